@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "appsettings.h"
+#include "handover.h"
+#include "screenshot.h"
+#include "updateresult.h"
+
+#include <QApplication>
+#include <QTranslator>
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication::setApplicationVersion(QStringLiteral("203"));
+    // Grabs and the overlay work in device pixels.
+    QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
+    QApplication app(argc, argv);
+
+    const StartMode mode = parseStartMode(app.arguments().mid(1));
+    if (mode.kind == StartMode::Handover) {
+        Handover::run(QCoreApplication::applicationDirPath(), mode.target);
+        return 0;
+    }
+
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QTranslator startupTranslator;
+    if (startupTranslator.load(QCoreApplication::applicationDirPath() +
+                               QStringLiteral("/languages/%1")
+                                   .arg(AppSettings::text(Keys::languageFile))))
+        QCoreApplication::installTranslator(&startupTranslator);
+
+    Screenshot window;
+
+    if (mode.kind == StartMode::UpdateCompleted)
+        showUpdateResult(true);
+    else if (mode.kind == StartMode::UpdateFailed)
+        showUpdateResult(false);
+
+    return app.exec();
+}

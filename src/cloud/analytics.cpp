@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "analytics.h"
+
+#include "appsettings.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QScreen>
+#include <QSysInfo>
+#include <QTimer>
+#include <QUrl>
+
+Analytics::Analytics(QObject* parent) : QObject(parent)
+{
+    manager = new QNetworkAccessManager(this);
+    connect(manager, &QNetworkAccessManager::finished, this, &Analytics::receiveAnalyticsView);
+}
+
+void Analytics::start()
+{
+    timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, qOverload<>(&Analytics::requestAnalyticsView));
+    timer->start(300000);
+    requestAnalyticsView();
+}
+
+QByteArray Analytics::payload(const QString& params)
+{
+    QRect screen;
+    if (QScreen* primary = QGuiApplication::primaryScreen())
+        screen = primary->geometry();
+    const QString place = QStringLiteral("Zorvane Desktop on ") + QSysInfo::prettyProductName() +
+                          QStringLiteral(" (") + QSysInfo::currentCpuArchitecture() +
+                          QStringLiteral(")");
+    QString body = QStringLiteral("v=1");
+    body += QStringLiteral("&t=screenview");
+    body += QStringLiteral("&tid=") + AppSettings::text(Keys::analyticsTrackingId);
+    body += QStringLiteral("&cid=") + AppSettings::text(Keys::uuid);
+    body += QStringLiteral("&dp=") + place;
+    body += QStringLiteral("&cd=") + place;
+    body += QStringLiteral("&ul=") + QLocale::system().name();
+    body += QStringLiteral("&sr=") + QString::number(screen.width()) + QLatin1Char('x') +
+            QString::number(screen.height());
+    body += QStringLiteral("&an=Zorvane");
+    body += QStringLiteral("&av=") + QCoreApplication::applicationVersion();
+    if (params != QString())
+        body += QStringLiteral("&t=event&") + params;
+    QByteArray utf8 = body.toUtf8();
+    const int nul = utf8.indexOf('\0');
+    if (nul >= 0)
+        utf8.truncate(nul);
+    return utf8;
+}
+
+void Analytics::requestAnalyticsView() { requestAnalyticsView(QString()); }
+
+void Analytics::requestAnalyticsView(QString params)
+{
+    QNetworkRequest request(QUrl(AppSettings::text(Keys::analyticsUrl)));
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QStringLiteral("application/x-www-form-urlencoded"));
+    manager->post(request, payload(params));
+}
+
+void Analytics::receiveAnalyticsView(QNetworkReply* reply) { reply->deleteLater(); }

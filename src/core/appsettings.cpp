@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "appsettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+QVariant SettingKey::defaultValue() const
+{
+    QVariant v(QString::fromUtf8(defaultText));
+    v.convert(type);
+    return v;
+}
+
+std::unique_ptr<QSettings> AppSettings::open()
+{
+    auto s = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                         QStringLiteral("Zorvane"), QStringLiteral("Zorvane"));
+    // Create the file owner-only before the store first writes it; later
+    // saves replace it keeping these permissions.
+    const QString path = s->fileName();
+    if (!QFileInfo::exists(path)) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    } else {
+        restrictFile(*s);
+    }
+    return s;
+}
+
+void AppSettings::restrictFile(const QSettings& settings)
+{
+    const QString path = settings.fileName();
+    if (!QFileInfo::exists(path))
+        return;
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    if (QFile::permissions(path) & others)
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+QVariant AppSettings::value(const SettingKey& key)
+{
+    return open()->value(QLatin1String(key.name), key.defaultValue());
+}
+
+void AppSettings::setValue(const SettingKey& key, const QVariant& value)
+{
+    auto s = open();
+    s->setValue(QLatin1String(key.name), value);
+    s->sync();
+    restrictFile(*s);
+}
+
+bool AppSettings::isSignedIn()
+{
+    const QString t = text(Keys::token);
+    return !t.isEmpty() && t != QLatin1String("0");
+}
+
+void AppSettings::clearLogin()
+{
+    auto s = open();
+    s->setValue(QLatin1String(Keys::token.name), QStringLiteral("0"));
+    s->setValue(QLatin1String(Keys::userId.name), QStringLiteral("0"));
+    s->setValue(QLatin1String(Keys::isAuth.name), QStringLiteral("0"));
+    s->sync();
+    restrictFile(*s);
+}

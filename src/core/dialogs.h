@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QColor>
+#include <QMessageBox>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+// The one way the application opens modal dialogs. A test installs a
+// responder that answers them instead of a person; without one the real
+// dialog is shown.
+struct DialogRequest {
+    enum Kind { Message, OpenFile, SaveFile, Color, Text };
+    Kind kind = Message;
+    QString title;
+    QString text; // message text, or the file filter / input label
+    QString initial; // start directory / initial colour name / initial text
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+};
+
+class Dialogs
+{
+public:
+    // Answer: a QMessageBox::StandardButton (int) for messages, a path for
+    // file dialogs (empty = cancelled), a QColor (invalid = cancelled), a
+    // QString for text input (null = cancelled).
+    using Responder = std::function<QVariant(const DialogRequest&)>;
+    static void setResponder(Responder responder);
+
+    static QMessageBox::StandardButton
+    message(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
+            QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+            Qt::TextFormat format = Qt::AutoText);
+    static QString openFileName(QWidget* parent, const QString& title, const QString& dir,
+                                const QString& filter);
+    static QString saveFileName(QWidget* parent, const QString& title, const QString& path,
+                                const QString& filter);
+    static QColor color(const QColor& initial, QWidget* parent, const QString& title);
+    static QString text(QWidget* parent, const QString& title, const QString& label,
+                        const QString& initial, bool* ok);
+};

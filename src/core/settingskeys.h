@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// Every key of the settings store with its default. Readers use these
+// instead of literals so a key and its default are written once.
+struct SettingKey {
+    const char* name;
+    QVariant::Type type;
+    const char* defaultText; // the default as text; converted to type
+    QVariant defaultValue() const;
+};
+
+namespace Keys {
+// Sign-in and installation
+inline const SettingKey token{"token", QVariant::String, ""};
+inline const SettingKey userId{"user_id", QVariant::String, "0"};
+inline const SettingKey isAuth{"is_auth", QVariant::String, "0"};
+inline const SettingKey uuid{"uuid", QVariant::String, ""};
+// Interface language
+inline const SettingKey languageFile{"language_file", QVariant::String, "English.en.qm"};
+inline const SettingKey language{"language", QVariant::String, "en"};
+// Editor pen
+inline const SettingKey sizeTool{"sizeTool", QVariant::Int, "7"};
+inline const SettingKey colorTool{"colorTool", QVariant::String, "red"};
+// Features
+inline const SettingKey watchClipboard{"watch_clipboard", QVariant::Bool, "false"};
+inline const SettingKey externalEditor{"external_editor", QVariant::String, ""};
+inline const SettingKey regionCapture{"regionCapture", QVariant::String, "Print"};
+inline const SettingKey fullScreenCapture{"fullScreenCapture", QVariant::String, "Ctrl+Print"};
+inline const SettingKey showLoupe{"showLoupe", QVariant::Bool, "false"};
+inline const SettingKey videoFormat{"videoFormat", QVariant::String, "mp4"};
+inline const SettingKey videoFramerate{"videoFramerate", QVariant::String, "25"};
+// Cloud endpoints (base URLs); all point at a local zorvane-cloud by default.
+inline const SettingKey apiUrl{"api_url", QVariant::String, "http://127.0.0.1:8765/api/"};
+inline const SettingKey siteUrl{"site_url", QVariant::String, "http://127.0.0.1:8765/"};
+inline const SettingKey pushUrl{"push_url", QVariant::String, "http://127.0.0.1:8765/push/"};
+inline const SettingKey brokerUrl{"broker_url", QVariant::String, "http://127.0.0.1:8765/"};
+inline const SettingKey analyticsUrl{"analytics_url", QVariant::String,
+                                     "http://127.0.0.1:8765/collect"};
+// Analytics property id sent with every hit.
+inline const SettingKey analyticsTrackingId{"analytics_tid", QVariant::String, "UA-20260101-1"};
+} // namespace Keys

@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "editordocument.h"
+
+EditorDocument::EditorDocument(QObject* parent)
+    : QObject(parent), toolState(std::make_unique<DrawObject>())
+{
+}
+
+EditorDocument::~EditorDocument() = default;
+
+void EditorDocument::reset()
+{
+    history.clear();
+    objects.clear();
+    imageHistory.clear();
+    historyIndex = -1;
+    selectedIndex = -1;
+    mousePressed = false;
+    screenImage = QPixmap();
+    setUndoEnabled(false);
+    setRedoEnabled(false);
+}
+
+void EditorDocument::enterImage()
+{
+    imageHistory.append(screenImage);
+    DrawObject marker;
+    marker.kind = marker.KindImageMarker;
+    marker.imageIndex = currentImageIndex();
+    objects.append(marker);
+    history.append(objects);
+}
+
+void EditorDocument::pushHistory()
+{
+    truncateRedo();
+    history.append(objects);
+    historyIndex = -1;
+    setUndoEnabled(true);
+    setRedoEnabled(false);
+}
+
+void EditorDocument::truncateRedo()
+{
+    if (historyIndex < 0)
+        return;
+    while (history.size() > historyIndex + 1)
+        history.removeLast();
+    int keep = 0;
+    if (!history.isEmpty() && !history.last().isEmpty())
+        keep = history.last().last().imageIndex;
+    while (imageHistory.size() > keep + 1)
+        imageHistory.removeLast();
+}
+
+int EditorDocument::selectedObjectIndex() const
+{
+    for (int i = 0; i < objects.size(); ++i) {
+        if (objects.at(i).selected)
+            return i;
+    }
+    return -1;
+}
+
+void EditorDocument::restoreSnapshot(int index)
+{
+    objects = history.at(index);
+    if (!objects.isEmpty()) {
+        const int image = objects.last().imageIndex;
+        if (image >= 0 && image < imageHistory.size()) {
+            screenImage = imageHistory.at(image);
+            emit imageRestored(screenImage);
+        }
+    }
+}
+
+void EditorDocument::undo()
+{
+    const int i = historyIndex == -1 ? history.size() - 1 : historyIndex;
+    historyIndex = i - 1;
+    if (i - 1 >= 0) {
+        restoreSnapshot(i - 1);
+        setRedoEnabled(true);
+        if (historyIndex == 0)
+            setUndoEnabled(false);
+    }
+    clearSelection();
+}
+
+void EditorDocument::redo()
+{
+    ++historyIndex;
+    if (historyIndex >= 0 && historyIndex < history.size()) {
+        restoreSnapshot(historyIndex);
+        setUndoEnabled(true);
+        if (historyIndex == history.size() - 1)
+            setRedoEnabled(false);
+    }
+    clearSelection();
+}
+
+bool EditorDocument::removeSelectedObject()
+{
+    const int i = selectedObjectIndex();
+    if (i < 0)
+        return false;
+    objects.removeAt(i);
+    emit repaintNeeded();
+    pushHistory();
+    return true;
+}
+
+void EditorDocument::clearSelection()
+{
+    for (DrawObject& o : objects)
+        o.selected = false;
+    emit repaintNeeded();
+}
+
+void EditorDocument::setUndoEnabled(bool on)
+{
+    undoEnabled = on;
+    emit undoEnabledChanged(on);
+}
+
+void EditorDocument::setRedoEnabled(bool on)
+{
+    redoEnabled = on;
+    emit redoEnabledChanged(on);
+}

@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "drawobject.h"
+
+#include <QList>
+#include <QObject>
+#include <QPixmap>
+#include <memory>
+
+// The edited picture: a base image, the annotation records drawn over it and
+// the full history of both. Owned by the main window, drivable without one.
+class EditorDocument : public QObject
+{
+    Q_OBJECT
+public:
+    explicit EditorDocument(QObject* parent = nullptr);
+    ~EditorDocument() override;
+
+    // Current tool, pen and the object being drawn or typed.
+    std::unique_ptr<DrawObject> toolState;
+    QList<DrawObject> objects;
+    // Each snapshot is an implicitly shared copy of objects.
+    QList<QList<DrawObject>> history;
+    int historyIndex = -1;
+    QList<QPixmap> imageHistory;
+    QPixmap screenImage;
+    int selectedIndex = -1;
+    int hitHandle = -1;
+    bool mousePressed = false;
+    DrawObject selectedSnapshot;
+
+    bool isEmpty() const { return screenImage.isNull(); }
+
+    // Empties the document: no image, no objects, no history.
+    void reset();
+    // Makes screenImage the base of the document: stores a copy in the image
+    // history, adds its marker record and records the first state.
+    void enterImage();
+    // Index a record made now must carry in imageIndex.
+    int currentImageIndex() const { return imageHistory.size() - 1; }
+
+    void pushHistory();
+    void truncateRedo();
+    int selectedObjectIndex() const;
+    void undo();
+    void redo();
+    // Removes the first selected record and records the state; false (and
+    // nothing recorded) when nothing is selected.
+    bool removeSelectedObject();
+    void clearSelection();
+
+    bool canUndo() const { return undoEnabled; }
+    bool canRedo() const { return redoEnabled; }
+
+signals:
+    void undoEnabledChanged(bool enabled);
+    void redoEnabledChanged(bool enabled);
+    // screenImage was replaced by an older or newer base image.
+    void imageRestored(const QPixmap& image);
+    void repaintNeeded();
+
+private:
+    void restoreSnapshot(int index);
+    void setUndoEnabled(bool on);
+    void setRedoEnabled(bool on);
+
+    bool undoEnabled = false;
+    bool redoEnabled = false;
+};

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Start-up modes chosen from the command line.
+struct StartMode {
+    enum Kind { Normal, Handover, UpdateCompleted, UpdateFailed };
+    Kind kind = Normal;
+    QString target; // installation folder, hand-over only
+};
+
+// args without the program name.
+StartMode parseStartMode(const QStringList& args);
+
+// Copies a file or a directory tree over target; true only if every file
+// copy succeeded. Files only present in target stay.
+bool copyRecursively(const QString& source, const QString& target);
+
+namespace Handover {
+// Name of the marker the updater writes into its extraction folder. The
+// hand-over deletes its source folder only when this marker is there.
+inline const char* const extractionMarker = ".zorvane-update-extract";
+inline const char* const executableName = "zorvane";
+
+// Copies source over target, starts target/zorvane with "update_completed"
+// or "update_failed", and removes source if it is an extraction folder.
+// Returns whether the copy succeeded.
+bool run(const QString& source, const QString& target, int settleMs = 2000);
+} // namespace Handover
