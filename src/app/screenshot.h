@@ -129,6 +129,10 @@ private:
     void uncheckTools();
 
     // Image operations and export
+    // Paints every object into target (selection marks hidden).
+    void flattenObjects(QPixmap* target);
+    void setColor(const QColor& color);
+    void applySize();
     void setupPen();
     void storePen();
     void updateExternalEditorButton();

@@ -3,6 +3,9 @@
 // save, external editor, appended regions.
 #include "screenshot.h"
 
+void Screenshot::flattenObjects(QPixmap*) {}
+void Screenshot::setColor(const QColor&) {}
+void Screenshot::applySize() {}
 void Screenshot::setupPen() {}
 void Screenshot::storePen() {}
 void Screenshot::updateExternalEditorButton() {}

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "testenv.h"
+
+#include "appsettings.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+
+namespace TestEnv {
+
+QString binDir() { return qEnvironmentVariable("ZORVANE_BIN_DIR"); }
+QString sourceDir() { return qEnvironmentVariable("ZORVANE_SOURCE_DIR"); }
+QString root() { return qEnvironmentVariable("ZORVANE_TEST_ROOT"); }
+QString desktopDir() { return QDir::homePath() + QStringLiteral("/Desktop"); }
+
+void pointEndpointsAt(const QString& base)
+{
+    QString b = base.endsWith(QLatin1Char('/')) ? base : base + QLatin1Char('/');
+    AppSettings::setValue(Keys::apiUrl, b + QStringLiteral("api/"));
+    AppSettings::setValue(Keys::siteUrl, b);
+    AppSettings::setValue(Keys::pushUrl, b + QStringLiteral("push/"));
+    AppSettings::setValue(Keys::brokerUrl, b);
+    AppSettings::setValue(Keys::analyticsUrl, b + QStringLiteral("collect"));
+}
+
+bool waitFor(const std::function<bool()>& pred, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!pred()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+} // namespace TestEnv
+
+DialogScript::DialogScript()
+{
+    Dialogs::setResponder([this](const DialogRequest& r) -> QVariant {
+        requests.append(r);
+        if (!answers.isEmpty())
+            return answers.takeFirst();
+        switch (r.kind) {
+        case DialogRequest::Message:
+            return int(r.buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel
+                       : r.buttons.testFlag(QMessageBox::No)   ? QMessageBox::No
+                                                               : QMessageBox::Ok);
+        case DialogRequest::Color:
+            return QColor();
+        default:
+            return QString();
+        }
+    });
+}
+
+DialogScript::~DialogScript() { Dialogs::setResponder(nullptr); }

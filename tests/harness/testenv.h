@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "dialogs.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+namespace TestEnv {
+// Folder of the built executables (zorvane, zorvane-cloud).
+QString binDir();
+QString sourceDir();
+// The private test folder that xrun made (HOME etc. live below it).
+QString root();
+QString desktopDir();
+// Points every cloud endpoint setting at base (e.g. a recorder's URL).
+void pointEndpointsAt(const QString& base);
+// Waits (processing events) until pred() or the timeout.
+bool waitFor(const std::function<bool()>& pred, int timeoutMs = 5000);
+} // namespace TestEnv
+
+// Answers the application's modal dialogs in order and records what was asked.
+// Unanswered dialogs are cancelled (Cancel / empty path / invalid colour).
+class DialogScript
+{
+public:
+    DialogScript();
+    ~DialogScript();
+    void answer(const QVariant& value) { answers.append(value); }
+    const QList<DialogRequest>& asked() const { return requests; }
+    void clear()
+    {
+        answers.clear();
+        requests.clear();
+    }
+
+private:
+    QList<QVariant> answers;
+    QList<DialogRequest> requests;
+};
