@@ -136,6 +136,9 @@ private:
     void setupPen();
     void storePen();
     void updateExternalEditorButton();
+    // Run on release of the crop and blur tools with the tool rectangle.
+    void applyCrop();
+    void applyBlur();
 
     Ui::Screenshot* ui = nullptr;
     QTranslator* translator = nullptr;

@@ -19,3 +19,5 @@ void Screenshot::on_bt_copy_clicked() {}
 void Screenshot::toClipBoardCopy() {}
 void Screenshot::on_bt_external_editor_clicked() {}
 void Screenshot::regionSelectedAddToMainPic(QPoint, QPoint) {}
+void Screenshot::applyCrop() {}
+void Screenshot::applyBlur() {}
