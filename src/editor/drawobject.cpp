@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "drawobject.h"
 
+#include "textmetrics.h"
+
+#include <QLineF>
+#include <QRect>
 #include <algorithm>
 
 void DrawObject::resetPoints()
@@ -35,5 +39,123 @@ void DrawObject::normalize(int w, int h)
     if (h > 0) {
         y1 = std::min(y1, h);
         y2 = std::min(y2, h);
+    }
+}
+
+int DrawObject::hitTest(int x, int y) const
+{
+    const auto near = [x, y](int px, int py) { return QLineF(x, y, px, py).length() < 7.0; };
+    if (kind == KindSquare) {
+        if (near(left, top))
+            return 1;
+        if (near(right, bottom))
+            return 2;
+        if (near(right, top))
+            return 3;
+        if (near(left, bottom))
+            return 4;
+        return QRect(left, top, width, height).contains(x, y) ? 0 : -1;
+    }
+    if (kind == KindLine || kind == KindArrow) {
+        if (near(x1, y1))
+            return 1;
+        if (near(x2, y2))
+            return 2;
+        const QLineF body(x1, y1, x2, y2);
+        const QLineF pick(x - 10, y - 10, x + 10, y + 10);
+        return body.intersects(pick, nullptr) == QLineF::BoundedIntersection ? 0 : -1;
+    }
+    if (kind == KindText) {
+        const QString typed = cursorPos < 0 ? text : text.left(cursorPos);
+        const int lines = typed.count(QLatin1Char('\n')) + 1;
+        const QRect box(x1, y1, TextMetrics::widestLine(text, size),
+                        lines * TextMetrics::lineHeight(size));
+        return box.contains(x, y) ? 0 : -1;
+    }
+    return -1;
+}
+
+bool DrawObject::moveBy(int dx, int dy, int w, int h)
+{
+    const int nx1 = x1 - dx, ny1 = y1 - dy, nx2 = x2 - dx, ny2 = y2 - dy;
+    if (nx1 < 0 || ny1 < 0 || nx2 < 0 || ny2 < 0)
+        return false;
+    if (nx1 > w || nx2 > w || ny1 > h || ny2 > h)
+        return false;
+    if (kind == KindText && nx1 + width > w)
+        return false;
+    x1 = nx1;
+    y1 = ny1;
+    x2 = nx2;
+    y2 = ny2;
+    return true;
+}
+
+void DrawObject::setCorner(int handle, int x, int y)
+{
+    switch (handle) {
+    case 1:
+        x1 = x;
+        y1 = y;
+        break;
+    case 2:
+        x2 = x;
+        y2 = y;
+        break;
+    case 3:
+        x2 = x;
+        y1 = y;
+        break;
+    case 4:
+        x1 = x;
+        y2 = y;
+        break;
+    default:
+        break;
+    }
+}
+
+bool DrawObject::nudge(int key, int w, int h)
+{
+    // Points and rectangle each move only while they are inside the bound.
+    const auto back = [this](int& p1, int& p2, int& lo, int& hi) {
+        bool moved = false;
+        if (p1 > 0 && p2 > 0) {
+            p1 -= step;
+            p2 -= step;
+            moved = true;
+        }
+        if (lo >= 1 && hi >= 1) {
+            lo -= step;
+            hi -= step;
+            moved = true;
+        }
+        return moved;
+    };
+    const auto forth = [this](int& p1, int& p2, int& lo, int& hi, int bound) {
+        bool moved = false;
+        if (p1 < bound && p2 < bound) {
+            p1 += step;
+            p2 += step;
+            moved = true;
+        }
+        if (lo < bound && hi < bound) {
+            lo += step;
+            hi += step;
+            moved = true;
+        }
+        return moved;
+    };
+    switch (key) {
+    case Qt::Key_Left:
+        return back(x1, x2, left, right);
+    case Qt::Key_Up:
+        return back(y1, y2, top, bottom);
+    case Qt::Key_Right:
+        return forth(x1, x2, left, right, w);
+    case Qt::Key_Down:
+        return forth(y1, y2, top, bottom, h);
+    default:
+        return false;
     }
 }

@@ -3,13 +3,13 @@
 
 #include <QColor>
 #include <QString>
+#include <cstdint>
 
 class QPixmap;
 
 // One annotation record of the editor document. A plain value: copied whole
 // into the object list, history snapshots and the selection snapshot.
-class DrawObject
-{
+class DrawObject {
 public:
     // Kind codes; the values are stored in snapshots and must not change.
     int32_t KindNone = 0;
@@ -46,4 +46,18 @@ public:
     // Computes the bounding rectangle from the points and clamps both to the
     // bounds; a bound <= 0 is not applied.
     void normalize(int w, int h);
+
+    // Where (x, y) touches this record: -1 miss, 0 body, 1..4 a handle
+    // (line/arrow: 1 start, 2 end; rectangle: 1 top-left, 2 bottom-right,
+    // 3 top-right, 4 bottom-left). Image markers are never hit.
+    int hitTest(int x, int y) const;
+    // Moves both points by (-dx, -dy) unless a point would leave the w x h
+    // image (or a text its right edge); returns whether it moved.
+    bool moveBy(int dx, int dy, int w, int h);
+    // Drags handle 1..4 (see hitTest) to (x, y).
+    void setCorner(int handle, int x, int y);
+    // One arrow-key step (step pixels) towards key's direction (Qt::Key_Left,
+    // _Right, _Up, _Down), right and down bounded by w and h; returns
+    // whether anything moved.
+    bool nudge(int key, int w, int h);
 };

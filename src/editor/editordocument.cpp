@@ -15,6 +15,7 @@ void EditorDocument::reset()
     imageHistory.clear();
     historyIndex = -1;
     selectedIndex = -1;
+    hitHandle = -1;
     mousePressed = false;
     screenImage = QPixmap();
     setUndoEnabled(false);
@@ -34,6 +35,11 @@ void EditorDocument::enterImage()
 void EditorDocument::pushHistory()
 {
     truncateRedo();
+    recordState();
+}
+
+void EditorDocument::recordState()
+{
     history.append(objects);
     historyIndex = -1;
     setUndoEnabled(true);
@@ -76,9 +82,11 @@ void EditorDocument::restoreSnapshot(int index)
 
 void EditorDocument::undo()
 {
+    // Stepping below the first state would read as "newest state shown" and
+    // let the next change keep the states it must drop: stay put instead.
     const int i = historyIndex == -1 ? history.size() - 1 : historyIndex;
-    historyIndex = i - 1;
     if (i - 1 >= 0) {
+        historyIndex = i - 1;
         restoreSnapshot(i - 1);
         setRedoEnabled(true);
         if (historyIndex == 0)
@@ -89,8 +97,8 @@ void EditorDocument::undo()
 
 void EditorDocument::redo()
 {
-    ++historyIndex;
-    if (historyIndex >= 0 && historyIndex < history.size()) {
+    if (historyIndex >= 0 && historyIndex + 1 < history.size()) {
+        ++historyIndex;
         restoreSnapshot(historyIndex);
         setUndoEnabled(true);
         if (historyIndex == history.size() - 1)
@@ -105,6 +113,10 @@ bool EditorDocument::removeSelectedObject()
     if (i < 0)
         return false;
     objects.removeAt(i);
+    // A press still held on the removed record must not go on to move
+    // whatever now sits at its position.
+    selectedIndex = -1;
+    hitHandle = -1;
     emit repaintNeeded();
     pushHistory();
     return true;

@@ -10,8 +10,7 @@
 
 // The edited picture: a base image, the annotation records drawn over it and
 // the full history of both. Owned by the main window, drivable without one.
-class EditorDocument : public QObject
-{
+class EditorDocument : public QObject {
     Q_OBJECT
 public:
     explicit EditorDocument(QObject* parent = nullptr);
@@ -40,9 +39,17 @@ public:
     // Index a record made now must carry in imageIndex.
     int currentImageIndex() const { return imageHistory.size() - 1; }
 
+    // Records objects as the newest state: truncateRedo() + recordState().
     void pushHistory();
+    // Drops the states after the shown one and the base images only they used.
     void truncateRedo();
+    // Appends a snapshot of objects and makes it the shown, newest state
+    // (undo on, redo off). Callers that add a record or an image run
+    // truncateRedo() first.
+    void recordState();
     int selectedObjectIndex() const;
+    // Shows the previous / next state with its base image and clears the
+    // selection. Nothing older / newer: only the selection is cleared.
     void undo();
     void redo();
     // Removes the first selected record and records the state; false (and

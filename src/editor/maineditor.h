@@ -6,8 +6,7 @@
 class EditorDocument;
 
 // The editor canvas: shows the base image and paints the document over it.
-class MainEditor : public QLabel
-{
+class MainEditor : public QLabel {
     Q_OBJECT
 public:
     explicit MainEditor(QWidget* parent = nullptr);
