@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The tray application as a user meets it: a real tray host (trayer) on its
+// own display, real clicks, the settings store, and the analytics hits as
+// they reach a loopback server.
+#include "appsettings.h"
+#include "editordocument.h"
+#include "httprecorder.h"
+#include "screenshot.h"
+#include "testenv.h"
+
+#include <QMenu>
+#include <QProcess>
+#include <QScreen>
+#include <QSysInfo>
+#include <QtTest>
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private:
+    HttpRecorder* recorder = nullptr;
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationVersion(QStringLiteral("203"));
+        QApplication::setQuitOnLastWindowClosed(false);
+        recorder = new HttpRecorder(this);
+        TestEnv::pointEndpointsAt(recorder->baseUrl());
+    }
+
+    void installationIdCreatedOnceAndHitsSent()
+    {
+        QVERIFY(AppSettings::text(Keys::uuid).isEmpty());
+        QString first;
+        {
+            Screenshot window;
+            first = AppSettings::text(Keys::uuid);
+            QCOMPARE(first.size(), 38);
+            QVERIFY(first.startsWith('{') && first.endsWith('}'));
+
+            // The start-up hit leaves at once and carries no event.
+            QVERIFY(recorder->waitForRequests(1));
+            const auto& hit = recorder->requests().at(0);
+            QCOMPARE(hit.method, QByteArray("POST"));
+            QCOMPARE(hit.target, QByteArray("/collect"));
+            QCOMPARE(hit.header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
+            QCOMPARE(hit.body, expectedHit(first, QString()));
+
+            window.requestAnalyticsView(QStringLiteral("ec=CaptureAction&ea=CaptureRegion"));
+            QVERIFY(recorder->waitForRequests(2));
+            QCOMPARE(recorder->requests().at(1).body,
+                     expectedHit(first, "ec=CaptureAction&ea=CaptureRegion"));
+        }
+        Screenshot again;
+        QCOMPARE(AppSettings::text(Keys::uuid), first);
+    }
+
+    void trayMenuOrder()
+    {
+        Screenshot window;
+        QStringList entries;
+        for (QAction* a : window.systemTrayMenu()->actions())
+            entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        QCOMPARE(entries, (QStringList{"&Capture Region", "&Capture Full Screen", "&Capture Video",
+                                       "-", "&Open image file", "&Send any file",
+                                       "&All my files / My account", "-", "&Check updates",
+                                       "&Settings", "-", "&Quit"}));
+    }
+
+    void trayClickReachesTheIcon()
+    {
+        Screenshot window;
+        QList<QSystemTrayIcon::ActivationReason> activated;
+        connect(window.systemTrayIcon(), &QSystemTrayIcon::activated, this,
+                [&](QSystemTrayIcon::ActivationReason r) { activated << r; });
+        // trayer embeds the icon a moment after it is shown.
+        QVERIFY(TestEnv::waitFor(
+            [&] { return window.systemTrayIcon()->geometry().width() > 0; }, 10000));
+        QTest::qWait(300); // let trayer settle the icon's final place
+        const QPoint c = window.systemTrayIcon()->geometry().center();
+        QProcess::execute("xdotool", {"mousemove", QString::number(c.x()), QString::number(c.y()),
+                                      "click", "1"});
+        QVERIFY(TestEnv::waitFor([&] { return activated.size() > 0; }, 5000));
+        QCOMPARE(activated.at(0), QSystemTrayIcon::Trigger);
+    }
+
+    void closingTheEditorKeepsTheTray()
+    {
+        Screenshot window;
+        QPixmap picture(300, 200);
+        picture.fill(Qt::blue);
+        window.document()->screenImage = picture;
+        window.document()->enterImage();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.close();
+        QVERIFY(!window.isVisible());
+        QVERIFY(window.systemTrayIcon()->isVisible());
+        QVERIFY(window.document()->isEmpty());
+        QVERIFY(window.document()->history.isEmpty());
+        // The process is still running: the event loop keeps going.
+        bool ran = false;
+        QTimer::singleShot(0, [&] { ran = true; });
+        QTRY_VERIFY(ran);
+    }
+
+private:
+    static QByteArray expectedHit(const QString& uuid, const QString& params)
+    {
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const QString place = "Zorvane Desktop on " + QSysInfo::prettyProductName() + " (" +
+                              QSysInfo::currentCpuArchitecture() + ")";
+        QString s = "v=1&t=screenview&tid=UA-20260101-1&cid=" + uuid + "&dp=" + place +
+                    "&cd=" + place + "&ul=" + QLocale::system().name() + "&sr=" +
+                    QString::number(screen.width()) + "x" + QString::number(screen.height()) +
+                    "&an=Zorvane&av=203";
+        if (!params.isEmpty())
+            s += "&t=event&" + params;
+        return s.toUtf8();
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
