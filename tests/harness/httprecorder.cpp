@@ -6,6 +6,7 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 HttpRecorder::HttpRecorder(QObject* parent) : QObject(parent), server(new QTcpServer(this))
 {
@@ -20,7 +21,10 @@ QString HttpRecorder::baseUrl() const
     return QStringLiteral("http://127.0.0.1:%1/").arg(server->serverPort());
 }
 
-quint16 HttpRecorder::port() const { return server->serverPort(); }
+quint16 HttpRecorder::port() const
+{
+    return server->serverPort();
+}
 
 void HttpRecorder::setResponse(const Response& response)
 {
@@ -28,7 +32,10 @@ void HttpRecorder::setResponse(const Response& response)
     handler = nullptr;
 }
 
-void HttpRecorder::setHandler(Handler h) { handler = std::move(h); }
+void HttpRecorder::setHandler(Handler h)
+{
+    handler = std::move(h);
+}
 
 bool HttpRecorder::waitForRequests(int count, int timeoutMs)
 {
@@ -103,6 +110,13 @@ void HttpRecorder::onReadyRead(QTcpSocket* socket)
         out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
         out += "Connection: close\r\n\r\n";
         out += reply.body;
+        if (reply.delayMs > 0) {
+            QTimer::singleShot(reply.delayMs, socket, [socket, out] {
+                socket->write(out);
+                socket->disconnectFromHost();
+            });
+            return;
+        }
         socket->write(out);
         socket->disconnectFromHost();
         return;

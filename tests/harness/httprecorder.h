@@ -13,15 +13,14 @@ class QTcpSocket;
 
 // A loopback HTTP server for tests that keeps the exact bytes of every
 // request and answers with whatever the test sets.
-class HttpRecorder : public QObject
-{
+class HttpRecorder : public QObject {
     Q_OBJECT
 public:
     struct Request {
-        QByteArray raw;     // request line, headers and body as received
+        QByteArray raw; // request line, headers and body as received
         QByteArray method;
-        QByteArray target;  // path and query as sent
-        QByteArray head;    // request line and headers, CR LF included
+        QByteArray target; // path and query as sent
+        QByteArray head;   // request line and headers, CR LF included
         QByteArray body;
         QHash<QByteArray, QByteArray> headers; // lower-case names
         QByteArray header(const QByteArray& name) const { return headers.value(name.toLower()); }
@@ -35,6 +34,8 @@ public:
         bool dropConnection = false;
         // Stop reading and close after this many body bytes (-1: never).
         qint64 closeAfterBodyBytes = -1;
+        // Answer only this long after the request arrived (a slow server).
+        int delayMs = 0;
     };
     using Handler = std::function<Response(const Request&)>;
 

@@ -1,0 +1,339 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "uploadprogress.h"
+
+#include "appsettings.h"
+#include "dialogs.h"
+#include "endpoints.h"
+#include "ui_uploadprogress.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHttpMultiPart>
+#include <QMimeDatabase>
+#include <QMouseEvent>
+#include <QNetworkAccessManager>
+#include <QPropertyAnimation>
+#include <QStandardPaths>
+#include <QSystemTrayIcon>
+#include <memory>
+
+namespace {
+
+// The reply as text: UTF-8 up to the first NUL byte, as the server means it.
+QString replyText(const QByteArray& body)
+{
+    const int nul = body.indexOf('\0');
+    return QString::fromUtf8(nul >= 0 ? body.left(nul) : body);
+}
+
+// A file name inside the quoted filename parameter. Quotes and line breaks
+// would end the parameter or the header, so they are sent percent-encoded as
+// browsers do; every other byte goes out as UTF-8 unchanged.
+QByteArray quotedFileName(const QString& name)
+{
+    QByteArray out = name.toUtf8();
+    out.replace('"', "%22");
+    out.replace('\r', "%0D");
+    out.replace('\n', "%0A");
+    return out;
+}
+
+} // namespace
+
+UploadProgress::UploadProgress(QWidget* parent) : QDialog(parent), ui(new Ui::UploadProgress)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    temporaryScreenshot = false;
+    ui->label_upload_progress->setText(tr("Uploading file..."));
+    ui->label_upload_progress->show();
+    ui->progressBar->show();
+    ui->label_done_text->hide();
+    ui->label_done_icon->hide();
+}
+
+UploadProgress::~UploadProgress()
+{
+    delete ui;
+}
+
+void UploadProgress::uploadFile(const QString& filePath)
+{
+    path = filePath;
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly)) {
+        showMessage(tr("Could not open file: ") + path, true);
+        return;
+    }
+
+    showProgressView();
+    manager = new QNetworkAccessManager(this);
+    applyTexts();
+
+    const QUrl url = Endpoints::url(Keys::apiUrl, QStringLiteral("upload.php"),
+                                    {{QStringLiteral("lang"), Endpoints::lang()},
+                                     {QStringLiteral("ver"), Endpoints::version()},
+                                     {QStringLiteral("uuid"), Endpoints::uuid()},
+                                     {QStringLiteral("token"), Endpoints::token()},
+                                     {QStringLiteral("user_id"), Endpoints::userId()}});
+
+    // The body is streamed from the file; QHttpMultiPart writes exactly
+    //   --B CRLF, the part headers, CRLF, the content, CRLF, --B-- CRLF
+    // and Qt sends its size as Content-Length.
+    auto* body = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    body->setBoundary(boundary);
+    QHttpPart part;
+    part.setRawHeader("Content-Disposition", "form-data; name=\"file\"; filename=\"" +
+                                                 quotedFileName(QFileInfo(path).fileName()) + '"');
+    part.setRawHeader("Content-Type", QMimeDatabase().mimeTypeForFile(path).name().toUtf8());
+    file->setParent(body);
+    part.setBodyDevice(file.release());
+    body->append(part);
+
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QByteArray("multipart/form-data; boundary=") + boundary);
+    QNetworkReply* posted = manager->post(request, body);
+    body->setParent(posted);
+    reply = posted;
+
+    connect(posted, &QNetworkReply::finished, this, &UploadProgress::requestFinished);
+    connect(posted, &QNetworkReply::errorOccurred, this, &UploadProgress::uploadError);
+    connect(posted, &QNetworkReply::uploadProgress, this, &UploadProgress::uploadProgress);
+}
+
+void UploadProgress::requestFinished()
+{
+    if (cancelled || !reply)
+        return;
+    const QPointer<UploadProgress> alive(this);
+    bool succeeded = false;
+
+    if (reply->error() == QNetworkReply::NoError) {
+        const QByteArray body = reply->readAll();
+        const QJsonObject json = Endpoints::decodeReply(body);
+        showDoneView();
+
+        const QString fileUrl = Endpoints::field(json, QStringLiteral("fileurl"));
+        const QString error = Endpoints::field(json, QStringLiteral("error"));
+        if (Endpoints::isSuccess(json) && !fileUrl.isEmpty()) {
+            succeeded = true;
+            QGuiApplication::clipboard()->setText(fileUrl);
+            if (!Endpoints::field(json, QStringLiteral("authfail")).isEmpty()) {
+                bool isNumber = false;
+                const qlonglong userId = Endpoints::userId().toLongLong(&isNumber);
+                if (isNumber && userId > 0) {
+                    AppSettings::setValue(Keys::isAuth, QStringLiteral("0"));
+                    AppSettings::setValue(Keys::userId, QStringLiteral("0"));
+                    AppSettings::setValue(Keys::token, QString());
+                }
+            }
+            const QString message = Endpoints::field(json, QStringLiteral("message"));
+            if (!message.isEmpty())
+                showMessage(message, false);
+        } else if (Endpoints::field(json, QStringLiteral("success")) == QLatin1String("false") &&
+                   !error.isEmpty()) {
+            // A refused upload is a failure too: say so in the box and keep
+            // the editor's picture.
+            failed = true;
+            applyTexts();
+            ui->label_done_icon->hide();
+            showMessage(temporaryScreenshot ? error + QStringLiteral("\n\n") + rescue() : error,
+                        true);
+        } else {
+            failed = true;
+            applyTexts();
+            ui->label_done_icon->hide();
+            showMessage(failureText(replyText(body)), true);
+        }
+        if (!alive)
+            return;
+    }
+
+    startFadeOut();
+
+    if (succeeded && trayIcon && !isVisible()) {
+        trayIcon->showMessage(
+            tr("Zorvane Cloud"),
+            QStringLiteral("%1 %2 %3")
+                .arg(tr("Your file"), QFileInfo(path).fileName(), tr("has been uploaded!")),
+            QSystemTrayIcon::Information, 10000);
+    }
+    // Releases the file; the answer has been read.
+    reply->deleteLater();
+}
+
+void UploadProgress::uploadError(QNetworkReply::NetworkError error)
+{
+    if (error == QNetworkReply::OperationCanceledError)
+        return;
+    const QString errorText = reply ? reply->errorString() : QString();
+    showMessage(failureText(errorText), true);
+}
+
+QString UploadProgress::failureText(const QString& replyText)
+{
+    if (!temporaryScreenshot)
+        return tr("Uploading error!\nResponse: ") + replyText;
+    if (saveToDesktop())
+        return tr("Uploading error!\nFile save on Desktop/Zorvane\n\nResponse: ") + replyText;
+    return tr("Uploading error!\nThe file stays at %1\n\nResponse: ")
+               .arg(QDir::toNativeSeparators(path)) +
+           replyText;
+}
+
+QString UploadProgress::rescue()
+{
+    if (saveToDesktop())
+        return tr("File save on Desktop/Zorvane");
+    return tr("The file stays at %1").arg(QDir::toNativeSeparators(path));
+}
+
+void UploadProgress::uploadProgress(qint64 done, qint64 total)
+{
+    if (done <= 0 || total <= 0 || !reply || !reply->isOpen())
+        return;
+    const qint64 percent = done * 100 / total;
+    ui->progressBar->setValue(int(qBound<qint64>(0, percent, 100)));
+    // Everything is sent; the server is still to answer with the link.
+    if (percent == 100 && !reply->isFinished() && status != Status::GettingLink) {
+        status = Status::GettingLink;
+        applyTexts();
+    }
+}
+
+bool UploadProgress::saveToDesktop()
+{
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    const QString folder = desktop + QStringLiteral("/Zorvane/");
+    QDir().mkpath(folder);
+
+    QString target = folder + QStringLiteral("screenshot1.png");
+    for (int n = 2; QFile::exists(target) && n <= 301; ++n)
+        target = desktop + QStringLiteral("/Zorvane/screenshot%1.png").arg(n);
+
+    // rename never replaces an existing file and copies across file systems.
+    if (!QFile::rename(path, target))
+        return false;
+    path = target;
+    return true;
+}
+
+void UploadProgress::on_bt_close_clicked()
+{
+    hide();
+}
+
+void UploadProgress::on_bt_cancel_clicked()
+{
+    if (reply && !reply->isFinished()) {
+        cancelled = true;
+        reply->abort();
+        // The user stopped the upload, not the picture: keep it where the
+        // other unsent screenshots go.
+        if (temporaryScreenshot)
+            saveToDesktop();
+    }
+    finish();
+}
+
+void UploadProgress::onFadeOutFinished()
+{
+    finish();
+}
+
+void UploadProgress::finish()
+{
+    if (done)
+        return;
+    done = true;
+    emit uploadDone();
+    deleteLater();
+}
+
+void UploadProgress::startFadeOut()
+{
+    if (fade)
+        return;
+    fade = new QPropertyAnimation(this, "windowOpacity", this);
+    fade->setDuration(fadeMs);
+    fade->setStartValue(0.7);
+    fade->setEndValue(0.0);
+    connect(fade, &QPropertyAnimation::finished, this, &UploadProgress::onFadeOutFinished);
+    fade->start();
+}
+
+void UploadProgress::showProgressView()
+{
+    ui->label_upload_progress->show();
+    ui->progressBar->show();
+    ui->bt_cancel->show();
+    ui->label_done_icon->hide();
+    ui->label_done_text->hide();
+}
+
+void UploadProgress::showDoneView()
+{
+    ui->label_upload_progress->hide();
+    ui->progressBar->hide();
+    ui->bt_cancel->hide();
+    ui->label_done_icon->show();
+    ui->label_done_text->show();
+}
+
+void UploadProgress::applyTexts()
+{
+    if (status == Status::GettingLink)
+        ui->label_upload_progress->setText(tr("Getting link..."));
+    else if (temporaryScreenshot)
+        ui->label_upload_progress->setText(QStringLiteral("%1...").arg(tr("Uploading file")));
+    else if (!path.isEmpty())
+        ui->label_upload_progress->setText(
+            QStringLiteral("%1 %2...").arg(tr("Uploading file"), QFileInfo(path).fileName()));
+    else
+        ui->label_upload_progress->setText(tr("Uploading file..."));
+    ui->label_done_text->setText(failed ? tr("Uploading error!")
+                                        : tr("Done! Link copied to clipboard!"));
+}
+
+void UploadProgress::showMessage(const QString& text, bool warning)
+{
+    // Server texts are shown as they are, never interpreted as markup.
+    Dialogs::message(nullptr, warning ? QMessageBox::Warning : QMessageBox::Information, QString(),
+                     text, QMessageBox::Ok, Qt::PlainText);
+}
+
+void UploadProgress::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        dragOffset = event->localPos().toPoint();
+        setCursor(Qt::OpenHandCursor);
+    }
+    QDialog::mousePressEvent(event);
+}
+
+void UploadProgress::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() & Qt::LeftButton)
+        move(pos() + (event->localPos().toPoint() - dragOffset));
+    QDialog::mouseMoveEvent(event);
+}
+
+void UploadProgress::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        setCursor(Qt::ArrowCursor);
+    QDialog::mouseReleaseEvent(event);
+}
+
+void UploadProgress::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        applyTexts();
+    }
+    QDialog::changeEvent(event);
+}

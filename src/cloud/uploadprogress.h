@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QDialog>
+#include <QNetworkReply>
+#include <QPoint>
+#include <QPointer>
+#include <QSystemTrayIcon>
+
+namespace Ui {
+class UploadProgress;
+}
+class QNetworkAccessManager;
+class QPropertyAnimation;
+
+// One upload of one file to the cloud, with the small black box that shows
+// its progress near the corner of the screen. It posts the file, turns the
+// reply into the link on the clipboard (or a message, or a rescued copy on
+// the desktop), fades out and deletes itself. Never reused.
+class UploadProgress : public QDialog {
+    Q_OBJECT
+public:
+    // Multipart boundary of the upload body.
+    static constexpr const char* boundary = "5ZJM8B84EX927HX933N";
+    static constexpr int fadeMs = 4000;
+
+    explicit UploadProgress(QWidget* parent = nullptr);
+    ~UploadProgress() override;
+
+    // Set before uploadFile. A temporary screenshot is the editor's picture
+    // written for this upload: it is rescued to the desktop when the upload
+    // fails.
+    void setTemporaryScreenshot(bool on) { temporaryScreenshot = on; }
+    bool isTemporaryScreenshot() const { return temporaryScreenshot; }
+    // Shows the completion notice when the box was hidden (not owned).
+    void setTrayIcon(QSystemTrayIcon* icon) { trayIcon = icon; }
+
+    // Starts the upload of path.
+    void uploadFile(const QString& path);
+    // Moves the uploaded file to the next free Desktop/Zorvane/screenshotN.png;
+    // false when it could not be moved (the file then stays where it was).
+    bool saveToDesktop();
+
+    QString filePath() const { return path; }
+
+signals:
+    void uploadDone();
+
+public slots:
+    void on_bt_close_clicked();
+    void requestFinished();
+    void uploadProgress(qint64 done, qint64 total);
+    void uploadError(QNetworkReply::NetworkError error);
+    void onFadeOutFinished();
+    void on_bt_cancel_clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    enum class Status { Uploading, GettingLink };
+    void showProgressView();
+    void showDoneView();
+    void applyTexts();
+    void startFadeOut();
+    // Emits uploadDone() once and schedules the deletion.
+    void finish();
+    // The generic failure text for reply (the server's answer or the
+    // network error), rescuing a temporary screenshot first.
+    QString failureText(const QString& reply);
+    // Rescues a temporary screenshot and says where it is now.
+    QString rescue();
+    void showMessage(const QString& text, bool warning);
+
+    Ui::UploadProgress* ui;
+    QString path;
+    bool temporaryScreenshot = false;
+    QPointer<QSystemTrayIcon> trayIcon;
+    QNetworkAccessManager* manager = nullptr;
+    QPointer<QNetworkReply> reply;
+    QPropertyAnimation* fade = nullptr;
+    QPoint dragOffset;
+    Status status = Status::Uploading;
+    bool failed = false;
+    bool cancelled = false;
+    bool done = false;
+};
