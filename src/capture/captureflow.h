@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QPixmap>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+// The rules of the capture commands that need no window: which part of a
+// grab a selection keeps, which files are taken, how images are stacked.
+class CaptureFlow {
+public:
+    // The part of a grab of desktop to keep for a selection from p1 to p2
+    // (desktop coordinates, any order), in image coordinates. Null when the
+    // whole grab stays: a click, or a drag of 10 pixels or less either way.
+    static QRect selectedRect(const QPoint& p1, const QPoint& p2, const QRect& desktop);
+
+    // Whether a dropped file is opened: the complete suffix (after the first
+    // dot of the name) is exactly gif, png, jpeg or jpg.
+    static bool isDroppableImage(const QString& path);
+
+    // Loads an image file; null when unreadable or 9 pixels or less either way.
+    static QPixmap loadImage(const QString& path);
+
+    // bottom below top, both left-aligned, on white.
+    static QPixmap stackBelow(const QPixmap& top, const QPixmap& bottom);
+};

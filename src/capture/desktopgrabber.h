@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "cursorsource.h"
+
+#include <QPixmap>
+
+// The whole virtual desktop (every screen) in one image, one pixel per
+// device pixel, with the mouse cursor drawn in.
+class DesktopGrabber {
+public:
+    // Null when there is no screen.
+    static QPixmap grab();
+
+    // Draws the cursor into a grab whose (0, 0) is the desktop point origin:
+    // its image with the hotspot on the pointer, or the stock picture with
+    // its corner on the pointer when the system gave no image.
+    static void drawCursor(QPixmap* shot, const CursorSource::Snapshot& cursor,
+                           const QPoint& origin);
+};

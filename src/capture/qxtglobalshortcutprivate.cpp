@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "qxtglobalshortcutprivate.h"
+
+#include "hotkeybackend.h"
+#include "platform.h"
+#include "qxtglobalshortcut.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QDebug>
+
+QHash<QxtGlobalShortcutPrivate::NativeHotkey, QPointer<QxtGlobalShortcut>>
+    QxtGlobalShortcutPrivate::hotkeyRegistry;
+QList<QxtGlobalShortcutPrivate*> QxtGlobalShortcutPrivate::liveParts;
+
+namespace {
+constexpr Qt::KeyboardModifiers hotkeyModifiers =
+    Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+
+void installFilter(QAbstractNativeEventFilter* filter)
+{
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+        dispatcher->installNativeEventFilter(filter);
+}
+
+void removeFilter(QAbstractNativeEventFilter* filter)
+{
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+        dispatcher->removeNativeEventFilter(filter);
+}
+} // namespace
+
+QxtGlobalShortcutPrivate::QxtGlobalShortcutPrivate(QxtGlobalShortcut* owner) : q(owner)
+{
+    liveParts.append(this);
+    if (liveParts.size() == 1)
+        installFilter(this);
+}
+
+QxtGlobalShortcutPrivate::~QxtGlobalShortcutPrivate()
+{
+    const bool wasFilter = !liveParts.isEmpty() && liveParts.first() == this;
+    liveParts.removeOne(this);
+    if (wasFilter) {
+        removeFilter(this);
+        if (!liveParts.isEmpty())
+            installFilter(liveParts.first());
+    }
+}
+
+QKeySequence QxtGlobalShortcutPrivate::sequence() const
+{
+    return QKeySequence(int(key) | int(mods));
+}
+
+bool QxtGlobalShortcutPrivate::setShortcut(const QKeySequence& shortcut)
+{
+    if (shortcut.isEmpty()) {
+        key = Qt::Key(0);
+        mods = Qt::NoModifier;
+    } else {
+        const int first = shortcut[0];
+        key = Qt::Key(first & ~int(hotkeyModifiers));
+        mods = Qt::KeyboardModifiers(first & int(hotkeyModifiers));
+    }
+    const quint32 nativeKey = toNativeKeycode(key);
+    const quint32 nativeMods = toNativeModifiers(mods);
+    // An empty sequence or a key without a native code is not grabbed: native
+    // key 0 would stand for every key of the keyboard.
+    const bool ok = nativeKey != 0 && registerHotkey(nativeKey, nativeMods);
+    if (ok)
+        hotkeyRegistry.insert(qMakePair(nativeKey, nativeMods), q);
+    else
+        qWarning() << "QxtGlobalShortcut failed to register:"
+                   << sequence().toString(QKeySequence::PortableText);
+    return ok;
+}
+
+bool QxtGlobalShortcutPrivate::unsetShortcut()
+{
+    const quint32 nativeKey = toNativeKeycode(key);
+    const quint32 nativeMods = toNativeModifiers(mods);
+    const NativeHotkey hotkey = qMakePair(nativeKey, nativeMods);
+    bool ok = false;
+    if (nativeKey != 0 && hotkeyRegistry.value(hotkey) == q) {
+        ok = unregisterHotkey(nativeKey, nativeMods);
+        if (ok)
+            hotkeyRegistry.remove(hotkey);
+    }
+    if (!ok)
+        qWarning() << "QxtGlobalShortcut failed to unregister:"
+                   << sequence().toString(QKeySequence::PortableText);
+    key = Qt::Key(0);
+    mods = Qt::NoModifier;
+    return ok;
+}
+
+quint32 QxtGlobalShortcutPrivate::toNativeKeycode(Qt::Key key)
+{
+    return Platform::hotkeys()->nativeKeycode(key);
+}
+
+quint32 QxtGlobalShortcutPrivate::toNativeModifiers(Qt::KeyboardModifiers modifiers)
+{
+    return Platform::hotkeys()->nativeModifiers(modifiers & hotkeyModifiers);
+}
+
+bool QxtGlobalShortcutPrivate::registerHotkey(quint32 nativeKey, quint32 nativeMods)
+{
+    return Platform::hotkeys()->grab(nativeKey, nativeMods);
+}
+
+bool QxtGlobalShortcutPrivate::unregisterHotkey(quint32 nativeKey, quint32 nativeMods)
+{
+    return Platform::hotkeys()->ungrab(nativeKey, nativeMods);
+}
+
+void QxtGlobalShortcutPrivate::dispatchHotkey(quint32 nativeKey, quint32 nativeMods)
+{
+    QxtGlobalShortcut* shortcut = hotkeyRegistry.value(qMakePair(nativeKey, nativeMods));
+    if (shortcut && shortcut->isEnabled())
+        emit shortcut->activated(shortcut);
+}
+
+bool QxtGlobalShortcutPrivate::nativeEventFilter(const QByteArray& eventType, void* message,
+                                                 long* result)
+{
+    Q_UNUSED(result)
+    quint32 nativeKey = 0;
+    quint32 nativeMods = 0;
+    if (Platform::hotkeys()->hotkeyPressed(eventType, message, &nativeKey, &nativeMods))
+        dispatchHotkey(nativeKey, nativeMods);
+    return false;
+}

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QPoint>
+#include <QWidget>
+
+namespace Ui {
+class SelectRegion;
+}
+class SelectRegionLabel;
+
+// The full-desktop window on which the user drags the capture rectangle over
+// the frozen grab. Reports the press and release points in desktop
+// coordinates, or (-1, -1), (-1, -1) when the selection is given up (Escape,
+// close, any hide). Used once: it deletes itself when hidden.
+class SelectRegion : public QWidget {
+    Q_OBJECT
+public:
+    explicit SelectRegion(QWidget* parent = nullptr);
+    ~SelectRegion() override;
+
+    SelectRegionLabel* label = nullptr;
+
+    // Puts the picture on the label and the window over the rectangle of the
+    // desktop whose top-left is origin; then shows it in front of everything.
+    void showOver(const QPixmap& picture, const QPoint& origin);
+
+signals:
+    void regionSelected(QPoint p1, QPoint p2);
+
+public slots:
+    void cancelSelect();
+    void colorCopy();
+    void togleLoupe();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    Ui::SelectRegion* ui;
+};

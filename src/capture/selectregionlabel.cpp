@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "selectregionlabel.h"
+
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSysInfo>
+#include <cstdlib>
+
+namespace {
+const QColor dimFill(100, 100, 100, 100);
+const QColor outlineColor(100, 100, 100, 255);
+const QColor markerColor(100, 100, 100, 200);
+const QColor infoFill(255, 255, 255, 150);
+const QColor hintFill(255, 255, 255, 240);
+constexpr int zoomSource = 13;
+constexpr int zoomFactor = 8;
+constexpr int zoomSize = zoomSource * zoomFactor; // 104
+} // namespace
+
+SelectRegionLabel::SelectRegionLabel(QWidget* parent) : QLabel(parent)
+{
+    setMouseTracking(true);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setMargin(0);
+    // The image covers the whole label: no background to clear first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QPoint SelectRegionLabel::loupeAnchor(int ex, int ey, int w, int h, bool loupe, bool* hint)
+{
+    if (!loupe) {
+        *hint = true;
+        return {ex, ey};
+    }
+    const bool left = ex + 123 > w - 1;
+    const bool up = ey + 123 > h - 1;
+    *hint = !(left && up);
+    return {left ? ex - 124 : ex, up ? ey - 134 : ey};
+}
+
+void SelectRegionLabel::paintEvent(QPaintEvent* event)
+{
+    QLabel::paintEvent(event);
+
+    const int sx = startPoint.x(), sy = startPoint.y();
+    const int ex = endPoint.x(), ey = endPoint.y();
+    const int w = width(), h = height();
+
+    QPainter painter(this);
+    const QPen outline(outlineColor, 1);
+
+    QPainterPath shade;
+    shade.setFillRule(Qt::OddEvenFill);
+    shade.addRect(0, 0, w, h);
+    if (selecting)
+        shade.addRect(sx, sy, ex - sx + 1, ey - sy + 1);
+    painter.setPen(outline);
+    painter.setBrush(dimFill);
+    painter.drawPath(shade);
+
+    painter.drawLine(ex, 0, ex, h);
+    painter.drawLine(0, ey, w, ey);
+
+    QFont font(QStringLiteral("monospace"));
+    font.setPixelSize(10);
+    painter.setFont(font);
+
+    bool hint = true;
+    const QPoint anchor = loupeAnchor(ex, ey, w, h, loupeVisible, &hint);
+    const int lx = anchor.x(), ly = anchor.y();
+
+    if (loupeVisible)
+        paintLoupe(painter, lx, ly, ex, ey);
+
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(Qt::NoBrush);
+    if (selecting) {
+        if (loupeVisible)
+            painter.drawText(
+                QPoint(lx + 13, ly + 126),
+                QStringLiteral("%1x%2").arg(std::abs(ex - sx + 1)).arg(std::abs(ey - sy + 1)));
+        return;
+    }
+    if (loupeVisible)
+        painter.drawText(QPoint(lx + 13, ly + 126), QStringLiteral("%1x%2").arg(ex).arg(ey));
+    if (hint)
+        paintHint(painter, ex, ey);
+}
+
+void SelectRegionLabel::paintLoupe(QPainter& painter, int lx, int ly, int ex, int ey)
+{
+    const QPen frame(Qt::gray, 1);
+
+    painter.setPen(frame);
+    painter.setBrush(infoFill);
+    painter.drawRect(lx + 9, ly + 114, 104, 14);
+
+    const QPixmap image = pixmap(Qt::ReturnByValue);
+    const QRect bounds = image.rect();
+    const QRect source = QRect(ex - 6, ey - 6, zoomSource, zoomSource).intersected(bounds);
+
+    if (bounds.contains(ex, ey))
+        pickedColor = image.copy(ex, ey, 1, 1).toImage().pixelColor(0, 0);
+    painter.setPen(Qt::black);
+    painter.drawText(QPoint(lx + 67, ly + 126), pickedColor.name().toUpper());
+
+    QImage zoom(zoomSize, zoomSize, QImage::Format_RGB32);
+    zoom.fill(Qt::black);
+    if (!source.isEmpty()) {
+        const QPixmap part = image.copy(source);
+        const int dx = lx <= 5 ? zoomSource - part.width() : 0;
+        const int dy = ly <= 5 ? zoomSource - part.height() : 0;
+        QPainter zoomPainter(&zoom);
+        zoomPainter.drawPixmap(QRect(dx * zoomFactor, dy * zoomFactor, part.width() * zoomFactor,
+                                     part.height() * zoomFactor),
+                               part);
+    }
+    painter.drawImage(lx + 10, ly + 10, zoom);
+
+    QPen marker(markerColor, 8);
+    marker.setCapStyle(Qt::FlatCap);
+    painter.setPen(marker);
+    painter.drawLine(lx + 62, ly + 10, lx + 62, ly + 58);
+    painter.drawLine(lx + 62, ly + 66, lx + 62, ly + 114);
+    painter.drawLine(lx + 10, ly + 62, lx + 58, ly + 62);
+    painter.drawLine(lx + 66, ly + 62, lx + 114, ly + 62);
+
+    painter.setPen(frame);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(lx + 9, ly + 9, 104, 104);
+}
+
+void SelectRegionLabel::paintHint(QPainter& painter, int ex, int ey)
+{
+    const QString modifier = QSysInfo::productType() == QLatin1String("osx")
+                                 ? QStringLiteral("Cmd")
+                                 : QStringLiteral("Ctrl");
+    const QString text = QCoreApplication::translate("QLabel", "Just click to capture fullscreen\n"
+                                                               "Or select region.\n"
+                                                               "%1+C - to copy color\n"
+                                                               "%1+L - on/off loupe")
+                             .arg(modifier);
+    const QFontMetrics metrics(painter.font());
+    int m = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        m = qMax(m, metrics.horizontalAdvance(line));
+    const int lineHeight = metrics.height();
+
+    const QRect box(ex - m - 14, ey - 4 * lineHeight - 9, m + 7, 4 * lineHeight + 5);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(hintFill);
+    painter.drawRect(box);
+    painter.drawText(QRect(QPoint(ex - m - 10, ey - 4 * lineHeight - 7), box.size()),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+}

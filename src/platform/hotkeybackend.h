@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <Qt>
+
+// System-wide hotkeys of the window system. A hotkey is a native key code
+// plus native modifier flags; 0 as key code means "no native key".
+class HotkeyBackend {
+public:
+    virtual ~HotkeyBackend() = default;
+
+    virtual quint32 nativeKeycode(Qt::Key key) = 0;
+    virtual quint32 nativeModifiers(Qt::KeyboardModifiers modifiers) = 0;
+
+    // Takes the combination for the whole desktop; false when the window
+    // system refuses it (for example another client holds it).
+    virtual bool grab(quint32 nativeKey, quint32 nativeMods) = 0;
+    virtual bool ungrab(quint32 nativeKey, quint32 nativeMods) = 0;
+
+    // Reads a native event as seen by a QAbstractNativeEventFilter. True for
+    // the press of a grabbed combination, with its key code and modifiers.
+    virtual bool hotkeyPressed(const QByteArray& eventType, void* message, quint32* nativeKey,
+                               quint32* nativeMods) = 0;
+};

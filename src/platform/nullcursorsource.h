@@ -1,0 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "cursorsource.h"
+
+// No cursor image: only the pointer position the toolkit knows.
+class NullCursorSource : public CursorSource {
+public:
+    Snapshot current() override;
+};

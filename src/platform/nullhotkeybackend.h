@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "hotkeybackend.h"
+
+// No system-wide hotkeys: every registration fails, nothing is delivered.
+class NullHotkeyBackend : public HotkeyBackend {
+public:
+    quint32 nativeKeycode(Qt::Key) override { return 0; }
+    quint32 nativeModifiers(Qt::KeyboardModifiers) override { return 0; }
+    bool grab(quint32, quint32) override { return false; }
+    bool ungrab(quint32, quint32) override { return false; }
+    bool hotkeyPressed(const QByteArray&, void*, quint32*, quint32*) override { return false; }
+};

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "hotkeybackend.h"
+
+#include <QList>
+
+// Hotkeys as passive key grabs on the root window. The native key is the X
+// keycode of the key's keysym, the native modifiers are the X modifier mask.
+// Each combination is grabbed once per NumLock/CapsLock state so that it
+// still works with a lock on; presses arrive as KeyPress events on the root.
+class X11HotkeyBackend : public HotkeyBackend {
+public:
+    quint32 nativeKeycode(Qt::Key key) override;
+    quint32 nativeModifiers(Qt::KeyboardModifiers modifiers) override;
+    bool grab(quint32 nativeKey, quint32 nativeMods) override;
+    bool ungrab(quint32 nativeKey, quint32 nativeMods) override;
+    bool hotkeyPressed(const QByteArray& eventType, void* message, quint32* nativeKey,
+                       quint32* nativeMods) override;
+
+    // The keysym the toolkit key stands for; 0 when it has none here.
+    static quint32 keysymFor(Qt::Key key);
+
+private:
+    // The modifier masks to grab each combination with (lock states).
+    QList<quint16> lockVariants();
+    quint16 numLockMask();
+};
