@@ -23,9 +23,9 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     QTranslator startupTranslator;
-    if (startupTranslator.load(QCoreApplication::applicationDirPath() +
-                               QStringLiteral("/languages/%1")
-                                   .arg(AppSettings::text(Keys::languageFile))))
+    if (startupTranslator.load(
+            QCoreApplication::applicationDirPath() +
+            QStringLiteral("/languages/%1").arg(AppSettings::text(Keys::languageFile))))
         QCoreApplication::installTranslator(&startupTranslator);
 
     Screenshot window;

@@ -119,7 +119,8 @@ void Screenshot::createTrayMenu()
     connect(quitAction, &QAction::triggered, qApp, &QCoreApplication::quit);
 
     // The windows behind these entries are not part of this build yet.
-    for (QAction* pending : {captureVideoAction, settingsAction, checkUpdatesAction, allFilesAction})
+    for (QAction* pending :
+         {captureVideoAction, settingsAction, checkUpdatesAction, allFilesAction})
         pending->setEnabled(false);
 
     trayMenu = new QMenu(this);
@@ -212,8 +213,9 @@ void Screenshot::placeWindow()
         const int w = doc->screenImage.width();
         const int h = doc->screenImage.height();
         setGeometry(0, 0, w + 30, h + 60);
-        const QRect screen =
-            QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
+        const QRect screen = QGuiApplication::primaryScreen()
+                                 ? QGuiApplication::primaryScreen()->geometry()
+                                 : QRect();
         if (w > screen.width() - 50)
             setGeometry(0, 0, screen.width() - 50, height());
         if (h > screen.height() - 150)
@@ -240,15 +242,18 @@ void Screenshot::resetDocument()
 void Screenshot::changeLang()
 {
     QCoreApplication::removeTranslator(translator);
-    if (translator->load(QCoreApplication::applicationDirPath() +
-                         QStringLiteral("/languages/%1")
-                             .arg(AppSettings::text(Keys::languageFile))))
+    if (translator->load(
+            QCoreApplication::applicationDirPath() +
+            QStringLiteral("/languages/%1").arg(AppSettings::text(Keys::languageFile))))
         QCoreApplication::installTranslator(translator);
     requestAnalyticsView(QStringLiteral("ec=Languages&ea=changeLang&el=") +
                          AppSettings::open()->value(QStringLiteral("language")).toString());
 }
 
-void Screenshot::requestAnalyticsView() { analyticsSender->requestAnalyticsView(); }
+void Screenshot::requestAnalyticsView()
+{
+    analyticsSender->requestAnalyticsView();
+}
 
 void Screenshot::requestAnalyticsView(QString params)
 {

@@ -56,7 +56,10 @@ QByteArray Analytics::payload(const QString& params)
     return utf8;
 }
 
-void Analytics::requestAnalyticsView() { requestAnalyticsView(QString()); }
+void Analytics::requestAnalyticsView()
+{
+    requestAnalyticsView(QString());
+}
 
 void Analytics::requestAnalyticsView(QString params)
 {
@@ -66,4 +69,7 @@ void Analytics::requestAnalyticsView(QString params)
     manager->post(request, payload(params));
 }
 
-void Analytics::receiveAnalyticsView(QNetworkReply* reply) { reply->deleteLater(); }
+void Analytics::receiveAnalyticsView(QNetworkReply* reply)
+{
+    reply->deleteLater();
+}

@@ -10,8 +10,7 @@ class QTimer;
 
 // Usage hits for the analytics collector: a screen view at start and every
 // five minutes, and one hit per tracked user action.
-class Analytics : public QObject
-{
+class Analytics : public QObject {
     Q_OBJECT
 public:
     explicit Analytics(QObject* parent = nullptr);

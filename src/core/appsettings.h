@@ -8,8 +8,7 @@
 
 // Opens the per-user settings store. The file holds the sign-in token, so it
 // is created owner-only and kept so.
-class AppSettings
-{
+class AppSettings {
 public:
     static std::unique_ptr<QSettings> open();
 

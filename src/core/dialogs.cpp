@@ -13,7 +13,10 @@ Dialogs::Responder& responder()
 }
 } // namespace
 
-void Dialogs::setResponder(Responder r) { responder() = std::move(r); }
+void Dialogs::setResponder(Responder r)
+{
+    responder() = std::move(r);
+}
 
 QMessageBox::StandardButton Dialogs::message(QWidget* parent, QMessageBox::Icon icon,
                                              const QString& title, const QString& text,

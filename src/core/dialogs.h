@@ -14,14 +14,13 @@ struct DialogRequest {
     enum Kind { Message, OpenFile, SaveFile, Color, Text };
     Kind kind = Message;
     QString title;
-    QString text; // message text, or the file filter / input label
+    QString text;    // message text, or the file filter / input label
     QString initial; // start directory / initial colour name / initial text
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
 };
 
-class Dialogs
-{
+class Dialogs {
 public:
     // Answer: a QMessageBox::StandardButton (int) for messages, a path for
     // file dialogs (empty = cancelled), a QColor (invalid = cancelled), a

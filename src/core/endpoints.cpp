@@ -57,12 +57,33 @@ bool isSuccess(const QJsonObject& reply)
     return v.isString() && v.toString() == QLatin1String("true");
 }
 
-QString token() { return AppSettings::text(Keys::token); }
-QString userId() { return AppSettings::text(Keys::userId); }
-QString lang() { return AppSettings::text(Keys::language).toLower(); }
-QString version() { return QCoreApplication::applicationVersion(); }
-QString uuid() { return AppSettings::text(Keys::uuid); }
-QString osName() { return QSysInfo::prettyProductName(); }
-QString hostname() { return QHostInfo::localHostName(); }
+QString token()
+{
+    return AppSettings::text(Keys::token);
+}
+QString userId()
+{
+    return AppSettings::text(Keys::userId);
+}
+QString lang()
+{
+    return AppSettings::text(Keys::language).toLower();
+}
+QString version()
+{
+    return QCoreApplication::applicationVersion();
+}
+QString uuid()
+{
+    return AppSettings::text(Keys::uuid);
+}
+QString osName()
+{
+    return QSysInfo::prettyProductName();
+}
+QString hostname()
+{
+    return QHostInfo::localHostName();
+}
 
 } // namespace Endpoints

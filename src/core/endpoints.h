@@ -32,9 +32,9 @@ bool isSuccess(const QJsonObject& reply);
 // Common request values.
 QString token();
 QString userId();
-QString lang();       // lower-cased "language" setting
-QString version();    // the application version
-QString uuid();       // installation id, braced
-QString osName();     // the operating system's pretty product name
+QString lang();    // lower-cased "language" setting
+QString version(); // the application version
+QString uuid();    // installation id, braced
+QString osName();  // the operating system's pretty product name
 QString hostname();
 } // namespace Endpoints

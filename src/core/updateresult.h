@@ -6,8 +6,7 @@
 #include <QUrl>
 
 // The message shown by a program restarted after an update.
-class UpdateResult
-{
+class UpdateResult {
     Q_DECLARE_TR_FUNCTIONS(UpdateResult)
 public:
     // Web site path prefix for a language code: "" for ru, "/" + code else.
@@ -17,4 +16,7 @@ public:
     static void show(bool completed);
 };
 
-inline void showUpdateResult(bool completed) { UpdateResult::show(completed); }
+inline void showUpdateResult(bool completed)
+{
+    UpdateResult::show(completed);
+}

@@ -33,8 +33,8 @@ bool copyRecursively(const QString& source, const QString& target)
     if (!targetInfo.exists())
         QDir(targetInfo.absolutePath()).mkdir(targetInfo.fileName());
     bool ok = true;
-    const QStringList entries = QDir(source).entryList(
-        QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList entries = QDir(source).entryList(QDir::Files | QDir::Dirs | QDir::Hidden |
+                                                       QDir::System | QDir::NoDotAndDotDot);
     for (const QString& name : entries)
         ok = copyRecursively(source + QLatin1Char('/') + name, target + QLatin1Char('/') + name) &&
              ok;
@@ -48,9 +48,9 @@ bool run(const QString& source, const QString& target, int settleMs)
     if (settleMs > 0)
         QThread::msleep(static_cast<unsigned long>(settleMs));
     const bool ok = copyRecursively(source, target);
-    QProcess::startDetached(target + QLatin1Char('/') + QLatin1String(executableName),
-                            {ok ? QStringLiteral("update_completed")
-                                : QStringLiteral("update_failed")});
+    QProcess::startDetached(
+        target + QLatin1Char('/') + QLatin1String(executableName),
+        {ok ? QStringLiteral("update_completed") : QStringLiteral("update_failed")});
     // Only the updater's own extraction folder may go; run from anywhere
     // else (an installation, a build tree) the source is left alone.
     const QDir src(source);

@@ -12,8 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-class TestHandover : public QObject
-{
+class TestHandover : public QObject {
     Q_OBJECT
 private slots:
     void handover_data()
@@ -39,10 +38,9 @@ private slots:
         // The real program does the hand-over; the "installed program" it
         // restarts is a script that records its arguments.
         QVERIFY(QFile::copy(TestEnv::binDir() + "/zorvane", source + "/zorvane-real"));
-        write(source + "/zorvane",
-              "#!/bin/sh\necho \"$@\" > '" + record.toUtf8() + "'\n");
-        QFile::setPermissions(source + "/zorvane", QFile::ReadOwner | QFile::WriteOwner |
-                                                       QFile::ExeOwner);
+        write(source + "/zorvane", "#!/bin/sh\necho \"$@\" > '" + record.toUtf8() + "'\n");
+        QFile::setPermissions(source + "/zorvane",
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         write(source + "/languages/English.en.qm", "new");
         write(target + "/old-only.txt", "keep");
         if (marker)

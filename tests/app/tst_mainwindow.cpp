@@ -14,8 +14,7 @@
 #include <QSysInfo>
 #include <QtTest>
 
-class TestMainWindow : public QObject
-{
+class TestMainWindow : public QObject {
     Q_OBJECT
 private:
     HttpRecorder* recorder = nullptr;
@@ -62,10 +61,10 @@ private slots:
         QStringList entries;
         for (QAction* a : window.systemTrayMenu()->actions())
             entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(entries, (QStringList{"&Capture Region", "&Capture Full Screen", "&Capture Video",
-                                       "-", "&Open image file", "&Send any file",
-                                       "&All my files / My account", "-", "&Check updates",
-                                       "&Settings", "-", "&Quit"}));
+        QCOMPARE(entries,
+                 (QStringList{"&Capture Region", "&Capture Full Screen", "&Capture Video", "-",
+                              "&Open image file", "&Send any file", "&All my files / My account",
+                              "-", "&Check updates", "&Settings", "-", "&Quit"}));
     }
 
     void trayClickReachesTheIcon()
@@ -75,12 +74,12 @@ private slots:
         connect(window.systemTrayIcon(), &QSystemTrayIcon::activated, this,
                 [&](QSystemTrayIcon::ActivationReason r) { activated << r; });
         // trayer embeds the icon a moment after it is shown.
-        QVERIFY(TestEnv::waitFor(
-            [&] { return window.systemTrayIcon()->geometry().width() > 0; }, 10000));
+        QVERIFY(TestEnv::waitFor([&] { return window.systemTrayIcon()->geometry().width() > 0; },
+                                 10000));
         QTest::qWait(300); // let trayer settle the icon's final place
         const QPoint c = window.systemTrayIcon()->geometry().center();
-        QProcess::execute("xdotool", {"mousemove", QString::number(c.x()), QString::number(c.y()),
-                                      "click", "1"});
+        QProcess::execute(
+            "xdotool", {"mousemove", QString::number(c.x()), QString::number(c.y()), "click", "1"});
         QVERIFY(TestEnv::waitFor([&] { return activated.size() > 0; }, 5000));
         QCOMPARE(activated.at(0), QSystemTrayIcon::Trigger);
     }
@@ -105,6 +104,29 @@ private slots:
         QTRY_VERIFY(ran);
     }
 
+    void languageSwitchRetranslatesTheTrayMenu()
+    {
+        Screenshot window;
+        recorder->clear();
+        AppSettings::setValue(Keys::languageFile, "Deutsch.de.qm");
+        AppSettings::setValue(Keys::language, "de");
+        QMetaObject::invokeMethod(&window, "changeLang");
+        QTRY_COMPARE(window.systemTrayMenu()->actions().at(0)->text(),
+                     QString("&Bereich aufnehmen"));
+        QCOMPARE(window.systemTrayMenu()->actions().last()->text(), QString("&Beenden"));
+        // The switch is reported with the stored language code.
+        QVERIFY(TestEnv::waitFor([&] {
+            for (const auto& r : recorder->requests())
+                if (r.body.endsWith("&t=event&ec=Languages&ea=changeLang&el=de"))
+                    return true;
+            return false;
+        }));
+
+        AppSettings::setValue(Keys::languageFile, "English.en.qm");
+        QMetaObject::invokeMethod(&window, "changeLang");
+        QTRY_COMPARE(window.systemTrayMenu()->actions().at(0)->text(), QString("&Capture Region"));
+    }
+
 private:
     static QByteArray expectedHit(const QString& uuid, const QString& params)
     {
@@ -112,9 +134,9 @@ private:
         const QString place = "Zorvane Desktop on " + QSysInfo::prettyProductName() + " (" +
                               QSysInfo::currentCpuArchitecture() + ")";
         QString s = "v=1&t=screenview&tid=UA-20260101-1&cid=" + uuid + "&dp=" + place +
-                    "&cd=" + place + "&ul=" + QLocale::system().name() + "&sr=" +
-                    QString::number(screen.width()) + "x" + QString::number(screen.height()) +
-                    "&an=Zorvane&av=203";
+                    "&cd=" + place + "&ul=" + QLocale::system().name() +
+                    "&sr=" + QString::number(screen.width()) + "x" +
+                    QString::number(screen.height()) + "&an=Zorvane&av=203";
         if (!params.isEmpty())
             s += "&t=event&" + params;
         return s.toUtf8();

@@ -6,8 +6,7 @@
 
 #include <QtTest>
 
-class TestPlaceWindow : public QObject
-{
+class TestPlaceWindow : public QObject {
     Q_OBJECT
 private slots:
     void place_data()

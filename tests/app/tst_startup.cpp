@@ -13,8 +13,7 @@
 #include <QtTest>
 #include <sys/stat.h>
 
-class TestStartup : public QObject
-{
+class TestStartup : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { QCoreApplication::setApplicationVersion(QStringLiteral("203")); }
@@ -27,20 +26,20 @@ private slots:
         QTest::newRow("none") << QStringList{} << int(StartMode::Normal) << QString();
         QTest::newRow("handover") << QStringList{"update", "/opt/z"} << int(StartMode::Handover)
                                   << "/opt/z";
-        QTest::newRow("handover empty dir") << QStringList{"update", ""} << int(StartMode::Normal)
-                                            << QString();
+        QTest::newRow("handover empty dir")
+            << QStringList{"update", ""} << int(StartMode::Normal) << QString();
         QTest::newRow("handover extra arg")
             << QStringList{"update", "/opt/z", "x"} << int(StartMode::Normal) << QString();
-        QTest::newRow("update alone") << QStringList{"update"} << int(StartMode::Normal)
-                                      << QString();
-        QTest::newRow("completed") << QStringList{"update_completed"}
-                                   << int(StartMode::UpdateCompleted) << QString();
+        QTest::newRow("update alone")
+            << QStringList{"update"} << int(StartMode::Normal) << QString();
+        QTest::newRow("completed")
+            << QStringList{"update_completed"} << int(StartMode::UpdateCompleted) << QString();
         QTest::newRow("completed extra")
             << QStringList{"update_completed", "x"} << int(StartMode::Normal) << QString();
         QTest::newRow("failed") << QStringList{"update_failed"} << int(StartMode::UpdateFailed)
                                 << QString();
-        QTest::newRow("case matters") << QStringList{"Update_Failed"} << int(StartMode::Normal)
-                                      << QString();
+        QTest::newRow("case matters")
+            << QStringList{"Update_Failed"} << int(StartMode::Normal) << QString();
     }
     void startMode()
     {
@@ -85,11 +84,14 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("whatsNew");
         QTest::addColumn<QString>("download");
-        QTest::newRow("en") << "en" << "http://site.test/en/update/203"
+        QTest::newRow("en") << "en"
+                            << "http://site.test/en/update/203"
                             << "http://site.test/en/download/?fail_update";
-        QTest::newRow("RU") << "RU" << "http://site.test/update/203"
+        QTest::newRow("RU") << "RU"
+                            << "http://site.test/update/203"
                             << "http://site.test/download/?fail_update";
-        QTest::newRow("de") << "de" << "http://site.test/de/update/203"
+        QTest::newRow("de") << "de"
+                            << "http://site.test/de/update/203"
                             << "http://site.test/de/download/?fail_update";
     }
     void updateLinks()
@@ -130,8 +132,9 @@ private slots:
     {
         const QUrl url = Endpoints::url(QStringLiteral("http://api.test/api/"), "login.php",
                                         {{"email", "a+b@x.org"}, {"pass", "p&q=r #"}});
-        QCOMPARE(url.toEncoded(),
-                 QByteArray("http://api.test/api/login.php?email=a%2Bb%40x.org&pass=p%26q%3Dr%20%23"));
+        QCOMPARE(
+            url.toEncoded(),
+            QByteArray("http://api.test/api/login.php?email=a%2Bb%40x.org&pass=p%26q%3Dr%20%23"));
     }
 
     void replyDecoding_data()
@@ -139,12 +142,13 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("success");
         QTest::addColumn<QString>("fileurl");
-        QTest::newRow("ok") << QByteArray("{\"success\":\"true\",\"fileurl\":\"http://f/1\"}") << true
-                            << "http://f/1";
+        QTest::newRow("ok") << QByteArray("{\"success\":\"true\",\"fileurl\":\"http://f/1\"}")
+                            << true << "http://f/1";
         QTest::newRow("nul tail") << QByteArray("{\"success\":\"true\"}\0garbage", 26) << true
                                   << "";
         QTest::newRow("bool true") << QByteArray("{\"success\":true}") << false << "";
-        QTest::newRow("false") << QByteArray("{\"success\":\"false\",\"error\":\"x\"}") << false << "";
+        QTest::newRow("false") << QByteArray("{\"success\":\"false\",\"error\":\"x\"}") << false
+                               << "";
         QTest::newRow("html") << QByteArray("<html>oops</html>") << false << "";
         QTest::newRow("empty") << QByteArray() << false << "";
         QTest::newRow("truncated") << QByteArray("{\"success\":\"tr") << false << "";

@@ -9,10 +9,22 @@
 
 namespace TestEnv {
 
-QString binDir() { return qEnvironmentVariable("ZORVANE_BIN_DIR"); }
-QString sourceDir() { return qEnvironmentVariable("ZORVANE_SOURCE_DIR"); }
-QString root() { return qEnvironmentVariable("ZORVANE_TEST_ROOT"); }
-QString desktopDir() { return QDir::homePath() + QStringLiteral("/Desktop"); }
+QString binDir()
+{
+    return qEnvironmentVariable("ZORVANE_BIN_DIR");
+}
+QString sourceDir()
+{
+    return qEnvironmentVariable("ZORVANE_SOURCE_DIR");
+}
+QString root()
+{
+    return qEnvironmentVariable("ZORVANE_TEST_ROOT");
+}
+QString desktopDir()
+{
+    return QDir::homePath() + QStringLiteral("/Desktop");
+}
 
 void pointEndpointsAt(const QString& base)
 {
@@ -56,4 +68,7 @@ DialogScript::DialogScript()
     });
 }
 
-DialogScript::~DialogScript() { Dialogs::setResponder(nullptr); }
+DialogScript::~DialogScript()
+{
+    Dialogs::setResponder(nullptr);
+}

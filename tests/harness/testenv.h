@@ -22,8 +22,7 @@ bool waitFor(const std::function<bool()>& pred, int timeoutMs = 5000);
 
 // Answers the application's modal dialogs in order and records what was asked.
 // Unanswered dialogs are cancelled (Cancel / empty path / invalid colour).
-class DialogScript
-{
+class DialogScript {
 public:
     DialogScript();
     ~DialogScript();
