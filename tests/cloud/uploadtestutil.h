@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QProcess>
 #include <QPropertyAnimation>
 
 namespace UploadTest {
@@ -37,6 +38,28 @@ inline QByteArray expectedBody(const QByteArray& fileName, const QByteArray& mim
            "\r\n--5ZJM8B84EX927HX933N--\r\n";
 }
 
+// The file inside an upload body (whose framing the wire test checks).
+struct SentFile {
+    QByteArray name;
+    QByteArray mime;
+    QByteArray content;
+};
+
+inline SentFile parseUpload(const QByteArray& body)
+{
+    static const QByteArray tail = "\r\n--5ZJM8B84EX927HX933N--\r\n";
+    SentFile f;
+    const int headEnd = body.indexOf("\r\n\r\n");
+    if (headEnd < 0 || !body.endsWith(tail))
+        return f;
+    const QByteArray head = body.left(headEnd);
+    const int nameAt = head.indexOf("filename=\"") + 10;
+    f.name = head.mid(nameAt, head.indexOf("\"\r\n", nameAt) - nameAt);
+    f.mime = head.mid(head.indexOf("Content-Type: ") + 14);
+    f.content = body.mid(headEnd + 4, body.size() - headEnd - 4 - tail.size());
+    return f;
+}
+
 // True once the reply has been handled: the fade-out has begun.
 inline bool isFading(const UploadProgress* dialog)
 {
@@ -54,6 +77,18 @@ inline void flushDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+}
+
+// The X clipboard as another program sees it; events keep flowing so that
+// this process can answer the selection request.
+inline QString xclipText()
+{
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"), {"-selection", "clipboard", "-o"});
+    if (!xclip.waitForStarted(5000))
+        return QStringLiteral("<xclip did not start>");
+    TestEnv::waitFor([&] { return xclip.state() == QProcess::NotRunning; }, 10000);
+    return QString::fromUtf8(xclip.readAllStandardOutput());
 }
 
 inline QString rescueDir()

@@ -1,0 +1,263 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The two ways the main window starts uploads, as a user meets them on a
+// 1920x1080 display: the editor's upload button and "Send any file" from the
+// tray menu. A loopback recorder stands in for the cloud.
+#include "appsettings.h"
+#include "editordocument.h"
+#include "httprecorder.h"
+#include "screenshot.h"
+#include "uploadprogress.h"
+#include "uploadtestutil.h"
+
+#include <QMimeDatabase>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QtTest>
+
+using namespace UploadTest;
+
+class TestUploadEntry : public QObject {
+    Q_OBJECT
+private:
+    HttpRecorder* recorder = nullptr;
+    QRect screen;
+
+    QList<HttpRecorder::Request> uploads() const
+    {
+        QList<HttpRecorder::Request> out;
+        for (const auto& r : recorder->requests())
+            if (r.target.startsWith("/api/upload.php"))
+                out << r;
+        return out;
+    }
+    bool waitForUploads(int n)
+    {
+        return TestEnv::waitFor([&] { return uploads().size() >= n; }, 10000);
+    }
+    bool waitForHit(const QByteArray& event)
+    {
+        return TestEnv::waitFor([&] {
+            for (const auto& r : recorder->requests())
+                if (r.target == "/collect" && r.body.endsWith("&t=event&" + event))
+                    return true;
+            return false;
+        });
+    }
+    static QList<UploadProgress*> boxes(const Screenshot& window)
+    {
+        return window.findChildren<UploadProgress*>();
+    }
+    QPoint slot(int step) const { return {screen.width() - 320, screen.height() - 120 * step}; }
+
+    static QPixmap picture(const QColor& color)
+    {
+        QPixmap p(64, 48);
+        p.fill(color);
+        return p;
+    }
+    static void clickUpload(Screenshot& window)
+    {
+        QVERIFY(QMetaObject::invokeMethod(&window, "on_bt_upload_clicked"));
+    }
+    static void cancelAll(Screenshot& window)
+    {
+        for (UploadProgress* box : boxes(window))
+            QTest::mouseClick(box->findChild<QPushButton*>("bt_cancel"), Qt::LeftButton);
+        flushDeletes();
+    }
+    static HttpRecorder::Response slowAnswer()
+    {
+        HttpRecorder::Response r{200, "application/json", "{\"success\":\"true\"}"};
+        r.delayMs = 60000;
+        return r;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationVersion(QStringLiteral("203"));
+        QApplication::setQuitOnLastWindowClosed(false);
+        recorder = new HttpRecorder(this);
+        TestEnv::pointEndpointsAt(recorder->baseUrl());
+        screen = QGuiApplication::primaryScreen()->geometry();
+        QCOMPARE(screen.size(), QSize(1920, 1080));
+    }
+
+    void init()
+    {
+        recorder->clear();
+        recorder->setResponse({});
+    }
+
+    void editorUpload()
+    {
+        Screenshot window;
+        window.show();
+        const QPixmap shot = picture(Qt::magenta);
+        window.document()->screenImage = shot;
+        recorder->setResponse(
+            {200, "application/json", "{\"success\":\"true\",\"fileurl\":\"http://l/ed\"}"});
+
+        clickUpload(window);
+        QVERIFY(!window.isVisible());
+        QVERIFY(window.document()->screenImage.isNull());
+        QCOMPARE(boxes(window).size(), 1);
+        UploadProgress* box = boxes(window).at(0);
+        QVERIFY(box->isVisible());
+        QVERIFY(box->isTemporaryScreenshot());
+        QCOMPARE(box->pos(), slot(1));
+
+        QVERIFY(waitForUploads(1));
+        const SentFile sent = parseUpload(uploads().at(0).body);
+        QVERIFY2(QRegularExpression("^screenshot_[A-Za-z0-9]{6}\\.png$")
+                     .match(QString::fromUtf8(sent.name))
+                     .hasMatch(),
+                 sent.name);
+        QCOMPARE(sent.mime, QByteArray("image/png"));
+        QImage received;
+        QVERIFY(received.loadFromData(sent.content, "PNG"));
+        QCOMPARE(received.convertToFormat(QImage::Format_RGB32),
+                 shot.toImage().convertToFormat(QImage::Format_RGB32));
+        // The picture is written next to the other temporary files.
+        QVERIFY(QFile::exists(QDir::tempPath() + '/' + sent.name));
+
+        QVERIFY(waitForHit("ec=EditorButtons&ea=Upload"));
+        QVERIFY(waitForReplyHandled(box));
+        QCOMPARE(xclipText(), QStringLiteral("http://l/ed"));
+    }
+
+    void twoEditorUploadsInOneSecondSendTheirOwnPictures()
+    {
+        Screenshot window;
+        recorder->setResponse(slowAnswer());
+        const QList<QColor> colors{Qt::red, Qt::blue};
+        for (const QColor& c : colors) {
+            window.document()->screenImage = picture(c);
+            clickUpload(window);
+        }
+        QVERIFY(waitForUploads(2));
+        QSet<QByteArray> names;
+        QSet<QRgb> pixels;
+        for (const auto& r : uploads()) {
+            const SentFile sent = parseUpload(r.body);
+            names << sent.name;
+            pixels << QImage::fromData(sent.content, "PNG").pixel(0, 0);
+        }
+        QCOMPARE(names.size(), 2);
+        QCOMPARE(pixels, (QSet<QRgb>{QColor(Qt::red).rgb(), QColor(Qt::blue).rgb()}));
+        // Editor uploads always stand at the first place.
+        for (UploadProgress* box : boxes(window))
+            QCOMPARE(box->pos(), slot(1));
+        cancelAll(window);
+    }
+
+    void emptyEditorUploadsNothing()
+    {
+        Screenshot window;
+        window.show();
+        clickUpload(window);
+        QVERIFY(window.isVisible());
+        QVERIFY(boxes(window).isEmpty());
+        QVERIFY(waitForHit("ec=EditorButtons&ea=Upload"));
+        QTest::qWait(200);
+        QVERIFY(uploads().isEmpty());
+    }
+
+    void sendAnyFileSizeLimit_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("exactly 100 MiB") << qint64(104857600) << true;
+        QTest::newRow("one byte more") << qint64(104857601) << false;
+    }
+
+    void sendAnyFileSizeLimit()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, accepted);
+        const QString path = QDir::tempPath() + "/big.bin";
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(size)); // sparse
+        file.close();
+        // Keep the head only: the size is what matters here.
+        HttpRecorder::Response headOnly;
+        headOnly.closeAfterBodyBytes = 0;
+        recorder->setResponse(headOnly);
+
+        Screenshot window;
+        DialogScript script;
+        script.answer(path);
+        window.sendAnyFile();
+        QCOMPARE(script.asked().at(0).kind, DialogRequest::OpenFile);
+        QCOMPARE(script.asked().at(0).title, QStringLiteral("Open File"));
+        QCOMPARE(script.asked().at(0).text, QStringLiteral("Any Files (*)"));
+
+        if (!accepted) {
+            QCOMPARE(script.asked().size(), 2);
+            QCOMPARE(script.asked().at(1).text,
+                     QStringLiteral("You can't send file more then 100Mb. Sorry!"));
+            QVERIFY(boxes(window).isEmpty());
+            QTest::qWait(300);
+            QVERIFY(uploads().isEmpty());
+        } else {
+            QCOMPARE(boxes(window).size(), 1);
+            QVERIFY(waitForUploads(1));
+            const QByteArray mime = QMimeDatabase().mimeTypeForFile(path).name().toUtf8();
+            QCOMPARE(uploads().at(0).header("Content-Length"),
+                     QByteArray::number(size + expectedBody("big.bin", mime, {}).size()));
+            cancelAll(window);
+        }
+        QFile::remove(path);
+    }
+
+    void sendAnyFileCancelled()
+    {
+        Screenshot window;
+        DialogScript script; // the file dialog is cancelled
+        window.sendAnyFile();
+        QCOMPARE(script.asked().size(), 1);
+        QVERIFY(boxes(window).isEmpty());
+    }
+
+    void concurrentUploadsStackUpwards()
+    {
+        Screenshot window;
+        recorder->setResponse(slowAnswer());
+        DialogScript script;
+        for (int i = 1; i <= 3; ++i) {
+            const QString path = QDir::tempPath() + QStringLiteral("/file%1.txt").arg(i);
+            QVERIFY(writeFile(path, QByteArray::number(i)));
+            script.answer(path);
+            window.sendAnyFile();
+        }
+        QCOMPARE(boxes(window).size(), 3);
+        QList<QPoint> places;
+        for (UploadProgress* box : boxes(window)) {
+            QVERIFY(box->isVisible());
+            QVERIFY(!box->isTemporaryScreenshot());
+            places << box->pos();
+        }
+        QCOMPARE(places, (QList<QPoint>{slot(1), slot(2), slot(3)}));
+        QVERIFY(!window.isVisible()); // the main window is left alone
+
+        // An editor upload meanwhile still takes the first place.
+        window.document()->screenImage = picture(Qt::green);
+        clickUpload(window);
+        QCOMPARE(boxes(window).size(), 4);
+        QCOMPARE(boxes(window).last()->pos(), slot(1));
+        QVERIFY(waitForUploads(4));
+
+        // Every finished box gives its place back once.
+        cancelAll(window);
+        QVERIFY(boxes(window).isEmpty());
+        script.answer(QDir::tempPath() + "/file1.txt");
+        window.sendAnyFile();
+        QCOMPARE(boxes(window).size(), 1);
+        QCOMPARE(boxes(window).at(0)->pos(), slot(1));
+        cancelAll(window);
+    }
+};
+
+QTEST_MAIN(TestUploadEntry)
+#include "tst_uploadentry.moc"
