@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "xtestutil.h"
+
+#include "testenv.h"
+
+#include <QProcess>
+#include <QX11Info>
+#include <cstdlib>
+#include <memory>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
+
+namespace XTestUtil {
+
+QImage pattern(const QSize& size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            line[x] = qRgb((x * 3 + y) & 255, (x + y * 5) & 255, ((x ^ y) * 7) & 255);
+    }
+    return image;
+}
+
+void setRootBackground(const QImage& source)
+{
+    const QImage image = source.convertToFormat(QImage::Format_RGB32);
+    xcb_connection_t* c = QX11Info::connection();
+    const xcb_window_t root = QX11Info::appRootWindow();
+    const xcb_pixmap_t pixmap = xcb_generate_id(c);
+    xcb_create_pixmap(c, 24, pixmap, root, image.width(), image.height());
+    const xcb_gcontext_t gc = xcb_generate_id(c);
+    xcb_create_gc(c, gc, pixmap, 0, nullptr);
+    // Stay below the core request size limit.
+    const int rowsPerRequest = qMax(1, 60000 / image.width());
+    for (int y = 0; y < image.height(); y += rowsPerRequest) {
+        const int rows = qMin(rowsPerRequest, image.height() - y);
+        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, image.width(), rows, 0, y, 0, 24,
+                      rows * image.bytesPerLine(), image.constScanLine(y));
+    }
+    const quint32 values[] = {pixmap};
+    xcb_change_window_attributes(c, root, XCB_CW_BACK_PIXMAP, values);
+    xcb_clear_area(c, 0, root, 0, 0, 0, 0);
+    xcb_free_gc(c, gc);
+    xcb_free_pixmap(c, pixmap);
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+bool xdotool(const QStringList& args)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), args) == 0;
+}
+
+QString clipboardThroughXclip(const QString& target)
+{
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                          QStringLiteral("-t"), target, QStringLiteral("-o")});
+    TestEnv::waitFor([&] { return xclip.state() == QProcess::NotRunning; }, 10000);
+    return QString::fromUtf8(xclip.readAllStandardOutput());
+}
+
+quint16 pointerModifierState()
+{
+    xcb_connection_t* c = QX11Info::connection();
+    std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> reply(
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, QX11Info::appRootWindow()), nullptr),
+        &std::free);
+    return reply ? reply->mask : 0;
+}
+
+CursorImage currentCursor()
+{
+    CursorImage result;
+    XFixesCursorImage* cursor = XFixesGetCursorImage(QX11Info::display());
+    if (!cursor)
+        return result;
+    QImage image(cursor->width, cursor->height, QImage::Format_ARGB32_Premultiplied);
+    for (int i = 0; i < cursor->width * cursor->height; ++i)
+        reinterpret_cast<quint32*>(image.bits())[i] = quint32(cursor->pixels[i]);
+    result.image = image;
+    result.hotspot = QPoint(cursor->xhot, cursor->yhot);
+    result.position = QPoint(cursor->x, cursor->y);
+    XFree(cursor);
+    return result;
+}
+
+xcb_keycode_t keycode(quint32 keysym)
+{
+    return xcb_keycode_t(XKeysymToKeycode(QX11Info::display(), keysym));
+}
+
+bool near(QColor a, QColor b, int tolerance)
+{
+    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance &&
+           qAbs(a.blue() - b.blue()) <= tolerance;
+}
+
+QColor dimmed(QColor c)
+{
+    // (100, 100, 100) at alpha 100 over c.
+    auto blend = [](int v) { return (v * 155 + 100 * 100) / 255; };
+    return QColor(blend(c.red()), blend(c.green()), blend(c.blue()));
+}
+
+OtherClient::OtherClient()
+{
+    int screen = 0;
+    connection = xcb_connect(nullptr, &screen);
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; i < screen; ++i)
+        xcb_screen_next(&it);
+    root = it.data->root;
+}
+
+OtherClient::~OtherClient()
+{
+    xcb_disconnect(connection);
+}
+
+bool OtherClient::grabKey(xcb_keycode_t key, quint16 modifiers)
+{
+    xcb_generic_error_t* error = xcb_request_check(
+        connection, xcb_grab_key_checked(connection, 1, root, modifiers, key, XCB_GRAB_MODE_ASYNC,
+                                         XCB_GRAB_MODE_ASYNC));
+    std::free(error);
+    return error == nullptr;
+}
+
+} // namespace XTestUtil
