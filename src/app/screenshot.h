@@ -20,7 +20,9 @@ class QTimer;
 class QTranslator;
 class Analytics;
 class EditorDocument;
+class EditorInteraction;
 class MainEditor;
+class TextTool;
 class QxtGlobalShortcut;
 class SelectRegion;
 
@@ -160,6 +162,8 @@ private:
     EditorDocument* doc = nullptr;
     MainEditor* canvas = nullptr;
     QPlainTextEdit* textEdit = nullptr;
+    TextTool* textTool = nullptr;
+    EditorInteraction* interaction = nullptr;
 
     // Capture state
     QPixmap addPictureImage;

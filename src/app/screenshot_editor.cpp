@@ -1,31 +1,160 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Editor wiring of the main window: tools, mouse and keys, history, text.
+// The editing itself lives in EditorInteraction and TextTool.
+#include "editordocument.h"
+#include "editorinteraction.h"
+#include "maineditor.h"
 #include "screenshot.h"
+#include "texttool.h"
+#include "ui_screenshot.h"
 
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 
-void Screenshot::setupEditor() {}
-void Screenshot::uncheckTools() {}
+void Screenshot::setupEditor()
+{
+    textEdit = new QPlainTextEdit(this);
+    connect(textEdit, &QPlainTextEdit::textChanged, this, &Screenshot::ToolTextChanged);
+    connect(textEdit, &QPlainTextEdit::cursorPositionChanged, this,
+            &Screenshot::onCursorPositionChanged);
+    // Far outside the window: it only holds the focus and the typed text.
+    textEdit->setGeometry(-10000, -10000, 10, 10);
+    textEdit->hide();
+    textEdit->installEventFilter(this);
+
+    textTool = new TextTool(doc, canvas, textEdit, this);
+    interaction = new EditorInteraction(doc, canvas, textTool, this);
+    interaction->setView(this, ui->scrollArea);
+    connect(interaction, &EditorInteraction::penRequested, this,
+            [this](int size, const QColor& color) {
+                ui->horizontalSlider->setValue(size);
+                setColor(color);
+            });
+    connect(interaction, &EditorInteraction::cropRequested, this, &Screenshot::applyCrop);
+    connect(interaction, &EditorInteraction::blurRequested, this, &Screenshot::applyBlur);
+}
+
+void Screenshot::uncheckTools()
+{
+    ToolTextFinished();
+    for (QPushButton* b : {ui->bt_crop, ui->bt_tool_arrow, ui->bt_tool_line, ui->bt_tool_square,
+                           ui->bt_tool_text, ui->bt_tool_blur})
+        b->setChecked(false);
+}
+
 bool Screenshot::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == textEdit && event->type() == QEvent::FocusOut) {
+        ToolTextFinished();
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
-void Screenshot::mousePressEvent(QMouseEvent* event) { QWidget::mousePressEvent(event); }
-void Screenshot::mouseReleaseEvent(QMouseEvent* event) { QWidget::mouseReleaseEvent(event); }
-void Screenshot::mouseDoubleClickEvent(QMouseEvent* event) { QWidget::mouseDoubleClickEvent(event); }
-void Screenshot::mouseMoveEvent(QMouseEvent* event) { QWidget::mouseMoveEvent(event); }
-void Screenshot::keyReleaseEvent(QKeyEvent* event) { QWidget::keyReleaseEvent(event); }
-void Screenshot::clickUndo() {}
-void Screenshot::clickRedo() {}
-void Screenshot::removeSelectedObject() {}
-void Screenshot::ToolTextChanged() {}
-void Screenshot::ToolTextFinished() {}
-void Screenshot::onCursorPositionChanged() {}
-void Screenshot::on_bt_tool_line_clicked() {}
-void Screenshot::on_bt_tool_square_clicked() {}
-void Screenshot::on_bt_tool_arrow_clicked() {}
-void Screenshot::on_bt_tool_text_clicked() {}
-void Screenshot::on_bt_tool_blur_clicked() {}
-void Screenshot::clickCrop() {}
+
+void Screenshot::mousePressEvent(QMouseEvent* event)
+{
+    interaction->mousePress(interaction->toEditorPoint(event->localPos()));
+}
+
+void Screenshot::mouseReleaseEvent(QMouseEvent* event)
+{
+    interaction->mouseRelease(interaction->toEditorPoint(event->localPos()));
+}
+
+void Screenshot::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    interaction->mouseDoubleClick(interaction->toEditorPoint(event->localPos()));
+}
+
+void Screenshot::mouseMoveEvent(QMouseEvent* event)
+{
+    interaction->mouseMove(interaction->toEditorPoint(event->localPos()));
+}
+
+void Screenshot::keyReleaseEvent(QKeyEvent* event)
+{
+    interaction->keyRelease(event->key(), event->modifiers());
+}
+
+void Screenshot::clickUndo()
+{
+    ToolTextFinished();
+    doc->undo();
+    requestAnalyticsView(QStringLiteral("ec=EditorButtons&ea=Undo"));
+}
+
+void Screenshot::clickRedo()
+{
+    doc->redo();
+    requestAnalyticsView(QStringLiteral("ec=EditorButtons&ea=Redo"));
+}
+
+void Screenshot::removeSelectedObject()
+{
+    doc->removeSelectedObject();
+}
+
+void Screenshot::ToolTextChanged()
+{
+    textTool->textChanged();
+}
+
+void Screenshot::ToolTextFinished()
+{
+    textTool->finish();
+}
+
+void Screenshot::onCursorPositionChanged()
+{
+    textTool->cursorPositionChanged();
+}
+
+void Screenshot::clickCrop()
+{
+    uncheckTools();
+    ui->bt_crop->setChecked(true);
+    interaction->selectTool(doc->toolState->KindCrop);
+    requestAnalyticsView(QStringLiteral("ec=EditorButtons&ea=Tools.Crop"));
+}
+
+void Screenshot::on_bt_tool_line_clicked()
+{
+    uncheckTools();
+    ui->bt_tool_line->setChecked(true);
+    interaction->selectTool(doc->toolState->KindLine);
+    requestAnalyticsView(QStringLiteral("ec=EditorButtons&ea=Tools.Line"));
+}
+
+void Screenshot::on_bt_tool_square_clicked()
+{
+    uncheckTools();
+    ui->bt_tool_square->setChecked(true);
+    interaction->selectTool(doc->toolState->KindSquare);
+    requestAnalyticsView(QStringLiteral("ec=EditorButtons&ea=Tools.Square"));
+}
+
+void Screenshot::on_bt_tool_arrow_clicked()
+{
+    uncheckTools();
+    ui->bt_tool_arrow->setChecked(true);
+    interaction->selectTool(doc->toolState->KindArrow);
+    requestAnalyticsView(QStringLiteral("ec=EditorButtons&ea=Tools.Arrow"));
+}
+
+void Screenshot::on_bt_tool_text_clicked()
+{
+    uncheckTools();
+    ui->bt_tool_text->setChecked(true);
+    interaction->selectTool(doc->toolState->KindText);
+    requestAnalyticsView(QStringLiteral("ec=EditorButtons&ea=Tools.Text"));
+}
+
+void Screenshot::on_bt_tool_blur_clicked()
+{
+    uncheckTools();
+    ui->bt_tool_blur->setChecked(true);
+    interaction->selectTool(doc->toolState->KindBlur);
+    requestAnalyticsView(QStringLiteral("ec=EditorButtons&ea=Tools.Blur"));
+}

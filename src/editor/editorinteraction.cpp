@@ -1,0 +1,262 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "editorinteraction.h"
+
+#include "editordocument.h"
+#include "maineditor.h"
+#include "texttool.h"
+
+#include <QAbstractScrollArea>
+#include <QScrollBar>
+#include <QtMath>
+#include <algorithm>
+
+namespace {
+
+// Drags up to this length create nothing.
+constexpr double minimumDrag = 10.0;
+
+} // namespace
+
+EditorInteraction::EditorInteraction(EditorDocument* document, MainEditor* canvas, TextTool* text,
+                                     QObject* parent)
+    : QObject(parent), doc(document), canvas(canvas), text(text)
+{
+}
+
+void EditorInteraction::setView(QWidget* w, QAbstractScrollArea* area)
+{
+    window = w;
+    scrollArea = area;
+}
+
+QPoint EditorInteraction::toEditorPoint(const QPointF& windowPos) const
+{
+    int x = qFloor(windowPos.x() + 0.5);
+    int y = qFloor(windowPos.y() + 0.5);
+    if (!scrollArea || !window)
+        return {x, y};
+    // The viewport's place in the window, the scrolled distance, and the
+    // centring offset of a canvas smaller than the viewport.
+    const QPoint origin = scrollArea->viewport()->mapTo(window, QPoint(0, 0));
+    x += scrollArea->horizontalScrollBar()->value() - std::max(0, canvas->x()) - origin.x();
+    y += scrollArea->verticalScrollBar()->value() - std::max(0, canvas->y()) - origin.y();
+    return {x, y};
+}
+
+void EditorInteraction::selectTool(int kind)
+{
+    doc->toolState->resetPoints();
+    doc->toolState->kind = kind;
+}
+
+bool EditorInteraction::grabbing() const
+{
+    return doc->selectedIndex >= 0 && doc->selectedIndex < doc->objects.size();
+}
+
+void EditorInteraction::mousePress(const QPoint& p)
+{
+    doc->mousePressed = true;
+    DrawObject& tool = *doc->toolState;
+    if (tool.drawing && text->pending())
+        text->finish();
+    tool.resetPoints();
+    tool.x1 = p.x();
+    tool.y1 = p.y();
+
+    doc->selectedIndex = -1;
+    doc->hitHandle = -1;
+    for (DrawObject& o : doc->objects)
+        o.selected = false;
+
+    // Topmost first; whatever the tool, a hit grabs instead of drawing.
+    int i = doc->objects.size() - 1;
+    for (; i >= 0; --i) {
+        const DrawObject& o = doc->objects.at(i);
+        doc->hitHandle = o.hitTest(p.x(), p.y());
+        if (o.kind != o.KindImageMarker && doc->hitHandle >= 0)
+            break;
+    }
+    if (i < 0) {
+        tool.drawing = false;
+        canvas->update();
+        return;
+    }
+
+    doc->objects[i].selected = true;
+    doc->selectedSnapshot = doc->objects.at(i);
+    emit penRequested(doc->selectedSnapshot.size, doc->selectedSnapshot.color);
+    doc->selectedIndex = i;
+    text->finish();
+    doc->toolState->drawing = false;
+    canvas->update();
+}
+
+void EditorInteraction::mouseMove(const QPoint& p)
+{
+    if (!doc->mousePressed)
+        return;
+    DrawObject& tool = *doc->toolState;
+    if (!grabbing() || doc->hitHandle < 0) {
+        // A press at x <= 0 draws nothing.
+        if (tool.x1 > 0) {
+            tool.x2 = p.x();
+            tool.y2 = p.y();
+            tool.drawing = true;
+            canvas->update();
+        }
+        return;
+    }
+
+    const int w = doc->screenImage.width();
+    const int h = doc->screenImage.height();
+    DrawObject& r = doc->objects[doc->selectedIndex];
+    if (doc->hitHandle == 0) {
+        const QPoint previous = tool.x2 >= 1 ? QPoint(tool.x2, tool.y2) : QPoint(tool.x1, tool.y1);
+        tool.x2 = p.x();
+        tool.y2 = p.y();
+        r.moveBy(previous.x() - p.x(), previous.y() - p.y(), w, h);
+    } else {
+        r.setCorner(doc->hitHandle, p.x(), p.y());
+    }
+    r.normalize(w, h);
+    canvas->update();
+}
+
+void EditorInteraction::mouseRelease(const QPoint& p)
+{
+    DrawObject& tool = *doc->toolState;
+    const int w = doc->screenImage.width();
+    const int h = doc->screenImage.height();
+
+    if (grabbing()) {
+        const int i = doc->selectedIndex;
+        const DrawObject& r = doc->objects.at(i);
+        const DrawObject& s = doc->selectedSnapshot;
+        if (r.x1 == s.x1 && r.y1 == s.y1 && r.x2 == s.x2 && r.y2 == s.y2 && r.left == s.left &&
+            r.top == s.top && r.right == s.right && r.bottom == s.bottom) {
+            // A click without a move: the record stays selected and grabbed
+            // for a double click.
+            doc->mousePressed = false;
+            return;
+        }
+        doc->truncateRedo();
+        DrawObject& moved = doc->objects[i];
+        if (moved.kind == moved.KindSquare) {
+            moved.normalize(w, h);
+            moved.x1 = moved.left;
+            moved.y1 = moved.top;
+            moved.x2 = moved.right;
+            moved.y2 = moved.bottom;
+        }
+        // The state holds the record unselected; the screen keeps it selected.
+        moved.selected = false;
+        doc->recordState();
+        doc->objects[i].selected = true;
+        doc->selectedIndex = -1;
+        doc->hitHandle = -1;
+        tool.resetPoints();
+        tool.drawing = false;
+        doc->mousePressed = false;
+        return;
+    }
+    doc->selectedIndex = -1;
+
+    tool.x2 = p.x();
+    tool.y2 = p.y();
+    if (tool.kind == tool.KindText) {
+        if (tool.cursorPos == -1)
+            text->start();
+        canvas->update();
+        doc->mousePressed = false;
+        return;
+    }
+
+    tool.normalize(w, h);
+    const double length = std::hypot(double(tool.x2 - tool.x1), double(tool.y2 - tool.y1));
+    if (tool.x1 > 0 && length > minimumDrag) {
+        if (tool.kind == tool.KindCrop) {
+            emit cropRequested();
+            text->hideInput();
+        } else if (tool.kind == tool.KindBlur) {
+            emit blurRequested();
+        } else if (tool.kind == tool.KindLine || tool.kind == tool.KindSquare ||
+                   tool.kind == tool.KindArrow) {
+            doc->truncateRedo();
+            tool.imageIndex = doc->currentImageIndex();
+            doc->objects.append(tool);
+            doc->recordState();
+            tool.filled = false;
+        }
+    }
+    tool.resetPoints();
+    tool.drawing = false;
+    canvas->update();
+    doc->mousePressed = false;
+}
+
+void EditorInteraction::mouseDoubleClick(const QPoint& p)
+{
+    // Only when the first click of the double click grabbed a record.
+    if (doc->selectedIndex < 0)
+        return;
+    doc->selectedIndex = -1;
+    doc->hitHandle = -1;
+    for (DrawObject& o : doc->objects)
+        o.selected = false;
+
+    for (int i = doc->objects.size() - 1; i >= 0; --i) {
+        const DrawObject o = doc->objects.at(i);
+        doc->hitHandle = o.hitTest(p.x(), p.y());
+        if (doc->hitHandle < 0)
+            continue;
+        if (o.kind == o.KindText) {
+            emit penRequested(o.size, o.color);
+            text->edit(i);
+            return;
+        }
+        doc->objects[i].filled = !o.filled;
+        doc->pushHistory();
+        doc->toolState->filled = false;
+        canvas->update();
+        return;
+    }
+}
+
+void EditorInteraction::restack(int from, int to)
+{
+    doc->objects.swapItemsAt(from, to);
+    // A grab still held follows its record.
+    if (doc->selectedIndex == from)
+        doc->selectedIndex = to;
+    else if (doc->selectedIndex == to)
+        doc->selectedIndex = from;
+    doc->pushHistory();
+    canvas->update();
+}
+
+void EditorInteraction::keyRelease(int key, Qt::KeyboardModifiers modifiers)
+{
+    // Keypad arrows carry the keypad flag; it is not a held modifier.
+    const Qt::KeyboardModifiers held = modifiers & ~Qt::KeypadModifier;
+    if (held == Qt::ControlModifier && key == Qt::Key_Down) {
+        // Never below position 1: position 0 is the first image marker.
+        const int s = doc->selectedObjectIndex();
+        if (s > 1)
+            restack(s, s - 1);
+    }
+    if (held == Qt::ControlModifier && key == Qt::Key_Up) {
+        const int s = doc->selectedObjectIndex();
+        if (s >= 0 && s + 1 < doc->objects.size())
+            restack(s, s + 1);
+    }
+    const int s = doc->selectedObjectIndex();
+    if (s < 0 || held != Qt::NoModifier)
+        return;
+    if (key != Qt::Key_Left && key != Qt::Key_Right && key != Qt::Key_Up && key != Qt::Key_Down)
+        return;
+    if (doc->objects[s].nudge(key, canvas->width(), canvas->height())) {
+        doc->pushHistory();
+        canvas->update();
+    }
+}

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QPoint>
+#include <QPointF>
+
+class EditorDocument;
+class MainEditor;
+class QAbstractScrollArea;
+class QWidget;
+class TextTool;
+
+// Mouse and keyboard editing of the document: drawing with the current tool,
+// grabbing a record to move it or drag a handle, fill toggling, text
+// re-editing, arrow-key moves and restacking. Points are canvas (image)
+// coordinates; toEditorPoint converts window positions.
+class EditorInteraction : public QObject {
+    Q_OBJECT
+public:
+    EditorInteraction(EditorDocument* document, MainEditor* canvas, TextTool* text,
+                      QObject* parent = nullptr);
+
+    // The window whose mouse events arrive and the scroll area holding the
+    // canvas, for toEditorPoint.
+    void setView(QWidget* window, QAbstractScrollArea* area);
+    QPoint toEditorPoint(const QPointF& windowPos) const;
+
+    // Makes kind the current tool with no object in progress.
+    void selectTool(int kind);
+
+    void mousePress(const QPoint& p);
+    void mouseMove(const QPoint& p);
+    void mouseRelease(const QPoint& p);
+    void mouseDoubleClick(const QPoint& p);
+    void keyRelease(int key, Qt::KeyboardModifiers modifiers);
+
+signals:
+    // The pen should show this size and colour (a record was grabbed or is
+    // re-edited).
+    void penRequested(int size, const QColor& color);
+    // Released after a drag of more than 10 pixels with the crop / blur tool;
+    // the tool state holds the rectangle, normalised to the image.
+    void cropRequested();
+    void blurRequested();
+
+private:
+    bool grabbing() const;
+    void restack(int from, int to);
+
+    EditorDocument* doc;
+    MainEditor* canvas;
+    TextTool* text;
+    QWidget* window = nullptr;
+    QAbstractScrollArea* scrollArea = nullptr;
+};
