@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "exportfiles.h"
+
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QPixmap>
+#include <QSaveFile>
+
+QString ExportFiles::saveFolder(const QString& desktop)
+{
+    return desktop + QStringLiteral("/Zorvane/");
+}
+
+QString ExportFiles::saveProposal(const QString& desktop)
+{
+    const QString folder = saveFolder(desktop);
+    QString proposal = folder + QStringLiteral("screenshot1.png");
+    for (int n = 2; QFileInfo::exists(proposal) && n <= lastProposal; ++n)
+        proposal = folder + QStringLiteral("screenshot%1.png").arg(n);
+    return proposal;
+}
+
+QString ExportFiles::editorTempPath(const QString& tempDir, const QDateTime& now)
+{
+    const QString stem = tempDir + QStringLiteral("/screenshot_") +
+                         now.toString(QStringLiteral("dd-MM-yyyy_hh-mm-ss"));
+    QString path = stem + QStringLiteral(".png");
+    for (int n = 2; QFileInfo(path).exists() || QFileInfo(path).isSymLink(); ++n)
+        path = stem + QStringLiteral("_%1.png").arg(n);
+    return path;
+}
+
+bool ExportFiles::savePng(const QPixmap& picture, const QString& path, bool ownerOnly,
+                          QString* error)
+{
+    auto fail = [error](const QString& reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    if (picture.isNull())
+        return fail(QStringLiteral("no picture"));
+    // The data goes to a temporary file beside the target that replaces it
+    // only after everything was written: a full disk or a vanished folder
+    // never leaves a truncated picture behind.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    if (ownerOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return fail(file.errorString());
+    QImageWriter writer(&file, "png");
+    if (!writer.write(picture.toImage())) {
+        file.cancelWriting();
+        return fail(writer.errorString());
+    }
+    if (!file.commit())
+        return fail(file.errorString());
+    return true;
+}

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "imageoperations.h"
+
+#include "blur.h"
+#include "editordocument.h"
+
+ImageOperations::ImageOperations(EditorDocument& document) : doc(document) {}
+
+bool ImageOperations::crop(const QRect& rect)
+{
+    if (doc.screenImage.isNull() || rect.width() < 1 || rect.height() < 1)
+        return false;
+    enterImage(doc.screenImage.copy(rect), rect.topLeft());
+    return true;
+}
+
+bool ImageOperations::blur(const QRect& rect)
+{
+    if (doc.screenImage.isNull() || rect.width() < 1 || rect.height() < 1)
+        return false;
+    const QImage blurred = blurImage(doc.screenImage.toImage(), rect, blurRadius, false);
+    enterImage(QPixmap::fromImage(blurred), QPoint());
+    return true;
+}
+
+bool ImageOperations::replaceImage(const QPixmap& image)
+{
+    if (image.isNull())
+        return false;
+    enterImage(image, QPoint());
+    return true;
+}
+
+void ImageOperations::shiftObjects(int dx, int dy)
+{
+    const int image = doc.currentImageIndex();
+    for (DrawObject& o : doc.objects) {
+        o.imageIndex = image;
+        o.x1 -= dx;
+        o.x2 -= dx;
+        o.left -= dx;
+        o.right -= dx;
+        o.y1 -= dy;
+        o.y2 -= dy;
+        o.top -= dy;
+        o.bottom -= dy;
+    }
+}
+
+void ImageOperations::enterImage(const QPixmap& image, QPoint shift)
+{
+    // The redo states go first so that the new image's position counts only
+    // the images that survive them.
+    doc.truncateRedo();
+    doc.historyIndex = -1;
+    doc.screenImage = image;
+    doc.imageHistory.append(image);
+    DrawObject marker;
+    marker.kind = marker.KindImageMarker;
+    marker.imageIndex = doc.currentImageIndex();
+    doc.objects.append(marker);
+    // Every record of the new state names the new image, not only the
+    // marker: the history reads the image of a state from its last record,
+    // and a stacking-order change may move an older record above the marker.
+    shiftObjects(shift.x(), shift.y());
+    doc.recordState();
+    emit doc.repaintNeeded();
+}

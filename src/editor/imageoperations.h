@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QPixmap>
+#include <QPoint>
+#include <QRect>
+
+class EditorDocument;
+
+// Operations that replace the document's base image: crop, blur, a picture
+// appended below. Each keeps the previous image in the image history, adds an
+// image marker naming the new one and records a state, so undo brings the
+// previous image back. They change the document only; the caller shows the
+// new screenImage.
+class ImageOperations {
+public:
+    explicit ImageOperations(EditorDocument& document);
+
+    // Radius the blur tool uses.
+    static constexpr int blurRadius = 10;
+
+    // Cuts the base image down to rect and moves every record by
+    // -rect.topLeft(), so annotations keep their place on the picture (those
+    // outside stay outside). False, and nothing changes, without an image or
+    // with an empty rect.
+    bool crop(const QRect& rect);
+    // Blurs rect of the base image; the records over it stay editable.
+    bool blur(const QRect& rect);
+    // Makes image the new base image (a picture appended below, ...).
+    bool replaceImage(const QPixmap& image);
+
+    // Subtracts (dx, dy) from the points and rectangle of every record and
+    // points them at the current base image.
+    void shiftObjects(int dx, int dy);
+
+private:
+    // Makes image the new base: drops the redo states, stores the image and
+    // its marker, points every record at it and records the state.
+    void enterImage(const QPixmap& image, QPoint shift);
+
+    EditorDocument& doc;
+};
