@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class Database;
+
+struct User {
+    int64_t id = 0;
+    std::string email;
+    std::string name;
+    int64_t created = 0;
+};
+
+struct Session {
+    User user;
+    int64_t tokenId = 0;
+};
+
+struct UserSummary {
+    User user;
+    int64_t devices = 0;
+    int64_t files = 0;
+    int64_t bytes = 0;
+};
+
+// Users, their sign-in tokens and one-time codes. Passwords arrive as the
+// client's digest (see clientSecret) and are kept only as Argon2id hashes;
+// tokens and codes are kept only as SHA-256 hashes.
+class Accounts {
+public:
+    explicit Accounts(Database& db) : db_(db) {}
+
+    // The digest the app sends as "pass": lower-case hex MD5 of e-mail,
+    // salt and password, concatenated as typed.
+    static std::string clientSecret(const std::string& email, const std::string& password);
+    static bool validEmail(const std::string& email);
+
+    // Returns the new user's id, or 0 with error set.
+    int64_t addUser(const std::string& email, const std::string& password, const std::string& name,
+                    std::string& error);
+    std::optional<User> findByEmail(const std::string& email);
+    std::optional<User> findById(int64_t id);
+    bool removeUser(int64_t id);
+    std::vector<UserSummary> list();
+
+    // Checks the client digest; slow on purpose (Argon2id), also for unknown e-mails.
+    std::optional<User> verifyLogin(const std::string& email, const std::string& clientDigest);
+    std::optional<User> verifyPassword(const std::string& email, const std::string& password);
+
+    // A new 256-bit token (64 hex digits) for one device; a previous token of
+    // the same user and installation id is revoked.
+    std::string issueToken(int64_t userId, const std::string& uuid, const std::string& os,
+                           const std::string& hostname, const std::string& ver);
+    // userIdParam, when not empty, must name the token's user.
+    std::optional<Session> authenticate(const std::string& token, const std::string& userIdParam);
+    bool revokeToken(int64_t tokenId);
+    // Hex SHA-256 of each of the user's tokens (their push channel keys).
+    std::vector<std::string> tokenHashes(int64_t userId, int64_t exceptTokenId = 0);
+
+    // A short-lived, single-use code shown by the sign-in pages.
+    std::string issueCode(int64_t userId);
+    std::optional<User> redeemCode(const std::string& code);
+    static std::string formatCode(const std::string& code);
+
+    bool setClipboard(int64_t userId, const std::string& text);
+    std::string clipboard(int64_t userId);
+
+    static constexpr int kCodeLifetime = 600;
+
+private:
+    std::optional<User> verifySecret(const std::string& email, const std::string& secret);
+
+    Database& db_;
+};

@@ -1,0 +1,217 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The account, file-list and clipboard scripts under /api/.
+#include "bodyreader.h"
+#include "json.h"
+#include "reply.h"
+#include "routes.h"
+#include "servercontext.h"
+#include "text.h"
+
+#include <httplib.h>
+
+namespace {
+
+using Query = std::multimap<std::string, std::string>;
+
+constexpr size_t kClipboardLimit = 1024 * 1024;
+constexpr int kClipboardTtl = 600;
+constexpr int kListLimit = 1000;
+
+const char kNotSignedIn[] = "You are not signed in. Please log in again.";
+
+std::string param(const Query& q, const char* key)
+{
+    return text::formValue(q, key);
+}
+
+std::optional<Session> signedIn(ServerContext& ctx, const Query& q)
+{
+    const std::string token = param(q, "token");
+    if (token.empty() || token == "0")
+        return std::nullopt;
+    return ctx.accounts.authenticate(token, param(q, "user_id"));
+}
+
+std::string signInReply(ServerContext& ctx, const User& user, const Query& q)
+{
+    const std::string token = ctx.accounts.issueToken(user.id, param(q, "uuid"), param(q, "os"),
+                                                      param(q, "hostname"), param(q, "ver"));
+    if (token.empty())
+        return std::string();
+    return JsonObject()
+        .add("success", "true")
+        .add("token", token)
+        .add("user_id", std::to_string(user.id))
+        .add("username", user.name)
+        .str();
+}
+
+void login(ServerContext& ctx, const httplib::Request& req, httplib::Response& res)
+{
+    const Query q = text::parseQuery(req.target);
+    const std::string email = param(q, "email"), pass = param(q, "pass");
+    if (email.empty() || pass.empty())
+        return reply::error(res, "Please enter your e-mail and password.");
+    const auto user = ctx.accounts.verifyLogin(email, pass);
+    if (!user)
+        return reply::error(res, "Wrong e-mail or password.");
+    const std::string body = signInReply(ctx, *user, q);
+    if (body.empty())
+        return reply::error(res, "The server could not sign you in. Try again later.");
+    reply::json(res, body);
+}
+
+void checkCode(ServerContext& ctx, const httplib::Request& req, httplib::Response& res)
+{
+    const Query q = text::parseQuery(req.target);
+    const auto user = ctx.accounts.redeemCode(param(q, "code"));
+    if (!user)
+        return reply::error(res, "Invalid or expired code.");
+    const std::string body = signInReply(ctx, *user, q);
+    if (body.empty())
+        return reply::error(res, "The server could not sign you in. Try again later.");
+    reply::json(res, body);
+}
+
+void userInfo(ServerContext& ctx, const httplib::Request& req, httplib::Response& res)
+{
+    const auto session = signedIn(ctx, text::parseQuery(req.target));
+    if (!session)
+        return reply::error(res, kNotSignedIn);
+    int64_t files = 0, bytes = 0;
+    ctx.files.usage(session->user.id, files, bytes);
+    const std::string info = std::to_string(files) + (files == 1 ? " file, " : " files, ") +
+                             text::formatBytes(bytes) + " used";
+    reply::json(res, JsonObject()
+                         .add("success", "true")
+                         .add("username", session->user.name)
+                         .add("userinfo", info)
+                         .add("photo", "")
+                         .add("email", session->user.email)
+                         .add("user_id", std::to_string(session->user.id))
+                         .add("files", std::to_string(files))
+                         .add("bytes", std::to_string(bytes))
+                         .str());
+}
+
+void logout(ServerContext& ctx, const httplib::Request& req, httplib::Response& res)
+{
+    const auto session = signedIn(ctx, text::parseQuery(req.target));
+    if (!session)
+        return reply::error(res, kNotSignedIn);
+    ctx.accounts.revokeToken(session->tokenId);
+    reply::json(res, JsonObject().add("success", "true").str());
+}
+
+void listFiles(ServerContext& ctx, const httplib::Request& req, httplib::Response& res)
+{
+    const Query q = text::parseQuery(req.target);
+    const auto session = signedIn(ctx, q);
+    if (!session)
+        return reply::error(res, kNotSignedIn);
+    int64_t limit = kListLimit;
+    if (text::parseInt64(param(q, "limit"), limit))
+        limit = std::max<int64_t>(1, std::min<int64_t>(limit, kListLimit));
+    std::string photos = "[";
+    for (const StoredFile& f : ctx.files.listForUser(session->user.id, static_cast<int>(limit))) {
+        if (photos.size() > 1)
+            photos += ',';
+        photos += JsonObject()
+                      .add("id", f.id)
+                      .add("image", ctx.thumbUrl(f.id))
+                      .add("link", ctx.fileUrl(f.id, f.name))
+                      .add("original_filename", f.name)
+                      .add("size", std::to_string(f.size))
+                      .add("mime", f.mime)
+                      .add("sha256", f.sha256)
+                      .add("created", text::isoTime(f.created))
+                      .str();
+    }
+    photos += ']';
+    reply::json(res, JsonObject().add("success", "true").addRaw("photos", photos).str());
+}
+
+void deleteFile(ServerContext& ctx, const httplib::Request& req, httplib::Response& res)
+{
+    const Query q = text::parseQuery(req.target);
+    const auto session = signedIn(ctx, q);
+    if (!session)
+        return reply::error(res, kNotSignedIn);
+    // Someone else's file and a missing one look the same to the caller.
+    if (!ctx.files.removeForUser(param(q, "file_id"), session->user.id))
+        return reply::error(res, "File not found.");
+    reply::json(res, JsonObject().add("success", "true").add("file_id", param(q, "file_id")).str());
+}
+
+// The app sends "clipboard=" followed by the text itself, unencoded: the
+// value is everything after the first '=', '&' and '=' included.
+std::string clipboardValue(const std::string& body)
+{
+    static const std::string key = "clipboard=";
+    if (body.compare(0, key.size(), key) == 0)
+        return text::percentDecode(body.substr(key.size()), false);
+    return text::formValue(text::parseForm(body), "clipboard");
+}
+
+void clipboard(ServerContext& ctx, const httplib::Request& req, httplib::Response& res,
+               const httplib::ContentReader& reader)
+{
+    std::string body;
+    const BodyResult read = readBody(reader, res, kClipboardLimit, body);
+    if (read == BodyResult::TooLarge)
+        return reply::error(res, "The clipboard text is larger than 1 MiB.");
+    if (read != BodyResult::Ok)
+        return reply::error(res, "The request body could not be read.");
+    const Query q = text::parseQuery(req.target);
+    const auto session = signedIn(ctx, q);
+    if (!session)
+        return reply::error(res, kNotSignedIn);
+    const std::string action = param(q, "action");
+    if (action == "get")
+        return reply::json(res, JsonObject()
+                                    .add("success", "true")
+                                    .add("clipboard", ctx.accounts.clipboard(session->user.id))
+                                    .str());
+    if (action != "set")
+        return reply::error(res, "Unknown action.");
+    const std::string value = text::sanitizeUtf8(clipboardValue(body));
+    if (value.empty())
+        return reply::error(res, "The clipboard text is empty.");
+    ctx.accounts.setClipboard(session->user.id, value);
+    ctx.pushToUser(session->user.id, JsonObject().add("SetClipboard", value).str(),
+                   session->tokenId, kClipboardTtl);
+    reply::json(res, JsonObject().add("success", "true").str());
+}
+
+} // namespace
+
+void registerApiRoutes(httplib::Server& server, ServerContext& ctx)
+{
+    using httplib::Request;
+    using httplib::Response;
+    auto get = [&](const char* pattern, void (*fn)(ServerContext&, const Request&, Response&)) {
+        server.Get(pattern, [&ctx, fn](const Request& req, Response& res) { fn(ctx, req, res); });
+    };
+    get(R"(/api/login\.php)", login);
+    get(R"(/api/check_code\.php)", checkCode);
+    get(R"(/api/get_user_info\.php)", userInfo);
+    get(R"(/api/user_logout\.php)", logout);
+    get(R"(/api/get_last_user_files\.php)", listFiles);
+    get(R"(/api/delete_user_files\.php)", deleteFile);
+    server.Post(R"(/api/clipboard\.php)",
+                [&ctx](const Request& req, Response& res, const httplib::ContentReader& reader) {
+                    clipboard(ctx, req, res, reader);
+                });
+    server.Get(R"(/api/clipboard\.php)", [&ctx](const Request& req, Response& res) {
+        // Reading needs no body; the same handler serves action=get.
+        const auto session = signedIn(ctx, text::parseQuery(req.target));
+        if (!session)
+            return reply::error(res, kNotSignedIn);
+        if (param(text::parseQuery(req.target), "action") != "get")
+            return reply::error(res, "Use POST to set the clipboard.");
+        reply::json(res, JsonObject()
+                             .add("success", "true")
+                             .add("clipboard", ctx.accounts.clipboard(session->user.id))
+                             .str());
+    });
+}

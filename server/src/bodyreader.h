@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace httplib {
+class ContentReader;
+struct Response;
+} // namespace httplib
+
+enum class BodyResult { Ok, TooLarge, Broken };
+
+// Reads a request body of at most limit bytes into out. A longer body is
+// read to its end and dropped, so that the reply reaches the client.
+BodyResult readBody(const httplib::ContentReader& reader, const httplib::Response& res,
+                    size_t limit, std::string& out);

@@ -1,0 +1,198 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cloudserver.h"
+
+#include "crypto.h"
+#include "httpserver.h"
+#include "pages.h"
+#include "reply.h"
+#include "requeststats.h"
+#include "routes.h"
+#include "schema.h"
+#include "servercontext.h"
+#include "text.h"
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+namespace {
+
+std::string urlHost(const std::string& host)
+{
+    if (host.empty() || host == "0.0.0.0")
+        return "127.0.0.1";
+    if (host == "::")
+        return "[::1]";
+    return host.find(':') != std::string::npos ? "[" + host + "]" : host;
+}
+
+std::string statusMessage(int status)
+{
+    switch (status) {
+    case 400:
+        return "The request is malformed.";
+    case 404:
+        return "Nothing here.";
+    case 405:
+        return "This method is not allowed here.";
+    case 413:
+        return "The request body is too large.";
+    case 414:
+        return "The request address is too long.";
+    case 503:
+        return "The server is busy. Try again in a moment.";
+    default:
+        return "The server could not handle this request.";
+    }
+}
+
+} // namespace
+
+CloudServer::CloudServer(const Config& config)
+    : ctx_(std::make_unique<ServerContext>(config)), http_(std::make_unique<HttpServer>())
+{
+}
+
+CloudServer::~CloudServer()
+{
+    stop();
+    if (watcher_.joinable())
+        watcher_.join();
+}
+
+const std::string& CloudServer::baseUrl() const
+{
+    return ctx_->config.publicUrl;
+}
+
+bool CloudServer::start(std::string& error)
+{
+    Config& config = ctx_->config;
+    if (!crypto::init()) {
+        error = "libsodium could not be initialised";
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(config.dataDir, ec);
+    if (ec) {
+        error = config.dataDir + ": " + ec.message();
+        return false;
+    }
+    ::chmod(config.dataDir.c_str(), 0700);
+    if (!ctx_->db.open(config.dataDir + "/zorvane.db", error) || !createSchema(ctx_->db)) {
+        error = "database: " + error;
+        return false;
+    }
+    if (!ctx_->files.prepare(error) || !ctx_->log.open(config.dataDir + "/requests.log", error))
+        return false;
+
+    setUpHandlers();
+    if (config.port == 0) {
+        port_ = http_->bind_to_any_port(config.host);
+    } else {
+        port_ = http_->bind_to_port(config.host, config.port) ? config.port : -1;
+    }
+    if (port_ <= 0) {
+        error = "cannot listen on " + config.host + ":" + std::to_string(config.port);
+        return false;
+    }
+    ::listen(http_->listeningSocket(), SOMAXCONN);
+    if (config.publicUrl.empty())
+        config.publicUrl = "http://" + urlHost(config.host) + ":" + std::to_string(port_) + "/";
+    return true;
+}
+
+void CloudServer::setUpHandlers()
+{
+    ServerContext& ctx = *ctx_;
+    const int threads = std::max(4, ctx.config.threads);
+    http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    // Room for a file of the maximum size plus its multipart framing.
+    http_->set_payload_max_length(static_cast<size_t>(ctx.config.maxUploadBytes) + 1024 * 1024);
+    http_->set_read_timeout(30);
+    http_->set_write_timeout(30);
+    http_->set_keep_alive_timeout(5);
+    http_->set_default_headers({{"X-Content-Type-Options", "nosniff"},
+                                {"Referrer-Policy", "no-referrer"},
+                                {"Server", "zorvane-cloud"}});
+    http_->set_pre_routing_handler([](const httplib::Request& req, httplib::Response&) {
+        RequestStats::reset();
+        auto& request = const_cast<httplib::Request&>(req);
+        // The app joins base URLs and paths that both carry a slash.
+        request.path = text::collapseSlashes(req.path);
+        // A request without a length and not chunked has no body (else httplib
+        // would wait for the client to close the connection).
+        if (!req.has_header("Content-Length") && !req.has_header("Transfer-Encoding"))
+            request.set_header("Content-Length", "0");
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    http_->set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request& req,
+                                                                     httplib::Response& res) {
+        if (!res.body.empty() || res.content_length_ > 0 || res.status == 503)
+            return httplib::Server::HandlerResponse::Unhandled;
+        if (req.path.compare(0, 5, "/api/") == 0)
+            reply::error(res, statusMessage(res.status));
+        else
+            reply::html(res, res.status, pages::errorPage(res.status, statusMessage(res.status)));
+        return httplib::Server::HandlerResponse::Handled;
+    }));
+    http_->set_exception_handler([](const httplib::Request&, httplib::Response& res,
+                                    std::exception_ptr) { res.status = 500; });
+    // curl and friends ask before sending a large body: refuse oversize ones
+    // before they are sent.
+    const size_t payloadLimit = static_cast<size_t>(ctx.config.maxUploadBytes) + 1024 * 1024;
+    http_->set_expect_100_continue_handler(
+        [payloadLimit, &ctx](const httplib::Request& req, httplib::Response& res) {
+            if (req.get_header_value<uint64_t>("Content-Length") <= payloadLimit)
+                return 100;
+            if (req.path == "/api/upload.php")
+                reply::error(res, "The file is larger than " +
+                                      std::to_string(ctx.config.maxUploadBytes) + " bytes.");
+            else if (req.path.compare(0, 5, "/api/") == 0)
+                reply::error(res, statusMessage(413));
+            res.status = 413;
+            res.set_header("Connection", "close");
+            res.set_header("Content-Length", std::to_string(res.body.size()));
+            return 413;
+        });
+    http_->set_logger([&ctx](const httplib::Request& req, const httplib::Response& res) {
+        ctx.log.write(req, res);
+    });
+
+    registerApiRoutes(*http_, ctx);
+    registerUploadRoute(*http_, ctx);
+    registerPushRoute(*http_, ctx);
+    registerPublicRoutes(*http_, ctx);
+    registerPageRoutes(*http_, ctx);
+    registerFallbackRoutes(*http_, ctx);
+}
+
+void CloudServer::watchQueue()
+{
+    // Commands queued by `zorvane-cloud push` in another process show up as
+    // a new data version of the database.
+    int64_t seen = ctx_->db.dataVersion();
+    while (!stopping_) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const int64_t version = ctx_->db.dataVersion();
+        if (version != seen) {
+            seen = version;
+            ctx_->push.wakeAll();
+        }
+    }
+}
+
+void CloudServer::run()
+{
+    watcher_ = std::thread([this] { watchQueue(); });
+    http_->listen_after_bind();
+}
+
+void CloudServer::stop()
+{
+    if (stopping_.exchange(true))
+        return;
+    ctx_->push.shutdown();
+    http_->stop();
+}

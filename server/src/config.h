@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Settings of one `serve` run.
+struct Config {
+    std::string host = "127.0.0.1";
+    int port = 8765;
+    std::string dataDir;
+    std::string publicUrl; // ends with '/'; derived from the listen address when empty
+    int threads = 512;
+    int pollTimeoutSeconds = 25;
+    int64_t maxUploadBytes = 104857600;
+};

@@ -1,0 +1,229 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "filestore.h"
+
+#include "crypto.h"
+#include "database.h"
+#include "statement.h"
+#include "text.h"
+#include "thumbnail.h"
+#include "uploadfile.h"
+
+#include <sys/statvfs.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+StoredFile readFile(Statement& st)
+{
+    StoredFile f;
+    f.id = st.text(0);
+    f.userId = st.isNull(1) ? 0 : st.integer(1);
+    f.name = st.text(2);
+    f.mime = st.text(3);
+    f.size = st.integer(4);
+    f.sha256 = st.text(5);
+    f.thumbnail = st.integer(6) != 0;
+    f.created = st.integer(7);
+    return f;
+}
+
+const char kColumns[] = "id, user_id, original_name, mime, size, sha256, thumbnail, created";
+
+} // namespace
+
+FileStore::FileStore(Database& db, std::string dataDir) : db_(db), dataDir_(std::move(dataDir)) {}
+
+bool FileStore::validId(const std::string& id)
+{
+    return crypto::isLowerHex(id, 24);
+}
+
+std::string FileStore::filePath(const std::string& id) const
+{
+    return dataDir_ + "/files/" + id.substr(0, 2) + "/" + id;
+}
+
+std::string FileStore::thumbPath(const std::string& id) const
+{
+    return dataDir_ + "/thumbs/" + id.substr(0, 2) + "/" + id + ".png";
+}
+
+bool FileStore::prepare(std::string& error)
+{
+    std::error_code ec;
+    for (const char* sub : {"/files", "/thumbs", "/tmp"}) {
+        fs::create_directories(dataDir_ + sub, ec);
+        if (ec) {
+            error = dataDir_ + sub + ": " + ec.message();
+            return false;
+        }
+    }
+    for (const auto& entry : fs::directory_iterator(dataDir_ + "/tmp", ec))
+        fs::remove(entry.path(), ec);
+    // Bytes whose row never got committed belong to uploads that were cut off.
+    for (const char* sub : {"/files", "/thumbs"}) {
+        for (const auto& entry : fs::recursive_directory_iterator(dataDir_ + sub, ec)) {
+            if (!entry.is_regular_file())
+                continue;
+            std::string id = entry.path().filename().string();
+            if (id.size() > 4 && id.compare(id.size() - 4, 4, ".png") == 0)
+                id.resize(id.size() - 4);
+            if (!validId(id) || !find(id))
+                fs::remove(entry.path(), ec);
+        }
+    }
+    return true;
+}
+
+std::unique_ptr<UploadFile> FileStore::begin()
+{
+    auto upload = std::make_unique<UploadFile>(dataDir_ + "/tmp");
+    if (!upload->open())
+        return nullptr;
+    return upload;
+}
+
+bool FileStore::hasSpaceFor(int64_t bytes) const
+{
+    struct statvfs st {};
+    if (::statvfs(dataDir_.c_str(), &st) != 0)
+        return true;
+    const auto available = static_cast<int64_t>(st.f_bavail) * static_cast<int64_t>(st.f_frsize);
+    return available > bytes + 64 * 1024 * 1024;
+}
+
+std::optional<StoredFile> FileStore::commit(UploadFile& upload, const std::string& name,
+                                            const std::string& declaredMime, int64_t userId,
+                                            const std::string& uuid, std::string& error)
+{
+    StoredFile f;
+    f.id = crypto::randomHex(12);
+    f.userId = userId;
+    f.name = text::sanitizeFilename(name);
+    f.size = upload.size();
+    f.sha256 = upload.sha256Hex();
+    f.created = text::now();
+    if (!upload.close()) {
+        error = "The file could not be written.";
+        return std::nullopt;
+    }
+    const std::string target = filePath(f.id);
+    std::error_code ec;
+    fs::create_directories(fs::path(target).parent_path(), ec);
+    fs::create_directories(fs::path(thumbPath(f.id)).parent_path(), ec);
+    if (!upload.moveTo(target)) {
+        error = "The file could not be stored.";
+        return std::nullopt;
+    }
+    const std::string picture = thumbnail::detectImage(target);
+    const std::string declared = text::normalizeMime(declaredMime);
+    if (!picture.empty())
+        f.mime = picture;
+    else if (!declared.empty() && declared != "application/octet-stream")
+        f.mime = declared;
+    else
+        f.mime = text::mimeForName(f.name);
+    f.thumbnail = !picture.empty() && thumbnail::make(target, thumbPath(f.id));
+
+    auto lock = db_.lock();
+    Statement st(db_, "INSERT INTO files(id, user_id, original_name, mime, size, sha256,"
+                      " thumbnail, created, uuid) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    st.bind(1, f.id);
+    if (userId > 0)
+        st.bind(2, userId);
+    else
+        st.bindNull(2);
+    st.bind(3, f.name)
+        .bind(4, f.mime)
+        .bind(5, f.size)
+        .bind(6, f.sha256)
+        .bind(7, f.thumbnail ? 1 : 0)
+        .bind(8, f.created)
+        .bind(9, text::truncateUtf8(uuid, 100));
+    if (!st.run()) {
+        removeFromDisk(f.id);
+        error = "The file could not be recorded.";
+        return std::nullopt;
+    }
+    return f;
+}
+
+std::optional<StoredFile> FileStore::find(const std::string& id)
+{
+    if (!validId(id))
+        return std::nullopt;
+    auto lock = db_.lock();
+    Statement st(db_, (std::string("SELECT ") + kColumns + " FROM files WHERE id = ?").c_str());
+    st.bind(1, id);
+    if (st.step())
+        return readFile(st);
+    return std::nullopt;
+}
+
+std::vector<StoredFile> FileStore::listForUser(int64_t userId, int limit)
+{
+    auto lock = db_.lock();
+    Statement st(db_, (std::string("SELECT ") + kColumns +
+                       " FROM files WHERE user_id = ? ORDER BY rowid DESC LIMIT ?")
+                          .c_str());
+    st.bind(1, userId).bind(2, limit);
+    std::vector<StoredFile> out;
+    while (st.step())
+        out.push_back(readFile(st));
+    return out;
+}
+
+bool FileStore::removeForUser(const std::string& id, int64_t userId)
+{
+    if (!validId(id))
+        return false;
+    {
+        auto lock = db_.lock();
+        Statement st(db_, "DELETE FROM files WHERE id = ? AND user_id = ?");
+        st.bind(1, id).bind(2, userId);
+        if (!st.run() || db_.changes() != 1)
+            return false;
+    }
+    removeFromDisk(id);
+    return true;
+}
+
+int FileStore::removeAllForUser(int64_t userId)
+{
+    std::vector<std::string> ids;
+    {
+        auto lock = db_.lock();
+        Statement st(db_, "SELECT id FROM files WHERE user_id = ?");
+        st.bind(1, userId);
+        while (st.step())
+            ids.push_back(st.text(0));
+        Statement del(db_, "DELETE FROM files WHERE user_id = ?");
+        del.bind(1, userId).run();
+    }
+    for (const auto& id : ids)
+        removeFromDisk(id);
+    return static_cast<int>(ids.size());
+}
+
+void FileStore::usage(int64_t userId, int64_t& files, int64_t& bytes)
+{
+    auto lock = db_.lock();
+    Statement st(db_, "SELECT COUNT(*), COALESCE(SUM(size), 0) FROM files WHERE user_id = ?");
+    st.bind(1, userId);
+    files = bytes = 0;
+    if (st.step()) {
+        files = st.integer(0);
+        bytes = st.integer(1);
+    }
+}
+
+void FileStore::removeFromDisk(const std::string& id)
+{
+    std::error_code ec;
+    fs::remove(filePath(id), ec);
+    fs::remove(thumbPath(id), ec);
+}

@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "requestlog.h"
+
+#include "json.h"
+#include "pushhub.h"
+#include "requeststats.h"
+#include "text.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <map>
+
+namespace {
+
+const char kRedacted[] = "[redacted]";
+
+std::string lower(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+bool secretKey(const std::string& key)
+{
+    const std::string k = lower(text::percentDecode(key, true));
+    return k == "token" || k == "pass" || k == "password" || k == "code";
+}
+
+bool secretHeader(const std::string& name)
+{
+    const std::string n = lower(name);
+    return n == "authorization" || n == "proxy-authorization" || n == "cookie" || n == "set-cookie";
+}
+
+std::string millisecondsTime()
+{
+    const auto now = std::chrono::system_clock::now();
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+    std::string t = text::isoTime(ms / 1000);
+    char frac[8];
+    std::snprintf(frac, sizeof frac, ".%03d", static_cast<int>(ms % 1000));
+    return t.insert(t.size() - 1, frac);
+}
+
+} // namespace
+
+RequestLog::~RequestLog()
+{
+    if (file_)
+        std::fclose(file_);
+}
+
+bool RequestLog::open(const std::string& path, std::string& error)
+{
+    file_ = std::fopen(path.c_str(), "ae");
+    if (!file_) {
+        error = path + ": cannot open for appending";
+        return false;
+    }
+    return true;
+}
+
+std::string RequestLog::redactQuery(const std::string& query)
+{
+    std::string out;
+    bool first = true;
+    for (const std::string& pair : text::split(query, '&')) {
+        out += first ? "" : "&";
+        first = false;
+        const size_t eq = pair.find('=');
+        if (eq == std::string::npos) {
+            out += pair;
+            continue;
+        }
+        const std::string key = pair.substr(0, eq);
+        if (secretKey(key))
+            out += key + "=" + kRedacted;
+        else if (lower(key) == "identifier")
+            out += key + "=" +
+                   PushHub::redactIdentifier(text::percentDecode(pair.substr(eq + 1), true));
+        else
+            out += pair;
+    }
+    return out;
+}
+
+void RequestLog::write(const httplib::Request& req, const httplib::Response& res)
+{
+    if (!file_)
+        return;
+    // The path and query as the client sent them (not decoded).
+    std::string query;
+    const size_t q = req.target.find('?');
+    if (q != std::string::npos)
+        query = redactQuery(req.target.substr(q + 1));
+    const std::string path = req.target.substr(0, q);
+
+    std::map<std::string, std::string> headers;
+    for (const auto& h : req.headers) {
+        // httplib files the connection's addresses among the headers.
+        if (h.first == "REMOTE_ADDR" || h.first == "REMOTE_PORT" || h.first == "LOCAL_ADDR" ||
+            h.first == "LOCAL_PORT")
+            continue;
+        std::string value = secretHeader(h.first) ? kRedacted : h.second;
+        if (lower(h.first) == "referer") {
+            const size_t rq = value.find('?');
+            if (rq != std::string::npos)
+                value = value.substr(0, rq + 1) + redactQuery(value.substr(rq + 1));
+        }
+        auto it = headers.find(h.first);
+        if (it == headers.end())
+            headers.emplace(h.first, value);
+        else
+            it->second += ", " + value;
+    }
+    std::string headerJson = "{";
+    for (const auto& h : headers) {
+        if (headerJson.size() > 1)
+            headerJson += ',';
+        headerJson += json::quote(h.first) + ':' + json::quote(h.second);
+    }
+    headerJson += '}';
+
+    uint64_t bodySize = req.get_header_value<uint64_t>("Content-Length");
+    bodySize = std::max<uint64_t>({bodySize, RequestStats::bodyBytes(), req.body.size()});
+
+    JsonObject line;
+    line.add("time", millisecondsTime())
+        .add("remote", req.remote_addr)
+        .add("method", req.method)
+        .add("path", path)
+        .add("query", query)
+        .addRaw("headers", headerJson)
+        .addRaw("body_size", std::to_string(bodySize))
+        .addRaw("status", std::to_string(res.status));
+    if (!RequestStats::file().empty())
+        line.addRaw("file", RequestStats::file());
+    const std::string text = line.str() + "\n";
+    std::lock_guard lock(mutex_);
+    std::fwrite(text.data(), 1, text.size(), file_);
+    std::fflush(file_);
+}

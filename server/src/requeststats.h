@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// What a handler learned about the request on its own thread (the body bytes
+// it read, the file it stored), picked up by the request log afterwards.
+class RequestStats {
+public:
+    static void reset();
+    static void addBodyBytes(uint64_t n);
+    static uint64_t bodyBytes();
+    static void setFile(const std::string& json);
+    static const std::string& file();
+};

@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+namespace httplib {
+class Server;
+}
+struct ServerContext;
+
+void registerApiRoutes(httplib::Server& server, ServerContext& ctx);
+void registerUploadRoute(httplib::Server& server, ServerContext& ctx);
+void registerPushRoute(httplib::Server& server, ServerContext& ctx);
+void registerPublicRoutes(httplib::Server& server, ServerContext& ctx);
+void registerPageRoutes(httplib::Server& server, ServerContext& ctx);
+// Last: answers what no other route took, without buffering request bodies.
+void registerFallbackRoutes(httplib::Server& server, ServerContext& ctx);

@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "arguments.h"
+#include "cloudserver.h"
+#include "commands.h"
+#include "text.h"
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <thread>
+
+namespace commands {
+
+namespace {
+
+int bad(const std::string& message)
+{
+    std::fprintf(stderr, "zorvane-cloud: %s\n(run \"zorvane-cloud help\" for the usage)\n",
+                 message.c_str());
+    return 2;
+}
+
+bool parseListen(const std::string& text, std::string& host, int& port)
+{
+    std::string portText;
+    if (!text.empty() && text[0] == '[') {
+        const size_t close = text.find("]:");
+        if (close == std::string::npos)
+            return false;
+        host = text.substr(1, close - 1);
+        portText = text.substr(close + 2);
+    } else {
+        const size_t colon = text.rfind(':');
+        if (colon == std::string::npos || colon == 0)
+            return false;
+        host = text.substr(0, colon);
+        portText = text.substr(colon + 1);
+    }
+    int64_t value = 0;
+    if (!text::parseInt64(portText, value) || value > 65535)
+        return false;
+    port = static_cast<int>(value);
+    return !host.empty();
+}
+
+} // namespace
+
+int serve(const std::vector<std::string>& words)
+{
+    Arguments a;
+    std::string error;
+    if (!a.parse(words, {"--listen", "--data", "--public-url", "--threads", "--poll-timeout"}, {},
+                 error))
+        return bad(error);
+    if (!a.positional().empty())
+        return bad("unexpected argument " + a.positional()[0]);
+    Config config;
+    if (a.has("--listen") && !parseListen(a.value("--listen"), config.host, config.port))
+        return bad("--listen wants HOST:PORT, for example 127.0.0.1:8765 or [::1]:8765 "
+                   "(port 0 picks a free one)");
+    config.dataDir = a.value("--data", defaultDataDir());
+    if (config.dataDir.empty())
+        return bad("no data directory: set --data, XDG_DATA_HOME or HOME");
+    config.publicUrl = a.value("--public-url");
+    if (a.has("--public-url")) {
+        const std::string& u = config.publicUrl;
+        if (u.compare(0, 7, "http://") != 0 && u.compare(0, 8, "https://") != 0)
+            return bad("--public-url must start with http:// or https://");
+        if (u.back() != '/')
+            config.publicUrl += '/';
+    }
+    int64_t number = 0;
+    if (a.has("--threads")) {
+        if (!text::parseInt64(a.value("--threads"), number) || number < 8 || number > 4096)
+            return bad("--threads must be a number from 8 to 4096");
+        config.threads = static_cast<int>(number);
+    }
+    if (a.has("--poll-timeout")) {
+        if (!text::parseInt64(a.value("--poll-timeout"), number) || number < 1 || number > 300)
+            return bad("--poll-timeout must be a number of seconds from 1 to 300");
+        config.pollTimeoutSeconds = static_cast<int>(number);
+    }
+
+    // SIGINT and SIGTERM are taken by one thread that stops the server.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    CloudServer server(config);
+    if (!server.start(error)) {
+        std::fprintf(stderr, "zorvane-cloud: %s\n", error.c_str());
+        return 1;
+    }
+    const std::string host =
+        config.host.find(':') != std::string::npos ? "[" + config.host + "]" : config.host;
+    std::printf("listening on http://%s:%d/\n", host.c_str(), server.port());
+    std::printf("data directory: %s\npublic URL: %s\n", config.dataDir.c_str(),
+                server.baseUrl().c_str());
+    std::fflush(stdout);
+
+    std::thread stopper([&server, signals] {
+        int received = 0;
+        sigwait(&signals, &received);
+        server.stop();
+    });
+    server.run();
+    // run() also ends without a signal when listening fails: wake the stopper.
+    pthread_kill(stopper.native_handle(), SIGTERM);
+    stopper.join();
+    std::fprintf(stderr, "zorvane-cloud: stopped\n");
+    return 0;
+}
+
+} // namespace commands

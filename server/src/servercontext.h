@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "accounts.h"
+#include "analytics.h"
+#include "config.h"
+#include "database.h"
+#include "filestore.h"
+#include "pushhub.h"
+#include "requestlog.h"
+
+// Everything the request handlers share.
+struct ServerContext {
+    explicit ServerContext(const Config& c)
+        : config(c), accounts(db), files(db, c.dataDir), push(db), analytics(db)
+    {
+    }
+
+    Config config;
+    Database db;
+    Accounts accounts;
+    FileStore files;
+    PushHub push;
+    Analytics analytics;
+    RequestLog log;
+
+    std::string fileUrl(const std::string& id, const std::string& name) const;
+    std::string thumbUrl(const std::string& id) const;
+    // Queues a command for every signed-in device of a user but one.
+    void pushToUser(int64_t userId, const std::string& dataJson, int64_t exceptTokenId, int ttl);
+};

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "uploadfile.h"
+
+#include "crypto.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+UploadFile::UploadFile(std::string directory) : directory_(std::move(directory)) {}
+
+UploadFile::~UploadFile()
+{
+    if (file_)
+        std::fclose(file_);
+    if (!moved_ && !path_.empty())
+        ::unlink(path_.c_str());
+}
+
+bool UploadFile::open()
+{
+    path_ = directory_ + "/" + crypto::randomHex(12) + ".part";
+    int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        path_.clear();
+        return false;
+    }
+    file_ = ::fdopen(fd, "wb");
+    if (!file_) {
+        ::close(fd);
+        return false;
+    }
+    std::setvbuf(file_, nullptr, _IOFBF, 64 * 1024);
+    return true;
+}
+
+bool UploadFile::write(const char* data, size_t length)
+{
+    if (!file_)
+        return false;
+    hash_.update(data, length);
+    size_ += static_cast<int64_t>(length);
+    return std::fwrite(data, 1, length, file_) == length;
+}
+
+bool UploadFile::close()
+{
+    if (!file_)
+        return false;
+    bool ok = std::fflush(file_) == 0;
+    ok = std::fclose(file_) == 0 && ok;
+    file_ = nullptr;
+    return ok;
+}
+
+bool UploadFile::moveTo(const std::string& target)
+{
+    if (file_ || path_.empty() || std::rename(path_.c_str(), target.c_str()) != 0)
+        return false;
+    moved_ = true;
+    return true;
+}
