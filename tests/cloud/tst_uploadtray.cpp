@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// An upload box hidden with "_" on a desktop with a real tray (trayer): the
+// upload goes on, the tray announces the link, the box still fades out,
+// deletes itself and gives its place back once.
+#include "editordocument.h"
+#include "httprecorder.h"
+#include "screenshot.h"
+#include "uploadprogress.h"
+#include "uploadtestutil.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QtTest>
+
+using namespace UploadTest;
+
+class TestUploadTray : public QObject {
+    Q_OBJECT
+private:
+    HttpRecorder* recorder = nullptr;
+
+    // The tray's message balloon, when one is up.
+    static QWidget* balloon()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qstrcmp(w->metaObject()->className(), "QBalloonTip") == 0 && w->isVisible())
+                return w;
+        return nullptr;
+    }
+    static QStringList texts(QWidget* w)
+    {
+        QStringList out;
+        for (QLabel* l : w->findChildren<QLabel*>())
+            out << l->text();
+        return out;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationVersion(QStringLiteral("203"));
+        QApplication::setQuitOnLastWindowClosed(false);
+        recorder = new HttpRecorder(this);
+        TestEnv::pointEndpointsAt(recorder->baseUrl());
+    }
+
+    void hiddenBoxAnnouncesThroughTheTray()
+    {
+        Screenshot window;
+        QVERIFY(TestEnv::waitFor([&] { return window.systemTrayIcon()->geometry().width() > 0; },
+                                 10000));
+
+        HttpRecorder::Response late{200, "application/json",
+                                    "{\"success\":\"true\",\"fileurl\":\"http://l/tray\"}"};
+        late.delayMs = 1000;
+        recorder->setResponse(late);
+        QPixmap shot(40, 30);
+        shot.fill(Qt::yellow);
+        window.document()->screenImage = shot;
+        QVERIFY(QMetaObject::invokeMethod(&window, "on_bt_upload_clicked"));
+        QPointer<UploadProgress> box = window.findChild<UploadProgress*>();
+        QVERIFY(box);
+        QSignalSpy done(box.data(), &UploadProgress::uploadDone);
+        const QString name = QFileInfo(box->filePath()).fileName();
+
+        QTest::mouseClick(box->findChild<QPushButton*>("bt_close"), Qt::LeftButton);
+        QVERIFY(!box->isVisible());
+        QVERIFY(waitForReplyHandled(box));
+        QCOMPARE(xclipText(), QStringLiteral("http://l/tray"));
+
+        QVERIFY(TestEnv::waitFor([] { return balloon() != nullptr; }));
+        const QStringList shown = texts(balloon());
+        QVERIFY2(shown.contains("Zorvane Cloud"), qPrintable(shown.join('|')));
+        QVERIFY2(shown.contains("Your file " + name + " has been uploaded!"),
+                 qPrintable(shown.join('|')));
+
+        QVERIFY(TestEnv::waitFor([&] { return done.count() > 0; }, 6000));
+        flushDeletes();
+        QVERIFY(box.isNull());
+        QTest::qWait(200);
+        QCOMPARE(done.count(), 1);
+
+        // The place is free again: the next file goes to the first place.
+        const QString path = QDir::tempPath() + "/next.txt";
+        QVERIFY(writeFile(path, "next"));
+        recorder->setResponse({});
+        DialogScript script;
+        script.answer(path);
+        window.sendAnyFile();
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        UploadProgress* next = window.findChild<UploadProgress*>();
+        QVERIFY(next);
+        QCOMPARE(next->pos(), QPoint(screen.width() - 320, screen.height() - 120));
+        QVERIFY(waitForReplyHandled(next));
+    }
+
+    void visibleBoxNeedsNoNotice()
+    {
+        Screenshot window;
+        QVERIFY(TestEnv::waitFor([&] { return window.systemTrayIcon()->geometry().width() > 0; },
+                                 10000));
+        if (QWidget* old = balloon())
+            old->hide();
+        recorder->setResponse(
+            {200, "application/json", "{\"success\":\"true\",\"fileurl\":\"http://l/seen\"}"});
+        const QString path = QDir::tempPath() + "/seen.txt";
+        QVERIFY(writeFile(path, "seen"));
+        DialogScript script;
+        script.answer(path);
+        window.sendAnyFile();
+        QPointer<UploadProgress> box = window.findChild<UploadProgress*>();
+        QVERIFY(box && box->isVisible());
+        QVERIFY(waitForReplyHandled(box));
+        QTest::qWait(300);
+        QVERIFY(!balloon());
+    }
+};
+
+QTEST_MAIN(TestUploadTray)
+#include "tst_uploadtray.moc"
