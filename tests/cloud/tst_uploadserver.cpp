@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Uploads against a real zorvane-cloud on loopback: the link that lands on
+// the X clipboard serves exactly the bytes that were sent.
+#include "cloudserverprocess.h"
+#include "editordocument.h"
+#include "screenshot.h"
+#include "uploadprogress.h"
+#include "uploadtestutil.h"
+
+#include <QClipboard>
+#include <QCryptographicHash>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QtTest>
+
+using namespace UploadTest;
+
+class TestUploadServer : public QObject {
+    Q_OBJECT
+private:
+    CloudServerProcess server;
+
+    QByteArray fetch(const QString& link)
+    {
+        QNetworkAccessManager manager;
+        std::unique_ptr<QNetworkReply> reply(manager.get(QNetworkRequest(QUrl(link))));
+        if (!TestEnv::waitFor([&] { return reply->isFinished(); }, 60000))
+            return "<timeout>";
+        if (reply->error() != QNetworkReply::NoError)
+            return "<" + reply->errorString().toUtf8() + ">";
+        return reply->readAll();
+    }
+
+    // Waits for the box to take the answer and returns the link it copied.
+    QString linkOf(UploadProgress* box)
+    {
+        QPointer<UploadProgress> guard(box);
+        if (!waitForReplyHandled(guard, 120000))
+            return QStringLiteral("<no answer>");
+        return xclipText();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationVersion(QStringLiteral("203"));
+        QApplication::setQuitOnLastWindowClosed(false);
+        const QString program = qEnvironmentVariable(
+            "ZORVANE_CLOUD", TestEnv::binDir() + QStringLiteral("/zorvane-cloud"));
+        if (!QFileInfo::exists(program))
+            QSKIP("zorvane-cloud is not part of this build");
+        QVERIFY2(server.start(program, TestEnv::root() + QStringLiteral("/cloud-data")),
+                 qPrintable(server.error()));
+        TestEnv::pointEndpointsAt(server.baseUrl());
+    }
+
+    void editorUploadLinkServesThePicture()
+    {
+        Screenshot window;
+        QPixmap shot(320, 200);
+        shot.fill(Qt::white);
+        {
+            QPainter p(&shot);
+            p.fillRect(20, 20, 120, 80, Qt::darkBlue);
+            p.drawText(30, 150, QStringLiteral("uploaded from the editor"));
+        }
+        window.document()->screenImage = shot;
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        DialogScript script;
+
+        QVERIFY(QMetaObject::invokeMethod(&window, "on_bt_upload_clicked"));
+        auto* box = window.findChild<UploadProgress*>();
+        QVERIFY(box);
+        const QString sentFile = box->filePath();
+        const QString link = linkOf(box);
+        QVERIFY2(link.startsWith(server.baseUrl() + "f/"), qPrintable(link));
+        QVERIFY2(script.asked().isEmpty(), qPrintable(script.asked().value(0).text));
+
+        const QByteArray served = fetch(link);
+        QCOMPARE(served, readFile(sentFile));
+        QCOMPARE(QImage::fromData(served, "PNG").convertToFormat(QImage::Format_RGB32),
+                 shot.toImage().convertToFormat(QImage::Format_RGB32));
+    }
+
+    void largeFileLinkServesTheSameBytes()
+    {
+        const QString path = QDir::tempPath() + QStringLiteral("/archive-20M.bin");
+        QByteArray data(20 * 1024 * 1024, Qt::Uninitialized);
+        QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(data.data()), data.size() / 4);
+        QVERIFY(writeFile(path, data));
+        const QByteArray digest = QCryptographicHash::hash(data, QCryptographicHash::Sha256);
+        data.clear();
+
+        Screenshot window;
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        DialogScript script;
+        script.answer(path);
+        window.sendAnyFile();
+        auto* box = window.findChild<UploadProgress*>();
+        QVERIFY(box);
+        const QString link = linkOf(box);
+        QVERIFY2(link.startsWith(server.baseUrl() + "f/"), qPrintable(link));
+        QCOMPARE(script.asked().size(), 1); // only the file dialog
+
+        const QByteArray served = fetch(link);
+        QCOMPARE(served.size(), 20 * 1024 * 1024);
+        QCOMPARE(QCryptographicHash::hash(served, QCryptographicHash::Sha256), digest);
+        QCOMPARE(readFile(path).size(), served.size()); // the user's file stays
+    }
+};
+
+QTEST_MAIN(TestUploadServer)
+#include "tst_uploadserver.moc"
