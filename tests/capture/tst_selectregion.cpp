@@ -1,0 +1,289 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The selection overlay as the user sees it: driven by real pointer and key
+// input (xdotool) on a private 800x600 display, checked on the pixels the X
+// server shows.
+#include "appsettings.h"
+#include "selectregion.h"
+#include "selectregionlabel.h"
+#include "testenv.h"
+#include "xtestutil.h"
+
+#include <QClipboard>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QtTest>
+
+using XTestUtil::dimmed;
+using XTestUtil::near;
+using XTestUtil::xdotool;
+
+namespace {
+const QColor base(50, 150, 200);
+const QColor red(255, 0, 0);
+const QColor crosshair(100, 100, 100);
+const QColor frameGrey(Qt::gray);
+} // namespace
+
+class TestSelectRegion : public QObject {
+    Q_OBJECT
+private:
+    QImage picture;
+    QPointer<SelectRegion> overlay;
+
+    SelectRegion* openOverlay()
+    {
+        overlay = new SelectRegion;
+        overlay->showOver(QPixmap::fromImage(picture), QPoint(0, 0));
+        if (!TestEnv::waitFor(
+                [&] { return overlay->isActiveWindow() && overlay->windowHandle()->isExposed(); }))
+            return nullptr;
+        return overlay;
+    }
+
+    bool moveTo(int x, int y)
+    {
+        auto step = [&](int px, int py) {
+            return xdotool({"mousemove", QString::number(px), QString::number(py)}) &&
+                   TestEnv::waitFor([&] { return overlay->label->endPoint == QPoint(px, py); });
+        };
+        // The toolkit drops a move that ends where the pointer already was:
+        // step off first.
+        if (QCursor::pos() == QPoint(x, y) && !step(x + 1, y))
+            return false;
+        return step(x, y);
+    }
+
+    bool dragFromTo(QPoint from, QPoint to)
+    {
+        return moveTo(from.x(), from.y()) && xdotool({"mousedown", "1"}) &&
+               TestEnv::waitFor([&] { return overlay->label->selecting; }) &&
+               moveTo(to.x(), to.y());
+    }
+
+    static QImage shown() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
+
+    static QColor at(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
+
+    static bool hintShownUpLeftOf(const QImage& image, QPoint pointer)
+    {
+        const QColor c = at(image, pointer.x() - 9, pointer.y() - 10);
+        return c.red() > 235 && c.green() > 235 && c.blue() > 235;
+    }
+
+    // Pixels clearly darker than the background: the glyphs of a text.
+    static QVector<QPoint> ink(const QImage& image, const QRect& area, QColor background)
+    {
+        QVector<QPoint> points;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (qGray(image.pixel(x, y)) < qGray(background.rgb()) - 60)
+                    points << QPoint(x - area.left(), y - area.top());
+        return points;
+    }
+
+    // The glyphs of text written like the overlay does it, at baseline
+    // (bx, by) of an area of the given size.
+    static QVector<QPoint> expectedInk(const QString& text, QSize size, int bx, int by,
+                                       QColor background)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(background);
+        QPainter painter(&image);
+        QFont font(QStringLiteral("monospace"));
+        font.setPixelSize(10);
+        painter.setFont(font);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawText(QPoint(bx, by), text);
+        painter.end();
+        return ink(image, image.rect(), background);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        picture = QImage(QGuiApplication::primaryScreen()->size(), QImage::Format_RGB32);
+        picture.fill(base);
+        picture.setPixelColor(300, 400, red);
+        picture.setPixelColor(2, 2, red);
+    }
+
+    void init() { AppSettings::setValue(Keys::showLoupe, 0); }
+
+    void cleanup()
+    {
+        xdotool({"mouseup", "1"});
+        if (overlay)
+            overlay->hide();
+        QVERIFY(TestEnv::waitFor([&] { return overlay.isNull(); }));
+    }
+
+    void beforeThePressDimsDrawsCrosshairAndHint()
+    {
+        QVERIFY(openOverlay());
+        QCOMPARE(overlay->geometry(), QRect(0, 0, 800, 600));
+        QVERIFY(moveTo(400, 300));
+        const QImage image = shown();
+        QVERIFY(near(at(image, 100, 100), dimmed(base)));
+        QVERIFY(near(at(image, 700, 500), dimmed(base)));
+        QCOMPARE(at(image, 400, 50), crosshair);
+        QCOMPARE(at(image, 400, 590), crosshair);
+        QCOMPARE(at(image, 50, 300), crosshair);
+        QCOMPARE(at(image, 790, 300), crosshair);
+        QVERIFY(hintShownUpLeftOf(image, {400, 300}));
+        // Nothing of the loupe when it is off.
+        QVERIFY(near(at(image, 409 + 50, 309), dimmed(base)));
+    }
+
+    void selectionIsClearAndReleaseReportsBothPoints()
+    {
+        QVERIFY(openOverlay());
+        QSignalSpy spy(overlay.data(), &SelectRegion::regionSelected);
+        QVERIFY(dragFromTo({100, 100}, {200, 200}));
+        const QImage image = shown();
+        QVERIFY(near(at(image, 150, 150), base, 0));
+        QVERIFY(near(at(image, 190, 189), base, 0)); // no hint once pressed
+        QVERIFY(near(at(image, 50, 150), dimmed(base)));
+        QVERIFY(near(at(image, 250, 250), dimmed(base)));
+
+        QVERIFY(xdotool({"mouseup", "1"}));
+        QVERIFY(TestEnv::waitFor([&] { return spy.count() >= 1; }));
+        QCOMPARE(spy.at(0).at(0).toPoint(), QPoint(100, 100));
+        QCOMPARE(spy.at(0).at(1).toPoint(), QPoint(200, 200));
+        QVERIFY(TestEnv::waitFor([&] { return overlay.isNull(); }));
+    }
+
+    void selectionSizeText_data()
+    {
+        QTest::addColumn<QPoint>("from");
+        QTest::addColumn<QPoint>("to");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("down-right") << QPoint(100, 100) << QPoint(200, 200) << "101x101";
+        QTest::newRow("up-left") << QPoint(200, 200) << QPoint(100, 100) << "99x99";
+    }
+
+    void selectionSizeText()
+    {
+        QFETCH(QPoint, from);
+        QFETCH(QPoint, to);
+        QFETCH(QString, text);
+        AppSettings::setValue(Keys::showLoupe, 1);
+        QVERIFY(openOverlay());
+        QVERIFY(overlay->label->loupeVisible);
+        QVERIFY(dragFromTo(from, to));
+        const QImage image = shown();
+        // Left part of the info box below the zoom, where the size goes.
+        const QRect area(to.x() + 11, to.y() + 115, 54, 13);
+        const QColor background = at(image, area.left(), area.top());
+        const QVector<QPoint> actual = ink(image, area, background);
+        QVERIFY(actual.size() > 20);
+        QCOMPARE(actual, expectedInk(text, area.size(), 2, 11, background));
+        const QString wrong = text == QLatin1String("99x99") ? "100x100" : "100x101";
+        QVERIFY(actual != expectedInk(wrong, area.size(), 2, 11, background));
+    }
+
+    void loupeAnchorAndHint_data()
+    {
+        QTest::addColumn<QPoint>("pointer");
+        QTest::addColumn<QPoint>("anchor");
+        QTest::addColumn<bool>("hint");
+        QTest::newRow("free") << QPoint(300, 200) << QPoint(300, 200) << true;
+        QTest::newRow("last x without shift") << QPoint(676, 100) << QPoint(676, 100) << true;
+        QTest::newRow("right edge") << QPoint(677, 100) << QPoint(553, 100) << true;
+        QTest::newRow("near right") << QPoint(750, 100) << QPoint(626, 100) << true;
+        QTest::newRow("bottom edge") << QPoint(300, 550) << QPoint(300, 416) << true;
+        QTest::newRow("bottom-right corner") << QPoint(750, 550) << QPoint(626, 416) << false;
+    }
+
+    void loupeAnchorAndHint()
+    {
+        QFETCH(QPoint, pointer);
+        QFETCH(QPoint, anchor);
+        QFETCH(bool, hint);
+        AppSettings::setValue(Keys::showLoupe, 1);
+        QVERIFY(openOverlay());
+        QVERIFY(moveTo(pointer.x(), pointer.y()));
+        const QImage image = shown();
+        const QPoint frame = anchor + QPoint(9, 9);
+        QCOMPARE(at(image, frame.x() + 30, frame.y()), frameGrey);       // top edge
+        QCOMPARE(at(image, frame.x(), frame.y() + 30), frameGrey);       // left edge
+        QCOMPARE(at(image, frame.x() + 104, frame.y() + 30), frameGrey); // right edge
+        QCOMPARE(hintShownUpLeftOf(image, pointer), hint);
+    }
+
+    void loupeMagnifiesThePixelUnderThePointer_data()
+    {
+        QTest::addColumn<QPoint>("pointer");
+        QTest::newRow("inside") << QPoint(300, 400);
+        QTest::newRow("top-left corner") << QPoint(2, 2);
+    }
+
+    void loupeMagnifiesThePixelUnderThePointer()
+    {
+        QFETCH(QPoint, pointer);
+        AppSettings::setValue(Keys::showLoupe, 1);
+        QVERIFY(openOverlay());
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        QVERIFY(moveTo(pointer.x(), pointer.y()));
+        const QImage image = shown();
+        // Centre cell of the 8x zoom, left clear by the centre marker.
+        for (int dy = 0; dy < 8; ++dy)
+            for (int dx = 0; dx < 8; ++dx)
+                QCOMPARE(at(image, pointer.x() + 58 + dx, pointer.y() + 58 + dy), red);
+        QCOMPARE(at(image, pointer.x() + 58 + 12, pointer.y() + 58 - 12), base);
+        if (pointer == QPoint(2, 2)) // the source is cut: the rest stays black
+            QCOMPARE(at(image, pointer.x() + 12, pointer.y() + 12), QColor(Qt::black));
+        QCOMPARE(overlay->label->pickedColor, red);
+
+        QVERIFY(xdotool({"key", "ctrl+c"}));
+        QVERIFY(TestEnv::waitFor(
+            [] { return QGuiApplication::clipboard()->text() == QLatin1String("#ff0000"); }));
+        QCOMPARE(XTestUtil::clipboardThroughXclip(), QStringLiteral("#ff0000"));
+    }
+
+    void loupeChoiceIsRememberedAlsoWhenCancelled_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Escape") << "escape";
+        QTest::newRow("close") << "close";
+        QTest::newRow("hidden from outside") << "hide";
+    }
+
+    void loupeChoiceIsRememberedAlsoWhenCancelled()
+    {
+        QFETCH(QString, how);
+        QVERIFY(openOverlay());
+        QVERIFY(!overlay->label->loupeVisible);
+        QVERIFY(moveTo(300, 200));
+        // No colour picked yet (loupe never shown): Ctrl+C changes nothing.
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        QVERIFY(xdotool({"key", "ctrl+c", "ctrl+l"}));
+        QVERIFY(TestEnv::waitFor([&] { return overlay->label->loupeVisible; }));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+        QCOMPARE(at(shown(), 309 + 30, 209), frameGrey);
+
+        QSignalSpy spy(overlay.data(), &SelectRegion::regionSelected);
+        if (how == QLatin1String("escape"))
+            QVERIFY(xdotool({"key", "Escape"}));
+        else if (how == QLatin1String("close"))
+            overlay->close();
+        else
+            overlay->hide();
+        QVERIFY(TestEnv::waitFor([&] { return overlay.isNull(); }));
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toPoint(), QPoint(-1, -1));
+        QCOMPARE(spy.at(0).at(1).toPoint(), QPoint(-1, -1));
+        QCOMPARE(AppSettings::open()->value(QStringLiteral("showLoupe")).toInt(), 1);
+
+        QVERIFY(openOverlay());
+        QVERIFY(overlay->label->loupeVisible);
+        QVERIFY(xdotool({"key", "ctrl+l"}));
+        QVERIFY(TestEnv::waitFor([&] { return !overlay->label->loupeVisible; }));
+        overlay->hide();
+        QCOMPARE(AppSettings::open()->value(QStringLiteral("showLoupe")).toInt(), 0);
+    }
+};
+
+QTEST_MAIN(TestSelectRegion)
+#include "tst_selectregion.moc"
