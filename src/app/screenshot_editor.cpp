@@ -19,6 +19,9 @@ void Screenshot::setupEditor()
     connect(textEdit, &QPlainTextEdit::textChanged, this, &Screenshot::ToolTextChanged);
     connect(textEdit, &QPlainTextEdit::cursorPositionChanged, this,
             &Screenshot::onCursorPositionChanged);
+    // Select-all reports no cursor move: its selection must not stick either.
+    connect(textEdit, &QPlainTextEdit::selectionChanged, this,
+            &Screenshot::onCursorPositionChanged);
     // Far outside the window: it only holds the focus and the typed text.
     textEdit->setGeometry(-10000, -10000, 10, 10);
     textEdit->hide();

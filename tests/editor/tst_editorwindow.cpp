@@ -1,0 +1,542 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The editor as a user drives it: the real main window on its own X display,
+// mouse and key events delivered through the window system.
+#include "editordocument.h"
+#include "maineditor.h"
+#include "screenshot.h"
+#include "testenv.h"
+#include "textmetrics.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QtTest>
+
+namespace {
+
+// Steps of a drag, so that the window sees several moves.
+constexpr int dragSteps = 4;
+
+} // namespace
+
+class TestEditorWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void toolButtonsAreExclusive();
+    void dragThreshold();
+    void lineToolGrabsAnArrow();
+    void moveStopsAtTheImageEdge();
+    void resizeRectangleByHandle();
+    void clickWithoutMoveKeepsSelection();
+    void restackingBounds();
+    void arrowKeysNeedNoModifier();
+    void doubleClickTogglesFill();
+    void deleteAndUndoRedoButtons();
+    void pointsFollowScrollingAndCentring();
+
+    void typeTwoLines();
+    void escapeWithoutTypingRecordsNothing();
+    void clickAwayFinishesAndStartsAnew();
+    void noSelectionInTheInput();
+    void reeditTextComesBackOnTop();
+    void undoWhileTypingCommitsFirst();
+
+private:
+    void load(const QSize& size);
+    QPoint inWindow(const QPoint& canvasPoint) const;
+    void press(const QPoint& p);
+    void moveTo(const QPoint& p);
+    void release(const QPoint& p);
+    void drag(const QPoint& from, const QPoint& to);
+    void click(const QPoint& p);
+    void doubleClick(const QPoint& p);
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier);
+    void type(const QString& text);
+    void pickTool(const char* button);
+    DrawObject addRecord(int kind, int x1, int y1, int x2, int y2);
+
+    Screenshot* window = nullptr;
+    EditorDocument* doc = nullptr;
+    MainEditor* canvas = nullptr;
+    QPlainTextEdit* input = nullptr;
+    const DrawObject k;
+};
+
+void TestEditorWindow::initTestCase()
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    // Analytics hits go nowhere.
+    TestEnv::pointEndpointsAt(QStringLiteral("http://127.0.0.1:9/"));
+}
+
+void TestEditorWindow::init()
+{
+    load(QSize(400, 300));
+}
+
+void TestEditorWindow::cleanup()
+{
+    delete window;
+    window = nullptr;
+}
+
+void TestEditorWindow::load(const QSize& size)
+{
+    delete window;
+    window = new Screenshot;
+    doc = window->document();
+    canvas = window->editorCanvas();
+    input = window->findChild<QPlainTextEdit*>();
+    QVERIFY(input);
+    QPixmap picture(size);
+    picture.fill(Qt::white);
+    doc->reset();
+    doc->screenImage = picture;
+    doc->enterImage();
+    canvas->setPixmap(picture);
+    canvas->setMaximumSize(picture.size());
+    window->show();
+    window->placeWindow();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QTRY_COMPARE(canvas->size(), size);
+}
+
+QPoint TestEditorWindow::inWindow(const QPoint& canvasPoint) const
+{
+    return canvas->mapTo(window, canvasPoint);
+}
+
+void TestEditorWindow::press(const QPoint& p)
+{
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, inWindow(p));
+}
+
+void TestEditorWindow::moveTo(const QPoint& p)
+{
+    QTest::mouseMove(window->windowHandle(), inWindow(p));
+}
+
+void TestEditorWindow::release(const QPoint& p)
+{
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, inWindow(p));
+}
+
+void TestEditorWindow::drag(const QPoint& from, const QPoint& to)
+{
+    press(from);
+    for (int i = 1; i <= dragSteps; ++i)
+        moveTo(from + (to - from) * i / dragSteps);
+    release(to);
+}
+
+void TestEditorWindow::click(const QPoint& p)
+{
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, inWindow(p));
+}
+
+void TestEditorWindow::doubleClick(const QPoint& p)
+{
+    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, inWindow(p));
+}
+
+void TestEditorWindow::key(Qt::Key k, Qt::KeyboardModifiers mods)
+{
+    QTest::keyClick(window->windowHandle(), k, mods);
+}
+
+void TestEditorWindow::type(const QString& text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(window->windowHandle(), c.toLatin1());
+}
+
+void TestEditorWindow::pickTool(const char* button)
+{
+    auto* b = window->findChild<QPushButton*>(QLatin1String(button));
+    QVERIFY(b);
+    QTest::mouseClick(b, Qt::LeftButton);
+    QVERIFY(b->isChecked());
+}
+
+DrawObject TestEditorWindow::addRecord(int kind, int x1, int y1, int x2, int y2)
+{
+    const int before = doc->objects.size();
+    pickTool(kind == k.KindSquare  ? "bt_tool_square"
+             : kind == k.KindArrow ? "bt_tool_arrow"
+                                   : "bt_tool_line");
+    drag(QPoint(x1, y1), QPoint(x2, y2));
+    if (doc->objects.size() != before + 1)
+        return DrawObject();
+    return doc->objects.last();
+}
+
+void TestEditorWindow::toolButtonsAreExclusive()
+{
+    const QList<QPair<const char*, int>> tools{
+        {"bt_crop", k.KindCrop},      {"bt_tool_arrow", k.KindArrow},
+        {"bt_tool_line", k.KindLine}, {"bt_tool_square", k.KindSquare},
+        {"bt_tool_text", k.KindText}, {"bt_tool_blur", k.KindBlur}};
+    QCOMPARE(doc->toolState->kind, k.KindNone);
+    for (const auto& tool : tools) {
+        pickTool(tool.first);
+        QCOMPARE(doc->toolState->kind, tool.second);
+        int checked = 0;
+        for (const auto& other : tools)
+            checked += window->findChild<QPushButton*>(QLatin1String(other.first))->isChecked();
+        QCOMPARE(checked, 1);
+    }
+    // The single-key shortcut of the form picks a tool too (an animated click).
+    key(Qt::Key_3);
+    QTRY_COMPARE(doc->toolState->kind, k.KindLine);
+}
+
+void TestEditorWindow::dragThreshold()
+{
+    pickTool("bt_tool_square");
+    drag(QPoint(50, 50), QPoint(60, 50)); // 10 pixels: nothing
+    QCOMPARE(doc->objects.size(), 1);
+    QCOMPARE(doc->history.size(), 1);
+    QVERIFY(!window->findChild<QPushButton*>("bt_undo")->isEnabled());
+
+    drag(QPoint(50, 50), QPoint(61, 50)); // 11 pixels: a rectangle
+    QCOMPARE(doc->objects.size(), 2);
+    QCOMPARE(doc->history.size(), 2);
+    const DrawObject& r = doc->objects.last();
+    QCOMPARE(r.kind, k.KindSquare);
+    QCOMPARE((QList<int>{r.x1, r.y1, r.x2, r.y2}), (QList<int>{50, 50, 61, 50}));
+    QCOMPARE(r.imageIndex, 0);
+    QVERIFY(!r.filled);
+    QVERIFY(window->findChild<QPushButton*>("bt_undo")->isEnabled());
+    QCOMPARE(doc->toolState->drawing, false);
+
+    // A drag that ends outside the image is clamped to its edge.
+    drag(QPoint(350, 250), QPoint(450, 350));
+    const DrawObject& clamped = doc->objects.last();
+    QCOMPARE((QList<int>{clamped.x2, clamped.y2, clamped.right, clamped.bottom}),
+             (QList<int>{400, 300, 400, 300}));
+}
+
+void TestEditorWindow::lineToolGrabsAnArrow()
+{
+    const DrawObject arrow = addRecord(k.KindArrow, 100, 100, 200, 100);
+    QCOMPARE(arrow.kind, k.KindArrow);
+    pickTool("bt_tool_line");
+    drag(QPoint(150, 100), QPoint(150, 150));
+    QCOMPARE(doc->objects.size(), 2); // no line was drawn
+    const DrawObject& moved = doc->objects.last();
+    QCOMPARE(moved.kind, k.KindArrow);
+    QCOMPARE((QList<int>{moved.x1, moved.y1, moved.x2, moved.y2}),
+             (QList<int>{100, 150, 200, 150}));
+    QCOMPARE(doc->history.size(), 3);
+    // The state holds it unselected, the screen keeps it selected.
+    QVERIFY(!doc->history.last().last().selected);
+    QVERIFY(moved.selected);
+    QCOMPARE(doc->selectedIndex, -1);
+}
+
+void TestEditorWindow::moveStopsAtTheImageEdge()
+{
+    addRecord(k.KindLine, 20, 100, 120, 100);
+    // One step that would put the start at x = -10: refused whole, the line
+    // does not slide down either.
+    press(QPoint(70, 100));
+    moveTo(QPoint(40, 140));
+    const DrawObject stuck = doc->objects.last();
+    QCOMPARE((QList<int>{stuck.x1, stuck.y1, stuck.x2, stuck.y2}), (QList<int>{20, 100, 120, 100}));
+    release(QPoint(40, 140));
+    QCOMPARE(doc->history.size(), 2); // nothing moved, nothing recorded
+
+    drag(QPoint(70, 100), QPoint(60, 80));
+    const DrawObject moved = doc->objects.last();
+    QCOMPARE((QList<int>{moved.x1, moved.y1, moved.x2, moved.y2}), (QList<int>{10, 80, 110, 80}));
+    QCOMPARE(doc->history.size(), 3);
+}
+
+void TestEditorWindow::resizeRectangleByHandle()
+{
+    addRecord(k.KindSquare, 50, 50, 150, 120);
+    // Drag the top-right handle past the left edge: the rectangle flips and
+    // its points are rewritten from the normalised rectangle.
+    drag(QPoint(150, 50), QPoint(30, 30));
+    const DrawObject& r = doc->objects.last();
+    QCOMPARE((QList<int>{r.left, r.top, r.right, r.bottom}), (QList<int>{30, 30, 50, 120}));
+    QCOMPARE((QList<int>{r.x1, r.y1, r.x2, r.y2}), (QList<int>{30, 30, 50, 120}));
+    QCOMPARE(doc->history.size(), 3);
+}
+
+void TestEditorWindow::clickWithoutMoveKeepsSelection()
+{
+    addRecord(k.KindLine, 20, 100, 120, 100);
+    pickTool("bt_tool_square");
+    click(QPoint(70, 100));
+    QCOMPARE(doc->history.size(), 2);
+    QCOMPARE(doc->objects.size(), 2);
+    QCOMPARE(doc->selectedObjectIndex(), 1);
+    QCOMPARE(doc->selectedIndex, 1);
+    QVERIFY(!doc->mousePressed);
+    // A click on empty canvas drops the selection.
+    click(QPoint(300, 250));
+    QCOMPARE(doc->selectedObjectIndex(), -1);
+    QCOMPARE(doc->history.size(), 2);
+}
+
+void TestEditorWindow::restackingBounds()
+{
+    addRecord(k.KindLine, 20, 100, 120, 100);
+    addRecord(k.KindLine, 20, 150, 120, 150);
+    click(QPoint(70, 100)); // record 1
+    const int states = doc->history.size();
+    key(Qt::Key_Down, Qt::ControlModifier); // would pass the image marker
+    QCOMPARE(doc->history.size(), states);
+    QCOMPARE(doc->objects[1].y1, 100);
+
+    key(Qt::Key_Up, Qt::ControlModifier);
+    QCOMPARE(doc->objects[2].y1, 100);
+    QVERIFY(doc->objects[2].selected);
+    QCOMPARE(doc->history.size(), states + 1);
+    key(Qt::Key_Up, Qt::ControlModifier); // already on top
+    QCOMPARE(doc->history.size(), states + 1);
+
+    key(Qt::Key_Down, Qt::ControlModifier);
+    QCOMPARE(doc->objects[1].y1, 100);
+    QCOMPARE(doc->objects[2].y1, 150);
+    QCOMPARE(doc->history.size(), states + 2);
+}
+
+void TestEditorWindow::arrowKeysNeedNoModifier()
+{
+    addRecord(k.KindLine, 20, 100, 120, 100);
+    click(QPoint(70, 100));
+    const int states = doc->history.size();
+    key(Qt::Key_Right, Qt::ShiftModifier);
+    key(Qt::Key_Left, Qt::ControlModifier);
+    key(Qt::Key_Down, Qt::AltModifier);
+    QCOMPARE(doc->objects[1].x1, 20);
+    QCOMPARE(doc->objects[1].y1, 100);
+    QCOMPARE(doc->history.size(), states);
+
+    key(Qt::Key_Right);
+    key(Qt::Key_Down);
+    QCOMPARE((QList<int>{doc->objects[1].x1, doc->objects[1].y1}), (QList<int>{25, 105}));
+    QCOMPARE(doc->history.size(), states + 2);
+}
+
+void TestEditorWindow::doubleClickTogglesFill()
+{
+    addRecord(k.KindSquare, 50, 50, 150, 120);
+    doubleClick(QPoint(100, 80));
+    QVERIFY(doc->objects.last().filled);
+    QCOMPARE(doc->history.size(), 3);
+    QVERIFY(doc->history.last().last().filled);
+    QCOMPARE(doc->objects.size(), 2); // the second click drew nothing
+    doubleClick(QPoint(100, 80));
+    QVERIFY(!doc->objects.last().filled);
+    QCOMPARE(doc->history.size(), 4);
+
+    doubleClick(QPoint(300, 250)); // empty canvas
+    QCOMPARE(doc->history.size(), 4);
+    QCOMPARE(doc->objects.size(), 2);
+    // New rectangles start unfilled.
+    QVERIFY(!addRecord(k.KindSquare, 200, 150, 260, 200).filled);
+}
+
+void TestEditorWindow::deleteAndUndoRedoButtons()
+{
+    auto* undo = window->findChild<QPushButton*>("bt_undo");
+    auto* redo = window->findChild<QPushButton*>("bt_redo");
+    addRecord(k.KindLine, 20, 100, 120, 100);
+    key(Qt::Key_Delete); // nothing selected
+    QCOMPARE(doc->history.size(), 2);
+    QCOMPARE(doc->objects.size(), 2);
+
+    click(QPoint(70, 100));
+    key(Qt::Key_Delete);
+    QCOMPARE(doc->objects.size(), 1);
+    QCOMPARE(doc->history.size(), 3);
+
+    QTest::mouseClick(undo, Qt::LeftButton);
+    QCOMPARE(doc->objects.size(), 2);
+    QVERIFY(redo->isEnabled());
+    QTest::mouseClick(undo, Qt::LeftButton);
+    QCOMPARE(doc->objects.size(), 1);
+    QVERIFY(!undo->isEnabled());
+    QTest::mouseClick(redo, Qt::LeftButton);
+    QCOMPARE(doc->objects.size(), 2);
+    QVERIFY(undo->isEnabled());
+
+    addRecord(k.KindLine, 20, 200, 120, 200); // drops the newer state
+    QVERIFY(!redo->isEnabled());
+    QCOMPARE(doc->history.size(), 3);
+    QCOMPARE(doc->history.last().size(), 3);
+}
+
+void TestEditorWindow::pointsFollowScrollingAndCentring()
+{
+    // Smaller than the viewport: centred, the offset is taken off.
+    QVERIFY(canvas->x() > 0);
+    pickTool("bt_tool_line");
+    drag(QPoint(30, 40), QPoint(90, 40));
+    QCOMPARE((QList<int>{doc->objects.last().x1, doc->objects.last().y1}), (QList<int>{30, 40}));
+
+    // Larger than the screen allows: scrolled, the scroll offset is added.
+    load(QSize(2600, 1600));
+    auto* area = window->findChild<QScrollArea*>();
+    QTRY_VERIFY(area->horizontalScrollBar()->maximum() >= 500);
+    QTRY_VERIFY(area->verticalScrollBar()->maximum() >= 300);
+    area->horizontalScrollBar()->setValue(500);
+    area->verticalScrollBar()->setValue(300);
+    QTRY_COMPARE(canvas->pos(), QPoint(-500, -300));
+    pickTool("bt_tool_line");
+    const QPoint viewportPoint(100, 120);
+    const QPoint at = area->viewport()->mapTo(window, viewportPoint);
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseMove(window->windowHandle(), at + QPoint(40, 0));
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at + QPoint(40, 0));
+    QCOMPARE((QList<int>{doc->objects.last().x1, doc->objects.last().y1}), (QList<int>{600, 420}));
+}
+
+void TestEditorWindow::typeTwoLines()
+{
+    pickTool("bt_tool_text");
+    click(QPoint(40, 50));
+    QVERIFY(input->isVisible());
+    QTRY_VERIFY(input->hasFocus());
+    QCOMPARE(doc->toolState->cursorPos, 0);
+    type(QStringLiteral("ab"));
+    key(Qt::Key_Return);
+    type(QStringLiteral("c"));
+    QCOMPARE(doc->toolState->text, QStringLiteral("ab\nc"));
+    QCOMPARE(doc->toolState->cursorPos, 4);
+    key(Qt::Key_Escape);
+
+    QVERIFY(!input->isVisible());
+    QCOMPARE(doc->objects.size(), 2);
+    QCOMPARE(doc->history.size(), 2);
+    const DrawObject& t = doc->objects.last();
+    const int size = doc->toolState->size;
+    QCOMPARE(t.kind, k.KindText);
+    QCOMPARE(t.text, QStringLiteral("ab\nc"));
+    QCOMPARE(t.size, size);
+    QCOMPARE(t.height, 2 * TextMetrics::lineHeight(size));
+    QCOMPARE(t.width, TextMetrics::metrics(size).horizontalAdvance(QStringLiteral("ab")));
+    QCOMPARE((QList<int>{t.x1, t.y1, t.x2, t.y2}),
+             (QList<int>{40, 50, 40 + t.width, 50 + t.height}));
+    QCOMPARE(t.cursorPos, -1);
+    QCOMPARE(doc->toolState->cursorPos, -1);
+    QVERIFY(doc->toolState->text.isEmpty());
+    QVERIFY(input->toPlainText().isEmpty());
+}
+
+void TestEditorWindow::escapeWithoutTypingRecordsNothing()
+{
+    pickTool("bt_tool_text");
+    click(QPoint(40, 50));
+    QTRY_VERIFY(input->hasFocus());
+    key(Qt::Key_Escape);
+    QVERIFY(!input->isVisible());
+    QCOMPARE(doc->objects.size(), 1);
+    QCOMPARE(doc->history.size(), 1);
+    QCOMPARE(doc->toolState->cursorPos, -1);
+    QVERIFY(!doc->toolState->drawing);
+}
+
+void TestEditorWindow::clickAwayFinishesAndStartsAnew()
+{
+    pickTool("bt_tool_text");
+    click(QPoint(40, 50));
+    QTRY_VERIFY(input->hasFocus());
+    type(QStringLiteral("xy"));
+    click(QPoint(200, 150));
+    QCOMPARE(doc->objects.size(), 2);
+    QCOMPARE(doc->objects.last().text, QStringLiteral("xy"));
+    QCOMPARE(doc->objects.last().x1, 40);
+    QCOMPARE(doc->history.size(), 2);
+    // A new entry runs at the new point.
+    QCOMPARE(doc->toolState->cursorPos, 0);
+    QVERIFY(doc->toolState->drawing);
+    QCOMPARE((QList<int>{doc->toolState->x1, doc->toolState->y1}), (QList<int>{200, 150}));
+    QTRY_VERIFY(input->hasFocus());
+    type(QStringLiteral("z"));
+    // Picking a tool finishes it too.
+    pickTool("bt_tool_line");
+    QCOMPARE(doc->objects.size(), 3);
+    QCOMPARE(doc->objects.last().text, QStringLiteral("z"));
+}
+
+void TestEditorWindow::noSelectionInTheInput()
+{
+    pickTool("bt_tool_text");
+    click(QPoint(40, 50));
+    QTRY_VERIFY(input->hasFocus());
+    type(QStringLiteral("abc"));
+    key(Qt::Key_Left, Qt::ShiftModifier);
+    key(Qt::Key_Left, Qt::ShiftModifier);
+    QVERIFY(!input->textCursor().hasSelection());
+    QCOMPARE(doc->toolState->cursorPos, 1);
+    // Select-all reports no cursor move; it must not leave a selection either.
+    key(Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(!input->textCursor().hasSelection());
+    type(QStringLiteral("d"));
+    QCOMPARE(doc->toolState->text, QStringLiteral("abcd"));
+}
+
+void TestEditorWindow::reeditTextComesBackOnTop()
+{
+    pickTool("bt_tool_text");
+    click(QPoint(40, 50));
+    QTRY_VERIFY(input->hasFocus());
+    type(QStringLiteral("hello"));
+    key(Qt::Key_Escape);
+    addRecord(k.KindLine, 20, 200, 300, 200);
+    QCOMPARE(doc->objects.size(), 3);
+    const int states = doc->history.size();
+
+    const int h = TextMetrics::lineHeight(doc->objects[1].size);
+    doubleClick(QPoint(45, 50 + h / 2));
+    QCOMPARE(doc->objects.size(), 2); // taken out while edited
+    QCOMPARE(doc->toolState->text, QStringLiteral("hello"));
+    QCOMPARE(doc->toolState->cursorPos, 5);
+    QCOMPARE(doc->toolState->kind, k.KindText);
+    QTRY_VERIFY(input->hasFocus());
+    key(Qt::Key_Escape);
+
+    QCOMPARE(doc->objects.size(), 3);
+    QCOMPARE(doc->objects.last().text, QStringLiteral("hello"));
+    QCOMPARE((QList<int>{doc->objects.last().x1, doc->objects.last().y1}), (QList<int>{40, 50}));
+    QCOMPARE(doc->objects[1].kind, k.KindLine);
+    QCOMPARE(doc->history.size(), states + 1);
+
+    // Editing for real: the caret sits at the end.
+    doubleClick(QPoint(45, 50 + h / 2));
+    QTRY_VERIFY(input->hasFocus());
+    type(QStringLiteral("!"));
+    key(Qt::Key_Escape);
+    QCOMPARE(doc->objects.last().text, QStringLiteral("hello!"));
+}
+
+void TestEditorWindow::undoWhileTypingCommitsFirst()
+{
+    addRecord(k.KindLine, 20, 200, 300, 200);
+    pickTool("bt_tool_text");
+    click(QPoint(40, 50));
+    QTRY_VERIFY(input->hasFocus());
+    type(QStringLiteral("note"));
+    QTest::mouseClick(window->findChild<QPushButton*>("bt_undo"), Qt::LeftButton);
+    QCOMPARE(doc->history.size(), 3);
+    QCOMPARE(doc->history.last().last().text, QStringLiteral("note"));
+    QCOMPARE(doc->historyIndex, 1);
+    QCOMPARE(doc->objects.size(), 2);
+    QCOMPARE(doc->objects.last().kind, k.KindLine);
+    QVERIFY(!input->isVisible());
+    QTest::mouseClick(window->findChild<QPushButton*>("bt_redo"), Qt::LeftButton);
+    QCOMPARE(doc->objects.last().text, QStringLiteral("note"));
+}
+
+QTEST_MAIN(TestEditorWindow)
+#include "tst_editorwindow.moc"
