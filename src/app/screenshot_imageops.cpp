@@ -61,7 +61,10 @@ void Screenshot::regionSelectedAddToMainPic(QPoint p1, QPoint p2)
     }
     regionSelecting = false;
     if (p1 == QPoint(-1, -1) && p2 == QPoint(-1, -1)) {
-        show();
+        // The button minimised the window; it comes back as it was.
+        showNormal();
+        raise();
+        activateWindow();
         return;
     }
     QScreen* primary = QGuiApplication::primaryScreen();
@@ -240,12 +243,17 @@ void Screenshot::on_bt_external_editor_clicked()
         ToolTextFinished();
         QPixmap picture = doc->screenImage;
         flattenObjects(&picture);
+        // Empty when the temporary folder does not exist.
         const QString path = ExportFiles::editorTempPath(
             QStandardPaths::writableLocation(QStandardPaths::TempLocation),
             QDateTime::currentDateTime());
         // The temporary folder is shared: the picture is for its owner only.
         QString error;
-        if (!ExportFiles::savePng(picture, path, true, &error)) {
+        if (path.isEmpty()) {
+            Dialogs::message(this, QMessageBox::Warning, tr("External editor"),
+                             tr("There is no folder for temporary files to save the picture "
+                                "to."));
+        } else if (!ExportFiles::savePng(picture, path, true, &error)) {
             Dialogs::message(this, QMessageBox::Warning, tr("External editor"),
                              tr("The picture could not be saved to %1:\n%2")
                                  .arg(QDir::toNativeSeparators(path), error));

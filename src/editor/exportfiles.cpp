@@ -22,6 +22,8 @@ QString ExportFiles::saveProposal(const QString& desktop)
 
 QString ExportFiles::editorTempPath(const QString& tempDir, const QDateTime& now)
 {
+    if (tempDir.isEmpty())
+        return {};
     const QString stem = tempDir + QStringLiteral("/screenshot_") +
                          now.toString(QStringLiteral("dd-MM-yyyy_hh-mm-ss"));
     QString path = stem + QStringLiteral(".png");

@@ -21,6 +21,7 @@ public:
     static QString saveProposal(const QString& desktop);
     // tempDir/screenshot_dd-MM-yyyy_hh-mm-ss.png; when that file exists
     // already, the first free name with "_2", "_3", ... before ".png".
+    // Empty without a tempDir.
     static QString editorTempPath(const QString& tempDir, const QDateTime& now);
 
     // Writes picture as PNG data to path whatever its extension, replacing the

@@ -261,6 +261,7 @@ void TestImageOps::editorTempNames()
     const QDateTime when(QDate(2026, 3, 7), QTime(9, 5, 2));
     const QString base = temp.path() + QStringLiteral("/screenshot_07-03-2026_09-05-02");
     QCOMPARE(ExportFiles::editorTempPath(temp.path(), when), base + ".png");
+    QCOMPARE(ExportFiles::editorTempPath(QString(), when), QString());
 
     // Two hand-overs in the same second: the second one gets a suffix.
     QVERIFY(ExportFiles::savePng(noise(4, 4), base + ".png", true));
