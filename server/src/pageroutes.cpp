@@ -155,7 +155,7 @@ void brokerPage(ServerContext&, const Request& req, Response& res)
 // or empty. Only our own return path is ever redirected to.
 std::string returnLanguage(const std::string& redirect)
 {
-    static const std::regex path(R"(^(?:[a-z][a-z0-9+.-]*://[^/]*)?(?:/([a-z]{2}))?/users/ulogin/)",
+    static const std::regex path(R"(^(?:[a-z][a-z0-9+.-]*:/+[^/]*)?(?:/([a-z]{2}))?/users/ulogin/)",
                                  std::regex::icase);
     std::smatch m;
     const std::string decoded = text::collapseSlashes(text::percentDecode(redirect, false));
