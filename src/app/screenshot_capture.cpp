@@ -123,8 +123,12 @@ void Screenshot::regionSelected(QPoint p1, QPoint p2)
         selectionOverlay->deleteLater();
     }
     regionSelecting = false;
-    if (p1 == QPoint(-1, -1) && p2 == QPoint(-1, -1))
+    if (p1 == QPoint(-1, -1) && p2 == QPoint(-1, -1)) {
+        // Drop the unused grab too: the editor is empty again, so a file
+        // opened next starts a new picture instead of stacking below it.
+        resetDocument();
         return;
+    }
     QScreen* primary = QGuiApplication::primaryScreen();
     if (!primary)
         return;

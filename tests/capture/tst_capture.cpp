@@ -1,0 +1,466 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The capture commands of the main window on a private 1024x768 display
+// whose desktop shows a known pattern: region captures dragged with real
+// pointer input, full-screen captures with the cursor, the hotkeys, opened
+// and dropped image files.
+#include "appsettings.h"
+#include "desktopgrabber.h"
+#include "editordocument.h"
+#include "httprecorder.h"
+#include "maineditor.h"
+#include "screenshot.h"
+#include "selectregion.h"
+#include "testenv.h"
+#include "xtestutil.h"
+
+#include <QMimeData>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QtTest>
+
+using XTestUtil::xdotool;
+
+namespace {
+const QSize desktopSize(1024, 768);
+// Where the pointer waits during a grab, and the area its cursor may cover.
+const QPoint parked(1020, 764);
+const QRect cursorArea(980, 724, 44, 44);
+
+QImage asRgb(const QPixmap& pixmap)
+{
+    return pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Compares two images outside the area the parked cursor may cover;
+// returns the first differing point or (-1, -1).
+QPoint firstDifference(const QImage& actual, const QImage& expected, const QPoint& offset)
+{
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x) {
+            if (cursorArea.contains(QPoint(x, y) + offset))
+                continue;
+            if (actual.pixel(x, y) != expected.pixel(x, y))
+                return {x, y};
+        }
+    return {-1, -1};
+}
+
+QString writeImage(const QString& name, QSize size, QColor color, const char* format = nullptr)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    const QString path = QDir(QDir::tempPath()).filePath(name);
+    return image.save(path, format) ? path : QString();
+}
+} // namespace
+
+class TestCapture : public QObject {
+    Q_OBJECT
+private:
+    HttpRecorder* recorder = nullptr;
+    QImage desktop;
+    Screenshot* window = nullptr;
+
+    EditorDocument* doc() const { return window->document(); }
+
+    static SelectRegion* openOverlay()
+    {
+        SelectRegion* found = nullptr;
+        TestEnv::waitFor([&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* overlay = qobject_cast<SelectRegion*>(w);
+                if (overlay && overlay->isVisible() && overlay->isActiveWindow() &&
+                    overlay->windowHandle()->isExposed())
+                    found = overlay;
+            }
+            return found != nullptr;
+        });
+        return found;
+    }
+
+    static int overlayCount()
+    {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += qobject_cast<SelectRegion*>(w) && w->isVisible() ? 1 : 0;
+        return n;
+    }
+
+    bool editorShown() const
+    {
+        return TestEnv::waitFor(
+            [&] { return window->isVisible() && window->windowHandle()->isExposed(); });
+    }
+
+    bool analyticsEvent(const QByteArray& params) const
+    {
+        return TestEnv::waitFor([&] {
+            for (const HttpRecorder::Request& r : recorder->requests())
+                if (r.body.endsWith("&t=event&" + params))
+                    return true;
+            return false;
+        });
+    }
+
+    void checkEnteredOnce()
+    {
+        QCOMPARE(doc()->imageHistory.size(), 1);
+        QCOMPARE(doc()->history.size(), 1);
+        QCOMPARE(doc()->objects.size(), 1);
+        QCOMPARE(doc()->objects.at(0).kind, doc()->objects.at(0).KindImageMarker);
+        QCOMPARE(doc()->objects.at(0).imageIndex, 0);
+        QCOMPARE(window->editorCanvas()->size(), doc()->screenImage.size());
+        for (const char* name : {"bt_save", "bt_copy", "bt_upload"})
+            QVERIFY(window->findChild<QPushButton*>(name)->isEnabled());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::primaryScreen()->size(), desktopSize);
+        recorder = new HttpRecorder(this);
+        TestEnv::pointEndpointsAt(recorder->baseUrl());
+        desktop = XTestUtil::pattern(desktopSize);
+        XTestUtil::setRootBackground(desktop);
+    }
+
+    void init()
+    {
+        QVERIFY(xdotool({"mousemove", QString::number(parked.x()), QString::number(parked.y())}));
+        window = new Screenshot;
+        recorder->clear();
+    }
+
+    void cleanup()
+    {
+        xdotool({"mouseup", "1"});
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<SelectRegion*>(w))
+                w->hide();
+        delete window;
+        window = nullptr;
+    }
+
+    void regionCapture_data()
+    {
+        QTest::addColumn<QPoint>("from");
+        QTest::addColumn<QPoint>("to");
+        QTest::addColumn<QRect>("part"); // null: the whole desktop
+        QTest::newRow("click") << QPoint(300, 300) << QPoint(300, 300) << QRect();
+        QTest::newRow("11 x 11") << QPoint(100, 100) << QPoint(111, 111) << QRect(100, 100, 11, 11);
+        QTest::newRow("11 x 11 reversed")
+            << QPoint(111, 111) << QPoint(100, 100) << QRect(100, 100, 11, 11);
+        QTest::newRow("10 x 200") << QPoint(100, 100) << QPoint(110, 300) << QRect();
+        QTest::newRow("200 x 10") << QPoint(100, 100) << QPoint(300, 110) << QRect();
+        QTest::newRow("up-right to down-left")
+            << QPoint(400, 250) << QPoint(200, 350) << QRect(200, 250, 200, 100);
+        QTest::newRow("to the far corner")
+            << QPoint(900, 700) << QPoint(1023, 767) << QRect(900, 700, 123, 67);
+    }
+
+    void regionCapture()
+    {
+        QFETCH(QPoint, from);
+        QFETCH(QPoint, to);
+        QFETCH(QRect, part);
+        window->clickCaptureRegion();
+        SelectRegion* overlay = openOverlay();
+        QVERIFY(overlay);
+        QCOMPARE(overlay->geometry(), QRect(QPoint(0, 0), desktopSize));
+        QVERIFY(!window->isVisible());
+        QVERIFY(analyticsEvent("ec=CaptureAction&ea=CaptureRegion"));
+
+        QVERIFY(xdotool({"mousemove", QString::number(from.x()), QString::number(from.y()),
+                         "mousedown", "1", "mousemove", QString::number(to.x()),
+                         QString::number(to.y()), "mouseup", "1"}));
+        QVERIFY(editorShown());
+        QCOMPARE(overlayCount(), 0);
+
+        const QRect expected = part.isNull() ? QRect(QPoint(0, 0), desktopSize) : part;
+        QCOMPARE(doc()->screenImage.size(), expected.size());
+        QCOMPARE(
+            firstDifference(asRgb(doc()->screenImage), desktop.copy(expected), expected.topLeft()),
+            QPoint(-1, -1));
+        checkEnteredOnce();
+    }
+
+    void escapeCancelsAndTheNextCaptureStartsAtOnce()
+    {
+        window->clickCaptureRegion();
+        QPointer<SelectRegion> overlay = openOverlay();
+        QVERIFY(overlay);
+        // While the overlay is open other capture commands do nothing.
+        window->clickCaptureRegion();
+        window->clickCapture();
+        QCOMPARE(overlayCount(), 1);
+        QVERIFY(!window->isVisible());
+
+        QVERIFY(xdotool({"key", "Escape"}));
+        QVERIFY(TestEnv::waitFor([&] { return overlay.isNull(); }));
+        QVERIFY(!window->isVisible());
+        QVERIFY(doc()->screenImage.isNull());
+        QVERIFY(doc()->history.isEmpty());
+
+        // Empty means empty: an opened file starts a new picture.
+        window->openFile(writeImage(QStringLiteral("after.png"), {40, 30}, Qt::green));
+        QCOMPARE(doc()->screenImage.size(), QSize(40, 30));
+        window->close();
+
+        window->clickCaptureRegion();
+        QVERIFY(openOverlay());
+    }
+
+    void fullScreenCaptureDrawsTheCursorAtPointerMinusHotspot()
+    {
+        QVERIFY(xdotool({"mousemove", "500", "400"}));
+        const XTestUtil::CursorImage cursor = XTestUtil::currentCursor();
+        QCOMPARE(cursor.position, QPoint(500, 400));
+        QVERIFY(!cursor.image.isNull());
+        QVERIFY(cursor.hotspot != QPoint(0, 0));
+
+        window->clickCapture();
+        QVERIFY(editorShown());
+        QVERIFY(analyticsEvent("ec=CaptureAction&ea=CaptureFullScreen"));
+        QImage expected = desktop;
+        QPainter(&expected).drawImage(cursor.position - cursor.hotspot, cursor.image);
+        const QImage actual = asRgb(doc()->screenImage);
+        QVERIFY(actual != desktop);
+        QVERIFY(actual == expected);
+        checkEnteredOnce();
+    }
+
+    void cursorWithoutImageUsesTheStockPicture()
+    {
+        QPixmap shot(200, 200);
+        shot.fill(Qt::white);
+        CursorSource::Snapshot monochrome;
+        monochrome.hotspot = QPoint(7, 7);
+        monochrome.position = QPoint(1050, 1060);
+        DesktopGrabber::drawCursor(&shot, monochrome, QPoint(1000, 1000));
+
+        const QImage stock(QStringLiteral(":/cursors/cursor_win.png"));
+        QVERIFY(!stock.isNull());
+        QImage expected(200, 200, QImage::Format_RGB32);
+        expected.fill(Qt::white);
+        QPainter(&expected).drawImage(50, 60, stock); // corner on the pointer
+        QCOMPARE(asRgb(shot), expected);
+    }
+
+    void fullScreenCaptureReplacesAShownPicture()
+    {
+        const QString path = writeImage(QStringLiteral("shown.png"), {300, 200}, Qt::red);
+        window->openFile(path);
+        QVERIFY(editorShown());
+        doc()->objects.append(DrawObject());
+        doc()->pushHistory();
+        const QRect wasAt = window->frameGeometry();
+
+        window->clickCapture();
+        QVERIFY(editorShown());
+        QCOMPARE(doc()->screenImage.size(), desktopSize);
+        // The window was gone from the screen before the grab.
+        QCOMPARE(firstDifference(asRgb(doc()->screenImage).copy(wasAt), desktop.copy(wasAt),
+                                 wasAt.topLeft()),
+                 QPoint(-1, -1));
+        checkEnteredOnce();
+    }
+
+    void hotkeysStartCaptures_data()
+    {
+        QTest::addColumn<bool>("numLock");
+        QTest::newRow("NumLock off") << false;
+        QTest::newRow("NumLock on") << true;
+    }
+
+    void hotkeysStartCaptures()
+    {
+        QFETCH(bool, numLock);
+        if (bool(XTestUtil::pointerModifierState() & XCB_MOD_MASK_2) != numLock)
+            QVERIFY(xdotool({"key", "Num_Lock"}));
+        QCOMPARE(bool(XTestUtil::pointerModifierState() & XCB_MOD_MASK_2), numLock);
+
+        QVERIFY(xdotool({"key", "Print"}));
+        QPointer<SelectRegion> overlay = openOverlay();
+        QVERIFY(overlay);
+        QVERIFY(analyticsEvent("ec=CaptureAction&ea=shortcutActivated&el=regionCapture"));
+        QVERIFY(xdotool({"key", "Escape"}));
+        QVERIFY(TestEnv::waitFor([&] { return overlay.isNull(); }));
+
+        QVERIFY(xdotool({"key", "ctrl+Print"}));
+        QVERIFY(editorShown());
+        QCOMPARE(doc()->screenImage.size(), desktopSize);
+        QVERIFY(analyticsEvent("ec=CaptureAction&ea=shortcutActivated&el=fullScreenCapture"));
+        if (numLock)
+            xdotool({"key", "Num_Lock"});
+    }
+
+    void hotkeysFollowTheSettings()
+    {
+        delete window;
+        AppSettings::setValue(Keys::regionCapture, QStringLiteral("Ctrl+F7"));
+        AppSettings::setValue(Keys::fullScreenCapture, QStringLiteral("Shift+F8"));
+        window = new Screenshot;
+        QVERIFY(xdotool({"key", "ctrl+F7"}));
+        QPointer<SelectRegion> overlay = openOverlay();
+        QVERIFY(overlay);
+        QVERIFY(xdotool({"key", "Escape"}));
+        QVERIFY(TestEnv::waitFor([&] { return overlay.isNull(); }));
+        QVERIFY(xdotool({"key", "shift+F8"}));
+        QVERIFY(editorShown());
+        AppSettings::setValue(Keys::regionCapture, QStringLiteral("Print"));
+        AppSettings::setValue(Keys::fullScreenCapture, QStringLiteral("Ctrl+Print"));
+    }
+
+    void openRefusesSmallOrBrokenImages_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("9 x 500") << QSize(9, 500) << false;
+        QTest::newRow("500 x 9") << QSize(500, 9) << false;
+        QTest::newRow("10 x 10") << QSize(10, 10) << true;
+        QTest::newRow("broken") << QSize() << false;
+    }
+
+    void openRefusesSmallOrBrokenImages()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, accepted);
+        QString path;
+        if (size.isValid()) {
+            path = writeImage(QStringLiteral("open.png"), size, Qt::blue);
+        } else {
+            path = QDir(QDir::tempPath()).filePath(QStringLiteral("broken.png"));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("not a picture");
+        }
+        DialogScript dialogs;
+        window->openFile(path);
+        if (accepted) {
+            QVERIFY(dialogs.asked().isEmpty());
+            QVERIFY(editorShown());
+            QCOMPARE(doc()->screenImage.size(), size);
+            checkEnteredOnce();
+        } else {
+            QCOMPARE(dialogs.asked().size(), 1);
+            QCOMPARE(dialogs.asked().at(0).kind, DialogRequest::Message);
+            QCOMPARE(dialogs.asked().at(0).text, QStringLiteral("Image very small or is broken!"));
+            QVERIFY(doc()->screenImage.isNull());
+            QVERIFY(doc()->history.isEmpty());
+            QVERIFY(!window->isVisible());
+        }
+    }
+
+    void openAsksForTheFile()
+    {
+        const QString path = writeImage(QStringLiteral("asked.jpg"), {40, 30}, Qt::green);
+        DialogScript dialogs;
+        window->openFile(); // cancelled
+        QCOMPARE(dialogs.asked().size(), 1);
+        const DialogRequest& request = dialogs.asked().at(0);
+        QCOMPARE(request.kind, DialogRequest::OpenFile);
+        QCOMPARE(request.title, QStringLiteral("Open Image"));
+        QCOMPARE(request.text, QStringLiteral("Image Files (*.png *.jpg *.bmp *.gif)"));
+        QVERIFY(request.initial.isEmpty());
+        QVERIFY(doc()->screenImage.isNull());
+
+        dialogs.answer(path);
+        window->openFile();
+        QVERIFY(editorShown());
+        QCOMPARE(doc()->screenImage.size(), QSize(40, 30));
+    }
+
+    void secondImageIsStackedBelow()
+    {
+        window->openFile(writeImage(QStringLiteral("wide.png"), {500, 40}, Qt::red));
+        QVERIFY(editorShown());
+        doc()->objects.append(DrawObject());
+        doc()->pushHistory();
+        doc()->undo(); // a redo state that the append drops
+        window->move(40, 30);
+        QVERIFY(TestEnv::waitFor([&] { return window->pos() == QPoint(40, 30); }));
+
+        window->openFile(writeImage(QStringLiteral("narrow.png"), {300, 30}, Qt::blue));
+        const QImage stacked = asRgb(doc()->screenImage);
+        QCOMPARE(stacked.size(), QSize(500, 70));
+        QCOMPARE(stacked.pixelColor(10, 10), QColor(Qt::red));
+        QCOMPARE(stacked.pixelColor(490, 10), QColor(Qt::red));
+        QCOMPARE(stacked.pixelColor(10, 60), QColor(Qt::blue));
+        QCOMPARE(stacked.pixelColor(299, 69), QColor(Qt::blue));
+        QCOMPARE(stacked.pixelColor(300, 40), QColor(Qt::white));
+        QCOMPARE(stacked.pixelColor(499, 69), QColor(Qt::white));
+
+        QCOMPARE(window->pos(), QPoint(40, 30)); // not placed again
+        QCOMPARE(doc()->imageHistory.size(), 2);
+        QCOMPARE(doc()->history.size(), 2); // first state + the appended image
+        QCOMPARE(doc()->historyIndex, -1);
+        QCOMPARE(doc()->objects.last().imageIndex, 1);
+        QVERIFY(window->findChild<QPushButton*>("bt_undo")->isEnabled());
+        QVERIFY(!window->findChild<QPushButton*>("bt_redo")->isEnabled());
+        QCOMPARE(window->editorCanvas()->size(), QSize(500, 70));
+    }
+
+    void dropOpensOnlyExactSuffixes_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QSize>("result"); // invalid: nothing opened
+        QTest::newRow("a.PNG") << QStringList{"a.PNG"} << QSize();
+        QTest::newRow("b.tar.png") << QStringList{"b.tar.png"} << QSize();
+        QTest::newRow("c.bmp") << QStringList{"c.bmp"} << QSize();
+        QTest::newRow("d.jpeg") << QStringList{"d.jpeg"} << QSize(60, 20);
+        QTest::newRow("several, stacked in order")
+            << QStringList{"e.png", "skip.txt", "f.gif", "g.jpg"} << QSize(60, 60);
+    }
+
+    void dropOpensOnlyExactSuffixes()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QSize, result);
+        const QList<QColor> colors{Qt::red, Qt::green, Qt::blue, Qt::yellow};
+        QList<QUrl> urls;
+        for (int i = 0; i < names.size(); ++i) {
+            const QString path = writeImage(names.at(i), {60, 20}, colors.at(i), "PNG");
+            QVERIFY(!path.isEmpty());
+            urls << QUrl::fromLocalFile(path);
+        }
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &enter);
+        QVERIFY(enter.isAccepted());
+        QCOMPARE(enter.dropAction(), Qt::CopyAction);
+        QDropEvent drop(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        DialogScript dialogs;
+        QApplication::sendEvent(window, &drop);
+        QVERIFY(dialogs.asked().isEmpty());
+
+        if (!result.isValid()) {
+            QVERIFY(doc()->screenImage.isNull());
+            QVERIFY(!window->isVisible());
+            return;
+        }
+        QVERIFY(editorShown());
+        const QImage image = asRgb(doc()->screenImage);
+        QCOMPARE(image.size(), result);
+        if (names.size() > 1) {
+            QCOMPARE(image.pixelColor(5, 5), colors.at(0));
+            QCOMPARE(image.pixelColor(5, 25), colors.at(2));
+            QCOMPARE(image.pixelColor(5, 45), colors.at(3));
+        }
+    }
+
+    void dragWithoutFilesIsRefused()
+    {
+        QMimeData data;
+        data.setText(QStringLiteral("/tmp/x.png"));
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        enter.setAccepted(false);
+        QApplication::sendEvent(window, &enter);
+        QVERIFY(!enter.isAccepted());
+    }
+};
+
+QTEST_MAIN(TestCapture)
+#include "tst_capture.moc"
