@@ -131,9 +131,11 @@ void CloudServer::setUpHandlers()
                                                                      httplib::Response& res) {
         if (!res.body.empty() || res.content_length_ > 0 || res.status == 503)
             return httplib::Server::HandlerResponse::Unhandled;
-        if (req.path.compare(0, 5, "/api/") == 0)
-            reply::error(res, statusMessage(res.status));
-        else
+        if (req.path.compare(0, 5, "/api/") == 0) {
+            const int status = res.status;
+            reply::error(res, statusMessage(status));
+            res.status = status;
+        } else
             reply::html(res, res.status, pages::errorPage(res.status, statusMessage(res.status)));
         return httplib::Server::HandlerResponse::Handled;
     }));

@@ -1,7 +1,176 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Web pages, the analytics collector with its summary, and the request log
+// with its redaction of secrets.
+#include "cloudclient.h"
+#include "cloudserverprocess.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
 #include <QtTest>
-class T : public QObject {
+
+class TestCloudSite : public QObject {
     Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void pages_data();
+    void pages();
+    void notFound();
+    void analyticsHitsAndSummary();
+    void requestLogRedactsSecrets();
+
+private:
+    QList<QJsonObject> logLines() const;
+    CloudServerProcess server;
 };
-QTEST_GUILESS_MAIN(T)
+
+void TestCloudSite::initTestCase()
+{
+    QVERIFY(server.start({"--poll-timeout", "1"}));
+    QCOMPARE(server.command({"user", "add", "ann@example.com", "password1"}).exitCode, 0);
+}
+
+QList<QJsonObject> TestCloudSite::logLines() const
+{
+    QFile f(server.dataDir() + "/requests.log");
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QList<QJsonObject> lines;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (!line.isEmpty())
+            lines << QJsonDocument::fromJson(line).object();
+    return lines;
+}
+
+void TestCloudSite::pages_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("mustContain");
+    QTest::newRow("faq anchor") << "/en/faq/" << "en" << "id=\"watch_clipboard\"";
+    QTest::newRow("faq without prefix") << "/faq/" << "en" << "id=\"watch_clipboard\"";
+    QTest::newRow("faq german") << "/de/faq/" << "de" << "Watch clipboard";
+    QTest::newRow("home") << "/" << "en" << "self-hosted";
+    QTest::newRow("download") << "/de/download/" << "de" << "No version";
+    QTest::newRow("code page without code") << "/users/ulogin/1/" << "en" << "no sign-in code";
+}
+
+void TestCloudSite::pages()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, lang);
+    QFETCH(QString, mustContain);
+    CloudClient client(server.port());
+    const HttpReply page = client.get(path);
+    QCOMPARE(page.status, 200);
+    QVERIFY(page.header("Content-Type").startsWith("text/html"));
+    QVERIFY(page.header("Content-Security-Policy").contains("default-src 'none'"));
+    QVERIFY(page.body.contains(("<html lang=\"" + lang + "\"").toUtf8()));
+    QVERIFY2(page.body.contains(mustContain.toUtf8()), page.body.constData());
+}
+
+void TestCloudSite::notFound()
+{
+    CloudClient client(server.port());
+    const HttpReply page = client.get("/no/such/page");
+    QCOMPARE(page.status, 404);
+    QVERIFY(page.header("Content-Type").startsWith("text/html"));
+    const HttpReply api = client.get("/api/nothing.php");
+    QCOMPARE(api.status, 404);
+    QCOMPARE(api.json().value("success").toString(), QString("false"));
+    const HttpReply post = client.post("/api/nothing.php", QByteArray(5000, 'x'));
+    QCOMPARE(post.status, 404);
+    QCOMPARE(post.json().value("success").toString(), QString("false"));
+    QCOMPARE(client.get("/f/0123456789abcdef01234567/x.txt").status, 404);
+}
+
+void TestCloudSite::analyticsHitsAndSummary()
+{
+    CloudClient client(server.port());
+    const QByteArray base =
+        "v=1&t=screenview&tid=UA-12345678-1&cid={2f1c4d1e-0000-4000-8000-000000000001}"
+        "&dp=Zorvane Desktop on Debian GNU/Linux 12 (bookworm) (x86_64)"
+        "&cd=Zorvane Desktop on Debian GNU/Linux 12 (bookworm) (x86_64)&ul=en_US&sr=1920x1080"
+        "&an=Zorvane&av=203";
+    QCOMPARE(client.post("/collect", base).status, 200);
+    QCOMPARE(client.post("/collect", base + "&t=event&ec=EditorButtons&ea=Upload").status, 200);
+    // The body ends at its first NUL byte.
+    QCOMPARE(client.post("/collect",
+                         base + "&t=event&ec=CaptureAction&ea=shortcutActivated&el=regionCapture" +
+                             QByteArray("\0&ec=Hidden", 11))
+                 .status,
+             200);
+    QCOMPARE(client.post("/collect", QByteArray(70 * 1024, 'x')).status, 413);
+
+    const CommandResult summary = server.command({"hits"});
+    QCOMPARE(summary.exitCode, 0);
+    QVERIFY2(summary.out.contains("hits: 3"), qPrintable(summary.out));
+    QVERIFY(summary.out.contains("clients: 1"));
+    QVERIFY(summary.out.contains("EditorButtons / Upload"));
+    QVERIFY(summary.out.contains("CaptureAction / shortcutActivated / regionCapture"));
+    QVERIFY(!summary.out.contains("Hidden"));
+    QVERIFY(summary.out.contains("Debian GNU/Linux 12 (bookworm) (x86_64)"));
+    const CommandResult last = server.command({"hits", "--last", "1"});
+    QVERIFY(last.out.contains("&t=event&ec=CaptureAction"));
+}
+
+void TestCloudSite::requestLogRedactsSecrets()
+{
+    CloudClient client(server.port());
+    const QString digest = CloudClient::clientDigest("ann@example.com", "password1");
+    const QJsonObject login = client.login("ann@example.com", "password1", "{log-test}");
+    const QString token = login.value("token").toString();
+    const QString userId = login.value("user_id").toString();
+    client.get("/api/get_user_info.php?token=" + token + "&user_id=" + userId + "&lang=en");
+    client.get("/push/?identifier=zorvaneregisterUser,zorvane" + QString(32, '7') + ",zorvane" +
+               userId + token + "&ncrnd=42");
+    client.get("/api/check_code.php?code=SECRETCD&lang=en");
+    client.post("/api/clipboard.php?action=set&token=" + token + "&user_id=" + userId,
+                "clipboard=hello", "application/x-www-form-urlencoded",
+                {{"Authorization", "Bearer abc123secret"}, {"Cookie", "session=cookiesecret"}});
+    const QByteArray body = CloudClient::appBody("12345", "five.txt", "text/plain");
+    client.upload("12345", "five.txt", "text/plain", "token=" + token + "&user_id=" + userId);
+
+    QFile raw(server.dataDir() + "/requests.log");
+    QVERIFY(raw.open(QIODevice::ReadOnly));
+    const QByteArray all = raw.readAll();
+    for (const QString &secret : {token, digest, QString("SECRETCD"), QString("abc123secret"),
+                                  QString("cookiesecret")})
+        QVERIFY2(!all.contains(secret.toLatin1()), qPrintable(secret));
+
+    const QList<QJsonObject> lines = logLines();
+    QVERIFY(lines.size() >= 6);
+    bool sawPush = false, sawUpload = false, sawClipboard = false;
+    for (const QJsonObject &line : lines) {
+        for (const char *key : {"time", "method", "path", "query", "headers", "body_size"})
+            QVERIFY2(line.contains(key), key);
+        const QString path = line.value("path").toString();
+        const QString query = line.value("query").toString();
+        if (path == "/push/") {
+            sawPush = true;
+            QVERIFY(query.contains("zorvane" + userId + "[redacted]"));
+            QVERIFY(query.contains("zorvane" + QString(32, '7')));
+        }
+        if (path == "/api/upload.php") {
+            sawUpload = true;
+            QCOMPARE(line.value("body_size").toInt(), body.size());
+            QCOMPARE(line.value("file").toObject().value("name").toString(), QString("five.txt"));
+            QVERIFY(query.contains("token=[redacted]"));
+        }
+        if (path == "/api/clipboard.php") {
+            sawClipboard = true;
+            const QJsonObject headers = line.value("headers").toObject();
+            QCOMPARE(headers.value("Authorization").toString(), QString("[redacted]"));
+            QCOMPARE(headers.value("Cookie").toString(), QString("[redacted]"));
+            QCOMPARE(line.value("method").toString(), QString("POST"));
+        }
+        if (path == "/api/login.php")
+            QVERIFY(query.contains("pass=[redacted]") && query.contains("email=ann%40example.com"));
+    }
+    QVERIFY(sawPush && sawUpload && sawClipboard);
+}
+
+QTEST_GUILESS_MAIN(TestCloudSite)
 #include "tst_cloudsite.moc"
