@@ -1,0 +1,512 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "e2esession.h"
+
+#include "testenv.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPixmap>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSettings>
+#include <QStyleHints>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QX11Info>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr int pollMs = 50;
+
+QString artifactsRoot()
+{
+    return QStringLiteral(ZORVANE_E2E_ARTIFACTS);
+}
+
+// Ends a child we started: SIGTERM, then SIGKILL if it lingers.
+void stop(QProcess& process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+}
+
+struct TreeEntry {
+    QString name;
+    QRect geometry;
+};
+
+// Every window of the display by id, from one xwininfo -root -tree.
+QHash<quint32, TreeEntry> windowTree()
+{
+    static const QRegularExpression line(QStringLiteral(
+        R"re(^\s*(0x[0-9a-fA-F]+) (?:"(.*)"|\(has no name\)): \(.*\)\s+(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)\s*$)re"));
+    QHash<quint32, TreeEntry> tree;
+    const QString out = E2eSession::run(QStringLiteral("xwininfo"),
+                                        {QStringLiteral("-root"), QStringLiteral("-tree")});
+    for (const QString& text : out.split(QLatin1Char('\n'))) {
+        const auto m = line.match(text);
+        if (!m.hasMatch())
+            continue;
+        bool ok = false;
+        const quint32 id = m.captured(1).toUInt(&ok, 16);
+        if (!ok)
+            continue;
+        tree.insert(id, {m.captured(2), QRect(m.captured(5).toInt(), m.captured(6).toInt(),
+                                              m.captured(3).toInt(), m.captured(4).toInt())});
+    }
+    return tree;
+}
+
+} // namespace
+
+E2eSession::E2eSession()
+{
+    work_dir = TestEnv::root() + QStringLiteral("/e2e");
+    QDir().mkpath(work_dir);
+    server_process.setProcessChannelMode(QProcess::SeparateChannels);
+    server_process.setStandardErrorFile(work_dir + QStringLiteral("/server.err"));
+    app_process.setProcessChannelMode(QProcess::MergedChannels);
+    app_process.setStandardOutputFile(work_dir + QStringLiteral("/zorvane.log"));
+}
+
+E2eSession::~E2eSession()
+{
+    stop(app_process);
+    stop(server_process);
+}
+
+QString E2eSession::run(const QString& program, const QStringList& args, int* exitCode,
+                        int timeoutMs)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    p.start(program, args);
+    if (!p.waitForStarted(timeoutMs)) {
+        if (exitCode)
+            *exitCode = -1;
+        return QString();
+    }
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+    }
+    if (exitCode)
+        *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// --- cloud server
+
+bool E2eSession::startServer()
+{
+    server_process.start(TestEnv::binDir() + QStringLiteral("/zorvane-cloud"),
+                         {QStringLiteral("serve"), QStringLiteral("--listen"),
+                          QStringLiteral("127.0.0.1:0"), QStringLiteral("--data"),
+                          serverDataDir()});
+    if (!server_process.waitForStarted(10000))
+        return false;
+    // Port 0 lets the server pick a free one; it prints where it listens.
+    static const QRegularExpression listening(
+        QStringLiteral(R"re(listening on (http://127\.0\.0\.1:\d+/))re"));
+    QByteArray out;
+    QDeadlineTimer deadline(15000);
+    while (!deadline.hasExpired() && server_process.state() == QProcess::Running) {
+        server_process.waitForReadyRead(pollMs);
+        out += server_process.readAllStandardOutput();
+        const auto m = listening.match(QString::fromUtf8(out));
+        if (m.hasMatch()) {
+            server_url = QUrl(m.captured(1));
+            return true;
+        }
+    }
+    qWarning() << "zorvane-cloud did not start:" << out;
+    return false;
+}
+
+void E2eSession::stopServer()
+{
+    stop(server_process);
+}
+
+QString E2eSession::serverDataDir() const
+{
+    return work_dir + QStringLiteral("/cloud");
+}
+
+QList<QJsonObject> E2eSession::requestLog() const
+{
+    QList<QJsonObject> entries;
+    QFile log(serverDataDir() + QStringLiteral("/requests.log"));
+    if (!log.open(QIODevice::ReadOnly))
+        return entries;
+    for (const QByteArray& line : log.readAll().split('\n')) {
+        if (!line.trimmed().isEmpty())
+            entries << QJsonDocument::fromJson(line).object();
+    }
+    return entries;
+}
+
+// --- the application
+
+QString E2eSession::settingsPath() const
+{
+    return QDir(qEnvironmentVariable("XDG_CONFIG_HOME"))
+        .filePath(QStringLiteral("Zorvane/Zorvane.conf"));
+}
+
+void E2eSession::writeSettings(const QVariantMap& extra)
+{
+    // Without a server the endpoints name a loopback port nothing listens
+    // on, so no request ever leaves the machine.
+    const QString base =
+        server_url.isValid() ? server_url.toString() : QStringLiteral("http://127.0.0.1:9/");
+    QSettings settings(settingsPath(), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("api_url"), base + QStringLiteral("api/"));
+    settings.setValue(QStringLiteral("site_url"), base);
+    settings.setValue(QStringLiteral("push_url"), base + QStringLiteral("push/"));
+    settings.setValue(QStringLiteral("broker_url"), base);
+    settings.setValue(QStringLiteral("analytics_url"), base + QStringLiteral("collect"));
+    for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+        settings.setValue(it.key(), it.value());
+    settings.sync();
+}
+
+bool E2eSession::startApp()
+{
+    app_process.start(TestEnv::binDir() + QStringLiteral("/zorvane"), QStringList());
+    if (!app_process.waitForStarted(10000))
+        return false;
+    // The tray host embeds the icon a moment after start and may still move
+    // it once: wait until its place holds still.
+    QRect last;
+    int steady = 0;
+    const bool found = TestEnv::waitFor(
+        [&] {
+            const QRect now = findTrayIcon();
+            steady = (!now.isEmpty() && now == last) ? steady + 1 : 0;
+            last = now;
+            if (steady < 3)
+                QThread::msleep(100);
+            return steady >= 3;
+        },
+        20000);
+    tray_icon = found ? last : QRect();
+    return found;
+}
+
+bool E2eSession::waitForAppExit(int timeoutMs)
+{
+    return TestEnv::waitFor(
+        [&] {
+            app_process.waitForFinished(pollMs);
+            return app_process.state() == QProcess::NotRunning;
+        },
+        timeoutMs);
+}
+
+// --- the tray
+
+QRect E2eSession::findTrayIcon() const
+{
+    // The icon is the application's small window that the tray host
+    // embedded; every other window of ours is larger.
+    for (const AppWindow& w : visibleWindows()) {
+        if (w.geometry.width() <= 64 && w.geometry.height() <= 64 && w.geometry.width() > 1)
+            return w.geometry;
+    }
+    return QRect();
+}
+
+void E2eSession::clickTray(int button)
+{
+    click(tray_icon.center(), button);
+}
+
+namespace {
+
+// Whether another client holds an active keyboard grab (a popup menu
+// does): our own grab attempt on the root window then fails. Grab and
+// ungrab go out together, so a grab of ours never stays.
+bool keyboardGrabbedElsewhere()
+{
+    xcb_connection_t* c = QX11Info::connection();
+    const auto cookie = xcb_grab_keyboard(c, 0, QX11Info::appRootWindow(), XCB_CURRENT_TIME,
+                                          XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+    xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
+    xcb_flush(c);
+    std::unique_ptr<xcb_grab_keyboard_reply_t, decltype(&std::free)> reply(
+        xcb_grab_keyboard_reply(c, cookie, nullptr), &std::free);
+    return reply && reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
+}
+
+} // namespace
+
+bool E2eSession::chooseFromTrayMenu(const QStringList& keys)
+{
+    clickTray(3);
+    const AppWindow menu = waitForWindow(
+        [&](const AppWindow& w) {
+            return w.name == QLatin1String("zorvane") && w.geometry != tray_icon &&
+                   w.geometry.height() > 64;
+        },
+        10000);
+    if (menu.isNull())
+        return false;
+    // Keys reach the menu only once it holds the keyboard.
+    if (!TestEnv::waitFor(keyboardGrabbedElsewhere, 5000))
+        return false;
+    for (const QString& k : keys)
+        key(k);
+    return true;
+}
+
+// --- windows
+
+QList<AppWindow> E2eSession::visibleWindows() const
+{
+    QList<AppWindow> windows;
+    const QString ids =
+        run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                        QStringLiteral("--class"), QStringLiteral("^zorvane$")});
+    if (ids.trimmed().isEmpty())
+        return windows;
+    const auto tree = windowTree();
+    for (const QString& text : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const quint32 id = text.trimmed().toUInt();
+        const auto it = tree.constFind(id);
+        if (it != tree.cend())
+            windows << AppWindow{id, it->name, it->geometry};
+    }
+    return windows;
+}
+
+AppWindow E2eSession::waitForWindow(const QString& name, int timeoutMs) const
+{
+    return waitForWindow([&](const AppWindow& w) { return w.name == name; }, timeoutMs);
+}
+
+AppWindow E2eSession::waitForWindow(const std::function<bool(const AppWindow&)>& pred,
+                                    int timeoutMs) const
+{
+    AppWindow found;
+    TestEnv::waitFor(
+        [&] {
+            for (const AppWindow& w : visibleWindows()) {
+                if (pred(w)) {
+                    found = w;
+                    return true;
+                }
+            }
+            QThread::msleep(pollMs);
+            return false;
+        },
+        timeoutMs);
+    return found;
+}
+
+bool E2eSession::waitForWindowGone(const QString& name, int timeoutMs) const
+{
+    return TestEnv::waitFor(
+        [&] {
+            for (const AppWindow& w : visibleWindows()) {
+                if (w.name == name) {
+                    QThread::msleep(pollMs);
+                    return false;
+                }
+            }
+            return true;
+        },
+        timeoutMs);
+}
+
+quint32 E2eSession::activeWindow() const
+{
+    return run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}).trimmed().toUInt();
+}
+
+bool E2eSession::waitForActive(const AppWindow& window, int timeoutMs) const
+{
+    return TestEnv::waitFor(
+        [&] {
+            if (activeWindow() == window.id)
+                return true;
+            QThread::msleep(pollMs);
+            return false;
+        },
+        timeoutMs);
+}
+
+// --- input
+
+void E2eSession::key(const QString& keys) const
+{
+    run(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
+}
+
+void E2eSession::type(const QString& text) const
+{
+    run(QStringLiteral("xdotool"),
+        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
+}
+
+void E2eSession::moveMouse(QPoint p) const
+{
+    run(QStringLiteral("xdotool"),
+        {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
+}
+
+void E2eSession::keepClicksApart() const
+{
+    // Two presses closer in time than the double-click interval make a
+    // double click; a person clicking twice on purpose leaves that gap.
+    const int gap = QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100;
+    if (last_press.isValid() && last_press.elapsed() < gap)
+        QThread::msleep(gap - last_press.elapsed());
+}
+
+void E2eSession::click(QPoint p, int button) const
+{
+    keepClicksApart();
+    run(QStringLiteral("xdotool"),
+        {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
+         QStringLiteral("click"), QString::number(button)});
+    last_press.start();
+}
+
+void E2eSession::drag(QPoint from, QPoint to, int steps) const
+{
+    keepClicksApart();
+    QStringList args{QStringLiteral("mousemove"), QString::number(from.x()),
+                     QString::number(from.y()),   QStringLiteral("sleep"),
+                     QStringLiteral("0.05"),      QStringLiteral("mousedown"),
+                     QStringLiteral("1")};
+    for (int i = 1; i <= steps; ++i) {
+        const QPoint p = from + (to - from) * i / steps;
+        args << QStringLiteral("sleep") << QStringLiteral("0.02") << QStringLiteral("mousemove")
+             << QString::number(p.x()) << QString::number(p.y());
+    }
+    args << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mouseup")
+         << QStringLiteral("1");
+    run(QStringLiteral("xdotool"), args);
+    last_press.start();
+}
+
+// --- what the user sees and gets
+
+QImage E2eSession::grabDisplay() const
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return QImage();
+    return screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QPoint E2eSession::findImage(const QImage& screen, const QRect& within, const QImage& expected)
+{
+    const QImage want = expected.convertToFormat(QImage::Format_RGB32);
+    const int bw = qMin(16, want.width());
+    const int bh = qMin(16, want.height());
+    const QRect area = within.intersected(screen.rect());
+    const QRgb first = want.pixel(0, 0) | 0xff000000;
+    for (int y = area.top(); y + bh - 1 <= area.bottom(); ++y) {
+        for (int x = area.left(); x + bw - 1 <= area.right(); ++x) {
+            if ((screen.pixel(x, y) | 0xff000000) != first)
+                continue;
+            bool all = true;
+            for (int j = 0; j < bh && all; ++j)
+                for (int i = 0; i < bw && all; ++i)
+                    all = (screen.pixel(x + i, y + j) | 0xff000000) ==
+                          (want.pixel(i, j) | 0xff000000);
+            if (all)
+                return QPoint(x, y);
+        }
+    }
+    return QPoint();
+}
+
+QByteArray E2eSession::clipboardData(const QString& target) const
+{
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                          QStringLiteral("-t"), target, QStringLiteral("-o")});
+    if (!xclip.waitForFinished(10000)) {
+        xclip.kill();
+        xclip.waitForFinished();
+        return QByteArray();
+    }
+    return xclip.exitCode() == 0 ? xclip.readAllStandardOutput() : QByteArray();
+}
+
+QString E2eSession::clipboardText() const
+{
+    return QString::fromUtf8(clipboardData(QStringLiteral("UTF8_STRING")));
+}
+
+QString E2eSession::waitForClipboardText(const std::function<bool(const QString&)>& pred,
+                                         int timeoutMs) const
+{
+    QString text;
+    TestEnv::waitFor(
+        [&] {
+            text = clipboardText();
+            if (pred(text))
+                return true;
+            QThread::msleep(pollMs);
+            return false;
+        },
+        timeoutMs);
+    return pred(text) ? text : QString();
+}
+
+QByteArray E2eSession::fetch(const QUrl& url, int* status) const
+{
+    QNetworkAccessManager manager;
+    std::unique_ptr<QNetworkReply> reply(manager.get(QNetworkRequest(url)));
+    QEventLoop loop;
+    connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    loop.exec();
+    if (status)
+        *status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    return reply->isFinished() ? reply->readAll() : QByteArray();
+}
+
+void E2eSession::saveArtifacts()
+{
+    const QString dir = artifactsRoot() + QLatin1Char('/') + QCoreApplication::applicationName();
+    QDir(dir).removeRecursively();
+    QDir().mkpath(dir);
+    grabDisplay().save(dir + QStringLiteral("/display.png"));
+    auto copy = [&](const QString& from, const QString& to) {
+        QFile::remove(dir + QLatin1Char('/') + to);
+        QFile::copy(from, dir + QLatin1Char('/') + to);
+    };
+    copy(serverDataDir() + QStringLiteral("/requests.log"), QStringLiteral("requests.log"));
+    copy(work_dir + QStringLiteral("/server.err"), QStringLiteral("server.err"));
+    copy(work_dir + QStringLiteral("/zorvane.log"), QStringLiteral("zorvane.log"));
+    copy(settingsPath(), QStringLiteral("Zorvane.conf"));
+    QFile tree(dir + QStringLiteral("/windows.txt"));
+    if (tree.open(QIODevice::WriteOnly))
+        tree.write(
+            run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")})
+                .toUtf8());
+    qInfo().noquote() << "e2e artifacts saved in" << dir;
+}

@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantMap>
+#include <functional>
+
+// One top-level X window of the application as xwininfo reports it.
+struct AppWindow {
+    quint32 id = 0;
+    QString name;
+    QRect geometry; // absolute position of the client area, size
+    bool isNull() const { return id == 0; }
+};
+
+// The world of one end-to-end scenario, driven from outside as a user
+// would: zorvane-cloud on a free loopback port with its own data folder,
+// the application's settings pointing at it, the built zorvane started on
+// the display that xrun made, and the X tools (xdotool, xwininfo, xclip)
+// to act on it and look at it. Everything started here is stopped by PID
+// when the session ends.
+class E2eSession : public QObject {
+    Q_OBJECT
+public:
+    E2eSession();
+    ~E2eSession() override;
+
+    // --- cloud server
+    bool startServer();
+    void stopServer();
+    QUrl serverUrl() const { return server_url; }
+    QString serverDataDir() const;
+    QList<QJsonObject> requestLog() const;
+
+    // --- the application
+    // Writes the settings file before the start: every endpoint at the
+    // server (or, without one, at a closed loopback port), plus extra keys.
+    void writeSettings(const QVariantMap& extra = {});
+    QString settingsPath() const;
+    bool startApp();
+    QProcess& app() { return app_process; }
+    // Waits for the application to end by itself.
+    bool waitForAppExit(int timeoutMs);
+
+    // --- the tray
+    QRect trayIcon() const { return tray_icon; }
+    void clickTray(int button = 1);
+    // Right-click on the icon, wait for the menu, then press keys in it.
+    bool chooseFromTrayMenu(const QStringList& keys);
+
+    // --- windows
+    QList<AppWindow> visibleWindows() const;
+    AppWindow waitForWindow(const QString& name, int timeoutMs = 15000) const;
+    AppWindow waitForWindow(const std::function<bool(const AppWindow&)>& pred,
+                            int timeoutMs = 15000) const;
+    bool waitForWindowGone(const QString& name, int timeoutMs = 15000) const;
+    // Waits until the window has the keyboard focus.
+    bool waitForActive(const AppWindow& window, int timeoutMs = 10000) const;
+    quint32 activeWindow() const;
+
+    // --- input
+    void key(const QString& keys) const;
+    void type(const QString& text) const;
+    void moveMouse(QPoint p) const;
+    void click(QPoint p, int button = 1) const;
+    // Press at from, move there in small steps, release at to.
+    void drag(QPoint from, QPoint to, int steps = 12) const;
+
+    // --- what the user sees and gets
+    QImage grabDisplay() const;
+    // Finds where expected's top-left pixel is shown inside within: the
+    // screen position whose block of pixels matches expected's top-left
+    // block exactly. Null point when not found.
+    static QPoint findImage(const QImage& screen, const QRect& within, const QImage& expected);
+    QString clipboardText() const;
+    QByteArray clipboardData(const QString& target) const;
+    // Waits until the clipboard holds a text that pred accepts.
+    QString waitForClipboardText(const std::function<bool(const QString&)>& pred,
+                                 int timeoutMs = 20000) const;
+    QByteArray fetch(const QUrl& url, int* status = nullptr) const;
+
+    // Saves a screenshot of the display, the server's request log, the
+    // application's output and its settings under the build tree's
+    // tests/e2e-artifacts/<test name>/ and prints the folder.
+    void saveArtifacts();
+
+    static QString run(const QString& program, const QStringList& args, int* exitCode = nullptr,
+                       int timeoutMs = 20000);
+
+private:
+    QRect findTrayIcon() const;
+    void keepClicksApart() const;
+
+    QProcess server_process;
+    QProcess app_process;
+    QUrl server_url;
+    QRect tray_icon;
+    QString work_dir;
+    mutable QElapsedTimer last_press;
+};
