@@ -9,6 +9,7 @@
 
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QtTest>
@@ -38,6 +39,7 @@ private slots:
     void doubleClickTogglesFill();
     void deleteAndUndoRedoButtons();
     void pointsFollowScrollingAndCentring();
+    void whatTheScreenShows();
 
     void typeTwoLines();
     void escapeWithoutTypingRecordsNothing();
@@ -399,6 +401,42 @@ void TestEditorWindow::pointsFollowScrollingAndCentring()
     QTest::mouseMove(window->windowHandle(), at + QPoint(40, 0));
     QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at + QPoint(40, 0));
     QCOMPARE((QList<int>{doc->objects.last().x1, doc->objects.last().y1}), (QList<int>{600, 420}));
+}
+
+// The canvas as the X server shows it: grabbed from the screen.
+void TestEditorWindow::whatTheScreenShows()
+{
+    const auto shown = [this] {
+        QApplication::processEvents();
+        const QRect area(canvas->mapToGlobal(QPoint(0, 0)), canvas->size());
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+            .toImage();
+    };
+    const auto blue = [](const QImage& img, int x, int y) {
+        const QColor c = img.pixelColor(x, y);
+        return c.blue() > 200 && c.red() < 80 && c.green() < 80;
+    };
+    doc->toolState->color = Qt::blue;
+    doc->toolState->size = 4;
+    pickTool("bt_tool_square");
+    press(QPoint(50, 50));
+    moveTo(QPoint(100, 90));
+    moveTo(QPoint(150, 120));
+    // Drawn while dragging.
+    QTRY_VERIFY(blue(shown(), 50, 85));
+    release(QPoint(150, 120));
+    QImage img = shown();
+    QVERIFY(blue(img, 50, 85));
+    QVERIFY(blue(img, 150, 85));
+    QCOMPARE(img.pixelColor(100, 85), QColor(Qt::white));
+    QCOMPARE(img.pixelColor(46, 46), QColor(Qt::white));
+
+    click(QPoint(100, 85)); // select it: handles at the corners
+    QTRY_VERIFY(shown().pixelColor(46, 46) != QColor(Qt::white));
+    img = shown();
+    QVERIFY(img.pixelColor(154, 124) != QColor(Qt::white));
+    QCOMPARE(img.pixelColor(100, 46), QColor(Qt::white));
 }
 
 void TestEditorWindow::typeTwoLines()
