@@ -263,7 +263,12 @@ void Screenshot::requestAnalyticsView(QString params)
 // Windows that later builds add: until then these entries stay disabled.
 void Screenshot::clickVideoCapture() {}
 void Screenshot::openSettings() {}
-void Screenshot::closeSettings() {}
+void Screenshot::closeSettings()
+{
+    setupGlobalShortcuts();
+    settingsOpen = false;
+    updateExternalEditorButton();
+}
 void Screenshot::openAllFiles() {}
 void Screenshot::lastFilesCloseWindow() {}
 void Screenshot::checkUpdates() {}
