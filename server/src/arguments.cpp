@@ -22,7 +22,12 @@ bool Arguments::parse(const std::vector<std::string>& words,
             }
             if (valueOptions.count(name)) {
                 if (!inlineValue) {
-                    if (i + 1 >= words.size()) {
+                    // "--message --data DIR" misses its value (use --message=TEXT
+                    // for a text that looks like an option).
+                    const bool nextIsOption =
+                        i + 1 < words.size() &&
+                        (valueOptions.count(words[i + 1]) || flags.count(words[i + 1]));
+                    if (i + 1 >= words.size() || nextIsOption) {
                         error = name + " needs a value";
                         return false;
                     }
