@@ -162,8 +162,6 @@ void UploadProgress::requestFinished()
                 .arg(tr("Your file"), QFileInfo(path).fileName(), tr("has been uploaded!")),
             QSystemTrayIcon::Information, 10000);
     }
-    // Releases the file; the answer has been read.
-    reply->deleteLater();
 }
 
 void UploadProgress::uploadError(QNetworkReply::NetworkError error)
@@ -249,6 +247,12 @@ void UploadProgress::finish()
 {
     if (done)
         return;
+    // A message box of ours is open (its event loop runs the fade): the box
+    // ends first, then the dialog, so nothing is deleted under the box.
+    if (openMessages > 0) {
+        finishPending = true;
+        return;
+    }
     done = true;
     emit uploadDone();
     deleteLater();
@@ -302,8 +306,12 @@ void UploadProgress::applyTexts()
 void UploadProgress::showMessage(const QString& text, bool warning)
 {
     // Server texts are shown as they are, never interpreted as markup.
+    ++openMessages;
     Dialogs::message(nullptr, warning ? QMessageBox::Warning : QMessageBox::Information, QString(),
                      text, QMessageBox::Ok, Qt::PlainText);
+    --openMessages;
+    if (openMessages == 0 && finishPending)
+        finish();
 }
 
 void UploadProgress::mousePressEvent(QMouseEvent* event)

@@ -87,4 +87,6 @@ private:
     bool failed = false;
     bool cancelled = false;
     bool done = false;
+    int openMessages = 0;
+    bool finishPending = false;
 };
