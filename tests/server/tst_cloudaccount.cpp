@@ -25,24 +25,22 @@ private slots:
     void fileListAndOwnership();
 
 private:
-    QJsonObject info(CloudClient &client, const QString &token, const QString &userId);
+    QJsonObject info(CloudClient& client, const QString& token, const QString& userId);
     CloudServerProcess server;
 };
 
 void TestCloudAccount::initTestCase()
 {
     QVERIFY(server.start());
-    QCOMPARE(server.command({"user", "add", "ann@example.com", "annpassword", "--name", "Ann"})
-                 .exitCode,
-             0);
+    QCOMPARE(
+        server.command({"user", "add", "ann@example.com", "annpassword", "--name", "Ann"}).exitCode,
+        0);
     QCOMPARE(server.command({"user", "add", "bob@example.com", "bobpassword"}).exitCode, 0);
 }
 
-QJsonObject TestCloudAccount::info(CloudClient &client, const QString &token,
-                                   const QString &userId)
+QJsonObject TestCloudAccount::info(CloudClient& client, const QString& token, const QString& userId)
 {
-    return client
-        .get("/api/get_user_info.php?token=" + token + "&user_id=" + userId + "&lang=en")
+    return client.get("/api/get_user_info.php?token=" + token + "&user_id=" + userId + "&lang=en")
         .json();
 }
 
@@ -63,10 +61,11 @@ void TestCloudAccount::loginReplies_data()
     QTest::newRow("unknown e-mail")
         << "who@example.com" << CloudClient::clientDigest("who@example.com", "annpassword")
         << false;
-    QTest::newRow("plain password instead of digest") << "ann@example.com" << "annpassword"
-                                                      << false;
+    QTest::newRow("plain password instead of digest") << "ann@example.com"
+                                                      << "annpassword" << false;
     QTest::newRow("empty e-mail") << "" << good << false;
-    QTest::newRow("empty pass") << "ann@example.com" << "" << false;
+    QTest::newRow("empty pass") << "ann@example.com"
+                                << "" << false;
 }
 
 void TestCloudAccount::loginReplies()
@@ -76,14 +75,15 @@ void TestCloudAccount::loginReplies()
     QFETCH(bool, success);
 
     CloudClient client(server.port());
-    const QJsonObject reply = client
-                                  .get("/api/login.php?email=" + CloudClient::enc(email) +
-                                       "&pass=" + pass + "&ver=203&os=Debian&hostname=h&lang=en" +
-                                       "&uuid=" + CloudClient::enc("{a-b}"))
-                                  .json();
+    const QJsonObject reply =
+        client
+            .get("/api/login.php?email=" + CloudClient::enc(email) + "&pass=" + pass +
+                 "&ver=203&os=Debian&hostname=h&lang=en" + "&uuid=" + CloudClient::enc("{a-b}"))
+            .json();
     if (success) {
         QCOMPARE(reply.value("success").toString(), QString("true"));
-        QVERIFY(QRegularExpression("^[0-9a-f]{64}$").match(reply.value("token").toString()).hasMatch());
+        QVERIFY(
+            QRegularExpression("^[0-9a-f]{64}$").match(reply.value("token").toString()).hasMatch());
         QVERIFY(reply.value("user_id").toString().toInt() > 0);
     } else {
         QCOMPARE(reply.value("success").toString(), QString("false"));
@@ -113,15 +113,16 @@ void TestCloudAccount::tokensPerDeviceAndNeverStored()
 
     // Neither tokens nor the password digest are kept in clear or logged.
     QByteArray stored;
-    for (const QString &name : {"zorvane.db", "zorvane.db-wal", "requests.log"}) {
+    for (const QString& name : {"zorvane.db", "zorvane.db-wal", "requests.log"}) {
         QFile f(server.dataDir() + "/" + name);
         if (f.open(QIODevice::ReadOnly))
             stored += f.readAll();
     }
     QVERIFY(stored.size() > 0);
-    for (const QJsonObject &o : {a1, a2, b})
+    for (const QJsonObject& o : {a1, a2, b})
         QVERIFY(!stored.contains(o.value("token").toString().toLatin1()));
-    QVERIFY(!stored.contains(CloudClient::clientDigest("bob@example.com", "bobpassword").toLatin1()));
+    QVERIFY(
+        !stored.contains(CloudClient::clientDigest("bob@example.com", "bobpassword").toLatin1()));
     QVERIFY(!stored.contains("bobpassword"));
 }
 
@@ -129,7 +130,8 @@ void TestCloudAccount::userInfoAndLogout()
 {
     CloudClient client(server.port());
     const QJsonObject login = client.login("ann@example.com", "annpassword", "{info}");
-    const QString token = login.value("token").toString(), userId = login.value("user_id").toString();
+    const QString token = login.value("token").toString(),
+                  userId = login.value("user_id").toString();
     client.upload("12345", "five.txt", "text/plain",
                   "lang=en&ver=203&uuid=x&token=" + token + "&user_id=" + userId);
 
@@ -141,7 +143,7 @@ void TestCloudAccount::userInfoAndLogout()
     QCOMPARE(me.value("email").toString(), QString("ann@example.com"));
 
     // Signed-out values: what the app sends after a logout.
-    for (const QString &t : {QString(), QString("0"), QString(64, 'f')}) {
+    for (const QString& t : {QString(), QString("0"), QString(64, 'f')}) {
         const QJsonObject none = info(client, t, "0");
         QCOMPARE(none.value("success").toString(), QString("false"));
         QVERIFY(!none.value("error").toString().isEmpty());
@@ -170,13 +172,13 @@ void TestCloudAccount::socialLoginCode()
     QVERIFY(page.body.contains("<form"));
 
     const QByteArray hiddenFields = "name=google&lang=ru&redirect_uri=" + redirect.toLatin1();
-    const HttpReply wrong = client.post(brokerPath, hiddenFields +
-                                                        "&email=ann%40example.com&password=bad");
+    const HttpReply wrong =
+        client.post(brokerPath, hiddenFields + "&email=ann%40example.com&password=bad");
     QCOMPARE(wrong.status, 200);
     QVERIFY(wrong.body.contains("Wrong e-mail or password"));
 
-    const HttpReply right = client.post(
-        brokerPath, hiddenFields + "&email=ann%40example.com&password=annpassword");
+    const HttpReply right =
+        client.post(brokerPath, hiddenFields + "&email=ann%40example.com&password=annpassword");
     QCOMPARE(right.status, 303);
     const QString location = right.header("Location");
     const auto m = QRegularExpression("/ru/users/ulogin/1/\\?code=([A-Z0-9]{8})$").match(location);
@@ -197,7 +199,7 @@ void TestCloudAccount::socialLoginCode()
                  .toString(),
              QString("Ann"));
     // Single use; unknown codes fail alike.
-    for (const QString &again : {code, QString("AAAA-BBBB"), QString(), QString("' OR 1=1 --")}) {
+    for (const QString& again : {code, QString("AAAA-BBBB"), QString(), QString("' OR 1=1 --")}) {
         const QJsonObject reply = client.get(check.arg(CloudClient::enc(again))).json();
         QCOMPARE(reply.value("success").toString(), QString("false"));
         QVERIFY(!reply.value("error").toString().isEmpty());
@@ -208,7 +210,7 @@ void TestCloudAccount::registerPage()
 {
     CloudClient client(server.port());
     // The app's link for the "Default" language item has a doubled slash.
-    for (const QString &path : {"/users/register/", "/en/users/register/", "//users/register/"}) {
+    for (const QString& path : {"/users/register/", "/en/users/register/", "//users/register/"}) {
         const HttpReply form = client.get(path);
         QCOMPARE(form.status, 200);
         QVERIFY(form.body.contains("name=\"password\""));
@@ -228,10 +230,9 @@ void TestCloudAccount::registerPage()
     QCOMPARE(login.value("success").toString(), QString("true"));
 
     // Another site cannot post the form.
-    const HttpReply foreign = client.post("/users/register/",
-                                          "email=x%40example.com&password=abcdef&password2=abcdef",
-                                          "application/x-www-form-urlencoded",
-                                          {{"Origin", "http://evil.example"}});
+    const HttpReply foreign =
+        client.post("/users/register/", "email=x%40example.com&password=abcdef&password2=abcdef",
+                    "application/x-www-form-urlencoded", {{"Origin", "http://evil.example"}});
     QCOMPARE(foreign.status, 403);
 }
 
@@ -240,22 +241,24 @@ void TestCloudAccount::fileListAndOwnership()
     CloudClient client(server.port());
     const QJsonObject ann = client.login("ann@example.com", "annpassword", "{list-a}");
     const QJsonObject bob = client.login("bob@example.com", "bobpassword", "{list-b}");
-    auto auth = [](const QJsonObject &login) {
+    auto auth = [](const QJsonObject& login) {
         return "token=" + login.value("token").toString() +
                "&user_id=" + login.value("user_id").toString();
     };
-    auto list = [&](const QJsonObject &login) {
+    auto list = [&](const QJsonObject& login) {
         return client.get("/api/get_last_user_files.php?" + auth(login) + "&lang=en").json();
     };
     const int before = list(ann).value("photos").toArray().size();
     QStringList ids;
-    for (const QString &name : {"first.txt", "second.txt", "third.txt"})
+    for (const QString& name : {"first.txt", "second.txt", "third.txt"})
         ids << client.upload(name.toUtf8(), name, "text/plain", "lang=en&" + auth(ann))
                    .json()
                    .value("id")
                    .toString();
-    const QString bobsFile =
-        client.upload("bob", "bob.txt", "text/plain", "lang=en&" + auth(bob)).json().value("id").toString();
+    const QString bobsFile = client.upload("bob", "bob.txt", "text/plain", "lang=en&" + auth(bob))
+                                 .json()
+                                 .value("id")
+                                 .toString();
 
     const QJsonArray photos = list(ann).value("photos").toArray();
     QCOMPARE(photos.size(), before + 3);
@@ -266,13 +269,13 @@ void TestCloudAccount::fileListAndOwnership()
     QCOMPARE(client.get(newest.value("image").toString()).header("Content-Type"),
              QString("image/png"));
     QCOMPARE(photos.at(2).toObject().value("id").toString(), ids.at(0));
-    for (const auto &p : photos)
+    for (const auto& p : photos)
         QVERIFY(p.toObject().value("id").toString() != bobsFile);
 
-    auto remove = [&](const QJsonObject &login, const QString &id) {
+    auto remove = [&](const QJsonObject& login, const QString& id) {
         return client
-            .get("/api/delete_user_files.php?" + auth(login) + "&lang=en&file_id=" +
-                 CloudClient::enc(id))
+            .get("/api/delete_user_files.php?" + auth(login) +
+                 "&lang=en&file_id=" + CloudClient::enc(id))
             .json();
     };
     // Not the owner: refused, nothing removed.
@@ -288,7 +291,8 @@ void TestCloudAccount::fileListAndOwnership()
     QCOMPARE(client.get(photos.at(1).toObject().value("image").toString()).status, 404);
     QCOMPARE(remove(ann, ids.at(1)).value("success").toString(), QString("false"));
 
-    const QJsonObject signedOut = client.get("/api/get_last_user_files.php?token=0&user_id=0").json();
+    const QJsonObject signedOut =
+        client.get("/api/get_last_user_files.php?token=0&user_id=0").json();
     QCOMPARE(signedOut.value("success").toString(), QString("false"));
 }
 

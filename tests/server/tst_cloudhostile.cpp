@@ -68,7 +68,8 @@ void TestCloudHostile::fileNamesAreData_data()
     QTest::newRow("html") << QByteArray("<img src=x onerror=alert(1)>.png")
                           << "<img src=x onerror=alert(1)>.png";
     QTest::newRow("control characters") << QByteArray("a\tb\x01.txt") << "ab.txt";
-    QTest::newRow("bad utf-8") << QByteArray("caf\xe9.txt") << QString::fromUtf8("caf\xef\xbf\xbd.txt");
+    QTest::newRow("bad utf-8") << QByteArray("caf\xe9.txt")
+                               << QString::fromUtf8("caf\xef\xbf\xbd.txt");
     QTest::newRow("very long") << QByteArray(400, 'n') << QString(255, 'n');
 }
 
@@ -102,14 +103,16 @@ void TestCloudHostile::sqlMetacharacters()
 {
     CloudClient client(server.port());
     const QString inject = "' OR '1'='1' --";
-    QCOMPARE(client.get("/api/login.php?email=" + CloudClient::enc(inject) +
-                        "&pass=" + CloudClient::clientDigest(inject, "x"))
+    QCOMPARE(client
+                 .get("/api/login.php?email=" + CloudClient::enc(inject) +
+                      "&pass=" + CloudClient::clientDigest(inject, "x"))
                  .json()
                  .value("success")
                  .toString(),
              QString("false"));
-    QCOMPARE(client.get("/api/get_user_info.php?token=" + CloudClient::enc(inject) +
-                        "&user_id=1%20OR%201=1")
+    QCOMPARE(client
+                 .get("/api/get_user_info.php?token=" + CloudClient::enc(inject) +
+                      "&user_id=1%20OR%201=1")
                  .json()
                  .value("success")
                  .toString(),
@@ -137,8 +140,9 @@ void TestCloudHostile::htmlIsEscaped()
     const HttpReply code = client.get("/users/ulogin/1/?code=%3Cb%3Ehi%3C%2Fb%3E");
     QVERIFY(!code.body.contains("<b>hi"));
 
-    const HttpReply registered = client.post(
-        "/users/register/", "email=%3Cb%3Ebold%40example.com&password=password1&password2=password1");
+    const HttpReply registered =
+        client.post("/users/register/",
+                    "email=%3Cb%3Ebold%40example.com&password=password1&password2=password1");
     QVERIFY(!registered.body.contains("<b>bold"));
     QVERIFY(registered.body.contains("&lt;b&gt;bold"));
 }
@@ -154,7 +158,8 @@ void TestCloudHostile::malformedUploads_data()
     QTest::newRow("no boundary parameter") << "multipart/form-data" << part + "\r\n--B--\r\n";
     QTest::newRow("no file field")
         << "multipart/form-data; boundary=B"
-        << QByteArray("--B\r\nContent-Disposition: form-data; name=\"other\"\r\n\r\nx\r\n--B--\r\n");
+        << QByteArray(
+               "--B\r\nContent-Disposition: form-data; name=\"other\"\r\n\r\nx\r\n--B--\r\n");
     QTest::newRow("garbage part header")
         << "multipart/form-data; boundary=B"
         << QByteArray("--B\r\n\x01\x02garbage\r\n\r\nabc\r\n--B--\r\n");
@@ -181,9 +186,10 @@ void TestCloudHostile::malformedUploads()
 void TestCloudHostile::oversizeBodies()
 {
     CloudClient client(server.port());
-    const QJsonObject clip =
-        client.post("/api/clipboard.php?action=set&" + auth, "clipboard=" + QByteArray(1024 * 1024 + 1, 'c'))
-            .json();
+    const QJsonObject clip = client
+                                 .post("/api/clipboard.php?action=set&" + auth,
+                                       "clipboard=" + QByteArray(1024 * 1024 + 1, 'c'))
+                                 .json();
     QCOMPARE(clip.value("success").toString(), QString("false"));
     QVERIFY(clip.value("error").toString().contains("1 MiB"));
     QCOMPARE(client.post("/users/register/", "email=" + QByteArray(20000, 'e')).status, 413);
@@ -207,20 +213,19 @@ void TestCloudHostile::badCommandLines_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("message");
     QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << "unknown command";
-    QTest::newRow("listen address") << QStringList{"serve", "--listen", "nonsense"} << 2
-                                    << "--listen";
+    QTest::newRow("listen address")
+        << QStringList{"serve", "--listen", "nonsense"} << 2 << "--listen";
     QTest::newRow("threads") << QStringList{"serve", "--threads", "2"} << 2 << "--threads";
     QTest::newRow("user without action") << QStringList{"user"} << 2 << "usage";
     QTest::newRow("bad e-mail") << QStringList{"user", "add", "not-an-email", "password1"} << 1
                                 << "valid e-mail";
-    QTest::newRow("short password") << QStringList{"user", "add", "x@example.com", "12345"} << 1
-                                    << "6 characters";
-    QTest::newRow("duplicate user") << QStringList{"user", "add", "ann@example.com", "password1"}
-                                    << 1 << "already registered";
-    QTest::newRow("remove unknown") << QStringList{"user", "remove", "nobody@example.com"} << 1
-                                    << "no user";
-    QTest::newRow("push without command") << QStringList{"push", "zorvaneabc"} << 2
-                                          << "--message";
+    QTest::newRow("short password")
+        << QStringList{"user", "add", "x@example.com", "12345"} << 1 << "6 characters";
+    QTest::newRow("duplicate user")
+        << QStringList{"user", "add", "ann@example.com", "password1"} << 1 << "already registered";
+    QTest::newRow("remove unknown")
+        << QStringList{"user", "remove", "nobody@example.com"} << 1 << "no user";
+    QTest::newRow("push without command") << QStringList{"push", "zorvaneabc"} << 2 << "--message";
     QTest::newRow("push option without value")
         << QStringList{"push", "zorvaneabc", "--message"} << 2 << "needs a value";
     QTest::newRow("push two channels") << QStringList{"push", "a", "b", "--logout"} << 2 << "usage";

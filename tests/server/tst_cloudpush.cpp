@@ -24,7 +24,7 @@ struct PollResult {
 
 const int kPollTimeout = 2;
 
-PollResult poll(int port, const QString &identifier)
+PollResult poll(int port, const QString& identifier)
 {
     CloudClient client(port);
     QElapsedTimer timer;
@@ -33,13 +33,13 @@ PollResult poll(int port, const QString &identifier)
     return {reply.status, reply.body, timer.elapsed()};
 }
 
-std::future<PollResult> pollLater(int port, const QString &identifier)
+std::future<PollResult> pollLater(int port, const QString& identifier)
 {
     return std::async(std::launch::async, [=] { return poll(port, identifier); });
 }
 
 // The "data" object of an answer, or an empty object.
-QJsonObject data(const QByteArray &body)
+QJsonObject data(const QByteArray& body)
 {
     return QJsonDocument::fromJson(body).array().at(0).toObject().value("data").toObject();
 }
@@ -69,19 +69,20 @@ private slots:
     void manyWaitingClientsLeaveRoom();
 
 private:
-    Device signIn(const QString &email, const QString &password, const QString &uuid);
+    Device signIn(const QString& email, const QString& password, const QString& uuid);
     CloudServerProcess server;
 };
 
 void TestCloudPush::initTestCase()
 {
     QVERIFY(server.start({"--poll-timeout", QString::number(kPollTimeout)}));
-    for (const char *who : {"ann", "dan", "eve"})
-        QCOMPARE(server.command({"user", "add", QString(who) + "@example.com", "password1"}).exitCode,
-                 0);
+    for (const char* who : {"ann", "dan", "eve"})
+        QCOMPARE(
+            server.command({"user", "add", QString(who) + "@example.com", "password1"}).exitCode,
+            0);
 }
 
-Device TestCloudPush::signIn(const QString &email, const QString &password, const QString &uuid)
+Device TestCloudPush::signIn(const QString& email, const QString& password, const QString& uuid)
 {
     CloudClient client(server.port());
     const QJsonObject login = client.login(email, password, "{" + uuid + "}");
@@ -100,7 +101,7 @@ void TestCloudPush::timeoutAnswersEmpty()
 void TestCloudPush::queuedCommandsKeepTheirOrder()
 {
     const QString channel = "zorvane" + QString(32, '2');
-    for (const QString &text : {"first", "second & <third>"})
+    for (const QString& text : {"first", "second & <third>"})
         QCOMPARE(server.command({"push", channel, "--message", text}).exitCode, 0);
     QCOMPARE(server.command({"push", channel, "--tray", "tray text"}).exitCode, 0);
 
@@ -216,11 +217,12 @@ void TestCloudPush::manyWaitingClientsLeaveRoom()
     QElapsedTimer timer;
     timer.start();
     CloudClient client(server.port());
-    QCOMPARE(client.upload("while waiting", "w.txt", "text/plain").json().value("success").toString(),
-             QString("true"));
+    QCOMPARE(
+        client.upload("while waiting", "w.txt", "text/plain").json().value("success").toString(),
+        QString("true"));
     QCOMPARE(client.get("/en/faq/").status, 200);
     QVERIFY2(timer.elapsed() < 1500, qPrintable(QString::number(timer.elapsed())));
-    for (auto &p : polls) {
+    for (auto& p : polls) {
         const PollResult r = p.get();
         QCOMPARE(r.status, 200);
         QVERIFY(r.body.isEmpty());

@@ -38,7 +38,7 @@ QList<QJsonObject> TestCloudSite::logLines() const
     if (!f.open(QIODevice::ReadOnly))
         return {};
     QList<QJsonObject> lines;
-    for (const QByteArray &line : f.readAll().split('\n'))
+    for (const QByteArray& line : f.readAll().split('\n'))
         if (!line.isEmpty())
             lines << QJsonDocument::fromJson(line).object();
     return lines;
@@ -49,12 +49,24 @@ void TestCloudSite::pages_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("mustContain");
-    QTest::newRow("faq anchor") << "/en/faq/" << "en" << "id=\"watch_clipboard\"";
-    QTest::newRow("faq without prefix") << "/faq/" << "en" << "id=\"watch_clipboard\"";
-    QTest::newRow("faq german") << "/de/faq/" << "de" << "Watch clipboard";
-    QTest::newRow("home") << "/" << "en" << "self-hosted";
-    QTest::newRow("download") << "/de/download/" << "de" << "No version";
-    QTest::newRow("code page without code") << "/users/ulogin/1/" << "en" << "no sign-in code";
+    QTest::newRow("faq anchor") << "/en/faq/"
+                                << "en"
+                                << "id=\"watch_clipboard\"";
+    QTest::newRow("faq without prefix") << "/faq/"
+                                        << "en"
+                                        << "id=\"watch_clipboard\"";
+    QTest::newRow("faq german") << "/de/faq/"
+                                << "de"
+                                << "Watch clipboard";
+    QTest::newRow("home") << "/"
+                          << "en"
+                          << "self-hosted";
+    QTest::newRow("download") << "/de/download/"
+                              << "de"
+                              << "No version";
+    QTest::newRow("code page without code") << "/users/ulogin/1/"
+                                            << "en"
+                                            << "no sign-in code";
 }
 
 void TestCloudSite::pages()
@@ -97,9 +109,10 @@ void TestCloudSite::analyticsHitsAndSummary()
     QCOMPARE(client.post("/collect", base).status, 200);
     QCOMPARE(client.post("/collect", base + "&t=event&ec=EditorButtons&ea=Upload").status, 200);
     // The body ends at its first NUL byte.
-    QCOMPARE(client.post("/collect",
-                         base + "&t=event&ec=CaptureAction&ea=shortcutActivated&el=regionCapture" +
-                             QByteArray("\0&ec=Hidden", 11))
+    QCOMPARE(client
+                 .post("/collect",
+                       base + "&t=event&ec=CaptureAction&ea=shortcutActivated&el=regionCapture" +
+                           QByteArray("\0&ec=Hidden", 11))
                  .status,
              200);
     QCOMPARE(client.post("/collect", QByteArray(70 * 1024, 'x')).status, 413);
@@ -136,15 +149,15 @@ void TestCloudSite::requestLogRedactsSecrets()
     QFile raw(server.dataDir() + "/requests.log");
     QVERIFY(raw.open(QIODevice::ReadOnly));
     const QByteArray all = raw.readAll();
-    for (const QString &secret : {token, digest, QString("SECRETCD"), QString("abc123secret"),
-                                  QString("cookiesecret")})
+    for (const QString& secret :
+         {token, digest, QString("SECRETCD"), QString("abc123secret"), QString("cookiesecret")})
         QVERIFY2(!all.contains(secret.toLatin1()), qPrintable(secret));
 
     const QList<QJsonObject> lines = logLines();
     QVERIFY(lines.size() >= 6);
     bool sawPush = false, sawUpload = false, sawClipboard = false;
-    for (const QJsonObject &line : lines) {
-        for (const char *key : {"time", "method", "path", "query", "headers", "body_size"})
+    for (const QJsonObject& line : lines) {
+        for (const char* key : {"time", "method", "path", "query", "headers", "body_size"})
             QVERIFY2(line.contains(key), key);
         const QString path = line.value("path").toString();
         const QString query = line.value("query").toString();

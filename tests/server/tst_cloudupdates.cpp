@@ -19,44 +19,44 @@
 namespace {
 
 // Ed25519 verification as an updater would do it, from the raw public key.
-bool verify(const QByteArray &publicRaw, const QByteArray &message, const QByteArray &signature)
+bool verify(const QByteArray& publicRaw, const QByteArray& message, const QByteArray& signature)
 {
-    EVP_PKEY *key = EVP_PKEY_new_raw_public_key(
-        EVP_PKEY_ED25519, nullptr, reinterpret_cast<const unsigned char *>(publicRaw.constData()),
+    EVP_PKEY* key = EVP_PKEY_new_raw_public_key(
+        EVP_PKEY_ED25519, nullptr, reinterpret_cast<const unsigned char*>(publicRaw.constData()),
         static_cast<size_t>(publicRaw.size()));
     if (!key)
         return false;
-    EVP_MD_CTX *ctx = EVP_MD_CTX_new();
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
     const bool ok =
         EVP_DigestVerifyInit(ctx, nullptr, nullptr, nullptr, key) > 0 &&
-        EVP_DigestVerify(ctx, reinterpret_cast<const unsigned char *>(signature.constData()),
+        EVP_DigestVerify(ctx, reinterpret_cast<const unsigned char*>(signature.constData()),
                          static_cast<size_t>(signature.size()),
-                         reinterpret_cast<const unsigned char *>(message.constData()),
+                         reinterpret_cast<const unsigned char*>(message.constData()),
                          static_cast<size_t>(message.size())) == 1;
     EVP_MD_CTX_free(ctx);
     EVP_PKEY_free(key);
     return ok;
 }
 
-QByteArray rawKeyFromPem(const QString &path)
+QByteArray rawKeyFromPem(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
     const QByteArray pem = f.readAll();
-    BIO *bio = BIO_new_mem_buf(pem.constData(), pem.size());
-    EVP_PKEY *key = PEM_read_bio_PUBKEY(bio, nullptr, nullptr, nullptr);
+    BIO* bio = BIO_new_mem_buf(pem.constData(), pem.size());
+    EVP_PKEY* key = PEM_read_bio_PUBKEY(bio, nullptr, nullptr, nullptr);
     BIO_free(bio);
     QByteArray raw(32, '\0');
     size_t length = 32;
-    if (!key || EVP_PKEY_get_raw_public_key(key, reinterpret_cast<unsigned char *>(raw.data()),
+    if (!key || EVP_PKEY_get_raw_public_key(key, reinterpret_cast<unsigned char*>(raw.data()),
                                             &length) <= 0)
         raw.clear();
     EVP_PKEY_free(key);
     return raw;
 }
 
-bool writeFile(const QString &path, const QByteArray &bytes)
+bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
@@ -99,7 +99,8 @@ void TestCloudUpdates::keygenWritesAKeyPair()
     keyBase = work.path() + "/keys/signing";
     const CommandResult made = server.command({"keygen", "--out", keyBase});
     QCOMPARE(made.exitCode, 0);
-    const auto m = QRegularExpression("public key \\(raw 32 bytes, base64\\): (\\S+)").match(made.out);
+    const auto m =
+        QRegularExpression("public key \\(raw 32 bytes, base64\\): (\\S+)").match(made.out);
     QVERIFY(m.hasMatch());
     publicRaw = QByteArray::fromBase64(m.captured(1).toLatin1());
     QCOMPARE(publicRaw.size(), 32);
@@ -136,7 +137,8 @@ void TestCloudUpdates::manifestIsSignedForTheArchive()
     QCOMPARE(manifest.value("silent").toString(), QString("false"));
     const QString sha = manifest.value("sha256").toString();
     QCOMPARE(sha.toLatin1(), QCryptographicHash::hash(archive, QCryptographicHash::Sha256).toHex());
-    const QByteArray signature = QByteArray::fromBase64(manifest.value("signature").toString().toLatin1());
+    const QByteArray signature =
+        QByteArray::fromBase64(manifest.value("signature").toString().toLatin1());
     QCOMPARE(signature.size(), 64);
 
     QVERIFY(verify(publicRaw, "debian\n204\n" + sha.toLatin1(), signature));
@@ -152,8 +154,9 @@ void TestCloudUpdates::manifestIsSignedForTheArchive()
 
 void TestCloudUpdates::silentFlag()
 {
-    QCOMPARE(server.command({"publish-update", "--os", "debian", "--version", "205", "--zip",
-                             work.path() + "/update.zip", "--key", keyBase + ".key", "--silent"})
+    QCOMPARE(server
+                 .command({"publish-update", "--os", "debian", "--version", "205", "--zip",
+                           work.path() + "/update.zip", "--key", keyBase + ".key", "--silent"})
                  .exitCode,
              0);
     CloudClient client(server.port());
@@ -175,12 +178,13 @@ void TestCloudUpdates::badPublishArguments_data()
         << "--version";
     QTest::newRow("os with a path")
         << QStringList{"--os", "../../etc", "--version", "9", "--zip", zip, "--key", key} << "--os";
-    QTest::newRow("not a zip") << QStringList{"--os", "debian", "--version", "9", "--zip",
-                                              work.path() + "/notzip.zip", "--key", key}
+    QTest::newRow("not a zip") << QStringList{"--os",  "debian", "--version",
+                                              "9",     "--zip",  work.path() + "/notzip.zip",
+                                              "--key", key}
                                << "not a ZIP";
     QTest::newRow("public key given")
-        << QStringList{"--os", "debian", "--version", "9", "--zip", zip, "--key",
-                       work.path() + "/keys/signing.pub"}
+        << QStringList{"--os",  "debian", "--version", "9",
+                       "--zip", zip,      "--key",     work.path() + "/keys/signing.pub"}
         << "Ed25519 private key";
     QTest::newRow("unknown option") << QStringList{"--os", "debian", "--bogus"} << "unknown option";
 }
@@ -202,7 +206,7 @@ void TestCloudUpdates::badPublishArguments()
 void TestCloudUpdates::releasePages()
 {
     CloudClient client(server.port());
-    for (const QString &path : {"/en/update/204", "/update/204", "//de/update/204/"}) {
+    for (const QString& path : {"/en/update/204", "/update/204", "//de/update/204/"}) {
         const HttpReply page = client.get(path);
         QCOMPARE(page.status, 200);
         QVERIFY(page.body.contains("Faster uploads &lt;b&gt;and&lt;/b&gt; fixes"));
