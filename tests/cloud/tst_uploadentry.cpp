@@ -9,6 +9,7 @@
 #include "uploadprogress.h"
 #include "uploadtestutil.h"
 
+#include <QClipboard>
 #include <QMimeDatabase>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -125,6 +126,52 @@ private slots:
         QVERIFY(waitForHit("ec=EditorButtons&ea=Upload"));
         QVERIFY(waitForReplyHandled(box));
         QCOMPARE(xclipText(), QStringLiteral("http://l/ed"));
+    }
+
+    void ctrlSpaceUploadsWhatCopyWouldGive()
+    {
+        // A picture opened in the editor with a selected red line on it.
+        const QString file = QDir::tempPath() + "/opened.png";
+        QImage white(200, 120, QImage::Format_RGB32);
+        white.fill(Qt::white);
+        QVERIFY(white.save(file, "PNG"));
+        Screenshot window;
+        window.openFile(file);
+        QVERIFY(window.isVisible());
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        EditorDocument* doc = window.document();
+        DrawObject line;
+        line.kind = line.KindLine;
+        line.color = Qt::red;
+        line.size = 9;
+        line.x1 = 20;
+        line.y1 = 60;
+        line.x2 = 180;
+        line.y2 = 60;
+        line.normalize(0, 0);
+        line.imageIndex = doc->currentImageIndex();
+        doc->truncateRedo();
+        doc->objects.append(line);
+        doc->recordState();
+
+        // What "copy" exports is the reference.
+        doc->objects.last().selected = true;
+        QVERIFY(QMetaObject::invokeMethod(&window, "toClipBoardCopy"));
+        const QImage copied =
+            QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!copied.isNull());
+        doc->objects.last().selected = true;
+
+        recorder->setResponse(
+            {200, "application/json", "{\"success\":\"true\",\"fileurl\":\"http://l/k\"}"});
+        QTest::keyClick(&window, Qt::Key_Space, Qt::ControlModifier);
+        QVERIFY(waitForUploads(1));
+        QVERIFY(!window.isVisible());
+        const QImage sent = QImage::fromData(parseUpload(uploads().at(0).body).content, "PNG")
+                                .convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(sent, copied);
+        QVERIFY(qRed(sent.pixel(100, 60)) > 200 && qGreen(sent.pixel(100, 60)) < 60);
     }
 
     void twoEditorUploadsInOneSecondSendTheirOwnPictures()
