@@ -337,6 +337,21 @@ bool E2eSession::waitForWindowGone(const QString& name, int timeoutMs) const
         timeoutMs);
 }
 
+bool E2eSession::waitForWindowGone(const AppWindow& window, int timeoutMs) const
+{
+    return TestEnv::waitFor(
+        [&] {
+            for (const AppWindow& w : visibleWindows()) {
+                if (w.id == window.id) {
+                    QThread::msleep(pollMs);
+                    return false;
+                }
+            }
+            return true;
+        },
+        timeoutMs);
+}
+
 quint32 E2eSession::activeWindow() const
 {
     return run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}).trimmed().toUInt();

@@ -64,6 +64,7 @@ public:
     AppWindow waitForWindow(const std::function<bool(const AppWindow&)>& pred,
                             int timeoutMs = 15000) const;
     bool waitForWindowGone(const QString& name, int timeoutMs = 15000) const;
+    bool waitForWindowGone(const AppWindow& window, int timeoutMs = 15000) const;
     // Waits until the window has the keyboard focus.
     bool waitForActive(const AppWindow& window, int timeoutMs = 10000) const;
     quint32 activeWindow() const;
