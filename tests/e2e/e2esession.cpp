@@ -352,6 +352,19 @@ bool E2eSession::waitForWindowGone(const AppWindow& window, int timeoutMs) const
         timeoutMs);
 }
 
+QRect E2eSession::frameGeometry(const AppWindow& window) const
+{
+    // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
+    const QString out =
+        run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window.id),
+                                      QStringLiteral("_NET_FRAME_EXTENTS")});
+    const QStringList v = out.section(QLatin1Char('='), 1).split(QLatin1Char(','));
+    if (v.size() != 4)
+        return window.geometry;
+    return window.geometry.adjusted(-v[0].trimmed().toInt(), -v[2].trimmed().toInt(),
+                                    v[1].trimmed().toInt(), v[3].trimmed().toInt());
+}
+
 quint32 E2eSession::activeWindow() const
 {
     return run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}).trimmed().toUInt();
@@ -436,11 +449,14 @@ QImage E2eSession::grabDisplay() const
 
 QPoint E2eSession::findImage(const QImage& screen, const QRect& within, const QImage& expected)
 {
+    // Looks for a block a little inside the picture: its outermost pixels
+    // may lie under a frame.
     const QImage want = expected.convertToFormat(QImage::Format_RGB32);
-    const int bw = qMin(16, want.width());
-    const int bh = qMin(16, want.height());
+    const QPoint inset(qMin(8, want.width() / 4), qMin(8, want.height() / 4));
+    const int bw = qMin(16, want.width() - inset.x());
+    const int bh = qMin(16, want.height() - inset.y());
     const QRect area = within.intersected(screen.rect());
-    const QRgb first = want.pixel(0, 0) | 0xff000000;
+    const QRgb first = want.pixel(inset) | 0xff000000;
     for (int y = area.top(); y + bh - 1 <= area.bottom(); ++y) {
         for (int x = area.left(); x + bw - 1 <= area.right(); ++x) {
             if ((screen.pixel(x, y) | 0xff000000) != first)
@@ -449,9 +465,9 @@ QPoint E2eSession::findImage(const QImage& screen, const QRect& within, const QI
             for (int j = 0; j < bh && all; ++j)
                 for (int i = 0; i < bw && all; ++i)
                     all = (screen.pixel(x + i, y + j) | 0xff000000) ==
-                          (want.pixel(i, j) | 0xff000000);
+                          (want.pixel(inset.x() + i, inset.y() + j) | 0xff000000);
             if (all)
-                return QPoint(x, y);
+                return QPoint(x, y) - inset;
         }
     }
     return QPoint();

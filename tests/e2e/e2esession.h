@@ -63,6 +63,8 @@ public:
     AppWindow waitForWindow(const QString& name, int timeoutMs = 15000) const;
     AppWindow waitForWindow(const std::function<bool(const AppWindow&)>& pred,
                             int timeoutMs = 15000) const;
+    // The window with the window manager's frame around it.
+    QRect frameGeometry(const AppWindow& window) const;
     bool waitForWindowGone(const QString& name, int timeoutMs = 15000) const;
     bool waitForWindowGone(const AppWindow& window, int timeoutMs = 15000) const;
     // Waits until the window has the keyboard focus.
@@ -79,9 +81,9 @@ public:
 
     // --- what the user sees and gets
     QImage grabDisplay() const;
-    // Finds where expected's top-left pixel is shown inside within: the
-    // screen position whose block of pixels matches expected's top-left
-    // block exactly. Null point when not found.
+    // Finds where expected is shown inside within, judged by a block of
+    // pixels near its top-left corner that must match exactly; returns the
+    // screen position of expected's (0, 0). Null point when not found.
     static QPoint findImage(const QImage& screen, const QRect& within, const QImage& expected);
     QString clipboardText() const;
     QByteArray clipboardData(const QString& target) const;
