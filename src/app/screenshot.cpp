@@ -70,6 +70,14 @@ Screenshot::Screenshot(QWidget* parent) : QWidget(parent), ui(new Ui::Screenshot
     connect(deleteShortcut, &QShortcut::activated, this, &Screenshot::removeSelectedObject);
     auto* backspaceShortcut = new QShortcut(QKeySequence(Qt::Key_Backspace), this);
     connect(backspaceShortcut, &QShortcut::activated, this, &Screenshot::removeSelectedObject);
+    // Redo answers Ctrl+U (the button's own shortcut) and Ctrl+Shift+Z; as
+    // one key sequence the two would form a chord that Ctrl+U alone never
+    // completes.
+    auto* redoShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this);
+    connect(redoShortcut, &QShortcut::activated, ui->bt_redo, [this] {
+        if (ui->bt_redo->isEnabled())
+            ui->bt_redo->animateClick();
+    });
     auto* escapeShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escapeShortcut, &QShortcut::activated, this, &Screenshot::ToolTextFinished);
 

@@ -127,6 +127,35 @@ private slots:
         QTRY_COMPARE(window.systemTrayMenu()->actions().at(0)->text(), QString("&Capture Region"));
     }
 
+    void redoAnswersBothShortcuts_data()
+    {
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::newRow("Ctrl+U") << QKeySequence(Qt::CTRL | Qt::Key_U);
+        QTest::newRow("Ctrl+Shift+Z") << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    }
+    void redoAnswersBothShortcuts()
+    {
+        QFETCH(QKeySequence, keys);
+        Screenshot window;
+        EditorDocument* doc = window.document();
+        QPixmap picture(300, 200);
+        picture.fill(Qt::white);
+        doc->screenImage = picture;
+        doc->enterImage();
+        DrawObject line;
+        line.kind = line.KindLine;
+        doc->objects.append(line);
+        doc->pushHistory();
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        doc->undo();
+        QCOMPARE(doc->objects.size(), 1);
+        QTest::keySequence(&window, keys);
+        QTRY_COMPARE(doc->objects.size(), 2);
+        QVERIFY(!doc->canRedo());
+    }
+
 private:
     static QByteArray expectedHit(const QString& uuid, const QString& params)
     {
