@@ -2,6 +2,7 @@
 #include "desktopgrabber.h"
 
 #include "platform.h"
+#include "screensource.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -13,11 +14,12 @@ QPixmap DesktopGrabber::grab()
     if (!primary)
         return {};
     const QRect desktop = primary->virtualGeometry();
-    // Window 0 is the root window, which spans every screen; the toolkit
-    // reads the rectangle relative to the screen it is asked on.
-    const QPoint offset = primary->geometry().topLeft();
-    QPixmap shot = primary->grabWindow(0, desktop.x() - offset.x(), desktop.y() - offset.y(),
-                                       desktop.width(), desktop.height());
+    QPixmap shot;
+    QImage direct = Platform::screen()->grab(desktop);
+    if (!direct.isNull())
+        shot = QPixmap::fromImage(std::move(direct));
+    else // window 0: the desktop window, which spans every screen
+        shot = primary->grabWindow(0, desktop.x(), desktop.y(), desktop.width(), desktop.height());
     if (shot.isNull())
         return shot;
     drawCursor(&shot, Platform::cursor()->current(), desktop.topLeft());

@@ -3,8 +3,10 @@
 
 #include "nullcursorsource.h"
 #include "nullhotkeybackend.h"
+#include "nullscreensource.h"
 #include "x11cursorsource.h"
 #include "x11hotkeybackend.h"
+#include "x11screensource.h"
 
 #include <QGuiApplication>
 #include <QX11Info>
@@ -36,6 +38,18 @@ CursorSource* Platform::cursor()
             source = std::make_unique<X11CursorSource>();
         else
             source = std::make_unique<NullCursorSource>();
+    }
+    return source.get();
+}
+
+ScreenSource* Platform::screen()
+{
+    static std::unique_ptr<ScreenSource> source;
+    if (!source) {
+        if (isX11())
+            source = std::make_unique<X11ScreenSource>();
+        else
+            source = std::make_unique<NullScreenSource>();
     }
     return source.get();
 }

@@ -3,6 +3,7 @@
 
 class CursorSource;
 class HotkeyBackend;
+class ScreenSource;
 
 // Picks the window-system implementations once per process: the X11 ones on
 // an X display, the null ones elsewhere (offscreen, Wayland).
@@ -10,5 +11,6 @@ class Platform {
 public:
     static HotkeyBackend* hotkeys();
     static CursorSource* cursor();
+    static ScreenSource* screen();
     static bool isX11();
 };

@@ -11,6 +11,7 @@
 #include "screenshot.h"
 #include "selectregion.h"
 #include "testenv.h"
+#include "x11screensource.h"
 #include "xtestutil.h"
 
 #include <QMimeData>
@@ -229,6 +230,27 @@ private slots:
         QVERIFY(actual != desktop);
         QVERIFY(actual == expected);
         checkEnteredOnce();
+    }
+
+    void directGrabReadsTheDesktop_data()
+    {
+        QTest::addColumn<bool>("sharedMemory");
+        QTest::newRow("shared memory") << true;
+        QTest::newRow("plain request") << false;
+    }
+
+    void directGrabReadsTheDesktop()
+    {
+        QFETCH(bool, sharedMemory);
+        X11ScreenSource source(sharedMemory);
+        const QRect whole(QPoint(0, 0), desktopSize);
+        QCOMPARE(source.grab(whole), desktop);
+        const QRect part(37, 101, 333, 77);
+        QImage grabbed = source.grab(part);
+        QCOMPARE(grabbed, desktop.copy(part));
+        // The image owns its pixels: writing to it leaves the next grab alone.
+        grabbed.fill(Qt::black);
+        QCOMPARE(source.grab(part), desktop.copy(part));
     }
 
     void cursorWithoutImageUsesTheStockPicture()

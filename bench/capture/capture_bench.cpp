@@ -1,0 +1,259 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// How long after `xdotool key Print` the selection overlay is on the screen,
+// measured from outside the application by probing root-window pixels, next
+// to how long `xwd -root` takes to read the same screen; and the resident
+// memory of the application while the overlay is open. Prints figures only.
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <xcb/xcb.h>
+
+namespace {
+
+constexpr int runs = 9;
+// The empty desktop's colour and what the overlay's darkening makes of it.
+constexpr quint8 grey = 200;
+constexpr int dimmedGrey = (grey * 155 + 100 * 100) / 255;
+
+double median(QVector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values.at(values.size() / 2);
+}
+
+class Display {
+public:
+    bool start(const QString& size)
+    {
+        server.setProgram(QStringLiteral("Xvfb"));
+        server.setArguments(
+            {"-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0", size + "x24"});
+        server.start();
+        if (!server.waitForReadyRead(10000))
+            return false;
+        name = ":" + QString::fromLatin1(server.readLine().trimmed());
+        connection = xcb_connect(qPrintable(name), nullptr);
+        if (xcb_connection_has_error(connection))
+            return false;
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        root = screen->root;
+        width = screen->width_in_pixels;
+        height = screen->height_in_pixels;
+        const quint32 background[] = {quint32(grey << 16 | grey << 8 | grey)};
+        xcb_change_window_attributes(connection, root, XCB_CW_BACK_PIXEL, background);
+        xcb_clear_area(connection, 0, root, 0, 0, 0, 0);
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        return true;
+    }
+
+    ~Display()
+    {
+        if (connection)
+            xcb_disconnect(connection);
+        server.terminate();
+        server.waitForFinished(3000);
+    }
+
+    // Green channel of one screen pixel (the desktop is grey).
+    int probe(int x, int y)
+    {
+        xcb_get_image_reply_t* reply = xcb_get_image_reply(
+            connection, xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, x, y, 1, 1, ~0u),
+            nullptr);
+        if (!reply)
+            return -1;
+        const int green = xcb_get_image_data(reply)[1];
+        std::free(reply);
+        return green;
+    }
+
+    // The overlay's first frame is flushed in one piece; probe both ends.
+    bool overlayShown()
+    {
+        return qAbs(probe(width - 2, height - 2) - dimmedGrey) <= 1 &&
+               qAbs(probe(width / 2, 2) - dimmedGrey) <= 1;
+    }
+    bool desktopShown()
+    {
+        return probe(width - 2, height - 2) == grey && probe(width / 2, 2) == grey;
+    }
+
+    QProcess server;
+    QString name;
+    xcb_connection_t* connection = nullptr;
+    xcb_window_t root = 0;
+    int width = 0, height = 0;
+};
+
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QThread::usleep(200);
+    }
+    return true;
+}
+
+bool xdotool(const QString& display, const QStringList& args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("xdotool"), args);
+    return p.waitForFinished(5000) && p.exitCode() == 0;
+}
+
+double xwdMs(const QString& display)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    p.setProcessEnvironment(env);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    p.start(QStringLiteral("xwd"), {"-root", "-silent"});
+    p.waitForFinished(30000);
+    return timer.nsecsElapsed() / 1e6;
+}
+
+long rssKiB(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+struct Figures {
+    double overlayMs = 0;
+    double xwdMs = 0;
+    long rssKiB = 0;
+    bool ok = false;
+};
+
+Figures measure(const QString& size, const QString& app, bool withoutGl = false)
+{
+    Figures figures;
+    Display display;
+    if (!display.start(size)) {
+        std::printf("%s: Xvfb did not start\n", qPrintable(size));
+        return figures;
+    }
+    QTemporaryDir home;
+    for (const char* dir : {"home/Desktop", "config", "runtime", "tmp"})
+        QDir(home.path()).mkpath(QString::fromLatin1(dir));
+    QFile::setPermissions(home.filePath("runtime"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display.name);
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("HOME", home.filePath("home"));
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    env.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
+    env.insert("TMPDIR", home.filePath("tmp"));
+    if (withoutGl)
+        env.insert("QT_XCB_GL_INTEGRATION", "none");
+    // Keep analytics on loopback, on a port nobody listens to.
+    QDir(home.filePath("config")).mkpath("Zorvane");
+    QFile conf(home.filePath("config/Zorvane/Zorvane.conf"));
+    if (conf.open(QIODevice::WriteOnly))
+        conf.write("[General]\nanalytics_url=http://127.0.0.1:9/collect\n"
+                   "api_url=http://127.0.0.1:9/api/\npush_url=http://127.0.0.1:9/push/\n");
+    conf.close();
+
+    QProcess zorvane;
+    zorvane.setProcessEnvironment(env);
+    zorvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    zorvane.setStandardOutputFile(QProcess::nullDevice());
+    zorvane.start(app, QStringList());
+    if (!zorvane.waitForStarted(5000)) {
+        std::printf("%s: %s did not start\n", qPrintable(size), qPrintable(app));
+        return figures;
+    }
+
+    // Warm-up: the first Print that opens the overlay (the hotkey exists
+    // once the application has finished starting).
+    bool warm = false;
+    for (int attempt = 0; attempt < 40 && !warm; ++attempt) {
+        xdotool(display.name, {"key", "Print"});
+        warm = waitUntil([&] { return display.overlayShown(); }, 500);
+    }
+    if (!warm) {
+        std::printf("%s: the overlay never appeared\n", qPrintable(size));
+        return figures;
+    }
+    xdotool(display.name, {"key", "Escape"});
+    waitUntil([&] { return display.desktopShown(); }, 5000);
+
+    QVector<double> overlay, xwd;
+    long rss = 0;
+    for (int i = 0; i < runs; ++i) {
+        QThread::msleep(200); // let the previous overlay be deleted
+        QElapsedTimer timer;
+        timer.start();
+        xdotool(display.name, {"key", "Print"});
+        if (!waitUntil([&] { return display.overlayShown(); }, 10000)) {
+            std::printf("%s: run %d timed out\n", qPrintable(size), i + 1);
+            return figures;
+        }
+        overlay << timer.nsecsElapsed() / 1e6;
+        rss = std::max(rss, rssKiB(zorvane.processId()));
+        xdotool(display.name, {"key", "Escape"});
+        waitUntil([&] { return display.desktopShown(); }, 5000);
+    }
+    xwdMs(display.name); // warm-up
+    for (int i = 0; i < runs; ++i)
+        xwd << xwdMs(display.name);
+
+    zorvane.terminate();
+    zorvane.waitForFinished(5000);
+    figures.overlayMs = median(overlay);
+    figures.xwdMs = median(xwd);
+    figures.rssKiB = rss;
+    figures.ok = true;
+    return figures;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QString zorvane = argc > 1 ? QString::fromLocal8Bit(argv[1])
+                                     : QCoreApplication::applicationDirPath() + "/zorvane";
+    std::printf("Print -> overlay drawn (median of %d after a warm-up) vs xwd -root\n", runs);
+    for (const QString& size : {QStringLiteral("1920x1080"), QStringLiteral("3840x2160")}) {
+        const Figures f = measure(size, zorvane);
+        if (!f.ok)
+            continue;
+        std::printf("%-10s overlay %7.1f ms   xwd %7.1f ms   ratio %.2f (target <= 1.30)   "
+                    "RSS with overlay open %.1f MB%s\n",
+                    qPrintable(size), f.overlayMs, f.xwdMs, f.overlayMs / f.xwdMs,
+                    f.rssKiB / 1024.0, size.startsWith("3840") ? " (target <= 120 MB)" : "");
+        std::fflush(stdout);
+    }
+    // The toolkit loads its GL integration (with the system's GL driver)
+    // for the first window unless told not to; that is most of the memory
+    // beyond the two desktop-sized buffers.
+    const Figures raster = measure(QStringLiteral("3840x2160"), zorvane, true);
+    if (raster.ok)
+        std::printf("3840x2160  without the GL integration: overlay %.1f ms, RSS %.1f MB\n",
+                    raster.overlayMs, raster.rssKiB / 1024.0);
+    return 0;
+}
