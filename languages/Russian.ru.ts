@@ -8,290 +8,346 @@
 Or select region.
 %1+C - to copy color
 %1+L - on/off loupe</source>
-        <translation type="unfinished"></translation>
+        <translation>Щёлкните, чтобы снять весь экран,
+или выделите область.
+%1+C — скопировать цвет
+%1+L — вкл./выкл. лупу</translation>
     </message>
 </context>
 <context>
     <name>Screenshot</name>
     <message>
         <source>Zorvane</source>
-        <translation type="unfinished"></translation>
+        <translation>Zorvane</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Crop (1)&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Обрезка (1)&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>1</source>
-        <translation type="unfinished"></translation>
+        <translation>1</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Arrow (2)&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Стрелка (2)&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>2</source>
-        <translation type="unfinished"></translation>
+        <translation>2</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Line (3)&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Линия (3)&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>3</source>
-        <translation type="unfinished"></translation>
+        <translation>3</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Square (4)&lt;/p&gt;&lt;p&gt;Hold Ctrl to draw a filled square&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Прямоугольник (4)&lt;/p&gt;&lt;p&gt;Удерживайте Ctrl, чтобы нарисовать закрашенный прямоугольник&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>4</source>
-        <translation type="unfinished"></translation>
+        <translation>4</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Text (5)&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Текст (5)&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>5</source>
-        <translation type="unfinished"></translation>
+        <translation>5</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Blur (6)&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Размытие (6)&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>6</source>
-        <translation type="unfinished"></translation>
+        <translation>6</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Capture region and add to the bottom of the main picture&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Снять область и добавить её под основное изображение&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>7</source>
-        <translation type="unfinished"></translation>
+        <translation>7</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Undo (Ctrl+Z)&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Отменить (Ctrl+Z)&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>Ctrl+Z</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+Z</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Redo (Ctrl+U)&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Ctrl+U, Ctrl+Shift+Z</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Повторить (Ctrl+U)&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>-</source>
-        <translation type="unfinished"></translation>
+        <translation>-</translation>
     </message>
     <message>
         <source>Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Размер</translation>
     </message>
     <message>
         <source>+</source>
-        <translation type="unfinished"></translation>
+        <translation>+</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Copy to clipboard (Ctrl+C)&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Копировать в буфер обмена (Ctrl+C)&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>Ctrl+C</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+C</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Save (Ctrl+S)&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Сохранить (Ctrl+S)&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>Ctrl+S</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+S</translation>
     </message>
     <message>
         <source>Ctrl+E</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+E</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Upload (Ctrl+Spase)&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Отправить в облако (Ctrl+Space)&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>Отправить</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправить</translation>
     </message>
     <message>
         <source>Ctrl+Space</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+Space</translation>
     </message>
     <message>
         <source>Zorvane - Click to capture screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Zorvane — щёлкните, чтобы сделать снимок экрана</translation>
     </message>
     <message>
         <source>&amp;Capture Region</source>
-        <translation type="unfinished"></translation>
+        <translation>Снимок &amp;области</translation>
     </message>
     <message>
         <source>&amp;Capture Full Screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Снимок всего &amp;экрана</translation>
     </message>
     <message>
         <source>&amp;Capture Video</source>
-        <translation type="unfinished"></translation>
+        <translation>Запись &amp;видео</translation>
     </message>
     <message>
         <source>&amp;Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Настройки</translation>
     </message>
     <message>
         <source>&amp;Check updates</source>
-        <translation type="unfinished"></translation>
+        <translation>Проверить о&amp;бновления</translation>
     </message>
     <message>
         <source>&amp;Send any file</source>
-        <translation type="unfinished"></translation>
+        <translation>Отправить &amp;любой файл</translation>
     </message>
     <message>
         <source>&amp;Open image file</source>
-        <translation type="unfinished"></translation>
+        <translation>Открыть &amp;изображение</translation>
     </message>
     <message>
         <source>&amp;All my files / My account</source>
-        <translation type="unfinished"></translation>
+        <translation>Все &amp;мои файлы / Мой аккаунт</translation>
     </message>
     <message>
         <source>&amp;Quit</source>
-        <translation type="unfinished"></translation>
+        <translation>Вы&amp;ход</translation>
     </message>
     <message>
         <source>Open Image</source>
-        <translation type="unfinished"></translation>
+        <translation>Открыть изображение</translation>
     </message>
     <message>
         <source>Image Files (*.png *.jpg *.bmp *.gif)</source>
-        <translation type="unfinished"></translation>
+        <translation>Изображения (*.png *.jpg *.bmp *.gif)</translation>
     </message>
     <message>
         <source>Image very small or is broken!</source>
-        <translation type="unfinished"></translation>
+        <translation>Изображение слишком маленькое или повреждено!</translation>
+    </message>
+    <message>
+        <source>Ctrl+U</source>
+        <translation>Ctrl+U</translation>
+    </message>
+    <message>
+        <source>Select color</source>
+        <translation>Выбор цвета</translation>
+    </message>
+    <message>
+        <source>Capture screen first</source>
+        <translation>Сначала сделайте снимок экрана</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Сохранить как</translation>
+    </message>
+    <message>
+        <source>%1 Files (*.%2);;All Files (*)</source>
+        <translation>Файлы %1 (*.%2);;Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>The picture could not be saved to %1:
+%2</source>
+        <translation>Не удалось сохранить изображение в %1:
+%2</translation>
+    </message>
+    <message>
+        <source>External editor</source>
+        <translation>Внешний редактор</translation>
+    </message>
+    <message>
+        <source>There is no folder for temporary files to save the picture to.</source>
+        <translation>Нет папки для временных файлов, в которую можно сохранить изображение.</translation>
+    </message>
+    <message>
+        <source>The external editor %1 could not be started. The picture was saved to %2.</source>
+        <translation>Не удалось запустить внешний редактор %1. Изображение сохранено в %2.</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>Открыть файл</translation>
+    </message>
+    <message>
+        <source>Any Files (*)</source>
+        <translation>Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>You can&apos;t send file more then 100Mb. Sorry!</source>
+        <translation>Извините, нельзя отправить файл больше 100 МБ.</translation>
     </message>
 </context>
 <context>
     <name>SelectRegion</name>
     <message>
         <source>SelectRegion</source>
-        <translation type="unfinished"></translation>
+        <translation>Выбор области</translation>
     </message>
 </context>
 <context>
     <name>UpdateResult</name>
     <message>
         <source>Update completed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Обновление завершено.</translation>
     </message>
     <message>
         <source>See what&apos;s new!</source>
-        <translation type="unfinished"></translation>
+        <translation>Посмотрите, что нового!</translation>
     </message>
     <message>
         <source>Zorvane update completed</source>
-        <translation type="unfinished"></translation>
+        <translation>Обновление Zorvane завершено</translation>
     </message>
     <message>
         <source>Zorvane update error!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка обновления Zorvane!</translation>
     </message>
     <message>
         <source>Update failed. Update manually with the installer. Open site for download?</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось обновить программу. Обновите её вручную с помощью установщика. Открыть сайт для загрузки?</translation>
     </message>
 </context>
 <context>
     <name>UploadProgress</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Загрузка</translation>
     </message>
     <message>
         <source>Uploading file...</source>
-        <translation type="unfinished"></translation>
+        <translation>Загрузка файла...</translation>
     </message>
     <message>
         <source>_</source>
-        <translation type="unfinished"></translation>
+        <translation>_</translation>
     </message>
     <message>
         <source>Done! Link copied to clipboard!</source>
-        <translation type="unfinished"></translation>
+        <translation>Готово! Ссылка скопирована в буфер обмена!</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Отмена</translation>
     </message>
     <message>
         <source>Could not open file: </source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось открыть файл: </translation>
     </message>
     <message>
         <source>Zorvane Cloud</source>
-        <translation type="unfinished"></translation>
+        <translation>Zorvane Cloud</translation>
     </message>
     <message>
         <source>Your file</source>
-        <translation type="unfinished"></translation>
+        <translation>Ваш файл</translation>
     </message>
     <message>
         <source>has been uploaded!</source>
-        <translation type="unfinished"></translation>
+        <translation>загружен!</translation>
     </message>
     <message>
         <source>Uploading error!
 Response: </source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка загрузки!
+Ответ: </translation>
     </message>
     <message>
         <source>Uploading error!
 File save on Desktop/Zorvane
 
 Response: </source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка загрузки!
+Файл сохранён в Desktop/Zorvane
+
+Ответ: </translation>
     </message>
     <message>
         <source>Uploading error!
 The file stays at %1
 
 Response: </source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка загрузки!
+Файл остался здесь: %1
+
+Ответ: </translation>
     </message>
     <message>
         <source>File save on Desktop/Zorvane</source>
-        <translation type="unfinished"></translation>
+        <translation>Файл сохранён в Desktop/Zorvane</translation>
     </message>
     <message>
         <source>The file stays at %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Файл остался здесь: %1</translation>
     </message>
     <message>
         <source>Getting link...</source>
-        <translation type="unfinished"></translation>
+        <translation>Получение ссылки...</translation>
     </message>
     <message>
         <source>Uploading file</source>
-        <translation type="unfinished"></translation>
+        <translation>Загрузка файла</translation>
     </message>
     <message>
         <source>Uploading error!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка загрузки!</translation>
     </message>
 </context>
 </TS>
