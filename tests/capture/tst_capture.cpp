@@ -187,6 +187,29 @@ private slots:
         checkEnteredOnce();
     }
 
+    void addPictureCaptureAppendsTheRegionBelow()
+    {
+        window->openFile(writeImage(QStringLiteral("base.png"), {200, 50}, Qt::red));
+        QVERIFY(editorShown());
+        window->findChild<QPushButton*>("bt_add_picture")->click();
+        SelectRegion* overlay = openOverlay();
+        QVERIFY(overlay);
+        QCOMPARE(overlay->geometry(), QRect(QPoint(0, 0), desktopSize));
+        QVERIFY(analyticsEvent("ec=EditorButtons&ea=Tools.AddPicture"));
+        // The add-picture capture is also what a region capture does while
+        // the editor is open; neither starts a second overlay meanwhile.
+        window->clickCaptureRegion();
+        QCOMPARE(overlayCount(), 1);
+
+        QVERIFY(xdotool({"mousemove", "100", "100", "mousedown", "1", "mousemove", "150", "130",
+                         "mouseup", "1"}));
+        QVERIFY(TestEnv::waitFor([&] { return doc()->screenImage.height() == 80; }));
+        const QImage image = asRgb(doc()->screenImage);
+        QCOMPARE(image.size(), QSize(200, 80));
+        QCOMPARE(image.pixelColor(10, 10), QColor(Qt::red));
+        QCOMPARE(image.copy(0, 50, 50, 30), desktop.copy(100, 100, 50, 30));
+    }
+
     void escapeCancelsAndTheNextCaptureStartsAtOnce()
     {
         window->clickCaptureRegion();
