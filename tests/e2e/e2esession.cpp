@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPainter>
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QScreen>
@@ -471,6 +472,53 @@ QPoint E2eSession::findImage(const QImage& screen, const QRect& within, const QI
         }
     }
     return QPoint();
+}
+
+QImage E2eSession::toolbarImage(const QString& name)
+{
+    const QImage icon(TestEnv::sourceDir() + QStringLiteral("/resources/buttons/") + name +
+                      QStringLiteral(".png"));
+    QImage button(icon.size(), QImage::Format_RGB32);
+    button.fill(QColor(83, 83, 83));
+    QPainter painter(&button);
+    painter.drawImage(0, 0, icon);
+    return button;
+}
+
+bool E2eSession::waitForImage(const QImage& image, const QRect& within, int timeoutMs) const
+{
+    return TestEnv::waitFor(
+        [&] {
+            if (!findImage(grabDisplay(), within, image).isNull())
+                return true;
+            QThread::msleep(pollMs);
+            return false;
+        },
+        timeoutMs);
+}
+
+QPoint E2eSession::clickToolbarButton(const AppWindow& editor, const QString& name,
+                                      const QString& afterImage)
+{
+    const QImage normal = toolbarImage(name + QStringLiteral("_n"));
+    QPoint at;
+    TestEnv::waitFor(
+        [&] {
+            at = findImage(grabDisplay(), editor.geometry, normal);
+            if (!at.isNull())
+                return true;
+            QThread::msleep(pollMs);
+            return false;
+        },
+        10000);
+    if (at.isNull())
+        return QPoint();
+    const QPoint centre = at + QPoint(normal.width() / 2, normal.height() / 2);
+    click(centre);
+    if (!afterImage.isEmpty() &&
+        !waitForImage(toolbarImage(afterImage), QRect(at, normal.size()).adjusted(-1, -1, 1, 1)))
+        return QPoint();
+    return centre;
 }
 
 QByteArray E2eSession::clipboardData(const QString& target) const

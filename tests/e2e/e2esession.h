@@ -85,6 +85,16 @@ public:
     // pixels near its top-left corner that must match exactly; returns the
     // screen position of expected's (0, 0). Null point when not found.
     static QPoint findImage(const QImage& screen, const QRect& within, const QImage& expected);
+    // A toolbar button of the editor as it is drawn in one state: the
+    // button image (e.g. "arrow_n") on the editor's background.
+    static QImage toolbarImage(const QString& name);
+    // Clicks the editor's toolbar button whose normal image is name + "_n"
+    // and waits until it shows afterImage (e.g. its checked look); returns
+    // the button's centre, or a null point when it was not found.
+    QPoint clickToolbarButton(const AppWindow& editor, const QString& name,
+                              const QString& afterImage = QString());
+    // Waits until the image is shown inside within.
+    bool waitForImage(const QImage& image, const QRect& within, int timeoutMs = 10000) const;
     QString clipboardText() const;
     QByteArray clipboardData(const QString& target) const;
     // Waits until the clipboard holds a text that pred accepts.

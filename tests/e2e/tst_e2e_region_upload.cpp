@@ -61,8 +61,9 @@ private slots:
             return !canvas.isNull();
         }));
 
-        // Arrow tool (key 2), one stroke from left to right at row 100.
-        s->key(QStringLiteral("2"));
+        // The arrow tool, one stroke from left to right at row 100.
+        QVERIFY(!s->clickToolbarButton(editor, QStringLiteral("arrow"), QStringLiteral("arrow_a"))
+                     .isNull());
         const QPoint from(60, 100), to(240, 100);
         s->drag(canvas + from, canvas + to);
         s->key(QStringLiteral("ctrl+space"));
