@@ -35,11 +35,8 @@ bool secretHeader(const std::string& name)
     return n == "authorization" || n == "proxy-authorization" || n == "cookie" || n == "set-cookie";
 }
 
-std::string millisecondsTime()
+std::string millisecondsTime(int64_t ms)
 {
-    const auto now = std::chrono::system_clock::now();
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
     std::string t = text::isoTime(ms / 1000);
     char frac[8];
     std::snprintf(frac, sizeof frac, ".%03d", static_cast<int>(ms % 1000));
@@ -129,17 +126,23 @@ void RequestLog::write(const httplib::Request& req, const httplib::Response& res
     bodySize = std::max<uint64_t>({bodySize, RequestStats::bodyBytes(), req.body.size()});
 
     JsonObject line;
-    line.add("time", millisecondsTime())
+    const int64_t started = RequestStats::startMilliseconds();
+    const int64_t finished = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+    line.add("time", millisecondsTime(started))
         .add("remote", req.remote_addr)
         .add("method", req.method)
         .add("path", path)
         .add("query", query)
         .addRaw("headers", headerJson)
         .addRaw("body_size", std::to_string(bodySize))
-        .addRaw("status", std::to_string(res.status));
+        .addRaw("status", std::to_string(res.status))
+        .addRaw("duration_ms", std::to_string(finished - started));
     if (!RequestStats::file().empty())
         line.addRaw("file", RequestStats::file());
     const std::string text = line.str() + "\n";
+    RequestStats::clear();
     std::lock_guard lock(mutex_);
     std::fwrite(text.data(), 1, text.size(), file_);
     std::fflush(file_);

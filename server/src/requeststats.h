@@ -8,7 +8,11 @@
 // it read, the file it stored), picked up by the request log afterwards.
 class RequestStats {
 public:
+    // Called when a request's headers have arrived.
     static void reset();
+    static int64_t startMilliseconds();
+    // Called once the request is logged.
+    static void clear();
     static void addBodyBytes(uint64_t n);
     static uint64_t bodyBytes();
     static void setFile(const std::string& json);

@@ -113,7 +113,7 @@ void TestCloudAccount::tokensPerDeviceAndNeverStored()
 
     // Neither tokens nor the password digest are kept in clear or logged.
     QByteArray stored;
-    for (const QString& name : {"zorvane.db", "zorvane.db-wal", "requests.log"}) {
+    for (const char* name : {"zorvane.db", "zorvane.db-wal", "requests.log"}) {
         QFile f(server.dataDir() + "/" + name);
         if (f.open(QIODevice::ReadOnly))
             stored += f.readAll();
@@ -210,7 +210,7 @@ void TestCloudAccount::registerPage()
 {
     CloudClient client(server.port());
     // The app's link for the "Default" language item has a doubled slash.
-    for (const QString& path : {"/users/register/", "/en/users/register/", "//users/register/"}) {
+    for (const char* path : {"/users/register/", "/en/users/register/", "//users/register/"}) {
         const HttpReply form = client.get(path);
         QCOMPARE(form.status, 200);
         QVERIFY(form.body.contains("name=\"password\""));
@@ -250,8 +250,8 @@ void TestCloudAccount::fileListAndOwnership()
     };
     const int before = list(ann).value("photos").toArray().size();
     QStringList ids;
-    for (const QString& name : {"first.txt", "second.txt", "third.txt"})
-        ids << client.upload(name.toUtf8(), name, "text/plain", "lang=en&" + auth(ann))
+    for (const char* name : {"first.txt", "second.txt", "third.txt"})
+        ids << client.upload(QByteArray(name), name, "text/plain", "lang=en&" + auth(ann))
                    .json()
                    .value("id")
                    .toString();

@@ -101,7 +101,7 @@ void TestCloudPush::timeoutAnswersEmpty()
 void TestCloudPush::queuedCommandsKeepTheirOrder()
 {
     const QString channel = "zorvane" + QString(32, '2');
-    for (const QString& text : {"first", "second & <third>"})
+    for (const char* text : {"first", "second & <third>"})
         QCOMPARE(server.command({"push", channel, "--message", text}).exitCode, 0);
     QCOMPARE(server.command({"push", channel, "--tray", "tray text"}).exitCode, 0);
 

@@ -136,16 +136,38 @@ void TestCloudSite::requestLogRedactsSecrets()
     const QJsonObject login = client.login("ann@example.com", "password1", "{log-test}");
     const QString token = login.value("token").toString();
     const QString userId = login.value("user_id").toString();
-    client.get("/api/get_user_info.php?token=" + token + "&user_id=" + userId + "&lang=en");
-    client.get("/push/?identifier=zorvaneregisterUser,zorvane" + QString(32, '7') + ",zorvane" +
-               userId + token + "&ncrnd=42");
-    client.get("/api/check_code.php?code=SECRETCD&lang=en");
-    client.post("/api/clipboard.php?action=set&token=" + token + "&user_id=" + userId,
-                "clipboard=hello", "application/x-www-form-urlencoded",
-                {{"Authorization", "Bearer abc123secret"}, {"Cookie", "session=cookiesecret"}});
+    QCOMPARE(client.get("/api/get_user_info.php?token=" + token + "&user_id=" + userId + "&lang=en")
+                 .status,
+             200);
+    QCOMPARE(client
+                 .get("/push/?identifier=zorvaneregisterUser,zorvane" + QString(32, '7') +
+                      ",zorvane" + userId + token + "&ncrnd=42")
+                 .status,
+             200);
+    QCOMPARE(client.get("/api/check_code.php?code=SECRETCD&lang=en").status, 200);
+    QCOMPARE(
+        client
+            .post("/api/clipboard.php?action=set&token=" + token + "&user_id=" + userId,
+                  "clipboard=hello", "application/x-www-form-urlencoded",
+                  {{"Authorization", "Bearer abc123secret"}, {"Cookie", "session=cookiesecret"}})
+            .status,
+        200);
     const QByteArray body = CloudClient::appBody("12345", "five.txt", "text/plain");
-    client.upload("12345", "five.txt", "text/plain", "token=" + token + "&user_id=" + userId);
+    QCOMPARE(
+        client.upload("12345", "five.txt", "text/plain", "token=" + token + "&user_id=" + userId)
+            .status,
+        200);
 
+    // A request is logged just after its answer went out.
+    // A request is logged once its answer went out, so lines of requests
+    // that end close together may come in either order.
+    auto logged = [this](const QString& path) {
+        for (const QJsonObject& line : logLines())
+            if (line.value("path").toString() == path)
+                return true;
+        return false;
+    };
+    QTRY_VERIFY(logged("/push/") && logged("/api/clipboard.php") && logged("/api/upload.php"));
     QFile raw(server.dataDir() + "/requests.log");
     QVERIFY(raw.open(QIODevice::ReadOnly));
     const QByteArray all = raw.readAll();

@@ -206,7 +206,7 @@ void TestCloudUpdates::badPublishArguments()
 void TestCloudUpdates::releasePages()
 {
     CloudClient client(server.port());
-    for (const QString& path : {"/en/update/204", "/update/204", "//de/update/204/"}) {
+    for (const char* path : {"/en/update/204", "/update/204", "//de/update/204/"}) {
         const HttpReply page = client.get(path);
         QCOMPARE(page.status, 200);
         QVERIFY(page.body.contains("Faster uploads &lt;b&gt;and&lt;/b&gt; fixes"));
