@@ -143,6 +143,8 @@ long rssKiB(qint64 pid)
 struct Figures {
     double overlayMs = 0;
     double xwdMs = 0;
+    double overlayMinMs = 0;
+    double xwdMinMs = 0;
     long rssKiB = 0;
     bool ok = false;
 };
@@ -225,6 +227,8 @@ Figures measure(const QString& size, const QString& app, bool withoutGl = false)
     zorvane.waitForFinished(5000);
     figures.overlayMs = median(overlay);
     figures.xwdMs = median(xwd);
+    figures.overlayMinMs = *std::min_element(overlay.begin(), overlay.end());
+    figures.xwdMinMs = *std::min_element(xwd.begin(), xwd.end());
     figures.rssKiB = rss;
     figures.ok = true;
     return figures;
@@ -238,14 +242,20 @@ int main(int argc, char* argv[])
     const QString zorvane = argc > 1 ? QString::fromLocal8Bit(argv[1])
                                      : QCoreApplication::applicationDirPath() + "/zorvane";
     std::printf("Print -> overlay drawn (median of %d after a warm-up) vs xwd -root\n", runs);
+    // Both figures include starting a process (xdotool, xwd); on a busy
+    // machine compare them in the same run only.
+    double load[3] = {0, 0, 0};
+    if (getloadavg(load, 3) > 0)
+        std::printf("load average %.2f\n", load[0]);
     for (const QString& size : {QStringLiteral("1920x1080"), QStringLiteral("3840x2160")}) {
         const Figures f = measure(size, zorvane);
         if (!f.ok)
             continue;
-        std::printf("%-10s overlay %7.1f ms   xwd %7.1f ms   ratio %.2f (target <= 1.30)   "
-                    "RSS with overlay open %.1f MB%s\n",
-                    qPrintable(size), f.overlayMs, f.xwdMs, f.overlayMs / f.xwdMs,
-                    f.rssKiB / 1024.0, size.startsWith("3840") ? " (target <= 120 MB)" : "");
+        std::printf("%-10s overlay %6.1f ms (min %.1f)   xwd %6.1f ms (min %.1f)   ratio %.2f "
+                    "(target <= 1.30)   RSS with overlay open %.1f MB%s\n",
+                    qPrintable(size), f.overlayMs, f.overlayMinMs, f.xwdMs, f.xwdMinMs,
+                    f.overlayMs / f.xwdMs, f.rssKiB / 1024.0,
+                    size.startsWith("3840") ? " (target <= 120 MB)" : "");
         std::fflush(stdout);
     }
     // The toolkit loads its GL integration (with the system's GL driver)
