@@ -123,8 +123,10 @@ void CloudServer::setUpHandlers()
         request.path = text::collapseSlashes(req.path);
         // A request without a length and not chunked has no body (else httplib
         // would wait for the client to close the connection).
-        if (!req.has_header("Content-Length") && !req.has_header("Transfer-Encoding"))
+        if (!req.has_header("Content-Length") && !req.has_header("Transfer-Encoding")) {
             request.set_header("Content-Length", "0");
+            RequestStats::setLengthSupplied();
+        }
         return httplib::Server::HandlerResponse::Unhandled;
     });
     http_->set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request& req,

@@ -100,7 +100,8 @@ void RequestLog::write(const httplib::Request& req, const httplib::Response& res
     for (const auto& h : req.headers) {
         // httplib files the connection's addresses among the headers.
         if (h.first == "REMOTE_ADDR" || h.first == "REMOTE_PORT" || h.first == "LOCAL_ADDR" ||
-            h.first == "LOCAL_PORT")
+            h.first == "LOCAL_PORT" ||
+            (h.first == "Content-Length" && RequestStats::lengthSupplied()))
             continue;
         std::string value = secretHeader(h.first) ? kRedacted : h.second;
         if (lower(h.first) == "referer") {

@@ -7,6 +7,7 @@ namespace {
 thread_local uint64_t bodyBytesRead = 0;
 thread_local std::string fileJson;
 thread_local int64_t started = 0;
+thread_local bool supplied = false;
 
 int64_t nowMilliseconds()
 {
@@ -20,6 +21,7 @@ void RequestStats::reset()
 {
     bodyBytesRead = 0;
     fileJson.clear();
+    supplied = false;
     started = nowMilliseconds();
 }
 
@@ -27,6 +29,7 @@ void RequestStats::clear()
 {
     bodyBytesRead = 0;
     fileJson.clear();
+    supplied = false;
     started = 0;
 }
 
@@ -43,6 +46,16 @@ void RequestStats::addBodyBytes(uint64_t n)
 uint64_t RequestStats::bodyBytes()
 {
     return bodyBytesRead;
+}
+
+void RequestStats::setLengthSupplied()
+{
+    supplied = true;
+}
+
+bool RequestStats::lengthSupplied()
+{
+    return supplied;
 }
 
 void RequestStats::setFile(const std::string& json)

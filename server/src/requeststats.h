@@ -15,6 +15,9 @@ public:
     static void clear();
     static void addBodyBytes(uint64_t n);
     static uint64_t bodyBytes();
+    // The server supplied "Content-Length: 0" for a request that had no length.
+    static void setLengthSupplied();
+    static bool lengthSupplied();
     static void setFile(const std::string& json);
     static const std::string& file();
 };

@@ -4,11 +4,18 @@
 #include "cloudclient.h"
 #include "cloudserverprocess.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <signal.h>
+
+#include <thread>
 
 class TestCloudSite : public QObject {
     Q_OBJECT
@@ -20,6 +27,8 @@ private slots:
     void notFound();
     void analyticsHitsAndSummary();
     void requestLogRedactsSecrets();
+    void publicUrlAndDefaultDataDir();
+    void stopsCleanlyOnSignal();
 
 private:
     QList<QJsonObject> logLines() const;
@@ -205,6 +214,48 @@ void TestCloudSite::requestLogRedactsSecrets()
             QVERIFY(query.contains("pass=[redacted]") && query.contains("email=ann%40example.com"));
     }
     QVERIFY(sawPush && sawUpload && sawClipboard);
+}
+
+void TestCloudSite::publicUrlAndDefaultDataDir()
+{
+    // Links are built on --public-url (for a server behind a proxy).
+    CloudServerProcess proxied;
+    QVERIFY(proxied.start({"--public-url", "https://files.example.com/zc"}));
+    CloudClient client(proxied.port());
+    const QJsonObject reply = client.upload("x", "x.txt", "text/plain").json();
+    QVERIFY(reply.value("fileurl").toString().startsWith("https://files.example.com/zc/f/"));
+    QVERIFY(reply.value("thumbnail").toString().startsWith("https://files.example.com/zc/t/"));
+
+    // Without --data the data lives under XDG_DATA_HOME.
+    QTemporaryDir home;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_DATA_HOME", home.path());
+    p.setProcessEnvironment(env);
+    p.start(ZORVANE_CLOUD_BIN, {"user", "add", "x@example.com", "password1"});
+    QVERIFY(p.waitForFinished(20000));
+    QCOMPARE(p.exitCode(), 0);
+    QVERIFY(QFile::exists(home.path() + "/zorvane-cloud/zorvane.db"));
+}
+
+void TestCloudSite::stopsCleanlyOnSignal()
+{
+    CloudServerProcess other;
+    QVERIFY(other.start({"--poll-timeout", "25"}));
+    CloudClient client(other.port());
+    int status = 0;
+    std::thread poll(
+        [&] { status = client.get("/push/?identifier=zorvane" + QString(32, 'c')).status; });
+    QTest::qWait(300);
+    QElapsedTimer timer;
+    timer.start();
+    ::kill(static_cast<pid_t>(other.pid()), SIGINT);
+    poll.join();
+    // The waiting poll is answered (empty) at once, then the process ends.
+    QCOMPARE(status, 200);
+    QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
+    other.stop();
+    QVERIFY(other.stderrText().contains("stopped"));
 }
 
 QTEST_GUILESS_MAIN(TestCloudSite)
