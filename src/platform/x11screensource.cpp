@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
 #include <xcb/xcb.h>
 
@@ -70,6 +71,11 @@ QImage X11ScreenSource::grabShared(const QRect& rect)
         shmctl(segment.shmid, IPC_RMID, nullptr);
         return {};
     }
+#ifdef MADV_POPULATE_WRITE
+    // Map the whole segment in one go rather than page by page as the
+    // server fills it and we paint it (a desktop is thousands of pages).
+    madvise(segment.shmaddr, size_t(bytesPerLine) * rect.height(), MADV_POPULATE_WRITE);
+#endif
     image = XShmCreateImage(display, DefaultVisual(display, screen), DefaultDepth(display, screen),
                             ZPixmap, segment.shmaddr, &segment, rect.width(), rect.height());
     bool ok = false;
