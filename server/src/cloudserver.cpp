@@ -11,8 +11,11 @@
 #include "servercontext.h"
 #include "text.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -59,6 +62,8 @@ CloudServer::~CloudServer()
     stop();
     if (watcher_.joinable())
         watcher_.join();
+    if (lockFd_ >= 0)
+        ::close(lockFd_);
 }
 
 const std::string& CloudServer::baseUrl() const
@@ -80,6 +85,14 @@ bool CloudServer::start(std::string& error)
         return false;
     }
     ::chmod(config.dataDir.c_str(), 0700);
+    // One server per data directory: a second one would clean up the first
+    // one's uploads in progress. The lock goes with the process.
+    const std::string lockPath = config.dataDir + "/serve.lock";
+    lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lockFd_ < 0 || ::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+        error = "another zorvane-cloud serve is using " + config.dataDir;
+        return false;
+    }
     if (!ctx_->db.open(config.dataDir + "/zorvane.db", error) || !createSchema(ctx_->db)) {
         error = "database: " + error;
         return false;

@@ -33,6 +33,7 @@ private:
     std::unique_ptr<ServerContext> ctx_;
     std::unique_ptr<HttpServer> http_;
     int port_ = 0;
+    int lockFd_ = -1;
     std::atomic<bool> stopping_{false};
     std::thread watcher_;
 };

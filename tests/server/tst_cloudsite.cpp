@@ -226,6 +226,14 @@ void TestCloudSite::publicUrlAndDefaultDataDir()
     QVERIFY(reply.value("fileurl").toString().startsWith("https://files.example.com/zc/f/"));
     QVERIFY(reply.value("thumbnail").toString().startsWith("https://files.example.com/zc/t/"));
 
+    // One server per data directory.
+    QProcess second;
+    second.start(ZORVANE_CLOUD_BIN,
+                 {"serve", "--listen", "127.0.0.1:0", "--data", proxied.dataDir()});
+    QVERIFY(second.waitForFinished(10000));
+    QCOMPARE(second.exitCode(), 1);
+    QVERIFY(second.readAllStandardError().contains("another zorvane-cloud serve"));
+
     // Without --data the data lives under XDG_DATA_HOME.
     QTemporaryDir home;
     QProcess p;
