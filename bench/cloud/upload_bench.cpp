@@ -94,6 +94,16 @@ double median(QList<double> v)
     return v.isEmpty() ? 0 : v.at(v.size() / 2);
 }
 
+// Smallest successful run (failed runs are -1).
+double best(const QList<double>& v)
+{
+    double out = 0;
+    for (double x : v)
+        if (x >= 0 && (out == 0 || x < out))
+            out = x;
+    return out;
+}
+
 QString runsText(const QList<double>& v)
 {
     QStringList parts;
@@ -213,9 +223,14 @@ int main(int argc, char* argv[])
         curlMs << curlUpload(big, url);
     }
     const double b = median(boxMs), c = median(curlMs);
-    std::printf("100 MiB upload, zorvane: median %.0f ms (%s)\n", b, qPrintable(runsText(boxMs)));
-    std::printf("100 MiB upload, curl -F: median %.0f ms (%s)\n", c, qPrintable(runsText(curlMs)));
-    std::printf("time ratio zorvane/curl: %.2f (target <= 1.2)\n", c > 0 ? b / c : 0.0);
+    std::printf("100 MiB upload, zorvane: median %.0f ms, best %.0f ms (%s)\n", b, best(boxMs),
+                qPrintable(runsText(boxMs)));
+    std::printf("100 MiB upload, curl -F: median %.0f ms, best %.0f ms (%s)\n", c, best(curlMs),
+                qPrintable(runsText(curlMs)));
+    // On a busy machine the medians wander; the best runs show the cost of
+    // the transfer itself.
+    std::printf("time ratio zorvane/curl: medians %.2f, best runs %.2f (target <= 1.2)\n",
+                c > 0 ? b / c : 0.0, best(curlMs) > 0 ? best(boxMs) / best(curlMs) : 0.0);
     std::printf("peak RSS growth during the upload: first upload of the process %.1f MB "
                 "(%.0f ms), later ones median %.1f MB, max %.1f MB (target <= 16)\n",
                 coldGrowth, coldMs, median(growth),

@@ -64,7 +64,8 @@ void UploadProgress::uploadFile(const QString& filePath)
 {
     path = filePath;
     auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::ReadOnly)) {
+    // Unbuffered: the multipart device asks for large pieces anyway.
+    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         showMessage(tr("Could not open file: ") + path, true);
         return;
     }
