@@ -148,7 +148,9 @@ void CloudServer::setUpHandlers()
             return httplib::Server::HandlerResponse::Unhandled;
         if (req.path.compare(0, 5, "/api/") == 0) {
             const int status = res.status;
-            reply::error(res, statusMessage(status));
+            reply::error(res, status == 404
+                                  ? "Unknown API script or method: " + req.method + " " + req.path
+                                  : statusMessage(status));
             res.status = status;
         } else
             reply::html(res, res.status, pages::errorPage(res.status, statusMessage(res.status)));
