@@ -12,6 +12,9 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral("203"));
     // Grabs and the overlay work in device pixels.
     QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
+    // Nothing here draws with OpenGL; without this the first window shown
+    // loads the GL driver (tens of MB with a software renderer).
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QApplication app(argc, argv);
 
     const StartMode mode = parseStartMode(app.arguments().mid(1));

@@ -182,10 +182,7 @@ void Screenshot::openFile(QString path)
         placeWindow();
     } else {
         doc->screenImage = CaptureFlow::stackBelow(doc->screenImage, image);
-        doc->truncateRedo();
-        doc->historyIndex = -1;
-        ui->bt_undo->setEnabled(true);
-        ui->bt_redo->setEnabled(false);
+        doc->discardRedo();
     }
     showImageInCanvas();
     doc->toolState->resetPoints();

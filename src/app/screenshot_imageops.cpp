@@ -56,6 +56,9 @@ void Screenshot::applyBlur()
 void Screenshot::regionSelectedAddToMainPic(QPoint p1, QPoint p2)
 {
     if (selectionOverlay) {
+        // Hiding the overlay reports a cancellation; this result is final.
+        disconnect(selectionOverlay, &SelectRegion::regionSelected, this,
+                   &Screenshot::regionSelectedAddToMainPic);
         selectionOverlay->hide();
         selectionOverlay->deleteLater();
     }

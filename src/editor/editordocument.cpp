@@ -59,6 +59,14 @@ void EditorDocument::truncateRedo()
         imageHistory.removeLast();
 }
 
+void EditorDocument::discardRedo()
+{
+    truncateRedo();
+    historyIndex = -1;
+    setUndoEnabled(true);
+    setRedoEnabled(false);
+}
+
 int EditorDocument::selectedObjectIndex() const
 {
     for (int i = 0; i < objects.size(); ++i) {

@@ -47,6 +47,9 @@ public:
     // (undo on, redo off). Callers that add a record or an image run
     // truncateRedo() first.
     void recordState();
+    // Drops the undone states and makes the live state the newest one
+    // (undo on, redo off) without recording it; the caller records next.
+    void discardRedo();
     int selectedObjectIndex() const;
     // Shows the previous / next state with its base image and clears the
     // selection. Nothing older / newer: only the selection is cleared.
