@@ -1,17 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Canvas repaint speed: 1000 mixed records (lines, arrows, rectangles, filled
-// rectangles, texts) over a 1920 x 1080 picture. One repetition is a full
-// repaint of the shown canvas with the export pass on (the objects drawn on
-// screen and again into a picture), median of 20. Also the cost of building
-// a text's font and metrics per paint against the cached ones.
+// rectangles, texts) over a 1920 x 1080 picture. A full repaint is a repaint
+// of the shown canvas with the export pass on (the objects drawn on screen and
+// again into a picture), median of 20:
+//   Warm    nothing changed since the last paint (cached layers composited);
+//   Cold    the first paint after a change of the bottom record;
+//   Direct  with the layer cache off: every record stroked in both passes.
+// Then the interactive paints (on screen only): one record of the 1000,
+// selected in the middle of the stack, moved by a pixel per paint; and a new
+// shape being dragged over the unchanged records. Before the figures, how far
+// the cached picture is from the one drawn straight. Also the cost of
+// building a text's font and metrics per paint against the cached ones.
 #include "editordocument.h"
 #include "maineditor.h"
 #include "textmetrics.h"
 
 #include <QApplication>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -64,6 +73,15 @@ struct Scene {
         QApplication::processEvents();
         target = doc.screenImage;
     }
+    // The canvas repainted with the export pass into target.
+    void repaintWithExport()
+    {
+        DrawObject& tool = *doc.toolState;
+        tool.exportTarget = &target;
+        tool.exportPending = true;
+        canvas.repaint();
+        tool.exportPending = false;
+    }
     EditorDocument doc;
     MainEditor canvas;
     QPixmap target;
@@ -77,23 +95,110 @@ Scene& scene()
     return *theScene;
 }
 
-void BM_CanvasRepaintWithExport(benchmark::State& state)
+void BM_RepaintWithExportWarm(benchmark::State& state)
 {
     Scene& s = scene();
-    DrawObject& tool = *s.doc.toolState;
+    s.repaintWithExport();
+    for (auto _ : state)
+        s.repaintWithExport();
+}
+
+void BM_RepaintWithExportCold(benchmark::State& state)
+{
+    Scene& s = scene();
     for (auto _ : state) {
-        tool.exportTarget = &s.target;
-        tool.exportPending = true;
-        s.canvas.repaint();
-        tool.exportPending = false;
+        // Everything above the changed record is drawn again.
+        DrawObject& bottom = s.doc.objects[1];
+        bottom.color = bottom.color == Qt::black ? Qt::darkBlue : Qt::black;
+        s.repaintWithExport();
     }
 }
 
-void BM_ExportOnly(benchmark::State& state)
+void BM_RepaintWithExportDirect(benchmark::State& state)
 {
     Scene& s = scene();
+    s.canvas.setRecordCaching(false);
+    for (auto _ : state)
+        s.repaintWithExport();
+    s.canvas.setRecordCaching(true);
+}
+
+void BM_ExportOnlyWarm(benchmark::State& state)
+{
+    Scene& s = scene();
+    s.canvas.exportTo(&s.target);
     for (auto _ : state)
         s.canvas.exportTo(&s.target);
+}
+
+void BM_MoveOneAmong1000(benchmark::State& state)
+{
+    Scene& s = scene();
+    const int moved = recordCount / 2;
+    s.doc.objects[moved].selected = true;
+    s.canvas.repaint();
+    int step = 1;
+    for (auto _ : state) {
+        DrawObject& r = s.doc.objects[moved];
+        r.moveBy(step, step, imageWidth, imageHeight);
+        r.normalize(imageWidth, imageHeight);
+        step = -step;
+        s.canvas.repaint();
+    }
+    s.doc.objects[moved].selected = false;
+}
+
+void BM_DragNewShape(benchmark::State& state)
+{
+    Scene& s = scene();
+    DrawObject& tool = *s.doc.toolState;
+    tool.kind = tool.KindArrow;
+    tool.size = 7;
+    tool.color = Qt::red;
+    tool.x1 = 200;
+    tool.y1 = 200;
+    tool.drawing = true;
+    s.canvas.repaint();
+    int x = 600;
+    for (auto _ : state) {
+        tool.x2 = x;
+        tool.y2 = 500;
+        x = x == 600 ? 601 : 600;
+        s.canvas.repaint();
+    }
+    tool.drawing = false;
+    tool.kind = tool.KindNone;
+}
+
+// Largest difference of one colour channel between the cached and the direct
+// picture of the scene, and how many pixels differ at all.
+void reportCachedAgainstDirect()
+{
+    Scene& s = scene();
+    QPixmap cached = s.doc.screenImage;
+    s.canvas.exportTo(&cached);
+    s.canvas.setRecordCaching(false);
+    QPixmap direct = s.doc.screenImage;
+    s.canvas.exportTo(&direct);
+    s.canvas.setRecordCaching(true);
+    const QImage a = cached.toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage b = direct.toImage().convertToFormat(QImage::Format_RGB32);
+    int worst = 0;
+    long differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const QRgb* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const QRgb* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            const int d = std::max({std::abs(qRed(pa[x]) - qRed(pb[x])),
+                                    std::abs(qGreen(pa[x]) - qGreen(pb[x])),
+                                    std::abs(qBlue(pa[x]) - qBlue(pb[x]))});
+            worst = std::max(worst, d);
+            differing += d > 0;
+        }
+    }
+    std::printf("Cached against direct picture: largest channel difference %d, %ld of %d pixels "
+                "differ\n",
+                worst, differing, a.width() * a.height());
 }
 
 // What each text of a paint costs when its font and metrics are built anew.
@@ -128,8 +233,12 @@ void BM_TextFontCached(benchmark::State& state)
 #define MEDIAN_OF_20                                                                               \
     ->Repetitions(20)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->Iterations(5)
 
-BENCHMARK(BM_CanvasRepaintWithExport) MEDIAN_OF_20;
-BENCHMARK(BM_ExportOnly) MEDIAN_OF_20;
+BENCHMARK(BM_RepaintWithExportWarm) MEDIAN_OF_20;
+BENCHMARK(BM_RepaintWithExportCold) MEDIAN_OF_20;
+BENCHMARK(BM_RepaintWithExportDirect) MEDIAN_OF_20;
+BENCHMARK(BM_ExportOnlyWarm) MEDIAN_OF_20;
+BENCHMARK(BM_MoveOneAmong1000) MEDIAN_OF_20;
+BENCHMARK(BM_DragNewShape) MEDIAN_OF_20;
 BENCHMARK(BM_TextFontBuiltPerPaint) MEDIAN_OF_20;
 BENCHMARK(BM_TextFontCached) MEDIAN_OF_20;
 
@@ -142,6 +251,7 @@ int main(int argc, char** argv)
                 recordCount, imageWidth, imageHeight, qPrintable(QGuiApplication::platformName()));
     benchmark::Initialize(&argc, argv);
     theScene = new Scene;
+    reportCachedAgainstDirect();
     benchmark::RunSpecifiedBenchmarks();
     delete theScene;
     return 0;

@@ -6,6 +6,7 @@
 #include <QLineF>
 #include <QRect>
 #include <algorithm>
+#include <tuple>
 
 void DrawObject::resetPoints()
 {
@@ -158,4 +159,19 @@ bool DrawObject::nudge(int key, int w, int h)
     default:
         return false;
     }
+}
+
+bool DrawObject::operator==(const DrawObject& o) const
+{
+    const auto kinds = [](const DrawObject& r) {
+        return std::tie(r.KindNone, r.KindCrop, r.KindUnused2, r.KindLine, r.KindSquare,
+                        r.KindImageMarker, r.KindArrow, r.KindText, r.KindUnused20, r.KindBlur);
+    };
+    const auto fields = [](const DrawObject& r) {
+        return std::tie(r.kind, r.size, r.color, r.text, r.imageIndex, r.x1, r.y1, r.x2, r.y2,
+                        r.left, r.top, r.right, r.bottom, r.width, r.height, r.drawing, r.selected,
+                        r.filled, r.opacity, r.cursorPos, r.step, r.exportTarget, r.exportPending,
+                        r.antialiased, r.roundCap);
+    };
+    return fields(*this) == fields(o) && kinds(*this) == kinds(o);
 }

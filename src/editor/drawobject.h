@@ -9,6 +9,8 @@ class QPixmap;
 
 // One annotation record of the editor document. A plain value: copied whole
 // into the object list, history snapshots and the selection snapshot.
+// operator== compares every field; a new field belongs there too, or the
+// canvas keeps showing a cached picture of the record without it.
 class DrawObject {
 public:
     // Kind codes; the values are stored in snapshots and must not change.
@@ -60,4 +62,8 @@ public:
     // _Right, _Up, _Down), right and down bounded by w and h; returns
     // whether anything moved.
     bool nudge(int key, int w, int h);
+
+    // Field by field: two records that compare equal draw the same.
+    bool operator==(const DrawObject& o) const;
+    bool operator!=(const DrawObject& o) const { return !(*this == o); }
 };

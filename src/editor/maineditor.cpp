@@ -6,6 +6,7 @@
 
 #include <QLineF>
 #include <QPainter>
+#include <QtMath>
 #include <algorithm>
 
 namespace {
@@ -23,6 +24,13 @@ MainEditor::MainEditor(QWidget* parent) : QLabel(parent) {}
 
 MainEditor::~MainEditor() = default;
 
+void MainEditor::setRecordCaching(bool on)
+{
+    caching = on;
+    if (!on)
+        releaseLayers();
+}
+
 void MainEditor::paintEvent(QPaintEvent* event)
 {
     QLabel::paintEvent(event);
@@ -39,6 +47,13 @@ void MainEditor::paintEvent(QPaintEvent* event)
     }
 }
 
+void MainEditor::hideEvent(QHideEvent* event)
+{
+    // Nobody looks: the memory goes back until the canvas shows again.
+    releaseLayers();
+    QLabel::hideEvent(event);
+}
+
 void MainEditor::exportTo(QPixmap* target)
 {
     if (!doc || !target || target->isNull())
@@ -52,29 +67,48 @@ void MainEditor::drawPass(QPainter& on)
     on.setRenderHint(QPainter::Antialiasing);
     on.setRenderHint(QPainter::TextAntialiasing);
     painter = &on;
-    drawAll();
+    if (doc->isEmpty())
+        releaseLayers();
+    if (layersServe(on.device())) {
+        drawLayered();
+        drawToolState();
+    } else {
+        drawAll();
+    }
     painter = nullptr;
 }
 
 void MainEditor::drawAll()
 {
-    const QList<DrawObject>& objects = doc->objects;
-    const int historyIndex = doc->historyIndex;
-    for (int i = 0; i < objects.size(); ++i) {
-        const DrawObject& r = objects.at(i);
-        if (r.kind == r.KindSquare)
-            drawSquare(r);
-        else if (r.kind == r.KindLine)
-            drawLine(r);
-        else if (r.kind == r.KindArrow)
-            drawArrow(r);
-        else if (r.kind == r.KindText)
-            drawTextObject(r);
-        // An older state is shown: only its first historyIndex + 1 records.
-        if (historyIndex >= 0 && historyIndex < i + 1)
-            break;
-    }
+    const int count = drawnCount();
+    for (int i = 0; i < count; ++i)
+        drawRecord(doc->objects.at(i));
+    drawToolState();
+}
 
+int MainEditor::drawnCount() const
+{
+    const int count = doc->objects.size();
+    // An older state is shown: only its first historyIndex + 1 records.
+    if (doc->historyIndex >= 0)
+        return std::min(count, doc->historyIndex + 1);
+    return count;
+}
+
+void MainEditor::drawRecord(const DrawObject& r)
+{
+    if (r.kind == r.KindSquare)
+        drawSquare(r);
+    else if (r.kind == r.KindLine)
+        drawLine(r);
+    else if (r.kind == r.KindArrow)
+        drawArrow(r);
+    else if (r.kind == r.KindText)
+        drawTextObject(r);
+}
+
+void MainEditor::drawToolState()
+{
     DrawObject& tool = *doc->toolState;
     if (tool.kind == tool.KindNone || tool.kind == tool.KindImageMarker || !tool.drawing)
         return;
@@ -94,6 +128,79 @@ void MainEditor::drawAll()
         if (tool.x1 >= 1 && tool.y1 >= 1)
             drawTextObject(tool);
     }
+}
+
+// --- Cached layers ---------------------------------------------------------
+
+bool MainEditor::layersServe(const QPaintDevice* device) const
+{
+    // A hidden canvas (an export from the tray) keeps no layers.
+    if (!caching || !isVisible() || doc->isEmpty())
+        return false;
+    // The layers cover the image; a device reaching past it is drawn
+    // straight. Widgets report their size in device-independent pixels,
+    // pictures in device pixels.
+    const qreal ratio = device->devicePixelRatioF();
+    QSize extent(device->width(), device->height());
+    if (device->devType() != QInternal::Widget)
+        extent = QSize(qCeil(extent.width() / ratio), qCeil(extent.height() / ratio));
+    const QSize image = doc->screenImage.size();
+    return extent.width() <= image.width() && extent.height() <= image.height();
+}
+
+void MainEditor::drawLayered()
+{
+    QPainter& on = *painter;
+    const QList<DrawObject>& records = doc->objects;
+    const int count = drawnCount();
+    const qreal ratio = on.device()->devicePixelRatioF();
+    below.setFormat(doc->screenImage.size(), ratio);
+    above.setFormat(doc->screenImage.size(), ratio);
+    chooseSplit(count);
+
+    const auto draw = [this](QPainter& p, const DrawObject& r) {
+        QPainter* pass = painter;
+        painter = &p;
+        drawRecord(r);
+        painter = pass;
+    };
+    below.update(records, 0, split, RecordLayer::State(), draw);
+    below.drawOn(on);
+    RecordLayer::State state = below.end();
+    state.applyTo(on);
+    if (split < count) {
+        drawRecord(records.at(split));
+        state = RecordLayer::State::of(on);
+    }
+    above.update(records, split + 1, count, state, draw);
+    above.drawOn(on);
+    above.end().applyTo(on);
+}
+
+void MainEditor::chooseSplit(int count)
+{
+    const QList<DrawObject>& records = doc->objects;
+    for (int i = 0; i < count; ++i) {
+        if (records.at(i).selected) {
+            split = i;
+            return;
+        }
+    }
+    // Nothing selected. With nothing above, the layer below takes what was
+    // added on top; otherwise the last split stays while the records under
+    // it are unchanged (deselecting a moved record costs nothing).
+    const RecordLayer::State start;
+    if (above.isEmpty() && below.heldPrefix(records, 0, count, start) >= 0)
+        split = count;
+    else if (split < 0 || split >= count || below.heldPrefix(records, 0, split, start) != split)
+        split = count;
+}
+
+void MainEditor::releaseLayers()
+{
+    below.release();
+    above.release();
+    split = -1;
 }
 
 void MainEditor::drawHandle(int x, int y)

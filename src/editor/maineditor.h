@@ -2,6 +2,7 @@
 #pragma once
 
 #include "drawobject.h"
+#include "recordlayer.h"
 
 #include <QLabel>
 
@@ -13,6 +14,12 @@ class QPainter;
 // Canvas coordinates are image pixels (the label is never larger than the
 // image). While the tool state has exportPending set, every paint also draws
 // the records into the tool state's exportTarget.
+//
+// While the canvas is shown, the records are drawn once into two cached
+// layers, the records below and the records above one record that is drawn
+// straight on every pass: the selected one (moved, resized, restacked), or
+// the one last selected. A pass composites the layers, draws that record
+// and the object in progress; only records that changed are stroked again.
 class MainEditor : public QLabel {
     Q_OBJECT
 public:
@@ -26,16 +33,29 @@ public:
     // code as a paint; needs no visible widget.
     void exportTo(QPixmap* target);
 
+    // Off: every pass strokes every record (on by default).
+    void setRecordCaching(bool on);
+    bool recordCaching() const { return caching; }
+
     // Radius of the selection handles.
     int handleRadius = 7;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     // One full drawing pass on the device painter is open on.
     void drawPass(QPainter& on);
     void drawAll();
+    // Records 0 .. drawnCount() - 1 are shown (fewer while an older state is).
+    int drawnCount() const;
+    void drawRecord(const DrawObject& r);
+    void drawToolState();
+    bool layersServe(const QPaintDevice* device) const;
+    void drawLayered();
+    void chooseSplit(int count);
+    void releaseLayers();
     void drawLine(DrawObject r);
     void drawSquare(DrawObject r);
     void drawArrow(DrawObject r);
@@ -46,4 +66,10 @@ private:
     EditorDocument* doc = nullptr;
     // The painter of the running pass; null between passes.
     QPainter* painter = nullptr;
+
+    bool caching = true;
+    RecordLayer below;
+    RecordLayer above;
+    // The record drawn between the layers; the record count when none is.
+    int split = -1;
 };
