@@ -201,8 +201,10 @@ void TestCloudHostile::oversizeBodies()
     QVERIFY(socket.waitForConnected(3000));
     socket.write("POST /api/upload.php HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data; "
                  "boundary=B\r\nContent-Length: 10000000000\r\nExpect: 100-continue\r\n\r\n");
-    QVERIFY(socket.waitForReadyRead(3000));
-    const QByteArray answer = socket.readAll();
+    QByteArray answer;
+    // Head and body may arrive in separate reads.
+    while (!answer.contains("\"success\"") && socket.waitForReadyRead(3000))
+        answer += socket.readAll();
     QVERIFY2(answer.startsWith("HTTP/1.1 413"), answer.constData());
     QVERIFY(answer.contains("\"success\":\"false\""));
 }
