@@ -240,7 +240,7 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     const QString zorvane = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                     : QCoreApplication::applicationDirPath() + "/zorvane";
+                                     : QCoreApplication::applicationDirPath() + "/../../bin/zorvane";
     std::printf("Print -> overlay drawn (median of %d after a warm-up) vs xwd -root\n", runs);
     // Both figures include starting a process (xdotool, xwd); on a busy
     // machine compare them in the same run only.
