@@ -137,10 +137,13 @@ bool MainEditor::layersServe(const QPaintDevice* device) const
     // A hidden canvas (an export from the tray) keeps no layers.
     if (!caching || !isVisible() || doc->isEmpty())
         return false;
-    // The layers cover the image; a device reaching past it is drawn
-    // straight. Widgets report their size in device-independent pixels,
-    // pictures in device pixels.
+    // The layers have the screen's pixel density and cover the image; a
+    // picture of another density or a device reaching past the image is
+    // drawn straight. Widgets report their size in device-independent
+    // pixels, pictures in device pixels.
     const qreal ratio = device->devicePixelRatioF();
+    if (ratio != devicePixelRatioF())
+        return false;
     QSize extent(device->width(), device->height());
     if (device->devType() != QInternal::Widget)
         extent = QSize(qCeil(extent.width() / ratio), qCeil(extent.height() / ratio));
@@ -153,9 +156,8 @@ void MainEditor::drawLayered()
     QPainter& on = *painter;
     const QList<DrawObject>& records = doc->objects;
     const int count = drawnCount();
-    const qreal ratio = on.device()->devicePixelRatioF();
-    below.setFormat(doc->screenImage.size(), ratio);
-    above.setFormat(doc->screenImage.size(), ratio);
+    below.setFormat(doc->screenImage.size(), devicePixelRatioF());
+    above.setFormat(doc->screenImage.size(), devicePixelRatioF());
     chooseSplit(count);
 
     const auto draw = [this](QPainter& p, const DrawObject& r) {
