@@ -11,6 +11,9 @@
 
 namespace {
 
+// Two layers of a 4K picture take 66 MB; anything larger is drawn straight.
+constexpr qint64 layerPixelBudget = 3840 * 2160;
+
 QPen dashedPen(const QColor& color)
 {
     QPen pen(QBrush(color), 1, Qt::CustomDashLine, Qt::RoundCap);
@@ -67,9 +70,10 @@ void MainEditor::drawPass(QPainter& on)
     on.setRenderHint(QPainter::Antialiasing);
     on.setRenderHint(QPainter::TextAntialiasing);
     painter = &on;
-    if (doc->isEmpty())
+    const bool layered = layersAllowed();
+    if (!layered)
         releaseLayers();
-    if (layersServe(on.device())) {
+    if (layered && layersServe(on.device())) {
         drawLayered();
         drawToolState();
     } else {
@@ -132,11 +136,18 @@ void MainEditor::drawToolState()
 
 // --- Cached layers ---------------------------------------------------------
 
-bool MainEditor::layersServe(const QPaintDevice* device) const
+bool MainEditor::layersAllowed() const
 {
     // A hidden canvas (an export from the tray) keeps no layers.
     if (!caching || !isVisible() || doc->isEmpty())
         return false;
+    const qreal ratio = devicePixelRatioF();
+    const QSize image = doc->screenImage.size();
+    return qint64(image.width()) * image.height() * ratio * ratio <= layerPixelBudget;
+}
+
+bool MainEditor::layersServe(const QPaintDevice* device) const
+{
     // The layers have the screen's pixel density and cover the image; a
     // picture of another density or a device reaching past the image is
     // drawn straight. Widgets report their size in device-independent

@@ -52,6 +52,7 @@ private:
     int drawnCount() const;
     void drawRecord(const DrawObject& r);
     void drawToolState();
+    bool layersAllowed() const;
     bool layersServe(const QPaintDevice* device) const;
     void drawLayered();
     void chooseSplit(int count);

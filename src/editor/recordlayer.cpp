@@ -93,9 +93,9 @@ void RecordLayer::update(const QList<DrawObject>& records, int begin, int end, c
         held.clear();
         startState = start;
         endState = start;
-        painted = QRect();
-        if (!picture.isNull())
+        if (!painted.isEmpty())
             picture.fill(Qt::transparent);
+        painted = QRect();
     }
     drawRecords(records, begin + std::max(0, have), end, draw);
     held = records.mid(begin, end - begin);
