@@ -75,6 +75,8 @@ int RecordLayer::heldPrefix(const QList<DrawObject>& records, int begin, int end
     const int count = held.size();
     if (start != startState || count > end - begin)
         return -1;
+    if (count == 0)
+        return 0;
     // The whole list, often still sharing its data with the held copy.
     if (begin == 0 && count == records.size())
         return held == records ? count : -1;
