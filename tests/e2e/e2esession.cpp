@@ -142,8 +142,12 @@ bool E2eSession::startServer()
     return false;
 }
 
-void E2eSession::stopServer()
+void E2eSession::stopServer(bool abruptly)
 {
+    if (abruptly && server_process.state() != QProcess::NotRunning) {
+        server_process.kill();
+        server_process.waitForFinished(5000);
+    }
     stop(server_process);
 }
 

@@ -37,7 +37,8 @@ public:
 
     // --- cloud server
     bool startServer();
-    void stopServer();
+    // Stops the server; abruptly = SIGKILL, a server that is simply gone.
+    void stopServer(bool abruptly = false);
     QUrl serverUrl() const { return server_url; }
     QString serverDataDir() const;
     QList<QJsonObject> requestLog() const;

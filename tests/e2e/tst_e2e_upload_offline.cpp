@@ -41,7 +41,7 @@ private slots:
         QVERIFY(!editor.isNull());
         QVERIFY(s->waitForActive(editor));
 
-        s->stopServer();
+        s->stopServer(true);
         s->key(QStringLiteral("ctrl+space"));
 
         // The editor goes away, the upload box stands near the bottom-right
