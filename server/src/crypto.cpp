@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "crypto.h"
 
+#include "text.h"
+
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <sodium.h>
@@ -47,24 +49,13 @@ std::string toHex(const std::string& bytes)
     return out;
 }
 
-static int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 bool fromHex(const std::string& hex, std::string& bytes)
 {
     if (hex.size() % 2)
         return false;
     bytes.clear();
     for (size_t i = 0; i < hex.size(); i += 2) {
-        int hi = hexValue(hex[i]), lo = hexValue(hex[i + 1]);
+        int hi = text::hexDigit(hex[i]), lo = text::hexDigit(hex[i + 1]);
         if (hi < 0 || lo < 0)
             return false;
         bytes += static_cast<char>(hi * 16 + lo);

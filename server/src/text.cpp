@@ -54,7 +54,7 @@ std::string urlEncode(const std::string& s)
     return out;
 }
 
-static int hexDigit(char c)
+int hexDigit(char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';

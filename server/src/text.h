@@ -14,6 +14,8 @@ std::string htmlEscape(const std::string& s);
 std::string urlEncode(const std::string& s);
 // Decodes valid %XX escapes (others stay as they are); '+' becomes a space
 // only when plusIsSpace is set.
+// Value of one hexadecimal digit, -1 for any other character.
+int hexDigit(char c);
 std::string percentDecode(const std::string& s, bool plusIsSpace);
 // application/x-www-form-urlencoded as browsers send it.
 std::multimap<std::string, std::string> parseForm(const std::string& body);
