@@ -3,7 +3,9 @@
 // each link reaches the clipboard in turn and the server hands both files
 // back byte for byte.
 #include "e2esession.h"
+#include "testenv.h"
 
+#include <QJsonObject>
 #include <QRandomGenerator>
 #include <QtTest>
 
@@ -80,6 +82,20 @@ private slots:
         const QString link2 = s->waitForClipboardText(
             [&](const QString& t) { return t.startsWith(links) && t != link1; });
         QVERIFY2(!link2.isEmpty(), qPrintable(s->clipboardText()));
+
+        // The server took two uploads under the files' own names (its log
+        // line may follow the reply by a moment).
+        const QStringList names{"archive.bin", "notes and more.txt"};
+        QStringList uploaded;
+        TestEnv::waitFor([&] {
+            uploaded.clear();
+            for (const QJsonObject& entry : s->requestLog())
+                if (entry.value("path").toString() == QLatin1String("/api/upload.php") &&
+                    entry.value("status").toInt() == 200)
+                    uploaded << entry.value("file").toObject().value("name").toString();
+            return uploaded == names;
+        });
+        QCOMPARE(uploaded, names);
 
         int status = 0;
         QCOMPARE(s->fetch(QUrl(link1), &status), binary);
