@@ -32,9 +32,11 @@ namespace {
 
 constexpr int pollMs = 50;
 
-QString artifactsRoot()
+// tests/e2e-artifacts/<test name> in the build tree.
+QString artifactsDir()
 {
-    return QStringLiteral(ZORVANE_E2E_ARTIFACTS);
+    return QStringLiteral(ZORVANE_E2E_ARTIFACTS) + QLatin1Char('/') +
+           QCoreApplication::applicationName();
 }
 
 // Ends a child we started: SIGTERM, then SIGKILL if it lingers.
@@ -80,6 +82,8 @@ QHash<quint32, TreeEntry> windowTree()
 
 E2eSession::E2eSession()
 {
+    // Whatever an earlier failing run left is stale now.
+    QDir(artifactsDir()).removeRecursively();
     work_dir = TestEnv::root() + QStringLiteral("/e2e");
     QDir().mkpath(work_dir);
     server_process.setProcessChannelMode(QProcess::SeparateChannels);
@@ -574,8 +578,7 @@ QByteArray E2eSession::fetch(const QUrl& url, int* status) const
 
 void E2eSession::saveArtifacts()
 {
-    const QString dir = artifactsRoot() + QLatin1Char('/') + QCoreApplication::applicationName();
-    QDir(dir).removeRecursively();
+    const QString dir = artifactsDir();
     QDir().mkpath(dir);
     grabDisplay().save(dir + QStringLiteral("/display.png"));
     auto copy = [&](const QString& from, const QString& to) {
