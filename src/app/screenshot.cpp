@@ -218,6 +218,11 @@ void Screenshot::changeEvent(QEvent* event)
 void Screenshot::placeWindow()
 {
     if (!isMaximized()) {
+        // Showing the tray menu, a child of this window, gives the hidden
+        // window its native window early; move() would then place its
+        // inside instead of its frame. A hidden window starts afresh.
+        if (!isVisible() && testAttribute(Qt::WA_WState_Created))
+            destroy();
         const int w = doc->screenImage.width();
         const int h = doc->screenImage.height();
         setGeometry(0, 0, w + 30, h + 60);
@@ -229,8 +234,9 @@ void Screenshot::placeWindow()
         if (h > screen.height() - 150)
             setGeometry(0, 0, width(), screen.height() - 150);
         const QRect desktop = QApplication::desktop()->geometry();
-        move((desktop.width() - 1) / 2 - (width() - 1) / 2,
-             (desktop.height() - 1) / 2 - (height() - 1) / 2 - 25);
+        const QPoint topLeft((desktop.width() - 1) / 2 - (width() - 1) / 2,
+                             (desktop.height() - 1) / 2 - (height() - 1) / 2 - 25);
+        move(topLeft);
     }
     activateWindow();
     raise();

@@ -246,7 +246,13 @@ private slots:
                      QStringLiteral("You can't send file more then 100Mb. Sorry!"));
             QVERIFY(boxes(window).isEmpty());
             QTest::qWait(300);
-            QVERIFY(uploads().isEmpty());
+            // An upload of the previous row may still reach the recorder
+            // late; none may carry this file.
+            const QByteArray mime = QMimeDatabase().mimeTypeForFile(path).name().toUtf8();
+            const QByteArray refused =
+                QByteArray::number(size + expectedBody("big.bin", mime, {}).size());
+            for (const auto& upload : uploads())
+                QVERIFY(upload.header("Content-Length") != refused);
         } else {
             QCOMPARE(boxes(window).size(), 1);
             QVERIFY(waitForUploads(1));

@@ -55,7 +55,6 @@ private slots:
         // move() then places the window's inside, not its frame, at the
         // computed point (the frame lands a title bar higher). Through the
         // hotkeys the frame is placed right.
-        QEXPECT_FAIL("", "frame placed by its inside after a tray menu capture", Continue);
         QCOMPARE(s->frameGeometry(editor).topLeft(),
                  QPoint(1919 / 2 - 1869 / 2, 1079 / 2 - 929 / 2 - 25));
         QVERIFY(s->waitForActive(editor));
