@@ -38,7 +38,7 @@ void UpdateResult::show(bool completed)
         const QString text = tr("Update completed.") + QStringLiteral(" <a href='") +
                              whatsNewUrl().toString() + QStringLiteral("'>") +
                              tr("See what's new!") + QStringLiteral("</a>");
-        Dialogs::message(nullptr, QMessageBox::Information, tr("Zorvane update completed"), text,
+        Dialogs::message(nullptr, QMessageBox::NoIcon, tr("Zorvane update completed"), text,
                          QMessageBox::Ok, Qt::RichText);
         return;
     }

@@ -183,7 +183,7 @@ bool X11HotkeyBackend::grab(quint32 nativeKey, quint32 nativeMods)
 {
     xcb_connection_t* c = connection();
     // Keycode 0 is AnyKey: grabbing it would take the whole keyboard.
-    if (!c || nativeKey == 0 || nativeKey > 255)
+    if (!c || nativeKey == 0 || nativeKey > 255 || held.contains({nativeKey, nativeMods}))
         return false;
     const QList<quint16> variants = lockVariants();
     QList<xcb_void_cookie_t> cookies;
@@ -208,6 +208,8 @@ bool X11HotkeyBackend::grab(quint32 nativeKey, quint32 nativeMods)
         for (quint16 lock : taken)
             xcb_ungrab_key(c, xcb_keycode_t(nativeKey), rootWindow(), quint16(nativeMods) | lock);
         xcb_flush(c);
+    } else {
+        held.insert({nativeKey, nativeMods});
     }
     return ok;
 }
@@ -217,6 +219,7 @@ bool X11HotkeyBackend::ungrab(quint32 nativeKey, quint32 nativeMods)
     xcb_connection_t* c = connection();
     if (!c || nativeKey == 0 || nativeKey > 255)
         return false;
+    held.remove({nativeKey, nativeMods});
     QList<xcb_void_cookie_t> cookies;
     for (quint16 lock : lockVariants()) {
         cookies.append(xcb_ungrab_key_checked(c, xcb_keycode_t(nativeKey), rootWindow(),

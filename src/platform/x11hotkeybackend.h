@@ -4,11 +4,15 @@
 #include "hotkeybackend.h"
 
 #include <QList>
+#include <QPair>
+#include <QSet>
 
 // Hotkeys as passive key grabs on the root window. The native key is the X
 // keycode of the key's keysym, the native modifiers are the X modifier mask.
 // Each combination is grabbed once per NumLock/CapsLock state so that it
 // still works with a lock on; presses arrive as KeyPress events on the root.
+// A combination this process already holds is refused like one held by
+// another client: the X server would grant it twice and deliver it once.
 class X11HotkeyBackend : public HotkeyBackend {
 public:
     quint32 nativeKeycode(Qt::Key key) override;
@@ -25,4 +29,6 @@ private:
     // The modifier masks to grab each combination with (lock states).
     QList<quint16> lockVariants();
     quint16 numLockMask();
+
+    QSet<QPair<quint32, quint32>> held;
 };

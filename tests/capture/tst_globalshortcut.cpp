@@ -183,21 +183,29 @@ private slots:
         shortcut.reset();
     }
 
-    void lastRegistrationOfAKeyWins()
+    void aKeyThisProcessHoldsIsRefused()
     {
+        // Both capture hotkeys set to the same key: the first keeps it, the
+        // second fails with the register warning and never fires.
         auto first = std::make_unique<QxtGlobalShortcut>(QKeySequence(Qt::Key_Print));
-        QxtGlobalShortcut second(QKeySequence(Qt::Key_Print));
+        QTest::ignoreMessage(QtWarningMsg, "QxtGlobalShortcut failed to register: \"Print\"");
+        auto second = std::make_unique<QxtGlobalShortcut>(QKeySequence(Qt::Key_Print));
         QSignalSpy firstSpy(first.get(), &QxtGlobalShortcut::activated);
-        QSignalSpy secondSpy(&second, &QxtGlobalShortcut::activated);
+        QSignalSpy secondSpy(second.get(), &QxtGlobalShortcut::activated);
         QVERIFY(xdotool({"key", "Print"}));
-        QVERIFY(secondSpy.wait(5000));
-        QCOMPARE(firstSpy.count(), 0);
+        QVERIFY(firstSpy.wait(5000));
+        QCOMPARE(secondSpy.count(), 0);
 
-        // The first no longer owns the key: it must not release it.
+        // The refused one owns nothing: going away must not release the key.
         QTest::ignoreMessage(QtWarningMsg, "QxtGlobalShortcut failed to unregister: \"Print\"");
-        first.reset();
+        second.reset();
         QVERIFY(xdotool({"key", "Print"}));
-        QVERIFY(secondSpy.wait(5000));
+        QVERIFY(firstSpy.wait(5000));
+
+        // Once released, the key can be taken again.
+        first.reset();
+        QxtGlobalShortcut again;
+        QVERIFY(again.setShortcut(QKeySequence(Qt::Key_Print)));
     }
 
     void deliveryOutlivesTheFirstShortcut()
