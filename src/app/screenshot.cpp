@@ -20,7 +20,7 @@
 #include <QTranslator>
 #include <QUuid>
 
-Screenshot::Screenshot(QWidget* parent) : QWidget(parent), ui(new Ui::Screenshot)
+Screenshot::Screenshot(QWidget* parent) : QWidget(parent)
 {
     doc = new EditorDocument(this);
     translator = new QTranslator(this);
@@ -34,6 +34,39 @@ Screenshot::Screenshot(QWidget* parent) : QWidget(parent), ui(new Ui::Screenshot
     trayIcon->setContextMenu(trayMenu);
     trayIcon->setVisible(true);
 
+    // The push channel starts here once the cloud push client is built.
+
+    setupPen();
+
+    auto* deleteShortcut = new QShortcut(QKeySequence(Qt::Key_Delete), this);
+    connect(deleteShortcut, &QShortcut::activated, this, &Screenshot::removeSelectedObject);
+    auto* backspaceShortcut = new QShortcut(QKeySequence(Qt::Key_Backspace), this);
+    connect(backspaceShortcut, &QShortcut::activated, this, &Screenshot::removeSelectedObject);
+    auto* escapeShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escapeShortcut, &QShortcut::activated, this, &Screenshot::ToolTextFinished);
+
+    setupGlobalShortcuts();
+
+    ensureInstallationId();
+
+    analyticsSender = new Analytics(this);
+    analyticsSender->start();
+
+    regionSelecting = false;
+    settingsOpen = false;
+
+    // Clipboard watching and the periodic update check join here once the
+    // cloud clipboard and updater are built.
+    updateTimer = new QTimer(this);
+
+    setAcceptDrops(true);
+}
+
+void Screenshot::ensureForm()
+{
+    if (ui)
+        return;
+    ui = new Ui::Screenshot;
     ui->setupUi(this);
     setMouseTracking(true);
 
@@ -43,12 +76,11 @@ Screenshot::Screenshot(QWidget* parent) : QWidget(parent), ui(new Ui::Screenshot
     canvas->setDocument(doc);
     ui->scrollArea->setWidget(canvas);
 
-    // The push channel starts here once the cloud push client is built.
-
     ui->bt_save->setEnabled(false);
     ui->bt_copy->setEnabled(false);
     ui->bt_upload->setEnabled(false);
-    ui->bt_undo->setEnabled(false);
+    ui->bt_undo->setEnabled(doc->canUndo());
+    ui->bt_redo->setEnabled(doc->canRedo());
     ui->bt_external_editor->hide();
     connect(ui->bt_save, &QPushButton::clicked, this, &Screenshot::clickSave);
     connect(ui->bt_crop, &QPushButton::clicked, this, &Screenshot::clickCrop);
@@ -63,13 +95,9 @@ Screenshot::Screenshot(QWidget* parent) : QWidget(parent), ui(new Ui::Screenshot
     });
     connect(doc, &EditorDocument::repaintNeeded, canvas, qOverload<>(&QWidget::update));
 
-    setupPen();
+    syncPenControls();
     setupEditor();
 
-    auto* deleteShortcut = new QShortcut(QKeySequence(Qt::Key_Delete), this);
-    connect(deleteShortcut, &QShortcut::activated, this, &Screenshot::removeSelectedObject);
-    auto* backspaceShortcut = new QShortcut(QKeySequence(Qt::Key_Backspace), this);
-    connect(backspaceShortcut, &QShortcut::activated, this, &Screenshot::removeSelectedObject);
     // Redo answers Ctrl+U (the button's own shortcut) and Ctrl+Shift+Z; as
     // one key sequence the two would form a chord that Ctrl+U alone never
     // completes.
@@ -78,25 +106,20 @@ Screenshot::Screenshot(QWidget* parent) : QWidget(parent), ui(new Ui::Screenshot
         if (ui->bt_redo->isEnabled())
             ui->bt_redo->animateClick();
     });
-    auto* escapeShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escapeShortcut, &QShortcut::activated, this, &Screenshot::ToolTextFinished);
-
-    setupGlobalShortcuts();
-
-    ensureInstallationId();
-
     updateExternalEditorButton();
-    analyticsSender = new Analytics(this);
-    analyticsSender->start();
+}
 
-    regionSelecting = false;
-    settingsOpen = false;
+MainEditor* Screenshot::editorCanvas()
+{
+    ensureForm();
+    return canvas;
+}
 
-    // Clipboard watching and the periodic update check join here once the
-    // cloud clipboard and updater are built.
-    updateTimer = new QTimer(this);
-
-    setAcceptDrops(true);
+void Screenshot::setVisible(bool visible)
+{
+    if (visible)
+        ensureForm();
+    QWidget::setVisible(visible);
 }
 
 Screenshot::~Screenshot()
@@ -208,7 +231,8 @@ void Screenshot::closeEvent(QCloseEvent* event)
 void Screenshot::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
-        ui->retranslateUi(this);
+        if (ui)
+            ui->retranslateUi(this);
         retranslateMenu();
         return;
     }
@@ -217,6 +241,7 @@ void Screenshot::changeEvent(QEvent* event)
 
 void Screenshot::placeWindow()
 {
+    ensureForm();
     if (!isMaximized()) {
         // Showing the tray menu, a child of this window, gives the hidden
         // window its native window early; move() would then place its
@@ -245,6 +270,10 @@ void Screenshot::placeWindow()
 void Screenshot::resetDocument()
 {
     doc->reset();
+    // Before the editor was first used there is nothing on screen to reset;
+    // the form starts in this state.
+    if (!ui)
+        return;
     ui->bt_undo->setEnabled(false);
     ui->bt_redo->setEnabled(false);
     ui->bt_save->setEnabled(false);

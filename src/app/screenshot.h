@@ -31,8 +31,7 @@ class SelectRegion;
 // owns (document, canvas, analytics, ...). Its implementation is split by
 // area: screenshot.cpp (shell), screenshot_capture.cpp, screenshot_editor.cpp,
 // screenshot_imageops.cpp and screenshot_upload.cpp.
-class Screenshot : public QWidget
-{
+class Screenshot : public QWidget {
     Q_OBJECT
 public:
     explicit Screenshot(QWidget* parent = nullptr);
@@ -44,10 +43,13 @@ public:
     void resetDocument();
 
     EditorDocument* document() const { return doc; }
-    MainEditor* editorCanvas() const { return canvas; }
+    // The editor's widgets are built on first use (see ensureForm()).
+    MainEditor* editorCanvas();
     QSystemTrayIcon* systemTrayIcon() const { return trayIcon; }
     QMenu* systemTrayMenu() const { return trayMenu; }
     Analytics* analytics() const { return analyticsSender; }
+
+    void setVisible(bool visible) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -114,6 +116,9 @@ private slots:
 
 private:
     // Shell
+    // Builds the editor form, canvas and text input the first time the
+    // editor is needed, so a process that only sits in the tray stays small.
+    void ensureForm();
     void createTrayMenu();
     void retranslateMenu();
     void ensureInstallationId();
@@ -136,6 +141,8 @@ private:
     void setColor(const QColor& color);
     void applySize();
     void setupPen();
+    // Shows the pen on the slider and the colour button.
+    void syncPenControls();
     void storePen();
     void updateExternalEditorButton();
     // Run on release of the crop and blur tools with the tool rectangle.

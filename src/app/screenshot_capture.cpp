@@ -207,6 +207,7 @@ void Screenshot::dropEvent(QDropEvent* event)
 
 void Screenshot::showImageInCanvas()
 {
+    ensureForm();
     canvas->setPixmap(doc->screenImage);
     canvas->setMaximumSize(doc->screenImage.size());
     canvas->resize(doc->screenImage.size());

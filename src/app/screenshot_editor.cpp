@@ -41,6 +41,7 @@ void Screenshot::setupEditor()
 
 void Screenshot::uncheckTools()
 {
+    ensureForm();
     ToolTextFinished();
     for (QPushButton* b : {ui->bt_crop, ui->bt_tool_arrow, ui->bt_tool_line, ui->bt_tool_square,
                            ui->bt_tool_text, ui->bt_tool_blur})
@@ -101,21 +102,25 @@ void Screenshot::removeSelectedObject()
 
 void Screenshot::ToolTextChanged()
 {
+    ensureForm();
     textTool->textChanged();
 }
 
 void Screenshot::ToolTextFinished()
 {
-    textTool->finish();
+    if (textTool) // no text input before the editor was first used
+        textTool->finish();
 }
 
 void Screenshot::onCursorPositionChanged()
 {
+    ensureForm();
     textTool->cursorPositionChanged();
 }
 
 void Screenshot::clickCrop()
 {
+    ensureForm();
     uncheckTools();
     ui->bt_crop->setChecked(true);
     interaction->selectTool(doc->toolState->KindCrop);
@@ -124,6 +129,7 @@ void Screenshot::clickCrop()
 
 void Screenshot::on_bt_tool_line_clicked()
 {
+    ensureForm();
     uncheckTools();
     ui->bt_tool_line->setChecked(true);
     interaction->selectTool(doc->toolState->KindLine);
@@ -132,6 +138,7 @@ void Screenshot::on_bt_tool_line_clicked()
 
 void Screenshot::on_bt_tool_square_clicked()
 {
+    ensureForm();
     uncheckTools();
     ui->bt_tool_square->setChecked(true);
     interaction->selectTool(doc->toolState->KindSquare);
@@ -140,6 +147,7 @@ void Screenshot::on_bt_tool_square_clicked()
 
 void Screenshot::on_bt_tool_arrow_clicked()
 {
+    ensureForm();
     uncheckTools();
     ui->bt_tool_arrow->setChecked(true);
     interaction->selectTool(doc->toolState->KindArrow);
@@ -148,6 +156,7 @@ void Screenshot::on_bt_tool_arrow_clicked()
 
 void Screenshot::on_bt_tool_text_clicked()
 {
+    ensureForm();
     uncheckTools();
     ui->bt_tool_text->setChecked(true);
     interaction->selectTool(doc->toolState->KindText);
@@ -156,6 +165,7 @@ void Screenshot::on_bt_tool_text_clicked()
 
 void Screenshot::on_bt_tool_blur_clicked()
 {
+    ensureForm();
     uncheckTools();
     ui->bt_tool_blur->setChecked(true);
     interaction->selectTool(doc->toolState->KindBlur);

@@ -36,6 +36,7 @@ QString desktopLocation()
 
 void Screenshot::applyCrop()
 {
+    ensureForm();
     const DrawObject& t = *doc->toolState;
     if (!ImageOperations(*doc).crop(QRect(t.left, t.top, t.width, t.height)))
         return;
@@ -46,6 +47,7 @@ void Screenshot::applyCrop()
 
 void Screenshot::applyBlur()
 {
+    ensureForm();
     const DrawObject& t = *doc->toolState;
     if (!ImageOperations(*doc).blur(QRect(t.left, t.top, t.width, t.height)))
         return;
@@ -55,6 +57,7 @@ void Screenshot::applyBlur()
 
 void Screenshot::regionSelectedAddToMainPic(QPoint p1, QPoint p2)
 {
+    ensureForm();
     if (selectionOverlay) {
         // Hiding the overlay reports a cancellation; this result is final.
         disconnect(selectionOverlay, &SelectRegion::regionSelected, this,
@@ -87,17 +90,27 @@ void Screenshot::regionSelectedAddToMainPic(QPoint p1, QPoint p2)
 
 // --- Colour and size ------------------------------------------------------------
 
+namespace {
+// The size slider's range in the form.
+constexpr int penSizeMin = 3;
+constexpr int penSizeMax = 12;
+} // namespace
+
 void Screenshot::setupPen()
 {
     DrawObject& t = *doc->toolState;
-    t.size = AppSettings::value(Keys::sizeTool).toInt();
-    ui->horizontalSlider->setValue(t.size);
     // A stored size outside the slider's range is brought into it.
-    t.size = ui->horizontalSlider->value();
+    t.size = qBound(penSizeMin, AppSettings::value(Keys::sizeTool).toInt(), penSizeMax);
     QColor color(AppSettings::text(Keys::colorTool));
     if (!color.isValid())
         color = QColor(QString::fromLatin1(Keys::colorTool.defaultText));
     setColor(color);
+}
+
+void Screenshot::syncPenControls()
+{
+    ui->horizontalSlider->setValue(doc->toolState->size);
+    setColor(doc->toolState->color);
 }
 
 void Screenshot::storePen()
@@ -109,6 +122,8 @@ void Screenshot::storePen()
 void Screenshot::setColor(const QColor& color)
 {
     doc->toolState->color = color;
+    if (!ui)
+        return;
     ui->bt_color->setStyleSheet(
         QStringLiteral("QPushButton:hover{ border-color: grey; } QPushButton{ border-style: "
                        "outset; border-width: 2px; border-radius: 10px; border-color: beige; "
@@ -118,6 +133,7 @@ void Screenshot::setColor(const QColor& color)
 
 void Screenshot::clickColor()
 {
+    ensureForm();
     const QColor chosen = Dialogs::color(doc->toolState->color, this, tr("Select color"));
     if (chosen.isValid()) {
         setColor(chosen);
@@ -134,6 +150,7 @@ void Screenshot::clickColor()
 
 void Screenshot::applySize()
 {
+    ensureForm();
     const int s = doc->selectedObjectIndex();
     const int size = doc->toolState->size;
     // Only a real change is applied and recorded: the plus and minus buttons
@@ -154,6 +171,7 @@ void Screenshot::applySize()
 
 void Screenshot::on_horizontalSlider_valueChanged(int value)
 {
+    ensureForm();
     doc->toolState->size = value;
     applySize();
 }
@@ -165,12 +183,14 @@ void Screenshot::on_horizontalSlider_sliderReleased()
 
 void Screenshot::on_bt_size_minus_clicked()
 {
+    ensureForm();
     ui->horizontalSlider->setValue(ui->horizontalSlider->value() - 1);
     applySize();
 }
 
 void Screenshot::on_bt_size_plus_clicked()
 {
+    ensureForm();
     ui->horizontalSlider->setValue(ui->horizontalSlider->value() + 1);
     applySize();
 }
@@ -179,6 +199,7 @@ void Screenshot::on_bt_size_plus_clicked()
 
 void Screenshot::flattenObjects(QPixmap* target)
 {
+    ensureForm();
     // Selection marks are not part of the picture. The canvas draws straight
     // into target, which also works while the window is hidden.
     doc->clearSelection();
@@ -193,6 +214,7 @@ void Screenshot::on_bt_copy_clicked()
 
 void Screenshot::toClipBoardCopy()
 {
+    ensureForm();
     if (!doc->screenImage.isNull()) {
         ToolTextFinished();
         QPixmap picture = doc->screenImage;
@@ -204,6 +226,7 @@ void Screenshot::toClipBoardCopy()
 
 void Screenshot::clickSave()
 {
+    ensureForm();
     if (doc->screenImage.isNull()) {
         Dialogs::message(nullptr, QMessageBox::NoIcon, QString(), tr("Capture screen first"));
     } else {
@@ -235,6 +258,9 @@ void Screenshot::clickSave()
 
 void Screenshot::on_bt_external_editor_clicked()
 {
+    ensureForm();
+    if (!ui)
+        return; // set up with the form
     const QString editor = AppSettings::text(Keys::externalEditor);
     if (editor.isEmpty()) {
         ui->bt_external_editor->hide();
@@ -276,6 +302,8 @@ void Screenshot::on_bt_external_editor_clicked()
 
 void Screenshot::updateExternalEditorButton()
 {
+    if (!ui)
+        return; // set up with the form
     const QString editor = AppSettings::text(Keys::externalEditor);
     if (editor.isEmpty()) {
         ui->bt_external_editor->hide();

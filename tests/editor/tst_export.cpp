@@ -52,13 +52,16 @@ void drawLine(EditorDocument* doc, int x1, int y1, int x2, int y2, int size = 9)
     doc->recordState();
 }
 
+// The editor's controls exist once the editor is first used.
 QPushButton* button(Screenshot& w, const char* name)
 {
+    w.editorCanvas();
     return w.findChild<QPushButton*>(QString::fromLatin1(name));
 }
 
 QSlider* slider(Screenshot& w)
 {
+    w.editorCanvas();
     return w.findChild<QSlider*>(QStringLiteral("horizontalSlider"));
 }
 
