@@ -3,7 +3,7 @@
 // editor, Ctrl+S and a name typed into the save dialog: the file holds the
 // desktop with both annotations and the editor is gone.
 #include "desktoppattern.h"
-#include "e2esession.h"
+#include "e2escenario.h"
 #include "testenv.h"
 
 #include <QtTest>
@@ -15,26 +15,10 @@ bool isRed(QRgb c)
 }
 } // namespace
 
-class FullScreenSave : public QObject {
+class FullScreenSave : public E2eScenario {
     Q_OBJECT
-    std::unique_ptr<E2eSession> s;
 
 private slots:
-    void init()
-    {
-        s = std::make_unique<E2eSession>();
-        QVERIFY(s->startServer());
-        s->writeSettings();
-        QVERIFY(s->startApp());
-    }
-
-    void cleanup()
-    {
-        if (QTest::currentTestFailed())
-            s->saveArtifacts();
-        s.reset();
-    }
-
     void captureAnnotateSave()
     {
         const QImage desktop = DesktopPattern::make(QSize(1920, 1080));

@@ -3,7 +3,7 @@
 // dialog, the blur tool dragged over part of the picture, Ctrl+C: the
 // clipboard's PNG is the picture, blurred inside that rectangle only.
 #include "desktoppattern.h"
-#include "e2esession.h"
+#include "e2escenario.h"
 #include "testenv.h"
 
 #include <QtTest>
@@ -37,26 +37,10 @@ qint64 sharpness(const QImage& image, const QRect& r)
 
 } // namespace
 
-class OpenBlurCopy : public QObject {
+class OpenBlurCopy : public E2eScenario {
     Q_OBJECT
-    std::unique_ptr<E2eSession> s;
 
 private slots:
-    void init()
-    {
-        s = std::make_unique<E2eSession>();
-        QVERIFY(s->startServer());
-        s->writeSettings();
-        QVERIFY(s->startApp());
-    }
-
-    void cleanup()
-    {
-        if (QTest::currentTestFailed())
-            s->saveArtifacts();
-        s.reset();
-    }
-
     void openBlurCopy()
     {
         const QImage original = checkedPicture(QSize(400, 300));

@@ -1,30 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "&Quit" from the tray menu ends the program with status 0, and the pen
 // size and colour are in the settings file afterwards.
-#include "e2esession.h"
+#include "e2escenario.h"
 
 #include <QtTest>
 
-class Quit : public QObject {
+class Quit : public E2eScenario {
     Q_OBJECT
-    std::unique_ptr<E2eSession> s;
 
 private slots:
-    void init()
-    {
-        s = std::make_unique<E2eSession>();
-        QVERIFY(s->startServer());
-        s->writeSettings();
-        QVERIFY(s->startApp());
-    }
-
-    void cleanup()
-    {
-        if (QTest::currentTestFailed())
-            s->saveArtifacts();
-        s.reset();
-    }
-
     void quitFromTheTrayMenu()
     {
         // Nothing about the pen is stored before the program ends.

@@ -3,7 +3,7 @@
 // an arrow drawn in the editor, Ctrl+Space, and the link on the clipboard
 // serves a PNG of the region with the arrow on it.
 #include "desktoppattern.h"
-#include "e2esession.h"
+#include "e2escenario.h"
 #include "testenv.h"
 
 #include <QtTest>
@@ -15,26 +15,10 @@ bool isRed(QRgb c)
 }
 } // namespace
 
-class RegionUpload : public QObject {
+class RegionUpload : public E2eScenario {
     Q_OBJECT
-    std::unique_ptr<E2eSession> s;
 
 private slots:
-    void init()
-    {
-        s = std::make_unique<E2eSession>();
-        QVERIFY(s->startServer());
-        s->writeSettings();
-        QVERIFY(s->startApp());
-    }
-
-    void cleanup()
-    {
-        if (QTest::currentTestFailed())
-            s->saveArtifacts();
-        s.reset();
-    }
-
     void printDrawArrowUpload()
     {
         DesktopPattern::showOnRoot(DesktopPattern::make(QSize(1920, 1080)));

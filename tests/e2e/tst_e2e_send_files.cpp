@@ -2,14 +2,14 @@
 // "&Send any file" twice: the second upload box stands above the first,
 // each link reaches the clipboard in turn and the server hands both files
 // back byte for byte.
-#include "e2esession.h"
+#include "e2escenario.h"
 #include "testenv.h"
 
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QtTest>
 
-class SendFiles : public QObject {
+class SendFiles : public E2eScenario {
     Q_OBJECT
     std::unique_ptr<E2eSession> s;
 

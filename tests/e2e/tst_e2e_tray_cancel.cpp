@@ -1,30 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A click on the tray icon opens the region overlay; Escape cancels it,
 // nothing else opens, and the next click opens the overlay again.
-#include "e2esession.h"
+#include "e2escenario.h"
 
 #include <QtTest>
 
-class TrayCancel : public QObject {
+class TrayCancel : public E2eScenario {
     Q_OBJECT
-    std::unique_ptr<E2eSession> s;
 
 private slots:
-    void init()
-    {
-        s = std::make_unique<E2eSession>();
-        QVERIFY(s->startServer());
-        s->writeSettings();
-        QVERIFY(s->startApp());
-    }
-
-    void cleanup()
-    {
-        if (QTest::currentTestFailed())
-            s->saveArtifacts();
-        s.reset();
-    }
-
     void escapeCancelsAndTheNextClickWorks()
     {
         const QRect desktop(0, 0, 1920, 1080);

@@ -3,12 +3,12 @@
 // whole capture), redo once (the crop without the line), save: the file is
 // exactly the cropped part of the capture.
 #include "desktoppattern.h"
-#include "e2esession.h"
+#include "e2escenario.h"
 #include "testenv.h"
 
 #include <QtTest>
 
-class UndoCrop : public QObject {
+class UndoCrop : public E2eScenario {
     Q_OBJECT
     std::unique_ptr<E2eSession> s;
 

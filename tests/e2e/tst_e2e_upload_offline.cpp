@@ -3,30 +3,14 @@
 // message box tells so and the picture waits on the desktop as
 // Desktop/Zorvane/screenshot1.png.
 #include "desktoppattern.h"
-#include "e2esession.h"
+#include "e2escenario.h"
 
 #include <QtTest>
 
-class UploadOffline : public QObject {
+class UploadOffline : public E2eScenario {
     Q_OBJECT
-    std::unique_ptr<E2eSession> s;
 
 private slots:
-    void init()
-    {
-        s = std::make_unique<E2eSession>();
-        QVERIFY(s->startServer());
-        s->writeSettings();
-        QVERIFY(s->startApp());
-    }
-
-    void cleanup()
-    {
-        if (QTest::currentTestFailed())
-            s->saveArtifacts();
-        s.reset();
-    }
-
     void failedUploadIsRescuedToTheDesktop()
     {
         DesktopPattern::showOnRoot(DesktopPattern::make(QSize(1920, 1080)));
