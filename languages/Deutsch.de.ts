@@ -138,7 +138,7 @@ oder einen Bereich auswählen.
     </message>
     <message>
         <source>&amp;Capture Region</source>
-        <translation>&amp;Bereich aufnehmen</translation>
+        <translation>Be&amp;reich aufnehmen</translation>
     </message>
     <message>
         <source>&amp;Capture Full Screen</source>

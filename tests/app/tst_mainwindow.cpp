@@ -112,7 +112,7 @@ private slots:
         AppSettings::setValue(Keys::language, "de");
         QMetaObject::invokeMethod(&window, "changeLang");
         QTRY_COMPARE(window.systemTrayMenu()->actions().at(0)->text(),
-                     QString("&Bereich aufnehmen"));
+                     QString("Be&reich aufnehmen"));
         QCOMPARE(window.systemTrayMenu()->actions().last()->text(), QString("&Beenden"));
         // The switch is reported with the stored language code.
         QVERIFY(TestEnv::waitFor([&] {
