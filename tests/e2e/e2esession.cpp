@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -344,6 +345,18 @@ bool E2eSession::waitForWindowGone(const QString& name, int timeoutMs) const
             return true;
         },
         timeoutMs);
+}
+
+bool E2eSession::saveAs(const QString& path) const
+{
+    key(QStringLiteral("ctrl+s"));
+    const AppWindow dialog = waitForWindow(QStringLiteral("Save As"));
+    if (dialog.isNull() || !waitForActive(dialog) || !QDir().mkpath(QFileInfo(path).path()))
+        return false;
+    key(QStringLiteral("ctrl+a"));
+    type(path);
+    key(QStringLiteral("Return"));
+    return waitForWindowGone(dialog);
 }
 
 bool E2eSession::waitForWindowGone(const AppWindow& window, int timeoutMs) const

@@ -80,6 +80,10 @@ public:
     // Press at from, move there in small steps, release at to.
     void drag(QPoint from, QPoint to, int steps = 12) const;
 
+    // Ctrl+S in the editor, then the save dialog answered by typing path
+    // (its folder is created first); true once the dialog is gone.
+    bool saveAs(const QString& path) const;
+
     // --- what the user sees and gets
     QImage grabDisplay() const;
     // Finds where expected is shown inside within, judged by a block of

@@ -61,17 +61,8 @@ private slots:
         s->click(canvas + textAt);
         s->type(QStringLiteral("Hello"));
 
-        s->key(QStringLiteral("ctrl+s"));
-        const AppWindow dialog = s->waitForWindow(QStringLiteral("Save As"));
-        QVERIFY(!dialog.isNull());
-        QVERIFY(s->waitForActive(dialog));
         const QString path = QDir::homePath() + QStringLiteral("/saved/desktop.png");
-        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-        s->key(QStringLiteral("ctrl+a"));
-        s->type(path);
-        s->key(QStringLiteral("Return"));
-
-        QVERIFY(s->waitForWindowGone(dialog));
+        QVERIFY(s->saveAs(path));
         QVERIFY(s->waitForWindowGone(QStringLiteral("Zorvane")));
         QVERIFY(QFileInfo::exists(path));
         QFile file(path);

@@ -11,7 +11,6 @@
 
 class SendFiles : public E2eScenario {
     Q_OBJECT
-    std::unique_ptr<E2eSession> s;
 
     static QString writeFile(const QString& name, const QByteArray& content)
     {
@@ -38,21 +37,6 @@ class SendFiles : public E2eScenario {
     }
 
 private slots:
-    void init()
-    {
-        s = std::make_unique<E2eSession>();
-        QVERIFY(s->startServer());
-        s->writeSettings();
-        QVERIFY(s->startApp());
-    }
-
-    void cleanup()
-    {
-        if (QTest::currentTestFailed())
-            s->saveArtifacts();
-        s.reset();
-    }
-
     void twoFilesTwoStackedBoxesTwoLinks()
     {
         QByteArray binary(3 * 1024 * 1024, Qt::Uninitialized);

@@ -10,7 +10,6 @@
 
 class UndoCrop : public E2eScenario {
     Q_OBJECT
-    std::unique_ptr<E2eSession> s;
 
     // Where the canvas shows expected whole and unchanged, null when it does
     // not. The canvas' grey frame covers the picture's outermost two pixels:
@@ -46,21 +45,6 @@ class UndoCrop : public E2eScenario {
     }
 
 private slots:
-    void init()
-    {
-        s = std::make_unique<E2eSession>();
-        QVERIFY(s->startServer());
-        s->writeSettings();
-        QVERIFY(s->startApp());
-    }
-
-    void cleanup()
-    {
-        if (QTest::currentTestFailed())
-            s->saveArtifacts();
-        s.reset();
-    }
-
     void undoTwiceRedoOnceAcrossACrop()
     {
         DesktopPattern::showOnRoot(DesktopPattern::make(QSize(1920, 1080)));
@@ -107,16 +91,8 @@ private slots:
         QVERIFY(!s->clickToolbarButton(editor, QStringLiteral("share14")).isNull());
         QVERIFY(waitUntilShown(editor, cropped));
 
-        s->key(QStringLiteral("ctrl+s"));
-        const AppWindow dialog = s->waitForWindow(QStringLiteral("Save As"));
-        QVERIFY(!dialog.isNull());
-        QVERIFY(s->waitForActive(dialog));
         const QString path = QDir::homePath() + QStringLiteral("/saved/cropped.png");
-        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-        s->key(QStringLiteral("ctrl+a"));
-        s->type(path);
-        s->key(QStringLiteral("Return"));
-        QVERIFY(s->waitForWindowGone(dialog));
+        QVERIFY(s->saveAs(path));
         QVERIFY(s->waitForWindowGone(QStringLiteral("Zorvane")));
 
         const QImage saved(path, "PNG");
