@@ -138,6 +138,9 @@ private:
     // Image operations and export
     // Paints every object into target (selection marks hidden).
     void flattenObjects(QPixmap* target);
+    // Finishes a pending text and returns a copy of the picture with every
+    // object painted in, as copy, save, upload and the external editor send.
+    QPixmap exportPicture();
     void setColor(const QColor& color);
     void applySize();
     void setupPen();

@@ -197,6 +197,14 @@ void Screenshot::on_bt_size_plus_clicked()
 
 // --- Export ---------------------------------------------------------------------
 
+QPixmap Screenshot::exportPicture()
+{
+    ToolTextFinished();
+    QPixmap picture = doc->screenImage;
+    flattenObjects(&picture);
+    return picture;
+}
+
 void Screenshot::flattenObjects(QPixmap* target)
 {
     ensureForm();
@@ -216,9 +224,7 @@ void Screenshot::toClipBoardCopy()
 {
     ensureForm();
     if (!doc->screenImage.isNull()) {
-        ToolTextFinished();
-        QPixmap picture = doc->screenImage;
-        flattenObjects(&picture);
+        const QPixmap picture = exportPicture();
         QApplication::clipboard()->setPixmap(picture, QClipboard::Clipboard);
     }
     requestAnalyticsView(QStringLiteral("ec=EditorButtons&ea=CopyToClipBoard"));
@@ -230,12 +236,10 @@ void Screenshot::clickSave()
     if (doc->screenImage.isNull()) {
         Dialogs::message(nullptr, QMessageBox::NoIcon, QString(), tr("Capture screen first"));
     } else {
-        ToolTextFinished();
         // The objects are painted into a copy: the document stays editable
         // and unchanged when the dialog is cancelled or the file cannot be
         // written.
-        QPixmap picture = doc->screenImage;
-        flattenObjects(&picture);
+        const QPixmap picture = exportPicture();
         const QString desktop = desktopLocation();
         QDir().mkpath(ExportFiles::saveFolder(desktop));
         const QString name = Dialogs::saveFileName(
@@ -259,8 +263,6 @@ void Screenshot::clickSave()
 void Screenshot::on_bt_external_editor_clicked()
 {
     ensureForm();
-    if (!ui)
-        return; // set up with the form
     const QString editor = AppSettings::text(Keys::externalEditor);
     if (editor.isEmpty()) {
         ui->bt_external_editor->hide();
@@ -269,9 +271,7 @@ void Screenshot::on_bt_external_editor_clicked()
     if (doc->screenImage.isNull()) {
         Dialogs::message(nullptr, QMessageBox::NoIcon, QString(), tr("Capture screen first"));
     } else {
-        ToolTextFinished();
-        QPixmap picture = doc->screenImage;
-        flattenObjects(&picture);
+        const QPixmap picture = exportPicture();
         // Empty when the temporary folder does not exist.
         const QString path = ExportFiles::editorTempPath(
             QStandardPaths::writableLocation(QStandardPaths::TempLocation),

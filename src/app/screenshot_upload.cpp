@@ -31,9 +31,7 @@ QRect primaryScreenGeometry()
 void Screenshot::on_bt_upload_clicked()
 {
     if (!doc->screenImage.isNull()) {
-        ToolTextFinished();
-        QPixmap picture = doc->screenImage;
-        flattenObjects(&picture);
+        const QPixmap picture = exportPicture();
 
         // A fresh file of its own for every upload, so that two uploads can
         // never send each other's picture.
