@@ -124,6 +124,9 @@ private:
     void ensureInstallationId();
 
     // Capture
+    // True while an overlay or the Settings window is open: no capture may
+    // start then (an open Settings window is brought to the front).
+    bool captureBlocked();
     QPixmap grabScreen();
     void setupGlobalShortcuts();
     void showImageInCanvas();

@@ -55,6 +55,14 @@ void Screenshot::shortcutActivated(QxtGlobalShortcut* shortcut)
     }
 }
 
+bool Screenshot::captureBlocked()
+{
+    // An open Settings window only comes to the front.
+    if (settingsOpen)
+        openSettings();
+    return regionSelecting || settingsOpen;
+}
+
 void Screenshot::clickCapture()
 {
     if (isVisible()) {
@@ -62,15 +70,8 @@ void Screenshot::clickCapture()
         hide();
         QThread::msleep(300);
     }
-    if (regionSelecting) {
-        if (settingsOpen)
-            openSettings();
+    if (captureBlocked())
         return;
-    }
-    if (settingsOpen) {
-        openSettings();
-        return;
-    }
     resetDocument();
     doc->screenImage = grabScreen();
     showImageInCanvas();
@@ -81,15 +82,8 @@ void Screenshot::clickCapture()
 
 void Screenshot::clickCaptureRegion()
 {
-    if (regionSelecting) {
-        if (settingsOpen)
-            openSettings();
+    if (captureBlocked())
         return;
-    }
-    if (settingsOpen) {
-        openSettings();
-        return;
-    }
     if (isVisible()) {
         startAddPictureCapture();
         return;
