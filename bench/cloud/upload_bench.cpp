@@ -6,12 +6,16 @@
 //  - a 3840x2160 editor screenshot: time from the upload button to the link
 //    on the clipboard, split into export + PNG encode and transfer.
 //   upload_bench <zorvane-cloud> [runs]   (needs an X display: see upload.sh)
+#include "appcomposition.h"
 #include "appsettings.h"
+#include "capturecontroller.h"
 #include "cloudserverprocess.h"
 #include "dialogs.h"
 #include "editordocument.h"
 #include "endpoints.h"
 #include "screenshot.h"
+#include "trayicon.h"
+#include "uploadlauncher.h"
 #include "uploadprogress.h"
 
 #include <QApplication>
@@ -241,7 +245,8 @@ int main(int argc, char* argv[])
     QList<double> encodeMs, transferMs;
     qint64 pngBytes = 0;
     for (int i = 0; i < runs + 1; ++i) {
-        Screenshot window;
+        AppComposition app;
+        Screenshot& window = *app.editor();
         window.document()->screenImage = shot;
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         QCoreApplication::processEvents();
@@ -252,7 +257,7 @@ int main(int argc, char* argv[])
         const bool linked = waitFor(
             [] { return QGuiApplication::clipboard()->text() != QLatin1String("before"); }, 120000);
         const double total = double(timer.nsecsElapsed()) / 1e6;
-        if (auto* box = window.findChild<UploadProgress*>())
+        if (auto* box = app.uploads()->boxes().value(0))
             pngBytes = QFileInfo(box->filePath()).size();
         if (i == 0)
             continue; // warm-up

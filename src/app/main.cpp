@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "appsettings.h"
+#include "appcomposition.h"
 #include "handover.h"
-#include "screenshot.h"
 #include "updateresult.h"
 
 #include <QApplication>
-#include <QTranslator>
 
 int main(int argc, char* argv[])
 {
@@ -24,14 +22,7 @@ int main(int argc, char* argv[])
     }
 
     QApplication::setQuitOnLastWindowClosed(false);
-
-    QTranslator startupTranslator;
-    if (startupTranslator.load(
-            QCoreApplication::applicationDirPath() +
-            QStringLiteral("/languages/%1").arg(AppSettings::text(Keys::languageFile))))
-        QCoreApplication::installTranslator(&startupTranslator);
-
-    Screenshot window;
+    AppComposition composition;
 
     if (mode.kind == StartMode::UpdateCompleted)
         showUpdateResult(true);

@@ -2,7 +2,6 @@
 #include "captureflow.h"
 
 #include <QFileInfo>
-#include <QPainter>
 
 QRect CaptureFlow::selectedRect(const QPoint& p1, const QPoint& p2, const QRect& desktop)
 {
@@ -30,14 +29,4 @@ QPixmap CaptureFlow::loadImage(const QString& path)
     if (image.isNull() || image.width() <= 9 || image.height() <= 9)
         return {};
     return image;
-}
-
-QPixmap CaptureFlow::stackBelow(const QPixmap& top, const QPixmap& bottom)
-{
-    QPixmap result(qMax(top.width(), bottom.width()), top.height() + bottom.height());
-    result.fill(Qt::white);
-    QPainter painter(&result);
-    painter.drawPixmap(0, 0, top);
-    painter.drawPixmap(0, top.height(), bottom);
-    return result;
 }

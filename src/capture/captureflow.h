@@ -7,7 +7,7 @@
 #include <QString>
 
 // The rules of the capture commands that need no window: which part of a
-// grab a selection keeps, which files are taken, how images are stacked.
+// grab a selection keeps, which files are taken.
 class CaptureFlow {
 public:
     // The part of a grab of desktop to keep for a selection from p1 to p2
@@ -21,7 +21,4 @@ public:
 
     // Loads an image file; null when unreadable or 9 pixels or less either way.
     static QPixmap loadImage(const QString& path);
-
-    // bottom below top, both left-aligned, on white.
-    static QPixmap stackBelow(const QPixmap& top, const QPixmap& bottom);
 };

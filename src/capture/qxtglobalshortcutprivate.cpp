@@ -63,14 +63,24 @@ bool QxtGlobalShortcutPrivate::setShortcut(const QKeySequence& shortcut)
         key = Qt::Key(first & ~int(hotkeyModifiers));
         mods = Qt::KeyboardModifiers(first & int(hotkeyModifiers));
     }
-    const quint32 nativeKey = toNativeKeycode(key);
+    const QList<quint32> nativeKeys = toNativeKeycodes(key);
     const quint32 nativeMods = toNativeModifiers(mods);
     // An empty sequence or a key without a native code is not grabbed: native
-    // key 0 would stand for every key of the keyboard.
-    const bool ok = nativeKey != 0 && registerHotkey(nativeKey, nativeMods);
-    if (ok)
-        hotkeyRegistry.insert(qMakePair(nativeKey, nativeMods), q);
-    else
+    // key 0 would stand for every key of the keyboard. The first code must be
+    // taken; a second code of the same key (the keypad's Enter) is a bonus.
+    bool ok = false;
+    for (int i = 0; i < nativeKeys.size(); ++i) {
+        const quint32 nativeKey = nativeKeys.at(i);
+        if (nativeKey == 0 || !registerHotkey(nativeKey, nativeMods)) {
+            if (i == 0)
+                break;
+            continue;
+        }
+        ok = true;
+        registered.append(qMakePair(nativeKey, nativeMods));
+        hotkeyRegistry.insert(registered.last(), q);
+    }
+    if (!ok)
         qWarning() << "QxtGlobalShortcut failed to register:"
                    << sequence().toString(QKeySequence::PortableText);
     return ok;
@@ -78,15 +88,14 @@ bool QxtGlobalShortcutPrivate::setShortcut(const QKeySequence& shortcut)
 
 bool QxtGlobalShortcutPrivate::unsetShortcut()
 {
-    const quint32 nativeKey = toNativeKeycode(key);
-    const quint32 nativeMods = toNativeModifiers(mods);
-    const NativeHotkey hotkey = qMakePair(nativeKey, nativeMods);
-    bool ok = false;
-    if (nativeKey != 0 && hotkeyRegistry.value(hotkey) == q) {
-        ok = unregisterHotkey(nativeKey, nativeMods);
-        if (ok)
+    bool ok = !registered.isEmpty();
+    for (const NativeHotkey& hotkey : qAsConst(registered)) {
+        if (hotkeyRegistry.value(hotkey) == q && unregisterHotkey(hotkey.first, hotkey.second))
             hotkeyRegistry.remove(hotkey);
+        else
+            ok = false;
     }
+    registered.clear();
     if (!ok)
         qWarning() << "QxtGlobalShortcut failed to unregister:"
                    << sequence().toString(QKeySequence::PortableText);
@@ -98,6 +107,11 @@ bool QxtGlobalShortcutPrivate::unsetShortcut()
 quint32 QxtGlobalShortcutPrivate::toNativeKeycode(Qt::Key key)
 {
     return Platform::hotkeys()->nativeKeycode(key);
+}
+
+QList<quint32> QxtGlobalShortcutPrivate::toNativeKeycodes(Qt::Key key)
+{
+    return Platform::hotkeys()->nativeKeycodes(key);
 }
 
 quint32 QxtGlobalShortcutPrivate::toNativeModifiers(Qt::KeyboardModifiers modifiers)

@@ -27,6 +27,7 @@ public:
     QKeySequence sequence() const;
 
     static quint32 toNativeKeycode(Qt::Key key);
+    static QList<quint32> toNativeKeycodes(Qt::Key key);
     static quint32 toNativeModifiers(Qt::KeyboardModifiers modifiers);
     static bool registerHotkey(quint32 nativeKey, quint32 nativeMods);
     static bool unregisterHotkey(quint32 nativeKey, quint32 nativeMods);
@@ -38,6 +39,10 @@ public:
     static QHash<NativeHotkey, QPointer<QxtGlobalShortcut>> hotkeyRegistry;
 
 private:
+    // The native combinations this shortcut holds, exactly as registered:
+    // releasing them never depends on the keyboard map of the moment.
+    QList<NativeHotkey> registered;
+
     // Live private parts. The first one is the filter installed in the event
     // dispatcher; when it goes, the next one takes over, so exactly one
     // filter is installed while any shortcut exists.

@@ -2,6 +2,7 @@
 #include "analytics.h"
 
 #include "appsettings.h"
+#include "endpoints.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -14,10 +15,9 @@
 #include <QTimer>
 #include <QUrl>
 
-Analytics::Analytics(QObject* parent) : QObject(parent)
+Analytics::Analytics(QNetworkAccessManager* network, QObject* parent)
+    : QObject(parent), manager(network)
 {
-    manager = new QNetworkAccessManager(this);
-    connect(manager, &QNetworkAccessManager::finished, this, &Analytics::receiveAnalyticsView);
 }
 
 void Analytics::start()
@@ -49,11 +49,7 @@ QByteArray Analytics::payload(const QString& params)
     body += QStringLiteral("&av=") + QCoreApplication::applicationVersion();
     if (params != QString())
         body += QStringLiteral("&t=event&") + params;
-    QByteArray utf8 = body.toUtf8();
-    const int nul = utf8.indexOf('\0');
-    if (nul >= 0)
-        utf8.truncate(nul);
-    return utf8;
+    return Endpoints::upToNul(body.toUtf8());
 }
 
 void Analytics::requestAnalyticsView()
@@ -66,7 +62,8 @@ void Analytics::requestAnalyticsView(QString params)
     QNetworkRequest request(QUrl(AppSettings::text(Keys::analyticsUrl)));
     request.setHeader(QNetworkRequest::ContentTypeHeader,
                       QStringLiteral("application/x-www-form-urlencoded"));
-    manager->post(request, payload(params));
+    QNetworkReply* reply = manager->post(request, payload(params));
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { receiveAnalyticsView(reply); });
 }
 
 void Analytics::receiveAnalyticsView(QNetworkReply* reply)

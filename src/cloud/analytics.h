@@ -13,7 +13,8 @@ class QTimer;
 class Analytics : public QObject {
     Q_OBJECT
 public:
-    explicit Analytics(QObject* parent = nullptr);
+    // Hits go through network (not owned).
+    explicit Analytics(QNetworkAccessManager* network, QObject* parent = nullptr);
 
     // Creates the timer and sends the first hit.
     void start();

@@ -4,6 +4,7 @@
 #include "appsettings.h"
 #include "dialogs.h"
 #include "endpoints.h"
+#include "exportfiles.h"
 #include "ui_uploadprogress.h"
 
 #include <QClipboard>
@@ -21,13 +22,6 @@
 #include <memory>
 
 namespace {
-
-// The reply as text: UTF-8 up to the first NUL byte, as the server means it.
-QString replyText(const QByteArray& body)
-{
-    const int nul = body.indexOf('\0');
-    return QString::fromUtf8(nul >= 0 ? body.left(nul) : body);
-}
 
 // A file name inside the quoted filename parameter. Quotes and line breaks
 // would end the parameter or the header, so they are sent percent-encoded as
@@ -71,7 +65,9 @@ void UploadProgress::uploadFile(const QString& filePath)
     }
 
     showProgressView();
-    manager = new QNetworkAccessManager(this);
+    // A box used on its own (no shared manager given) brings its own.
+    if (!manager)
+        manager = new QNetworkAccessManager(this);
     applyTexts();
 
     const QUrl url = Endpoints::url(Keys::apiUrl, QStringLiteral("upload.php"),
@@ -148,7 +144,7 @@ void UploadProgress::requestFinished()
             failed = true;
             applyTexts();
             ui->label_done_icon->hide();
-            showMessage(failureText(replyText(body)), true);
+            showMessage(failureText(Endpoints::replyText(body)), true);
         }
         if (!alive)
             return;
@@ -207,13 +203,8 @@ void UploadProgress::uploadProgress(qint64 done, qint64 total)
 bool UploadProgress::saveToDesktop()
 {
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    const QString folder = desktop + QStringLiteral("/Zorvane/");
-    QDir().mkpath(folder);
-
-    QString target = folder + QStringLiteral("screenshot1.png");
-    for (int n = 2; QFile::exists(target) && n <= 301; ++n)
-        target = desktop + QStringLiteral("/Zorvane/screenshot%1.png").arg(n);
-
+    QDir().mkpath(ExportFiles::saveFolder(desktop));
+    const QString target = ExportFiles::saveProposal(desktop);
     // rename never replaces an existing file and copies across file systems.
     if (!QFile::rename(path, target))
         return false;

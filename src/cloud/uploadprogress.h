@@ -35,6 +35,9 @@ public:
     // Shows the completion notice when the box was hidden (not owned).
     void setTrayIcon(QSystemTrayIcon* icon) { trayIcon = icon; }
 
+    // The manager the upload goes through (not owned); set before uploadFile.
+    void setNetwork(QNetworkAccessManager* network) { manager = network; }
+
     // Starts the upload of path.
     void uploadFile(const QString& path);
     // Moves the uploaded file to the next free Desktop/Zorvane/screenshotN.png;

@@ -36,11 +36,20 @@ QUrl url(const QString& base, const QString& path, const QueryValues& query)
     return QUrl::fromEncoded(text, QUrl::StrictMode);
 }
 
+QByteArray upToNul(const QByteArray& bytes)
+{
+    const int nul = bytes.indexOf('\0');
+    return nul >= 0 ? bytes.left(nul) : bytes;
+}
+
+QString replyText(const QByteArray& body)
+{
+    return QString::fromUtf8(upToNul(body));
+}
+
 QJsonObject decodeReply(const QByteArray& body, bool* isObject)
 {
-    const int nul = body.indexOf('\0');
-    const QByteArray text = nul >= 0 ? body.left(nul) : body;
-    const QJsonDocument doc = QJsonDocument::fromJson(QString::fromUtf8(text).toUtf8());
+    const QJsonDocument doc = QJsonDocument::fromJson(replyText(body).toUtf8());
     if (isObject)
         *isObject = doc.isObject();
     return doc.object();

@@ -21,6 +21,11 @@ QUrl url(const QString& base, const QString& path, const QueryValues& query = {}
 // A form body "a=1&b=2" with every value percent-encoded.
 QByteArray formBody(const QueryValues& values);
 
+// Bytes up to the first NUL byte (all of them without one). The server ends
+// its answers there, and a request body must not carry one either.
+QByteArray upToNul(const QByteArray& bytes);
+// A reply body as text: UTF-8 up to the first NUL byte.
+QString replyText(const QByteArray& body);
 // A reply body as the server sends it: UTF-8 up to the first NUL byte,
 // parsed as a JSON object (empty object when it is not one).
 QJsonObject decodeReply(const QByteArray& body, bool* isObject = nullptr);

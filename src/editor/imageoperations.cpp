@@ -4,6 +4,8 @@
 #include "blur.h"
 #include "editordocument.h"
 
+#include <QPainter>
+
 ImageOperations::ImageOperations(EditorDocument& document) : doc(document) {}
 
 bool ImageOperations::crop(const QRect& rect)
@@ -28,6 +30,22 @@ bool ImageOperations::replaceImage(const QPixmap& image)
     if (image.isNull())
         return false;
     enterImage(image, QPoint());
+    return true;
+}
+
+bool ImageOperations::appendBelow(const QPixmap& picture)
+{
+    if (doc.screenImage.isNull() || picture.isNull())
+        return false;
+    const QPixmap& top = doc.screenImage;
+    QPixmap result(qMax(top.width(), picture.width()), top.height() + picture.height());
+    result.fill(Qt::white);
+    {
+        QPainter painter(&result);
+        painter.drawPixmap(0, 0, top);
+        painter.drawPixmap(0, top.height(), picture);
+    }
+    enterImage(result, QPoint());
     return true;
 }
 

@@ -26,8 +26,11 @@ public:
     bool crop(const QRect& rect);
     // Blurs rect of the base image; the records over it stay editable.
     bool blur(const QRect& rect);
-    // Makes image the new base image (a picture appended below, ...).
+    // Makes image the new base image.
     bool replaceImage(const QPixmap& image);
+    // Makes the base image and picture below it, both left-aligned on white,
+    // the new base image. False, and nothing changes, without both.
+    bool appendBelow(const QPixmap& picture);
 
     // Subtracts (dx, dy) from the points and rectangle of every record and
     // points them at the current base image.

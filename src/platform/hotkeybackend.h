@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <Qt>
 
 // System-wide hotkeys of the window system. A hotkey is a native key code
@@ -11,6 +12,14 @@ public:
     virtual ~HotkeyBackend() = default;
 
     virtual quint32 nativeKeycode(Qt::Key key) = 0;
+    // Every native key code that stands for key: the first is
+    // nativeKeycode(key), more follow where the keyboard has the key twice
+    // (Return and the keypad's Enter). Empty when there is none.
+    virtual QList<quint32> nativeKeycodes(Qt::Key key)
+    {
+        const quint32 code = nativeKeycode(key);
+        return code ? QList<quint32>{code} : QList<quint32>{};
+    }
     virtual quint32 nativeModifiers(Qt::KeyboardModifiers modifiers) = 0;
 
     // Takes the combination for the whole desktop; false when the window

@@ -12,44 +12,58 @@
 #include <QX11Info>
 #include <memory>
 
+namespace {
+
+struct Backends {
+    std::unique_ptr<HotkeyBackend> hotkeys;
+    std::unique_ptr<CursorSource> cursor;
+    std::unique_ptr<ScreenSource> screen;
+};
+
+Backends& chosen()
+{
+    static Backends backends;
+    return backends;
+}
+
+} // namespace
+
 bool Platform::isX11()
 {
     return qGuiApp && QGuiApplication::platformName() == QLatin1String("xcb") &&
            QX11Info::isPlatformX11() && QX11Info::connection();
 }
 
+void Platform::choose()
+{
+    Backends& b = chosen();
+    if (b.hotkeys)
+        return;
+    if (isX11()) {
+        b.hotkeys = std::make_unique<X11HotkeyBackend>();
+        b.cursor = std::make_unique<X11CursorSource>();
+        b.screen = std::make_unique<X11ScreenSource>();
+    } else {
+        b.hotkeys = std::make_unique<NullHotkeyBackend>();
+        b.cursor = std::make_unique<NullCursorSource>();
+        b.screen = std::make_unique<NullScreenSource>();
+    }
+}
+
 HotkeyBackend* Platform::hotkeys()
 {
-    static std::unique_ptr<HotkeyBackend> backend;
-    if (!backend) {
-        if (isX11())
-            backend = std::make_unique<X11HotkeyBackend>();
-        else
-            backend = std::make_unique<NullHotkeyBackend>();
-    }
-    return backend.get();
+    choose();
+    return chosen().hotkeys.get();
 }
 
 CursorSource* Platform::cursor()
 {
-    static std::unique_ptr<CursorSource> source;
-    if (!source) {
-        if (isX11())
-            source = std::make_unique<X11CursorSource>();
-        else
-            source = std::make_unique<NullCursorSource>();
-    }
-    return source.get();
+    choose();
+    return chosen().cursor.get();
 }
 
 ScreenSource* Platform::screen()
 {
-    static std::unique_ptr<ScreenSource> source;
-    if (!source) {
-        if (isX11())
-            source = std::make_unique<X11ScreenSource>();
-        else
-            source = std::make_unique<NullScreenSource>();
-    }
-    return source.get();
+    choose();
+    return chosen().screen.get();
 }

@@ -5,10 +5,13 @@ class CursorSource;
 class HotkeyBackend;
 class ScreenSource;
 
-// Picks the window-system implementations once per process: the X11 ones on
-// an X display, the null ones elsewhere (offscreen, Wayland).
+// The window-system implementations of the process: the X11 ones on an X
+// display, the null ones elsewhere (offscreen, Wayland). choose() makes the
+// one choice for all three; the program makes it at start-up, and a reader
+// that comes first (a test without the program's start-up) makes it then.
 class Platform {
 public:
+    static void choose();
     static HotkeyBackend* hotkeys();
     static CursorSource* cursor();
     static ScreenSource* screen();

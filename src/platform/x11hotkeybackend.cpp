@@ -140,6 +140,20 @@ quint32 X11HotkeyBackend::nativeKeycode(Qt::Key key)
     return code;
 }
 
+QList<quint32> X11HotkeyBackend::nativeKeycodes(Qt::Key key)
+{
+    QList<quint32> codes;
+    if (const quint32 code = nativeKeycode(key))
+        codes.append(code);
+    // Return and the keypad's Enter are one key to a hotkey: either fires it.
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        const quint32 other = keycodeForKeysym(key == Qt::Key_Return ? XK_KP_Enter : XK_Return);
+        if (other != 0 && !codes.contains(other))
+            codes.append(other);
+    }
+    return codes;
+}
+
 quint32 X11HotkeyBackend::nativeModifiers(Qt::KeyboardModifiers modifiers)
 {
     quint32 native = 0;
@@ -209,7 +223,7 @@ bool X11HotkeyBackend::grab(quint32 nativeKey, quint32 nativeMods)
             xcb_ungrab_key(c, xcb_keycode_t(nativeKey), rootWindow(), quint16(nativeMods) | lock);
         xcb_flush(c);
     } else {
-        held.insert({nativeKey, nativeMods});
+        held.insert({nativeKey, nativeMods}, variants);
     }
     return ok;
 }
@@ -219,9 +233,11 @@ bool X11HotkeyBackend::ungrab(quint32 nativeKey, quint32 nativeMods)
     xcb_connection_t* c = connection();
     if (!c || nativeKey == 0 || nativeKey > 255)
         return false;
+    const auto it = held.constFind({nativeKey, nativeMods});
+    const QList<quint16> variants = it != held.constEnd() ? *it : lockVariants();
     held.remove({nativeKey, nativeMods});
     QList<xcb_void_cookie_t> cookies;
-    for (quint16 lock : lockVariants()) {
+    for (quint16 lock : variants) {
         cookies.append(xcb_ungrab_key_checked(c, xcb_keycode_t(nativeKey), rootWindow(),
                                               quint16(nativeMods) | lock));
     }

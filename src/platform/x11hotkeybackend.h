@@ -3,9 +3,9 @@
 
 #include "hotkeybackend.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
-#include <QSet>
 
 // Hotkeys as passive key grabs on the root window. The native key is the X
 // keycode of the key's keysym, the native modifiers are the X modifier mask.
@@ -16,6 +16,7 @@
 class X11HotkeyBackend : public HotkeyBackend {
 public:
     quint32 nativeKeycode(Qt::Key key) override;
+    QList<quint32> nativeKeycodes(Qt::Key key) override;
     quint32 nativeModifiers(Qt::KeyboardModifiers modifiers) override;
     bool grab(quint32 nativeKey, quint32 nativeMods) override;
     bool ungrab(quint32 nativeKey, quint32 nativeMods) override;
@@ -30,5 +31,7 @@ private:
     QList<quint16> lockVariants();
     quint16 numLockMask();
 
-    QSet<QPair<quint32, quint32>> held;
+    // Each held combination with the modifier masks it was grabbed with, so
+    // that it is released exactly as taken even after the lock keys moved.
+    QHash<QPair<quint32, quint32>, QList<quint16>> held;
 };

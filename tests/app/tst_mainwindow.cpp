@@ -2,11 +2,15 @@
 // The tray application as a user meets it: a real tray host (trayer) on its
 // own display, real clicks, the settings store, and the analytics hits as
 // they reach a loopback server.
+#include "analytics.h"
+#include "appcomposition.h"
 #include "appsettings.h"
 #include "editordocument.h"
 #include "httprecorder.h"
+#include "languageswitcher.h"
 #include "screenshot.h"
 #include "testenv.h"
+#include "trayicon.h"
 
 #include <QMenu>
 #include <QProcess>
@@ -33,7 +37,7 @@ private slots:
         QVERIFY(AppSettings::text(Keys::uuid).isEmpty());
         QString first;
         {
-            Screenshot window;
+            AppComposition app;
             first = AppSettings::text(Keys::uuid);
             QCOMPARE(first.size(), 38);
             QVERIFY(first.startsWith('{') && first.endsWith('}'));
@@ -46,20 +50,21 @@ private slots:
             QCOMPARE(hit.header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
             QCOMPARE(hit.body, expectedHit(first, QString()));
 
-            window.requestAnalyticsView(QStringLiteral("ec=CaptureAction&ea=CaptureRegion"));
+            app.analytics()->requestAnalyticsView(
+                QStringLiteral("ec=CaptureAction&ea=CaptureRegion"));
             QVERIFY(recorder->waitForRequests(2));
             QCOMPARE(recorder->requests().at(1).body,
                      expectedHit(first, "ec=CaptureAction&ea=CaptureRegion"));
         }
-        Screenshot again;
+        AppComposition again;
         QCOMPARE(AppSettings::text(Keys::uuid), first);
     }
 
     void trayMenuOrder()
     {
-        Screenshot window;
+        AppComposition app;
         QStringList entries;
-        for (QAction* a : window.systemTrayMenu()->actions())
+        for (QAction* a : app.tray()->systemTrayMenu()->actions())
             entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(entries,
                  (QStringList{"&Capture Region", "&Capture Full Screen", "&Capture Video", "-",
@@ -69,15 +74,15 @@ private slots:
 
     void trayClickReachesTheIcon()
     {
-        Screenshot window;
+        AppComposition app;
+        QSystemTrayIcon* icon = app.tray()->systemTrayIcon();
         QList<QSystemTrayIcon::ActivationReason> activated;
-        connect(window.systemTrayIcon(), &QSystemTrayIcon::activated, this,
+        connect(icon, &QSystemTrayIcon::activated, this,
                 [&](QSystemTrayIcon::ActivationReason r) { activated << r; });
         // trayer embeds the icon a moment after it is shown.
-        QVERIFY(TestEnv::waitFor([&] { return window.systemTrayIcon()->geometry().width() > 0; },
-                                 10000));
+        QVERIFY(TestEnv::waitFor([&] { return icon->geometry().width() > 0; }, 10000));
         QTest::qWait(300); // let trayer settle the icon's final place
-        const QPoint c = window.systemTrayIcon()->geometry().center();
+        const QPoint c = icon->geometry().center();
         QProcess::execute(
             "xdotool", {"mousemove", QString::number(c.x()), QString::number(c.y()), "click", "1"});
         QVERIFY(TestEnv::waitFor([&] { return activated.size() > 0; }, 5000));
@@ -86,16 +91,15 @@ private slots:
 
     void closingTheEditorKeepsTheTray()
     {
-        Screenshot window;
+        AppComposition app;
+        Screenshot& window = *app.editor();
         QPixmap picture(300, 200);
         picture.fill(Qt::blue);
-        window.document()->screenImage = picture;
-        window.document()->enterImage();
-        window.show();
+        window.showCapture(picture);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.close();
         QVERIFY(!window.isVisible());
-        QVERIFY(window.systemTrayIcon()->isVisible());
+        QVERIFY(app.tray()->systemTrayIcon()->isVisible());
         QVERIFY(window.document()->isEmpty());
         QVERIFY(window.document()->history.isEmpty());
         // The process is still running: the event loop keeps going.
@@ -106,14 +110,14 @@ private slots:
 
     void languageSwitchRetranslatesTheTrayMenu()
     {
-        Screenshot window;
+        AppComposition app;
+        QMenu* menu = app.tray()->systemTrayMenu();
         recorder->clear();
         AppSettings::setValue(Keys::languageFile, "Deutsch.de.qm");
         AppSettings::setValue(Keys::language, "de");
-        QMetaObject::invokeMethod(&window, "changeLang");
-        QTRY_COMPARE(window.systemTrayMenu()->actions().at(0)->text(),
-                     QString("Be&reich aufnehmen"));
-        QCOMPARE(window.systemTrayMenu()->actions().last()->text(), QString("&Beenden"));
+        app.language()->changeLang();
+        QTRY_COMPARE(menu->actions().at(0)->text(), QString("Be&reich aufnehmen"));
+        QCOMPARE(menu->actions().last()->text(), QString("&Beenden"));
         // The switch is reported with the stored language code.
         QVERIFY(TestEnv::waitFor([&] {
             for (const auto& r : recorder->requests())
@@ -123,8 +127,8 @@ private slots:
         }));
 
         AppSettings::setValue(Keys::languageFile, "English.en.qm");
-        QMetaObject::invokeMethod(&window, "changeLang");
-        QTRY_COMPARE(window.systemTrayMenu()->actions().at(0)->text(), QString("&Capture Region"));
+        app.language()->changeLang();
+        QTRY_COMPARE(menu->actions().at(0)->text(), QString("&Capture Region"));
     }
 
     void redoAnswersBothShortcuts_data()

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The editor window's size and place for a captured image on a 1920x1080
 // display (no window manager, so the geometry is exactly what was asked).
+#include "appcomposition.h"
+#include "capturecontroller.h"
 #include "editordocument.h"
 #include "screenshot.h"
+#include "trayicon.h"
+#include "uploadlauncher.h"
 
 #include <QtTest>
 
@@ -26,7 +30,8 @@ private slots:
     {
         QFETCH(QSize, image);
         QFETCH(QRect, expected);
-        Screenshot window;
+        AppComposition app;
+        Screenshot& window = *app.editor();
         QPixmap picture(image);
         picture.fill(Qt::gray);
         window.document()->screenImage = picture;

@@ -3,7 +3,9 @@
 // whose desktop shows a known pattern: region captures dragged with real
 // pointer input, full-screen captures with the cursor, the hotkeys, opened
 // and dropped image files.
+#include "appcomposition.h"
 #include "appsettings.h"
+#include "capturecontroller.h"
 #include "desktopgrabber.h"
 #include "editordocument.h"
 #include "httprecorder.h"
@@ -62,6 +64,7 @@ class TestCapture : public QObject {
 private:
     HttpRecorder* recorder = nullptr;
     QImage desktop;
+    AppComposition* app = nullptr;
     Screenshot* window = nullptr;
 
     EditorDocument* doc() const { return window->document(); }
@@ -130,7 +133,8 @@ private slots:
     void init()
     {
         QVERIFY(xdotool({"mousemove", QString::number(parked.x()), QString::number(parked.y())}));
-        window = new Screenshot;
+        app = new AppComposition;
+        window = app->editor();
         recorder->clear();
     }
 
@@ -140,7 +144,8 @@ private slots:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<SelectRegion*>(w))
                 w->hide();
-        delete window;
+        delete app;
+        app = nullptr;
         window = nullptr;
     }
 
@@ -166,7 +171,7 @@ private slots:
         QFETCH(QPoint, from);
         QFETCH(QPoint, to);
         QFETCH(QRect, part);
-        window->clickCaptureRegion();
+        app->capture()->clickCaptureRegion();
         SelectRegion* overlay = openOverlay();
         QVERIFY(overlay);
         QCOMPARE(overlay->geometry(), QRect(QPoint(0, 0), desktopSize));
@@ -189,7 +194,7 @@ private slots:
 
     void addPictureCaptureAppendsTheRegionBelow()
     {
-        window->openFile(writeImage(QStringLiteral("base.png"), {200, 50}, Qt::red));
+        app->capture()->openFile(writeImage(QStringLiteral("base.png"), {200, 50}, Qt::red));
         QVERIFY(editorShown());
         window->findChild<QPushButton*>("bt_add_picture")->click();
         SelectRegion* overlay = openOverlay();
@@ -198,7 +203,7 @@ private slots:
         QVERIFY(analyticsEvent("ec=EditorButtons&ea=Tools.AddPicture"));
         // The add-picture capture is also what a region capture does while
         // the editor is open; neither starts a second overlay meanwhile.
-        window->clickCaptureRegion();
+        app->capture()->clickCaptureRegion();
         QCOMPARE(overlayCount(), 1);
 
         QVERIFY(xdotool({"mousemove", "100", "100", "mousedown", "1", "mousemove", "150", "130",
@@ -212,12 +217,12 @@ private slots:
 
     void escapeCancelsAndTheNextCaptureStartsAtOnce()
     {
-        window->clickCaptureRegion();
+        app->capture()->clickCaptureRegion();
         QPointer<SelectRegion> overlay = openOverlay();
         QVERIFY(overlay);
         // While the overlay is open other capture commands do nothing.
-        window->clickCaptureRegion();
-        window->clickCapture();
+        app->capture()->clickCaptureRegion();
+        app->capture()->clickCapture();
         QCOMPARE(overlayCount(), 1);
         QVERIFY(!window->isVisible());
 
@@ -228,11 +233,11 @@ private slots:
         QVERIFY(doc()->history.isEmpty());
 
         // Empty means empty: an opened file starts a new picture.
-        window->openFile(writeImage(QStringLiteral("after.png"), {40, 30}, Qt::green));
+        app->capture()->openFile(writeImage(QStringLiteral("after.png"), {40, 30}, Qt::green));
         QCOMPARE(doc()->screenImage.size(), QSize(40, 30));
         window->close();
 
-        window->clickCaptureRegion();
+        app->capture()->clickCaptureRegion();
         QVERIFY(openOverlay());
     }
 
@@ -244,7 +249,7 @@ private slots:
         QVERIFY(!cursor.image.isNull());
         QVERIFY(cursor.hotspot != QPoint(0, 0));
 
-        window->clickCapture();
+        app->capture()->clickCapture();
         QVERIFY(editorShown());
         QVERIFY(analyticsEvent("ec=CaptureAction&ea=CaptureFullScreen"));
         QImage expected = desktop;
@@ -296,13 +301,13 @@ private slots:
     void fullScreenCaptureReplacesAShownPicture()
     {
         const QString path = writeImage(QStringLiteral("shown.png"), {300, 200}, Qt::red);
-        window->openFile(path);
+        app->capture()->openFile(path);
         QVERIFY(editorShown());
         doc()->objects.append(DrawObject());
         doc()->pushHistory();
         const QRect wasAt = window->frameGeometry();
 
-        window->clickCapture();
+        app->capture()->clickCapture();
         QVERIFY(editorShown());
         QCOMPARE(doc()->screenImage.size(), desktopSize);
         // The window was gone from the screen before the grab.
@@ -343,10 +348,11 @@ private slots:
 
     void hotkeysFollowTheSettings()
     {
-        delete window;
+        delete app;
         AppSettings::setValue(Keys::regionCapture, QStringLiteral("Ctrl+F7"));
         AppSettings::setValue(Keys::fullScreenCapture, QStringLiteral("Shift+F8"));
-        window = new Screenshot;
+        app = new AppComposition;
+        window = app->editor();
         QVERIFY(xdotool({"key", "ctrl+F7"}));
         QPointer<SelectRegion> overlay = openOverlay();
         QVERIFY(overlay);
@@ -382,7 +388,7 @@ private slots:
             file.write("not a picture");
         }
         DialogScript dialogs;
-        window->openFile(path);
+        app->capture()->openFile(path);
         if (accepted) {
             QVERIFY(dialogs.asked().isEmpty());
             QVERIFY(editorShown());
@@ -402,7 +408,7 @@ private slots:
     {
         const QString path = writeImage(QStringLiteral("asked.jpg"), {40, 30}, Qt::green);
         DialogScript dialogs;
-        window->openFile(); // cancelled
+        app->capture()->openFile(); // cancelled
         QCOMPARE(dialogs.asked().size(), 1);
         const DialogRequest& request = dialogs.asked().at(0);
         QCOMPARE(request.kind, DialogRequest::OpenFile);
@@ -412,14 +418,14 @@ private slots:
         QVERIFY(doc()->screenImage.isNull());
 
         dialogs.answer(path);
-        window->openFile();
+        app->capture()->openFile();
         QVERIFY(editorShown());
         QCOMPARE(doc()->screenImage.size(), QSize(40, 30));
     }
 
     void secondImageIsStackedBelow()
     {
-        window->openFile(writeImage(QStringLiteral("wide.png"), {500, 40}, Qt::red));
+        app->capture()->openFile(writeImage(QStringLiteral("wide.png"), {500, 40}, Qt::red));
         QVERIFY(editorShown());
         doc()->objects.append(DrawObject());
         doc()->pushHistory();
@@ -427,7 +433,7 @@ private slots:
         window->move(40, 30);
         QVERIFY(TestEnv::waitFor([&] { return window->pos() == QPoint(40, 30); }));
 
-        window->openFile(writeImage(QStringLiteral("narrow.png"), {300, 30}, Qt::blue));
+        app->capture()->openFile(writeImage(QStringLiteral("narrow.png"), {300, 30}, Qt::blue));
         const QImage stacked = asRgb(doc()->screenImage);
         QCOMPARE(stacked.size(), QSize(500, 70));
         QCOMPARE(stacked.pixelColor(10, 10), QColor(Qt::red));

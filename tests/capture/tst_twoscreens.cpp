@@ -3,12 +3,16 @@
 // 1280x1024 at 1920,0): the grab covers the whole desktop and a region
 // dragged on the second screen is cut from the right place, whichever
 // screen is the primary one.
+#include "appcomposition.h"
+#include "capturecontroller.h"
 #include "desktopgrabber.h"
 #include "editordocument.h"
 #include "httprecorder.h"
 #include "screenshot.h"
 #include "selectregion.h"
 #include "testenv.h"
+#include "trayicon.h"
+#include "uploadlauncher.h"
 #include "xtestutil.h"
 
 #include <QPointer>
@@ -67,8 +71,10 @@ private slots:
         QCOMPARE(grab.size(), desktopRect.size());
         QVERIFY(withoutCursor(grab.toImage()) == withoutCursor(desktop));
 
-        Screenshot window;
-        window.clickCaptureRegion();
+        AppComposition app;
+
+        Screenshot& window = *app.editor();
+        app.capture()->clickCaptureRegion();
         QPointer<SelectRegion> overlay;
         QVERIFY(TestEnv::waitFor([&] {
             for (QWidget* w : QApplication::topLevelWidgets())

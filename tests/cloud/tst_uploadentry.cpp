@@ -2,10 +2,14 @@
 // The two ways the main window starts uploads, as a user meets them on a
 // 1920x1080 display: the editor's upload button and "Send any file" from the
 // tray menu. A loopback recorder stands in for the cloud.
+#include "appcomposition.h"
 #include "appsettings.h"
+#include "capturecontroller.h"
 #include "editordocument.h"
 #include "httprecorder.h"
 #include "screenshot.h"
+#include "trayicon.h"
+#include "uploadlauncher.h"
 #include "uploadprogress.h"
 #include "uploadtestutil.h"
 
@@ -45,10 +49,6 @@ private:
             return false;
         });
     }
-    static QList<UploadProgress*> boxes(const Screenshot& window)
-    {
-        return window.findChildren<UploadProgress*>();
-    }
     QPoint slot(int step) const { return {screen.width() - 320, screen.height() - 120 * step}; }
 
     static QPixmap picture(const QColor& color)
@@ -61,9 +61,9 @@ private:
     {
         QVERIFY(QMetaObject::invokeMethod(&window, "on_bt_upload_clicked"));
     }
-    static void cancelAll(Screenshot& window)
+    static void cancelAll(AppComposition& app)
     {
-        for (UploadProgress* box : boxes(window))
+        for (UploadProgress* box : app.uploads()->boxes())
             QTest::mouseClick(box->findChild<QPushButton*>("bt_cancel"), Qt::LeftButton);
         flushDeletes();
     }
@@ -93,7 +93,8 @@ private slots:
 
     void editorUpload()
     {
-        Screenshot window;
+        AppComposition app;
+        Screenshot& window = *app.editor();
         window.show();
         const QPixmap shot = picture(Qt::magenta);
         window.document()->screenImage = shot;
@@ -103,8 +104,8 @@ private slots:
         clickUpload(window);
         QVERIFY(!window.isVisible());
         QVERIFY(window.document()->screenImage.isNull());
-        QCOMPARE(boxes(window).size(), 1);
-        UploadProgress* box = boxes(window).at(0);
+        QCOMPARE(app.uploads()->boxes().size(), 1);
+        UploadProgress* box = app.uploads()->boxes().at(0);
         QVERIFY(box->isVisible());
         QVERIFY(box->isTemporaryScreenshot());
         QCOMPARE(box->pos(), slot(1));
@@ -135,8 +136,9 @@ private slots:
         QImage white(200, 120, QImage::Format_RGB32);
         white.fill(Qt::white);
         QVERIFY(white.save(file, "PNG"));
-        Screenshot window;
-        window.openFile(file);
+        AppComposition app;
+        Screenshot& window = *app.editor();
+        app.capture()->openFile(file);
         QVERIFY(window.isVisible());
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -176,7 +178,8 @@ private slots:
 
     void twoEditorUploadsInOneSecondSendTheirOwnPictures()
     {
-        Screenshot window;
+        AppComposition app;
+        Screenshot& window = *app.editor();
         recorder->setResponse(slowAnswer());
         const QList<QColor> colors{Qt::red, Qt::blue};
         for (const QColor& c : colors) {
@@ -194,18 +197,19 @@ private slots:
         QCOMPARE(names.size(), 2);
         QCOMPARE(pixels, (QSet<QRgb>{QColor(Qt::red).rgb(), QColor(Qt::blue).rgb()}));
         // Editor uploads always stand at the first place.
-        for (UploadProgress* box : boxes(window))
+        for (UploadProgress* box : app.uploads()->boxes())
             QCOMPARE(box->pos(), slot(1));
-        cancelAll(window);
+        cancelAll(app);
     }
 
     void emptyEditorUploadsNothing()
     {
-        Screenshot window;
+        AppComposition app;
+        Screenshot& window = *app.editor();
         window.show();
         clickUpload(window);
         QVERIFY(window.isVisible());
-        QVERIFY(boxes(window).isEmpty());
+        QVERIFY(app.uploads()->boxes().isEmpty());
         QVERIFY(waitForHit("ec=EditorButtons&ea=Upload"));
         QTest::qWait(200);
         QVERIFY(uploads().isEmpty());
@@ -232,10 +236,11 @@ private slots:
         headOnly.closeAfterBodyBytes = 0;
         recorder->setResponse(headOnly);
 
-        Screenshot window;
+        AppComposition app;
+
         DialogScript script;
         script.answer(path);
-        window.sendAnyFile();
+        app.uploads()->sendAnyFile();
         QCOMPARE(script.asked().at(0).kind, DialogRequest::OpenFile);
         QCOMPARE(script.asked().at(0).title, QStringLiteral("Open File"));
         QCOMPARE(script.asked().at(0).text, QStringLiteral("Any Files (*)"));
@@ -243,8 +248,8 @@ private slots:
         if (!accepted) {
             QCOMPARE(script.asked().size(), 2);
             QCOMPARE(script.asked().at(1).text,
-                     QStringLiteral("You can't send file more then 100Mb. Sorry!"));
-            QVERIFY(boxes(window).isEmpty());
+                     QStringLiteral("You can't send file more than 100 MB. Sorry!"));
+            QVERIFY(app.uploads()->boxes().isEmpty());
             QTest::qWait(300);
             // An upload of the previous row may still reach the recorder
             // late; none may carry this file.
@@ -254,39 +259,40 @@ private slots:
             for (const auto& upload : uploads())
                 QVERIFY(upload.header("Content-Length") != refused);
         } else {
-            QCOMPARE(boxes(window).size(), 1);
+            QCOMPARE(app.uploads()->boxes().size(), 1);
             QVERIFY(waitForUploads(1));
             const QByteArray mime = QMimeDatabase().mimeTypeForFile(path).name().toUtf8();
             QCOMPARE(uploads().at(0).header("Content-Length"),
                      QByteArray::number(size + expectedBody("big.bin", mime, {}).size()));
-            cancelAll(window);
+            cancelAll(app);
         }
         QFile::remove(path);
     }
 
     void sendAnyFileCancelled()
     {
-        Screenshot window;
+        AppComposition app;
         DialogScript script; // the file dialog is cancelled
-        window.sendAnyFile();
+        app.uploads()->sendAnyFile();
         QCOMPARE(script.asked().size(), 1);
-        QVERIFY(boxes(window).isEmpty());
+        QVERIFY(app.uploads()->boxes().isEmpty());
     }
 
     void concurrentUploadsStackUpwards()
     {
-        Screenshot window;
+        AppComposition app;
+        Screenshot& window = *app.editor();
         recorder->setResponse(slowAnswer());
         DialogScript script;
         for (int i = 1; i <= 3; ++i) {
             const QString path = QDir::tempPath() + QStringLiteral("/file%1.txt").arg(i);
             QVERIFY(writeFile(path, QByteArray::number(i)));
             script.answer(path);
-            window.sendAnyFile();
+            app.uploads()->sendAnyFile();
         }
-        QCOMPARE(boxes(window).size(), 3);
+        QCOMPARE(app.uploads()->boxes().size(), 3);
         QList<QPoint> places;
-        for (UploadProgress* box : boxes(window)) {
+        for (UploadProgress* box : app.uploads()->boxes()) {
             QVERIFY(box->isVisible());
             QVERIFY(!box->isTemporaryScreenshot());
             places << box->pos();
@@ -297,18 +303,18 @@ private slots:
         // An editor upload meanwhile still takes the first place.
         window.document()->screenImage = picture(Qt::green);
         clickUpload(window);
-        QCOMPARE(boxes(window).size(), 4);
-        QCOMPARE(boxes(window).last()->pos(), slot(1));
+        QCOMPARE(app.uploads()->boxes().size(), 4);
+        QCOMPARE(app.uploads()->boxes().last()->pos(), slot(1));
         QVERIFY(waitForUploads(4));
 
         // Every finished box gives its place back once.
-        cancelAll(window);
-        QVERIFY(boxes(window).isEmpty());
+        cancelAll(app);
+        QVERIFY(app.uploads()->boxes().isEmpty());
         script.answer(QDir::tempPath() + "/file1.txt");
-        window.sendAnyFile();
-        QCOMPARE(boxes(window).size(), 1);
-        QCOMPARE(boxes(window).at(0)->pos(), slot(1));
-        cancelAll(window);
+        app.uploads()->sendAnyFile();
+        QCOMPARE(app.uploads()->boxes().size(), 1);
+        QCOMPARE(app.uploads()->boxes().at(0)->pos(), slot(1));
+        cancelAll(app);
     }
 };
 

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Uploads against a real zorvane-cloud on loopback: the link that lands on
 // the X clipboard serves exactly the bytes that were sent.
+#include "appcomposition.h"
+#include "capturecontroller.h"
 #include "cloudserverprocess.h"
 #include "editordocument.h"
 #include "screenshot.h"
+#include "trayicon.h"
+#include "uploadlauncher.h"
 #include "uploadprogress.h"
 #include "uploadtestutil.h"
 
@@ -58,7 +62,8 @@ private slots:
 
     void editorUploadLinkServesThePicture()
     {
-        Screenshot window;
+        AppComposition app;
+        Screenshot& window = *app.editor();
         QPixmap shot(320, 200);
         shot.fill(Qt::white);
         {
@@ -71,7 +76,7 @@ private slots:
         DialogScript script;
 
         QVERIFY(QMetaObject::invokeMethod(&window, "on_bt_upload_clicked"));
-        auto* box = window.findChild<UploadProgress*>();
+        auto* box = app.uploads()->boxes().value(0);
         QVERIFY(box);
         const QString sentFile = box->filePath();
         const QString link = linkOf(box);
@@ -93,12 +98,13 @@ private slots:
         const QByteArray digest = QCryptographicHash::hash(data, QCryptographicHash::Sha256);
         data.clear();
 
-        Screenshot window;
+        AppComposition app;
+
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         DialogScript script;
         script.answer(path);
-        window.sendAnyFile();
-        auto* box = window.findChild<UploadProgress*>();
+        app.uploads()->sendAnyFile();
+        auto* box = app.uploads()->boxes().value(0);
         QVERIFY(box);
         const QString link = linkOf(box);
         QVERIFY2(link.startsWith(server.baseUrl() + "f/"), qPrintable(link));

@@ -2,9 +2,13 @@
 // An upload box hidden with "_" on a desktop with a real tray (trayer): the
 // upload goes on, the tray announces the link, the box still fades out,
 // deletes itself and gives its place back once.
+#include "appcomposition.h"
+#include "capturecontroller.h"
 #include "editordocument.h"
 #include "httprecorder.h"
 #include "screenshot.h"
+#include "trayicon.h"
+#include "uploadlauncher.h"
 #include "uploadprogress.h"
 #include "uploadtestutil.h"
 
@@ -47,9 +51,10 @@ private slots:
 
     void hiddenBoxAnnouncesThroughTheTray()
     {
-        Screenshot window;
-        QVERIFY(TestEnv::waitFor([&] { return window.systemTrayIcon()->geometry().width() > 0; },
-                                 10000));
+        AppComposition app;
+        Screenshot& window = *app.editor();
+        QVERIFY(TestEnv::waitFor(
+            [&] { return app.tray()->systemTrayIcon()->geometry().width() > 0; }, 10000));
 
         HttpRecorder::Response late{200, "application/json",
                                     "{\"success\":\"true\",\"fileurl\":\"http://l/tray\"}"};
@@ -59,7 +64,7 @@ private slots:
         shot.fill(Qt::yellow);
         window.document()->screenImage = shot;
         QVERIFY(QMetaObject::invokeMethod(&window, "on_bt_upload_clicked"));
-        QPointer<UploadProgress> box = window.findChild<UploadProgress*>();
+        QPointer<UploadProgress> box = app.uploads()->boxes().value(0);
         QVERIFY(box);
         QSignalSpy done(box.data(), &UploadProgress::uploadDone);
         const QString name = QFileInfo(box->filePath()).fileName();
@@ -87,9 +92,9 @@ private slots:
         recorder->setResponse({});
         DialogScript script;
         script.answer(path);
-        window.sendAnyFile();
+        app.uploads()->sendAnyFile();
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        UploadProgress* next = window.findChild<UploadProgress*>();
+        UploadProgress* next = app.uploads()->boxes().value(0);
         QVERIFY(next);
         QCOMPARE(next->pos(), QPoint(screen.width() - 320, screen.height() - 120));
         QVERIFY(waitForReplyHandled(next));
@@ -97,9 +102,9 @@ private slots:
 
     void visibleBoxNeedsNoNotice()
     {
-        Screenshot window;
-        QVERIFY(TestEnv::waitFor([&] { return window.systemTrayIcon()->geometry().width() > 0; },
-                                 10000));
+        AppComposition app;
+        QVERIFY(TestEnv::waitFor(
+            [&] { return app.tray()->systemTrayIcon()->geometry().width() > 0; }, 10000));
         if (QWidget* old = balloon())
             old->hide();
         recorder->setResponse(
@@ -108,8 +113,8 @@ private slots:
         QVERIFY(writeFile(path, "seen"));
         DialogScript script;
         script.answer(path);
-        window.sendAnyFile();
-        QPointer<UploadProgress> box = window.findChild<UploadProgress*>();
+        app.uploads()->sendAnyFile();
+        QPointer<UploadProgress> box = app.uploads()->boxes().value(0);
         QVERIFY(box && box->isVisible());
         QVERIFY(waitForReplyHandled(box));
         QTest::qWait(300);

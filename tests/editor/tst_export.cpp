@@ -4,13 +4,17 @@
 // folders, the clipboard read back with xclip, a real external editor
 // program, the add-picture overlay on a real screen grab, the pen controls
 // and their settings.
+#include "appcomposition.h"
 #include "appsettings.h"
+#include "capturecontroller.h"
 #include "editordocument.h"
 #include "maineditor.h"
 #include "screenshot.h"
 #include "selectregion.h"
 #include "testenv.h"
 #include "textmetrics.h"
+#include "trayicon.h"
+#include "uploadlauncher.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -161,8 +165,10 @@ void TestExport::saveProposesNextNumberAndWritesPng()
     for (const char* name : {"screenshot1.png", "screenshot2.png"})
         QFile(folder + name).open(QIODevice::WriteOnly);
 
-    Screenshot window;
-    window.openFile(writePicture("base.png", 200, 150));
+    AppComposition app;
+
+    Screenshot& window = *app.editor();
+    app.capture()->openFile(writePicture("base.png", 200, 150));
     drawLine(window.document(), 20, 75, 180, 75);
     const QString target = folder + QStringLiteral("chosen.jpg");
     DialogScript dialogs;
@@ -192,8 +198,9 @@ void TestExport::saveProposesNextNumberAndWritesPng()
 
 void TestExport::cancelledSaveLeavesDocument()
 {
-    Screenshot window;
-    window.openFile(writePicture("base.png", 200, 150));
+    AppComposition app;
+    Screenshot& window = *app.editor();
+    app.capture()->openFile(writePicture("base.png", 200, 150));
     EditorDocument* doc = window.document();
     drawLine(doc, 20, 75, 180, 75);
     const QImage before = rgb(doc->screenImage);
@@ -212,8 +219,9 @@ void TestExport::cancelledSaveLeavesDocument()
 
 void TestExport::failedSaveReportedAndDocumentKept()
 {
-    Screenshot window;
-    window.openFile(writePicture("base.png", 200, 150));
+    AppComposition app;
+    Screenshot& window = *app.editor();
+    app.capture()->openFile(writePicture("base.png", 200, 150));
     EditorDocument* doc = window.document();
     drawLine(doc, 20, 75, 180, 75);
     const QImage before = rgb(doc->screenImage);
@@ -237,7 +245,8 @@ void TestExport::failedSaveReportedAndDocumentKept()
 void TestExport::saveAndEditorWithoutPicture()
 {
     AppSettings::setValue(Keys::externalEditor, writeEditorScript(TestEnv::root() + "/unused"));
-    Screenshot window;
+    AppComposition app;
+    Screenshot& window = *app.editor();
     DialogScript dialogs;
     QVERIFY(QMetaObject::invokeMethod(&window, "clickSave"));
     QVERIFY(QMetaObject::invokeMethod(&window, "on_bt_external_editor_clicked"));
@@ -253,8 +262,9 @@ void TestExport::saveAndEditorWithoutPicture()
 
 void TestExport::copyWhileTypingHasFinishedTextOnly()
 {
-    Screenshot window;
-    window.openFile(writePicture("base.png", 300, 200));
+    AppComposition app;
+    Screenshot& window = *app.editor();
+    app.capture()->openFile(writePicture("base.png", 300, 200));
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     EditorDocument* doc = window.document();
 
@@ -297,10 +307,11 @@ void TestExport::externalEditorGetsAnnotatedPng()
 {
     const QString log = TestEnv::root() + QStringLiteral("/editor.log");
     AppSettings::setValue(Keys::externalEditor, writeEditorScript(log));
-    Screenshot window;
+    AppComposition app;
+    Screenshot& window = *app.editor();
     QStringList handed;
     for (int round = 0; round < 2; ++round) {
-        window.openFile(writePicture("base.png", 120, 90));
+        app.capture()->openFile(writePicture("base.png", 120, 90));
         QVERIFY(!button(window, "bt_external_editor")->isHidden());
         drawLine(window.document(), 10, 45, 110, 45);
         QTest::mouseClick(button(window, "bt_external_editor"), Qt::LeftButton);
@@ -330,8 +341,9 @@ void TestExport::externalEditorKeepsDocumentWhenTempUnwritable()
     const QStringList tempDirs = {notAFolder, TestEnv::root() + "/gone/tmp"};
     const QByteArray tmp = qgetenv("TMPDIR");
     for (const QString& tempDir : tempDirs) {
-        Screenshot window;
-        window.openFile(writePicture("base.png", 120, 90));
+        AppComposition app;
+        Screenshot& window = *app.editor();
+        app.capture()->openFile(writePicture("base.png", 120, 90));
         drawLine(window.document(), 10, 45, 110, 45);
 
         qputenv("TMPDIR", QFile::encodeName(tempDir));
@@ -356,13 +368,15 @@ void TestExport::externalEditorKeepsDocumentWhenTempUnwritable()
 void TestExport::externalEditorButtonFollowsSetting()
 {
     {
-        Screenshot window;
-        window.openFile(writePicture("base.png", 120, 90));
+        AppComposition app;
+        Screenshot& window = *app.editor();
+        app.capture()->openFile(writePicture("base.png", 120, 90));
         QVERIFY(button(window, "bt_external_editor")->isHidden());
     }
     AppSettings::setValue(Keys::externalEditor, writeEditorScript(TestEnv::root() + "/log"));
-    Screenshot window;
-    window.openFile(writePicture("base.png", 120, 90));
+    AppComposition app;
+    Screenshot& window = *app.editor();
+    app.capture()->openFile(writePicture("base.png", 120, 90));
     QPushButton* editorButton = button(window, "bt_external_editor");
     QVERIFY(editorButton->isVisible());
     QCOMPARE(editorButton->icon().availableSizes().value(0), QSize(25, 25));
@@ -379,8 +393,9 @@ void TestExport::externalEditorButtonFollowsSetting()
 
 void TestExport::colourChangeRecordsOnlyRealChanges()
 {
-    Screenshot window;
-    window.openFile(writePicture("base.png", 120, 90));
+    AppComposition app;
+    Screenshot& window = *app.editor();
+    app.capture()->openFile(writePicture("base.png", 120, 90));
     EditorDocument* doc = window.document();
     drawLine(doc, 10, 45, 110, 45);
     select(doc, 1);
@@ -414,8 +429,9 @@ void TestExport::colourChangeRecordsOnlyRealChanges()
 
 void TestExport::sizeButtonsRecordOneState()
 {
-    Screenshot window;
-    window.openFile(writePicture("base.png", 120, 90));
+    AppComposition app;
+    Screenshot& window = *app.editor();
+    app.capture()->openFile(writePicture("base.png", 120, 90));
     EditorDocument* doc = window.document();
     drawLine(doc, 10, 45, 110, 45, 7);
     select(doc, 1);
@@ -450,8 +466,9 @@ void TestExport::sizeButtonsRecordOneState()
 
 void TestExport::resizedTextIsMeasuredAgain()
 {
-    Screenshot window;
-    window.openFile(writePicture("base.png", 300, 200));
+    AppComposition app;
+    Screenshot& window = *app.editor();
+    app.capture()->openFile(writePicture("base.png", 300, 200));
     EditorDocument* doc = window.document();
     DrawObject text;
     text.kind = text.KindText;
@@ -479,7 +496,8 @@ void TestExport::resizedTextIsMeasuredAgain()
 void TestExport::penStoredAndRestored()
 {
     {
-        Screenshot window;
+        AppComposition app;
+        Screenshot& window = *app.editor();
         QCOMPARE(window.document()->toolState->size, 7);
         QCOMPARE(window.document()->toolState->color, QColor(Qt::red));
         slider(window)->setValue(9);
@@ -490,7 +508,8 @@ void TestExport::penStoredAndRestored()
     QCOMPARE(AppSettings::value(Keys::sizeTool).toInt(), 9);
     QCOMPARE(AppSettings::text(Keys::colorTool), QStringLiteral("#0080ff"));
     {
-        Screenshot window;
+        AppComposition app;
+        Screenshot& window = *app.editor();
         QCOMPARE(window.document()->toolState->size, 9);
         QCOMPARE(slider(window)->value(), 9);
         QCOMPARE(window.document()->toolState->color, QColor(0, 128, 255));
@@ -499,15 +518,17 @@ void TestExport::penStoredAndRestored()
     // Values nobody could have chosen fall back to usable ones.
     AppSettings::setValue(Keys::sizeTool, 40);
     AppSettings::setValue(Keys::colorTool, QStringLiteral("no such colour"));
-    Screenshot window;
+    AppComposition app;
+    Screenshot& window = *app.editor();
     QCOMPARE(window.document()->toolState->size, 12);
     QCOMPARE(window.document()->toolState->color, QColor(Qt::red));
 }
 
 void TestExport::cropAndBlurFromTheWindow()
 {
-    Screenshot window;
-    window.openFile(writePicture("base.png", 200, 150, Qt::white));
+    AppComposition app;
+    Screenshot& window = *app.editor();
+    app.capture()->openFile(writePicture("base.png", 200, 150, Qt::white));
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     EditorDocument* doc = window.document();
     // A black square in the middle to blur and crop.
@@ -548,8 +569,9 @@ void TestExport::cropAndBlurFromTheWindow()
 
 void TestExport::addPictureBelow()
 {
-    Screenshot window;
-    window.openFile(writePicture("base.png", 200, 150, QColor(10, 20, 30)));
+    AppComposition app;
+    Screenshot& window = *app.editor();
+    app.capture()->openFile(writePicture("base.png", 200, 150, QColor(10, 20, 30)));
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     EditorDocument* doc = window.document();
 
@@ -584,8 +606,9 @@ void TestExport::addPictureBelow()
 
 void TestExport::addPictureCancelledOrTiny()
 {
-    Screenshot window;
-    window.openFile(writePicture("base.png", 200, 150));
+    AppComposition app;
+    Screenshot& window = *app.editor();
+    app.capture()->openFile(writePicture("base.png", 200, 150));
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     EditorDocument* doc = window.document();
     auto overlay = [] {

@@ -32,6 +32,14 @@ QString ExportFiles::editorTempPath(const QString& tempDir, const QDateTime& now
     return path;
 }
 
+QString ExportFiles::withDefaultSuffix(const QString& name)
+{
+    if (!QFileInfo(name).suffix().isEmpty())
+        return name;
+    return name.endsWith(QLatin1Char('.')) ? name + QStringLiteral("png")
+                                           : name + QStringLiteral(".png");
+}
+
 bool ExportFiles::savePng(const QPixmap& picture, const QString& path, bool ownerOnly,
                           QString* error)
 {

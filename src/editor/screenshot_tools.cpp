@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Editor wiring of the main window: tools, mouse and keys, history, text.
-// The editing itself lives in EditorInteraction and TextTool.
+// The editor window's tools, mouse and keys, history and text input. The
+// editing itself lives in EditorInteraction and TextTool.
 #include "editordocument.h"
 #include "editorinteraction.h"
 #include "maineditor.h"
@@ -37,15 +37,6 @@ void Screenshot::setupEditor()
             });
     connect(interaction, &EditorInteraction::cropRequested, this, &Screenshot::applyCrop);
     connect(interaction, &EditorInteraction::blurRequested, this, &Screenshot::applyBlur);
-}
-
-void Screenshot::uncheckTools()
-{
-    ensureForm();
-    ToolTextFinished();
-    for (QPushButton* b : {ui->bt_crop, ui->bt_tool_arrow, ui->bt_tool_line, ui->bt_tool_square,
-                           ui->bt_tool_text, ui->bt_tool_blur})
-        b->setChecked(false);
 }
 
 bool Screenshot::eventFilter(QObject* watched, QEvent* event)
@@ -86,13 +77,13 @@ void Screenshot::clickUndo()
 {
     ToolTextFinished();
     doc->undo();
-    requestAnalyticsView(QStringLiteral("ec=EditorButtons&ea=Undo"));
+    emit analyticsEvent(QStringLiteral("ec=EditorButtons&ea=Undo"));
 }
 
 void Screenshot::clickRedo()
 {
     doc->redo();
-    requestAnalyticsView(QStringLiteral("ec=EditorButtons&ea=Redo"));
+    emit analyticsEvent(QStringLiteral("ec=EditorButtons&ea=Redo"));
 }
 
 void Screenshot::removeSelectedObject()
@@ -102,72 +93,60 @@ void Screenshot::removeSelectedObject()
 
 void Screenshot::ToolTextChanged()
 {
-    ensureForm();
     textTool->textChanged();
 }
 
 void Screenshot::ToolTextFinished()
 {
-    if (textTool) // no text input before the editor was first used
-        textTool->finish();
+    textTool->finish();
 }
 
 void Screenshot::onCursorPositionChanged()
 {
-    ensureForm();
     textTool->cursorPositionChanged();
+}
+
+void Screenshot::chooseTool(QPushButton* button, int kind, const char* event)
+{
+    ToolTextFinished();
+    for (QPushButton* b : {ui->bt_crop, ui->bt_tool_arrow, ui->bt_tool_line, ui->bt_tool_square,
+                           ui->bt_tool_text, ui->bt_tool_blur})
+        b->setChecked(b == button);
+    interaction->selectTool(kind);
+    emit analyticsEvent(QStringLiteral("ec=EditorButtons&ea=Tools.") + QLatin1String(event));
 }
 
 void Screenshot::clickCrop()
 {
-    ensureForm();
-    uncheckTools();
-    ui->bt_crop->setChecked(true);
-    interaction->selectTool(doc->toolState->KindCrop);
-    requestAnalyticsView(QStringLiteral("ec=EditorButtons&ea=Tools.Crop"));
+    chooseTool(ui->bt_crop, doc->toolState->KindCrop, "Crop");
 }
 
 void Screenshot::on_bt_tool_line_clicked()
 {
-    ensureForm();
-    uncheckTools();
-    ui->bt_tool_line->setChecked(true);
-    interaction->selectTool(doc->toolState->KindLine);
-    requestAnalyticsView(QStringLiteral("ec=EditorButtons&ea=Tools.Line"));
+    chooseTool(ui->bt_tool_line, doc->toolState->KindLine, "Line");
 }
 
 void Screenshot::on_bt_tool_square_clicked()
 {
-    ensureForm();
-    uncheckTools();
-    ui->bt_tool_square->setChecked(true);
-    interaction->selectTool(doc->toolState->KindSquare);
-    requestAnalyticsView(QStringLiteral("ec=EditorButtons&ea=Tools.Square"));
+    chooseTool(ui->bt_tool_square, doc->toolState->KindSquare, "Square");
 }
 
 void Screenshot::on_bt_tool_arrow_clicked()
 {
-    ensureForm();
-    uncheckTools();
-    ui->bt_tool_arrow->setChecked(true);
-    interaction->selectTool(doc->toolState->KindArrow);
-    requestAnalyticsView(QStringLiteral("ec=EditorButtons&ea=Tools.Arrow"));
+    chooseTool(ui->bt_tool_arrow, doc->toolState->KindArrow, "Arrow");
 }
 
 void Screenshot::on_bt_tool_text_clicked()
 {
-    ensureForm();
-    uncheckTools();
-    ui->bt_tool_text->setChecked(true);
-    interaction->selectTool(doc->toolState->KindText);
-    requestAnalyticsView(QStringLiteral("ec=EditorButtons&ea=Tools.Text"));
+    chooseTool(ui->bt_tool_text, doc->toolState->KindText, "Text");
 }
 
 void Screenshot::on_bt_tool_blur_clicked()
 {
-    ensureForm();
-    uncheckTools();
-    ui->bt_tool_blur->setChecked(true);
-    interaction->selectTool(doc->toolState->KindBlur);
-    requestAnalyticsView(QStringLiteral("ec=EditorButtons&ea=Tools.Blur"));
+    chooseTool(ui->bt_tool_blur, doc->toolState->KindBlur, "Blur");
+}
+
+void Screenshot::on_bt_add_picture_clicked()
+{
+    emit addPictureRequested();
 }

@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "appcomposition.h"
+
+#include "analytics.h"
+#include "appsettings.h"
+#include "capturecontroller.h"
+#include "hotkeyservice.h"
+#include "languageswitcher.h"
+#include "networkcontext.h"
+#include "pensettings.h"
+#include "platform.h"
+#include "screenshot.h"
+#include "trayicon.h"
+#include "uploadlauncher.h"
+#include "windowcoordinator.h"
+
+#include <QCoreApplication>
+#include <QUuid>
+
+namespace {
+
+void ensureInstallationId()
+{
+    if (AppSettings::text(Keys::uuid).isEmpty())
+        AppSettings::setValue(Keys::uuid, QUuid::createUuid().toString());
+}
+
+} // namespace
+
+template <typename Source> void AppComposition::connectAnalytics(Source* source)
+{
+    connect(source, &Source::analyticsEvent, analyticsSender,
+            qOverload<QString>(&Analytics::requestAnalyticsView));
+}
+
+AppComposition::AppComposition(QObject* parent) : QObject(parent)
+{
+    Platform::choose();
+    networkContext = new NetworkContext(this);
+    languageSwitcher = new LanguageSwitcher(this);
+    languageSwitcher->install();
+    trayIcon = new TrayIcon(this);
+    coordinator = new WindowCoordinator(this);
+    hotkeyService = new HotkeyService(this);
+    captureController = new CaptureController(coordinator, this);
+    coordinator->setCapture(captureController);
+    uploadLauncher = new UploadLauncher(networkContext->manager(), this);
+    uploadLauncher->setTrayIcon(trayIcon->systemTrayIcon());
+
+    connectTray();
+    connectCapture();
+    connect(networkContext, &NetworkContext::accessibilityChanged, trayIcon,
+            &TrayIcon::networkSessionError);
+
+    hotkeyService->apply();
+    ensureInstallationId();
+    analyticsSender = new Analytics(networkContext->manager(), this);
+    connectAnalytics(languageSwitcher);
+    connectAnalytics(hotkeyService);
+    connectAnalytics(captureController);
+    analyticsSender->start();
+}
+
+AppComposition::~AppComposition()
+{
+    // The editor stores its pen when it goes; without one the stored pen is
+    // written back as read, brought into range.
+    if (editorWindow)
+        delete editorWindow;
+    else
+        PenSettings::load().store();
+}
+
+void AppComposition::connectTray()
+{
+    // The dialogs over the editor close before the click's capture starts.
+    connect(trayIcon, &TrayIcon::clicked, coordinator, &WindowCoordinator::closeDialogsOverEditor);
+    connect(trayIcon, &TrayIcon::clicked, captureController,
+            &CaptureController::clickCaptureRegion);
+    connect(trayIcon, &TrayIcon::captureRegionRequested, captureController,
+            &CaptureController::clickCaptureRegion);
+    connect(trayIcon, &TrayIcon::captureFullScreenRequested, captureController,
+            &CaptureController::clickCapture);
+    connect(trayIcon, &TrayIcon::openImageRequested, captureController,
+            qOverload<>(&CaptureController::openFile));
+    connect(trayIcon, &TrayIcon::sendAnyFileRequested, uploadLauncher,
+            &UploadLauncher::sendAnyFile);
+    connect(trayIcon, &TrayIcon::quitRequested, qApp, &QCoreApplication::quit);
+}
+
+void AppComposition::connectCapture()
+{
+    connect(hotkeyService, &HotkeyService::regionCaptureRequested, captureController,
+            &CaptureController::clickCaptureRegion);
+    connect(hotkeyService, &HotkeyService::fullScreenCaptureRequested, captureController,
+            &CaptureController::clickCapture);
+    connect(captureController, &CaptureController::captureStarted, this, [this] {
+        if (editorWindow)
+            editorWindow->resetDocument();
+    });
+    connect(captureController, &CaptureController::captureCancelled, this, [this] {
+        if (editorWindow)
+            editorWindow->resetDocument();
+    });
+    connect(captureController, &CaptureController::pictureCaptured, this,
+            [this](const QPixmap& picture) { editor()->showCapture(picture); });
+    connect(captureController, &CaptureController::pictureOpened, this,
+            [this](const QPixmap& picture) { editor()->openPicture(picture); });
+    connect(captureController, &CaptureController::pictureAdded, this,
+            [this](const QPixmap& picture) { editor()->addPicture(picture); });
+}
+
+Screenshot* AppComposition::editor()
+{
+    if (editorWindow)
+        return editorWindow;
+    editorWindow = new Screenshot;
+    coordinator->setEditor(editorWindow);
+    captureController->setDialogParent(editorWindow);
+    connect(editorWindow, &Screenshot::uploadRequested, uploadLauncher,
+            &UploadLauncher::uploadScreenshot);
+    connect(editorWindow, &Screenshot::addPictureRequested, captureController,
+            &CaptureController::startAddPictureCapture);
+    connect(editorWindow, &Screenshot::filesDropped, captureController,
+            &CaptureController::openDroppedFiles);
+    connectAnalytics(editorWindow.data());
+    return editorWindow;
+}

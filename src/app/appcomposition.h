@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include "screenshot.h"
+
+class Analytics;
+class CaptureController;
+class HotkeyService;
+class LanguageSwitcher;
+class NetworkContext;
+class TrayIcon;
+class UploadLauncher;
+class WindowCoordinator;
+
+// Builds the program's services and connects them; it does nothing else.
+// The editor window is built when the first picture arrives, so a process
+// that only sits in the tray stays small.
+class AppComposition : public QObject {
+    Q_OBJECT
+public:
+    explicit AppComposition(QObject* parent = nullptr);
+    ~AppComposition() override;
+
+    TrayIcon* tray() const { return trayIcon; }
+    HotkeyService* hotkeys() const { return hotkeyService; }
+    CaptureController* capture() const { return captureController; }
+    UploadLauncher* uploads() const { return uploadLauncher; }
+    Analytics* analytics() const { return analyticsSender; }
+    LanguageSwitcher* language() const { return languageSwitcher; }
+    NetworkContext* network() const { return networkContext; }
+    WindowCoordinator* windows() const { return coordinator; }
+    // The editor window, built on first use.
+    Screenshot* editor();
+    // The editor window if it was built.
+    Screenshot* existingEditor() const { return editorWindow; }
+
+private:
+    void connectTray();
+    void connectCapture();
+    template <typename Source> void connectAnalytics(Source* source);
+
+    NetworkContext* networkContext;
+    LanguageSwitcher* languageSwitcher;
+    Analytics* analyticsSender;
+    TrayIcon* trayIcon;
+    WindowCoordinator* coordinator;
+    HotkeyService* hotkeyService;
+    CaptureController* captureController;
+    UploadLauncher* uploadLauncher;
+    QPointer<Screenshot> editorWindow;
+};

@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "trayicon.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMenu>
+
+namespace {
+
+// The texts keep the translation context of the window that first owned the
+// tray; QT_TRANSLATE_NOOP marks them for the translation tools.
+QString text(const char* source)
+{
+    return QCoreApplication::translate("Screenshot", source);
+}
+
+const QString onlineIcon = QStringLiteral(":/favicon.ico");
+const QString offlineIcon = QStringLiteral(":/favicon2.png");
+
+} // namespace
+
+TrayIcon::TrayIcon(QObject* parent) : QObject(parent)
+{
+    captureRegionAction = addEntry(&TrayIcon::captureRegionRequested);
+    captureFullScreenAction = addEntry(&TrayIcon::captureFullScreenRequested);
+    captureVideoAction = addEntry(&TrayIcon::captureVideoRequested);
+    settingsAction = addEntry(&TrayIcon::settingsRequested);
+    checkUpdatesAction = addEntry(&TrayIcon::checkUpdatesRequested);
+    sendAnyFileAction = addEntry(&TrayIcon::sendAnyFileRequested);
+    openImageAction = addEntry(&TrayIcon::openImageRequested);
+    allFilesAction = addEntry(&TrayIcon::allFilesRequested);
+    quitAction = addEntry(&TrayIcon::quitRequested);
+    for (QAction* pending :
+         {captureVideoAction, settingsAction, checkUpdatesAction, allFilesAction})
+        pending->setEnabled(false);
+
+    // No parent widget: a menu inside another window would take on that
+    // window's style sheet.
+    trayMenu = new QMenu;
+    trayMenu->addAction(captureRegionAction);
+    trayMenu->addAction(captureFullScreenAction);
+    trayMenu->addAction(captureVideoAction);
+    trayMenu->addSeparator();
+    trayMenu->addAction(openImageAction);
+    trayMenu->addAction(sendAnyFileAction);
+    trayMenu->addAction(allFilesAction);
+    trayMenu->addSeparator();
+    trayMenu->addAction(checkUpdatesAction);
+    trayMenu->addAction(settingsAction);
+    trayMenu->addSeparator();
+    trayMenu->addAction(quitAction);
+    // A language switch reaches every window; the menu is one.
+    trayMenu->installEventFilter(this);
+
+    trayIcon = new QSystemTrayIcon(this);
+    connect(trayIcon, &QSystemTrayIcon::activated, this, &TrayIcon::trayIconLeftClick);
+    trayIcon->setIcon(QIcon(onlineIcon));
+    trayIcon->setContextMenu(trayMenu);
+    retranslateMenu();
+    trayIcon->setVisible(true);
+}
+
+TrayIcon::~TrayIcon()
+{
+    delete trayMenu;
+}
+
+QAction* TrayIcon::addEntry(void (TrayIcon::*request)())
+{
+    auto* action = new QAction(this);
+    connect(action, &QAction::triggered, this, request);
+    return action;
+}
+
+void TrayIcon::retranslateMenu()
+{
+    captureRegionAction->setText(text(QT_TRANSLATE_NOOP("Screenshot", "&Capture Region")));
+    captureFullScreenAction->setText(text(QT_TRANSLATE_NOOP("Screenshot", "&Capture Full Screen")));
+    captureVideoAction->setText(text(QT_TRANSLATE_NOOP("Screenshot", "&Capture Video")));
+    settingsAction->setText(text(QT_TRANSLATE_NOOP("Screenshot", "&Settings")));
+    checkUpdatesAction->setText(text(QT_TRANSLATE_NOOP("Screenshot", "&Check updates")));
+    allFilesAction->setText(text(QT_TRANSLATE_NOOP("Screenshot", "&All my files / My account")));
+    openImageAction->setText(text(QT_TRANSLATE_NOOP("Screenshot", "&Open image file")));
+    quitAction->setText(text(QT_TRANSLATE_NOOP("Screenshot", "&Quit")));
+    sendAnyFileAction->setText(text(QT_TRANSLATE_NOOP("Screenshot", "&Send any file")));
+    trayIcon->setToolTip(
+        text(QT_TRANSLATE_NOOP("Screenshot", "Zorvane - Click to capture screen")));
+}
+
+bool TrayIcon::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == trayMenu && event->type() == QEvent::LanguageChange)
+        retranslateMenu();
+    return QObject::eventFilter(watched, event);
+}
+
+void TrayIcon::setVideoCaptureEnabled(bool on)
+{
+    captureVideoAction->setEnabled(on);
+}
+
+void TrayIcon::setSettingsEnabled(bool on)
+{
+    settingsAction->setEnabled(on);
+}
+
+void TrayIcon::setCheckUpdatesEnabled(bool on)
+{
+    checkUpdatesAction->setEnabled(on);
+}
+
+void TrayIcon::setAllFilesEnabled(bool on)
+{
+    allFilesAction->setEnabled(on);
+}
+
+void TrayIcon::trayIconLeftClick(QSystemTrayIcon::ActivationReason reason)
+{
+    // Double, middle and context clicks are not captures.
+    if (reason == QSystemTrayIcon::Trigger)
+        emit clicked();
+}
+
+void TrayIcon::networkSessionConnected()
+{
+    trayIcon->setIcon(QIcon(onlineIcon));
+}
+
+void TrayIcon::networkSessionError(bool accessible)
+{
+    trayIcon->setIcon(QIcon(accessible ? onlineIcon : offlineIcon));
+}

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QSystemTrayIcon>
+
+class QAction;
+class QMenu;
+
+// The icon in the system tray and its menu: the user's way into every
+// feature. Each entry asks for its command by signal; the icon shows whether
+// the cloud can be reached. The menu is a window of its own, so it keeps the
+// desktop's look whatever the other windows' style sheets say.
+class TrayIcon : public QObject {
+    Q_OBJECT
+public:
+    explicit TrayIcon(QObject* parent = nullptr);
+    ~TrayIcon() override;
+
+    QSystemTrayIcon* systemTrayIcon() const { return trayIcon; }
+    QMenu* systemTrayMenu() const { return trayMenu; }
+
+    // Entries whose windows are not there yet stay disabled.
+    void setVideoCaptureEnabled(bool on);
+    void setSettingsEnabled(bool on);
+    void setCheckUpdatesEnabled(bool on);
+    void setAllFilesEnabled(bool on);
+
+public slots:
+    void trayIconLeftClick(QSystemTrayIcon::ActivationReason reason);
+    void networkSessionConnected();
+    // The icon for the cloud being reachable or not.
+    void networkSessionError(bool accessible);
+
+signals:
+    // A plain click on the icon.
+    void clicked();
+    void captureRegionRequested();
+    void captureFullScreenRequested();
+    void captureVideoRequested();
+    void openImageRequested();
+    void sendAnyFileRequested();
+    void allFilesRequested();
+    void checkUpdatesRequested();
+    void settingsRequested();
+    void quitRequested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QAction* addEntry(void (TrayIcon::*request)());
+    void retranslateMenu();
+
+    QSystemTrayIcon* trayIcon = nullptr;
+    QMenu* trayMenu = nullptr;
+    QAction* captureRegionAction = nullptr;
+    QAction* captureFullScreenAction = nullptr;
+    QAction* captureVideoAction = nullptr;
+    QAction* settingsAction = nullptr;
+    QAction* checkUpdatesAction = nullptr;
+    QAction* sendAnyFileAction = nullptr;
+    QAction* openImageAction = nullptr;
+    QAction* allFilesAction = nullptr;
+    QAction* quitAction = nullptr;
+};

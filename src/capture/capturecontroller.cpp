@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "capturecontroller.h"
+
+#include "captureflow.h"
+#include "capturehost.h"
+#include "desktopgrabber.h"
+#include "dialogs.h"
+#include "selectregion.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+QRect virtualDesktop()
+{
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    return primary ? primary->virtualGeometry() : QRect();
+}
+
+} // namespace
+
+CaptureController::CaptureController(CaptureHost* host, QObject* parent)
+    : QObject(parent), host(host)
+{
+}
+
+CaptureController::~CaptureController()
+{
+    delete selectionOverlay;
+}
+
+void CaptureController::clickCapture()
+{
+    if (host->editorVisible())
+        host->hideEditorForGrab();
+    if (!host->captureAllowed())
+        return;
+    emit captureStarted();
+    const QPixmap picture = DesktopGrabber::grab();
+    if (!picture.isNull())
+        emit pictureCaptured(picture);
+    emit analyticsEvent(QStringLiteral("ec=CaptureAction&ea=CaptureFullScreen"));
+}
+
+void CaptureController::clickCaptureRegion()
+{
+    if (!host->captureAllowed())
+        return;
+    if (host->editorVisible()) {
+        startAddPictureCapture();
+        return;
+    }
+    emit captureStarted();
+    openSelectionOverlay(Mode::NewPicture);
+    emit analyticsEvent(QStringLiteral("ec=CaptureAction&ea=CaptureRegion"));
+}
+
+void CaptureController::startAddPictureCapture()
+{
+    if (regionSelecting || !host->captureAllowed())
+        return;
+    host->minimizeEditor();
+    openSelectionOverlay(Mode::AddToPicture);
+    emit analyticsEvent(QStringLiteral("ec=EditorButtons&ea=Tools.AddPicture"));
+}
+
+void CaptureController::openSelectionOverlay(Mode mode)
+{
+    regionSelecting = true;
+    grabbed = DesktopGrabber::grab();
+    selectionOverlay = new SelectRegion;
+    if (mode == Mode::AddToPicture)
+        connect(selectionOverlay, &SelectRegion::regionSelected, this,
+                &CaptureController::regionSelectedAddToMainPic);
+    else
+        connect(selectionOverlay, &SelectRegion::regionSelected, this,
+                &CaptureController::regionSelected);
+    selectionOverlay->showOver(grabbed, virtualDesktop().topLeft());
+}
+
+void CaptureController::regionSelected(QPoint p1, QPoint p2)
+{
+    selectionFinished(Mode::NewPicture, p1, p2);
+}
+
+void CaptureController::regionSelectedAddToMainPic(QPoint p1, QPoint p2)
+{
+    selectionFinished(Mode::AddToPicture, p1, p2);
+}
+
+void CaptureController::selectionFinished(Mode mode, QPoint p1, QPoint p2)
+{
+    if (selectionOverlay) {
+        // Hiding the overlay reports a cancellation; this answer is final.
+        disconnect(selectionOverlay, &SelectRegion::regionSelected, this, nullptr);
+        selectionOverlay->hide();
+        selectionOverlay->deleteLater();
+    }
+    regionSelecting = false;
+    QPixmap picture;
+    std::swap(picture, grabbed);
+    const bool cancelled = p1 == QPoint(-1, -1) && p2 == QPoint(-1, -1);
+    if (!cancelled) {
+        const QRect part = CaptureFlow::selectedRect(p1, p2, virtualDesktop());
+        if (!part.isNull())
+            picture = picture.copy(part);
+    }
+    if (mode == Mode::AddToPicture) {
+        emit pictureAdded(cancelled ? QPixmap() : picture);
+    } else if (cancelled || picture.isNull()) {
+        emit captureCancelled();
+    } else {
+        emit pictureCaptured(picture);
+    }
+}
+
+void CaptureController::openFile()
+{
+    openFile(QString());
+}
+
+void CaptureController::openFile(QString path)
+{
+    if (path.isEmpty()) {
+        path = Dialogs::openFileName(
+            dialogParent, QCoreApplication::translate("Screenshot", "Open Image"), QString(),
+            QCoreApplication::translate("Screenshot", "Image Files (*.png *.jpg *.bmp *.gif)"));
+        if (path.isEmpty())
+            return;
+    }
+    const QPixmap image = CaptureFlow::loadImage(path);
+    if (image.isNull()) {
+        Dialogs::message(
+            dialogParent, QMessageBox::NoIcon, QString(),
+            QCoreApplication::translate("Screenshot", "Image very small or is broken!"));
+        return;
+    }
+    emit pictureOpened(image);
+}
+
+void CaptureController::openDroppedFiles(const QStringList& paths)
+{
+    for (const QString& path : paths) {
+        if (CaptureFlow::isDroppableImage(path))
+            openFile(path);
+    }
+}

@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// What the capture commands need to know of the windows around them.
+class CaptureHost {
+public:
+    virtual ~CaptureHost() = default;
+
+    // False while something else has the user (an open overlay or Settings
+    // window, a modal dialog); may bring that window to the front.
+    virtual bool captureAllowed() = 0;
+    // The editor window is on screen.
+    virtual bool editorVisible() const = 0;
+    // Takes the editor off the screen before a grab of the whole desktop.
+    virtual void hideEditorForGrab() = 0;
+    // Gets the editor out of the way of an add-picture selection.
+    virtual void minimizeEditor() = 0;
+};

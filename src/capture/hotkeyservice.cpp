@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "hotkeyservice.h"
+
+#include "appsettings.h"
+#include "qxtglobalshortcut.h"
+
+#include <QKeySequence>
+
+namespace {
+
+QKeySequence storedSequence(const SettingKey& key)
+{
+    return QKeySequence::fromString(AppSettings::text(key), QKeySequence::PortableText);
+}
+
+} // namespace
+
+HotkeyService::HotkeyService(QObject* parent) : QObject(parent) {}
+
+HotkeyService::~HotkeyService()
+{
+    suspend();
+}
+
+void HotkeyService::apply()
+{
+    // The old grabs go before the new ones are taken: the same key must not
+    // look taken by ourselves, and an old key must not stay live.
+    suspend();
+    regionShortcut = new QxtGlobalShortcut(storedSequence(Keys::regionCapture), this);
+    regionShortcut->setObjectName(QStringLiteral("regionCapture"));
+    connect(regionShortcut, &QxtGlobalShortcut::activated, this, &HotkeyService::shortcutActivated);
+
+    fullScreenShortcut = new QxtGlobalShortcut(storedSequence(Keys::fullScreenCapture), this);
+    fullScreenShortcut->setObjectName(QStringLiteral("fullScreenCapture"));
+    connect(fullScreenShortcut, &QxtGlobalShortcut::activated, this,
+            &HotkeyService::shortcutActivated);
+}
+
+void HotkeyService::suspend()
+{
+    // Deleted now, not later: their destructors release the grabs, which the
+    // next apply() or a hotkey field in the settings needs at once.
+    delete regionShortcut;
+    regionShortcut = nullptr;
+    delete fullScreenShortcut;
+    fullScreenShortcut = nullptr;
+}
+
+void HotkeyService::shortcutActivated(QxtGlobalShortcut* shortcut)
+{
+    if (shortcut->objectName() == QLatin1String("regionCapture")) {
+        emit regionCaptureRequested();
+        emit analyticsEvent(
+            QStringLiteral("ec=CaptureAction&ea=shortcutActivated&el=regionCapture"));
+    } else if (shortcut->objectName() == QLatin1String("fullScreenCapture")) {
+        emit fullScreenCaptureRequested();
+        emit analyticsEvent(
+            QStringLiteral("ec=CaptureAction&ea=shortcutActivated&el=fullScreenCapture"));
+    }
+}

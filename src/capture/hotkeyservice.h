@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+
+class QxtGlobalShortcut;
+
+// The two capture hotkeys of the desktop, read from the settings. apply()
+// takes the keys as they are set now, releasing the old ones first;
+// suspend() gives them back to the system (while the user types new keys)
+// until resume().
+class HotkeyService : public QObject {
+    Q_OBJECT
+public:
+    explicit HotkeyService(QObject* parent = nullptr);
+    ~HotkeyService() override;
+
+    void apply();
+    void suspend();
+    void resume() { apply(); }
+    bool isActive() const { return regionShortcut || fullScreenShortcut; }
+
+    QxtGlobalShortcut* region() const { return regionShortcut; }
+    QxtGlobalShortcut* fullScreen() const { return fullScreenShortcut; }
+
+    // Creates both shortcut objects from the settings.
+    void setupGlobalShortcuts() { apply(); }
+
+public slots:
+    void shortcutActivated(QxtGlobalShortcut* shortcut);
+
+signals:
+    void regionCaptureRequested();
+    void fullScreenCaptureRequested();
+    void analyticsEvent(const QString& params);
+
+private:
+    QxtGlobalShortcut* regionShortcut = nullptr;
+    QxtGlobalShortcut* fullScreenShortcut = nullptr;
+};

@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "uploadlauncher.h"
+
+#include "dialogs.h"
+#include "uploadprogress.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+// Largest file "Send any file" accepts (100 MiB).
+constexpr qint64 maxAnyFileSize = 104857600;
+// Upload boxes stand this far from the right edge and stack upwards from
+// the bottom in steps of this height.
+constexpr int uploadBoxLeft = 320;
+constexpr int uploadBoxStep = 120;
+
+} // namespace
+
+UploadLauncher::UploadLauncher(QNetworkAccessManager* network, QObject* parent)
+    : QObject(parent), network(network)
+{
+}
+
+UploadLauncher::~UploadLauncher()
+{
+    for (UploadProgress* box : boxes()) {
+        box->on_bt_cancel_clicked();
+        delete box;
+    }
+}
+
+UploadProgress* UploadLauncher::startBox(int place)
+{
+    auto* box = new UploadProgress;
+    box->setNetwork(network);
+    box->setTrayIcon(trayIcon);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->geometry() : QRect();
+    box->move(area.width() - uploadBoxLeft, area.height() - uploadBoxStep * place);
+    started.removeAll(nullptr);
+    started.append(box);
+    return box;
+}
+
+QList<UploadProgress*> UploadLauncher::boxes() const
+{
+    QList<UploadProgress*> open;
+    for (const QPointer<UploadProgress>& box : started) {
+        if (box)
+            open.append(box);
+    }
+    return open;
+}
+
+void UploadLauncher::uploadScreenshot(const QString& path)
+{
+    UploadProgress* box = startBox(1);
+    box->setTemporaryScreenshot(true);
+    connect(box, &UploadProgress::uploadDone, this, &UploadLauncher::uploadDone);
+    box->uploadFile(path);
+    ++activeUploads;
+    box->show();
+    box->setFocus(Qt::OtherFocusReason);
+    box->raise();
+}
+
+void UploadLauncher::sendAnyFile()
+{
+    // "*" rather than "*.*": on this platform "*.*" would hide every file
+    // without an extension. The texts keep the translation context of the
+    // window they were first shown by.
+    const QString path = Dialogs::openFileName(
+        nullptr, QCoreApplication::translate("Screenshot", "Open File"), QString(),
+        QCoreApplication::translate("Screenshot", "Any Files (*)"));
+    if (!path.isEmpty())
+        sendFile(path);
+}
+
+void UploadLauncher::sendFile(const QString& path)
+{
+    if (QFileInfo(path).size() > maxAnyFileSize) {
+        Dialogs::message(nullptr, QMessageBox::Warning, QString(),
+                         QCoreApplication::translate(
+                             "Screenshot", "You can't send file more then 100Mb. Sorry!"));
+        return;
+    }
+    UploadProgress* box = startBox(activeUploads + 1);
+    connect(box, &UploadProgress::uploadDone, this, &UploadLauncher::uploadFileDone);
+    box->uploadFile(path);
+    ++activeUploads;
+    box->show();
+}
+
+void UploadLauncher::uploadDone()
+{
+    if (activeUploads > 0)
+        --activeUploads;
+}
+
+void UploadLauncher::uploadFileDone()
+{
+    if (activeUploads > 0)
+        --activeUploads;
+}

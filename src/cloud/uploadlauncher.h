@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class QNetworkAccessManager;
+class QSystemTrayIcon;
+class QWidget;
+class UploadProgress;
+
+// Starts uploads and places their boxes: the editor's picture at the bottom
+// right corner, any other file one place higher for each upload still
+// running.
+class UploadLauncher : public QObject {
+    Q_OBJECT
+public:
+    // Uploads go through network (not owned).
+    explicit UploadLauncher(QNetworkAccessManager* network, QObject* parent = nullptr);
+    // Uploads still running stop as Cancel stops them: the editor's picture
+    // is rescued to the desktop, never left in the temporary folder.
+    ~UploadLauncher() override;
+
+    // Shows the completion notice of hidden boxes (not owned).
+    void setTrayIcon(QSystemTrayIcon* icon) { trayIcon = icon; }
+    int runningUploads() const { return activeUploads; }
+    // The upload boxes still open, oldest first.
+    QList<UploadProgress*> boxes() const;
+
+public slots:
+    // Uploads the editor's picture written to path; a failed or cancelled
+    // upload rescues it to the desktop.
+    void uploadScreenshot(const QString& path);
+    // Asks for a file of at most 100 MiB and uploads it.
+    void sendAnyFile();
+    // Uploads path as "Send any file" does, without asking.
+    void sendFile(const QString& path);
+    void uploadDone();
+    void uploadFileDone();
+
+private:
+    UploadProgress* startBox(int place);
+
+    QNetworkAccessManager* network;
+    QPointer<QSystemTrayIcon> trayIcon;
+    // Upload boxes started and not yet finished, for stacking them.
+    int activeUploads = 0;
+    QList<QPointer<UploadProgress>> started;
+};

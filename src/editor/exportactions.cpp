@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "exportactions.h"
+
+#include "appsettings.h"
+#include "dialogs.h"
+#include "exportfiles.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QPixmap>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+// The texts keep the translation context "Screenshot" of the editor window
+// where they are shown.
+namespace {
+
+QString desktopLocation()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+}
+
+QString native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+} // namespace
+
+ExportActions::ExportActions(QWidget* dialogParent, QObject* parent)
+    : QObject(parent), dialogParent(dialogParent)
+{
+}
+
+void ExportActions::warn(const QString& title, const QString& message)
+{
+    Dialogs::message(dialogParent, QMessageBox::Warning, title, message);
+}
+
+void ExportActions::copy(const QPixmap& picture)
+{
+    QApplication::clipboard()->setPixmap(picture, QClipboard::Clipboard);
+}
+
+bool ExportActions::save(const QPixmap& picture)
+{
+    const QString desktop = desktopLocation();
+    QDir().mkpath(ExportFiles::saveFolder(desktop));
+    QString name = Dialogs::saveFileName(
+        dialogParent, QCoreApplication::translate("Screenshot", "Save As"),
+        ExportFiles::saveProposal(desktop),
+        QCoreApplication::translate("Screenshot", "%1 Files (*.%2);;All Files (*)")
+            .arg(QStringLiteral("PNG"), QStringLiteral("png")));
+    if (name.isEmpty())
+        return false;
+    name = ExportFiles::withDefaultSuffix(name);
+    QString error;
+    if (ExportFiles::savePng(picture, name, false, &error))
+        return true;
+    warn(QCoreApplication::translate("Screenshot", "Save As"),
+         QCoreApplication::translate("Screenshot", "The picture could not be saved to %1:\n%2")
+             .arg(native(name), error));
+    return false;
+}
+
+bool ExportActions::openInExternalEditor(const QPixmap& picture)
+{
+    const QString editor = AppSettings::text(Keys::externalEditor);
+    if (editor.isEmpty())
+        return false;
+    // Empty when the temporary folder does not exist.
+    const QString path =
+        ExportFiles::editorTempPath(QStandardPaths::writableLocation(QStandardPaths::TempLocation),
+                                    QDateTime::currentDateTime());
+    const QString title = QCoreApplication::translate("Screenshot", "External editor");
+    QString error;
+    if (path.isEmpty()) {
+        warn(title,
+             QCoreApplication::translate(
+                 "Screenshot", "There is no folder for temporary files to save the picture to."));
+        return false;
+    }
+    // The temporary folder is shared: the picture is for its owner only.
+    if (!ExportFiles::savePng(picture, path, true, &error)) {
+        warn(title,
+             QCoreApplication::translate("Screenshot", "The picture could not be saved to %1:\n%2")
+                 .arg(native(path), error));
+        return false;
+    }
+    if (!QProcess::startDetached(editor, {path})) {
+        warn(title, QCoreApplication::translate("Screenshot",
+                                                "The external editor %1 could not be started. "
+                                                "The picture was saved to %2.")
+                        .arg(native(editor), native(path)));
+        return false;
+    }
+    return true;
+}
+
+QString ExportActions::writeTemporaryPng(const QPixmap& picture)
+{
+    // A fresh file of its own for every upload, so that two uploads can
+    // never send each other's picture; QTemporaryFile creates it 0600.
+    const QString folder = QDir::tempPath();
+    QTemporaryFile file(folder + QStringLiteral("/screenshot_XXXXXX.png"));
+    file.setAutoRemove(false);
+    bool saved = file.open() && picture.save(&file, "PNG");
+    saved = file.flush() && saved;
+    const QString reason = file.errorString();
+    const QString path = file.fileName();
+    file.close();
+    if (saved)
+        return path;
+    if (!path.isEmpty())
+        QFile::remove(path);
+    warn(QCoreApplication::translate("Screenshot", "Upload"),
+         QCoreApplication::translate("Screenshot",
+                                     "The picture could not be written to the folder for "
+                                     "temporary files %1 for the upload:\n%2")
+             .arg(native(folder), reason));
+    return {};
+}

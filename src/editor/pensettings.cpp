@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "pensettings.h"
+
+#include "appsettings.h"
+
+PenSettings PenSettings::load()
+{
+    PenSettings pen;
+    pen.size = qBound(sizeMin, AppSettings::value(Keys::sizeTool).toInt(), sizeMax);
+    pen.color = QColor(AppSettings::text(Keys::colorTool));
+    if (!pen.color.isValid())
+        pen.color = QColor(QString::fromLatin1(Keys::colorTool.defaultText));
+    return pen;
+}
+
+void PenSettings::store() const
+{
+    AppSettings::setValue(Keys::sizeTool, size);
+    AppSettings::setValue(Keys::colorTool, color.name());
+}

@@ -1,0 +1,226 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "screenshot.h"
+
+#include "editordocument.h"
+#include "exportactions.h"
+#include "imageoperations.h"
+#include "maineditor.h"
+#include "ui_screenshot.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QScreen>
+#include <QShortcut>
+#include <QThread>
+
+Screenshot::Screenshot(QWidget* parent) : QWidget(parent)
+{
+    doc = new EditorDocument(this);
+    exporter = new ExportActions(this, this);
+    setupPen();
+    setupForm();
+
+    auto* deleteShortcut = new QShortcut(QKeySequence(Qt::Key_Delete), this);
+    connect(deleteShortcut, &QShortcut::activated, this, &Screenshot::removeSelectedObject);
+    auto* backspaceShortcut = new QShortcut(QKeySequence(Qt::Key_Backspace), this);
+    connect(backspaceShortcut, &QShortcut::activated, this, &Screenshot::removeSelectedObject);
+    auto* escapeShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escapeShortcut, &QShortcut::activated, this, &Screenshot::ToolTextFinished);
+
+    setAcceptDrops(true);
+}
+
+Screenshot::~Screenshot()
+{
+    storePen();
+    delete ui;
+}
+
+void Screenshot::setupForm()
+{
+    ui = new Ui::Screenshot;
+    ui->setupUi(this);
+    setMouseTracking(true);
+
+    canvas = new MainEditor(this);
+    canvas->setAlignment(Qt::AlignCenter);
+    canvas->setStyleSheet(QStringLiteral("border:2px solid gray;"));
+    canvas->setDocument(doc);
+    ui->scrollArea->setWidget(canvas);
+
+    setExportButtonsEnabled(false);
+    ui->bt_undo->setEnabled(false);
+    ui->bt_redo->setEnabled(false);
+    ui->bt_external_editor->hide();
+    connect(ui->bt_save, &QPushButton::clicked, this, &Screenshot::clickSave);
+    connect(ui->bt_crop, &QPushButton::clicked, this, &Screenshot::clickCrop);
+    connect(ui->bt_undo, &QPushButton::clicked, this, &Screenshot::clickUndo);
+    connect(ui->bt_redo, &QPushButton::clicked, this, &Screenshot::clickRedo);
+    connect(ui->bt_color, &QPushButton::clicked, this, &Screenshot::clickColor);
+    connect(doc, &EditorDocument::undoEnabledChanged, ui->bt_undo, &QWidget::setEnabled);
+    connect(doc, &EditorDocument::redoEnabledChanged, ui->bt_redo, &QWidget::setEnabled);
+    connect(doc, &EditorDocument::imageRestored, this, &Screenshot::showImageInCanvas);
+    connect(doc, &EditorDocument::repaintNeeded, canvas, qOverload<>(&QWidget::update));
+
+    ui->horizontalSlider->setValue(doc->toolState->size);
+    setColor(doc->toolState->color);
+    setupEditor();
+
+    // Redo answers Ctrl+U (the button's own shortcut) and Ctrl+Shift+Z; as
+    // one key sequence the two would form a chord that Ctrl+U alone never
+    // completes.
+    auto* redoShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this);
+    connect(redoShortcut, &QShortcut::activated, ui->bt_redo, [this] {
+        if (ui->bt_redo->isEnabled())
+            ui->bt_redo->animateClick();
+    });
+    updateExternalEditorButton();
+}
+
+void Screenshot::setExportButtonsEnabled(bool on)
+{
+    ui->bt_save->setEnabled(on);
+    ui->bt_copy->setEnabled(on);
+    ui->bt_upload->setEnabled(on);
+}
+
+void Screenshot::closeEvent(QCloseEvent* event)
+{
+    // The program lives on in the tray: closing only puts the editor away.
+    hide();
+    resetDocument();
+    event->ignore();
+}
+
+void Screenshot::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        return;
+    }
+    QWidget::changeEvent(event);
+}
+
+void Screenshot::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void Screenshot::dropEvent(QDropEvent* event)
+{
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        paths << url.toLocalFile();
+    emit filesDropped(paths);
+}
+
+void Screenshot::placeWindow()
+{
+    if (!isMaximized()) {
+        // Showing a menu or dialog over the hidden window can give it its
+        // native window early; move() would then place its inside instead of
+        // its frame. A hidden window starts afresh.
+        if (!isVisible() && testAttribute(Qt::WA_WState_Created))
+            destroy();
+        const int w = doc->screenImage.width();
+        const int h = doc->screenImage.height();
+        setGeometry(0, 0, w + 30, h + 60);
+        const QRect screen = QGuiApplication::primaryScreen()
+                                 ? QGuiApplication::primaryScreen()->geometry()
+                                 : QRect();
+        if (w > screen.width() - 50)
+            setGeometry(0, 0, screen.width() - 50, height());
+        if (h > screen.height() - 150)
+            setGeometry(0, 0, width(), screen.height() - 150);
+        const QRect desktop = QApplication::desktop()->geometry();
+        const QPoint topLeft((desktop.width() - 1) / 2 - (width() - 1) / 2,
+                             (desktop.height() - 1) / 2 - (height() - 1) / 2 - 25);
+        move(topLeft);
+    }
+    activateWindow();
+    raise();
+}
+
+void Screenshot::resetDocument()
+{
+    ToolTextFinished();
+    doc->reset();
+    ui->bt_undo->setEnabled(false);
+    ui->bt_redo->setEnabled(false);
+    setExportButtonsEnabled(false);
+    canvas->setPixmap(doc->screenImage);
+}
+
+void Screenshot::hideForGrab()
+{
+    if (!isVisible())
+        return;
+    // Let the window vanish from the screen before the grab.
+    hide();
+    QThread::msleep(300);
+}
+
+void Screenshot::showCapture(const QPixmap& picture)
+{
+    resetDocument();
+    doc->screenImage = picture;
+    showImageInCanvas();
+    doc->toolState->resetPoints();
+    placeWindow();
+    doc->enterImage();
+    finishImageLoad();
+}
+
+void Screenshot::openPicture(const QPixmap& picture)
+{
+    if (doc->screenImage.isNull()) {
+        doc->screenImage = picture;
+        placeWindow();
+        doc->enterImage();
+    } else {
+        // Stacked like an added region: every record moves onto the new
+        // image, so no later undo, redo or restacking brings back the
+        // picture without the stacked part.
+        ImageOperations(*doc).appendBelow(picture);
+    }
+    showImageInCanvas();
+    doc->toolState->resetPoints();
+    finishImageLoad();
+}
+
+void Screenshot::addPicture(const QPixmap& picture)
+{
+    if (ImageOperations(*doc).appendBelow(picture)) {
+        showImageInCanvas();
+        doc->toolState->resetPoints();
+    }
+    // The add-picture selection minimised the window; it comes back as it was.
+    restoreWindow();
+}
+
+void Screenshot::showImageInCanvas()
+{
+    canvas->setPixmap(doc->screenImage);
+    canvas->setMaximumSize(doc->screenImage.size());
+    canvas->resize(doc->screenImage.size());
+}
+
+void Screenshot::finishImageLoad()
+{
+    setExportButtonsEnabled(true);
+    show();
+    raise();
+    activateWindow();
+}
+
+void Screenshot::restoreWindow()
+{
+    showNormal();
+    raise();
+    activateWindow();
+}

@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QPixmap>
+#include <QStringList>
+#include <QWidget>
+
+namespace Ui {
+class Screenshot;
+}
+class EditorDocument;
+class EditorInteraction;
+class ExportActions;
+class MainEditor;
+class QPlainTextEdit;
+class TextTool;
+
+// The editor window: the toolbar form and the canvas showing the document.
+// It is made when the first picture arrives and lives until the process
+// ends; closing it hides it and empties the document. What it cannot do
+// itself (capture, upload, open dropped files) it asks for by signal.
+class Screenshot : public QWidget {
+    Q_OBJECT
+public:
+    explicit Screenshot(QWidget* parent = nullptr);
+    ~Screenshot() override;
+
+    // Sizes the window for the current image and centres it on the desktop.
+    void placeWindow();
+    // Empties the editor.
+    void resetDocument();
+
+    EditorDocument* document() const { return doc; }
+    MainEditor* editorCanvas() const { return canvas; }
+    ExportActions* exportActions() const { return exporter; }
+
+public slots:
+    // A new picture from the desktop: the document starts over with it.
+    void showCapture(const QPixmap& picture);
+    // An opened image: a new picture in an empty editor, else stacked below.
+    void openPicture(const QPixmap& picture);
+    // The answer of an add-picture selection: stacked below the picture, or
+    // null when given up. Either way the window comes back.
+    void addPicture(const QPixmap& picture);
+    // Hides the window for a grab of the desktop and waits until it is off
+    // the screen.
+    void hideForGrab();
+    void updateExternalEditorButton();
+
+signals:
+    // The picture with its objects was written to path for an upload.
+    void uploadRequested(const QString& path);
+    void addPictureRequested();
+    void filesDropped(const QStringList& paths);
+    void analyticsEvent(const QString& params);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private slots:
+    void clickSave();
+    void clickCrop();
+    void clickUndo();
+    void clickRedo();
+    void clickColor();
+    void ToolTextChanged();
+    void ToolTextFinished();
+    void onCursorPositionChanged();
+    void on_bt_tool_line_clicked();
+    void on_bt_tool_square_clicked();
+    void on_bt_tool_arrow_clicked();
+    void on_horizontalSlider_valueChanged(int value);
+    void on_horizontalSlider_sliderReleased();
+    void on_bt_tool_text_clicked();
+    void on_bt_upload_clicked();
+    void removeSelectedObject();
+    void toClipBoardCopy();
+    void on_bt_size_minus_clicked();
+    void on_bt_size_plus_clicked();
+    void on_bt_copy_clicked();
+    void on_bt_external_editor_clicked();
+    void on_bt_tool_blur_clicked();
+    void on_bt_add_picture_clicked();
+
+private:
+    void setupForm();
+    void setupEditor();
+    void showImageInCanvas();
+    void finishImageLoad();
+    void restoreWindow();
+    // Checks the tool's button alone, makes it the current tool and reports it.
+    void chooseTool(class QPushButton* button, int kind, const char* event);
+    void setExportButtonsEnabled(bool on);
+
+    // Paints every object into target (selection marks hidden).
+    void flattenObjects(QPixmap* target);
+    // Finishes a pending text and returns a copy of the picture with every
+    // object painted in, as copy, save, upload and the external editor send.
+    QPixmap exportPicture();
+    // After a picture left through save or the external editor.
+    void pictureExported();
+
+    void setColor(const QColor& color);
+    void applySize();
+    void setupPen();
+    void storePen();
+    void applyCrop();
+    void applyBlur();
+
+    Ui::Screenshot* ui = nullptr;
+    EditorDocument* doc = nullptr;
+    MainEditor* canvas = nullptr;
+    QPlainTextEdit* textEdit = nullptr;
+    TextTool* textTool = nullptr;
+    EditorInteraction* interaction = nullptr;
+    ExportActions* exporter = nullptr;
+};

@@ -1,0 +1,200 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The editor window's pen (colour and size), crop and blur, and the buttons
+// that send the picture away.
+#include "screenshot.h"
+
+#include "appsettings.h"
+#include "dialogs.h"
+#include "editordocument.h"
+#include "exportactions.h"
+#include "imageoperations.h"
+#include "maineditor.h"
+#include "pensettings.h"
+#include "textmetrics.h"
+#include "ui_screenshot.h"
+
+#include <QFileIconProvider>
+#include <QFileInfo>
+
+// --- Crop and blur --------------------------------------------------------------
+
+void Screenshot::applyCrop()
+{
+    const DrawObject& t = *doc->toolState;
+    if (ImageOperations(*doc).crop(QRect(t.left, t.top, t.width, t.height)))
+        showImageInCanvas();
+}
+
+void Screenshot::applyBlur()
+{
+    const DrawObject& t = *doc->toolState;
+    if (ImageOperations(*doc).blur(QRect(t.left, t.top, t.width, t.height)))
+        showImageInCanvas();
+}
+
+// --- Colour and size ------------------------------------------------------------
+
+void Screenshot::setupPen()
+{
+    const PenSettings pen = PenSettings::load();
+    doc->toolState->size = pen.size;
+    doc->toolState->color = pen.color;
+}
+
+void Screenshot::storePen()
+{
+    PenSettings{doc->toolState->size, doc->toolState->color}.store();
+}
+
+void Screenshot::setColor(const QColor& color)
+{
+    doc->toolState->color = color;
+    ui->bt_color->setStyleSheet(
+        QStringLiteral("QPushButton:hover{ border-color: grey; } QPushButton{ border-style: "
+                       "outset; border-width: 2px; border-radius: 10px; border-color: beige; "
+                       "width: 20px; height:20px; padding: 5px; background-color: %1;}")
+            .arg(color.name()));
+}
+
+void Screenshot::clickColor()
+{
+    const QColor chosen = Dialogs::color(doc->toolState->color, this, tr("Select color"));
+    if (chosen.isValid()) {
+        setColor(chosen);
+        const int s = doc->selectedObjectIndex();
+        // Only a real change is applied and recorded.
+        if (s >= 0 && !doc->mousePressed && doc->objects.at(s).color != chosen) {
+            doc->objects[s].color = chosen;
+            canvas->update();
+            doc->pushHistory();
+        }
+    }
+    emit analyticsEvent(QStringLiteral("ec=EditorButtons&ea=ChoiceColor"));
+}
+
+void Screenshot::applySize()
+{
+    const int s = doc->selectedObjectIndex();
+    const int size = doc->toolState->size;
+    // Only a real change is applied and recorded: the plus and minus buttons
+    // reach here twice for one click, and a grab sets the slider to the
+    // grabbed object's own size.
+    if (s >= 0 && !doc->mousePressed && doc->objects.at(s).size != size) {
+        DrawObject& r = doc->objects[s];
+        r.size = size;
+        if (r.kind == r.KindText)
+            TextMetrics::measure(r);
+        canvas->update();
+        doc->pushHistory();
+    }
+    ui->horizontalSlider->clearFocus();
+}
+
+void Screenshot::on_horizontalSlider_valueChanged(int value)
+{
+    doc->toolState->size = value;
+    applySize();
+}
+
+void Screenshot::on_horizontalSlider_sliderReleased()
+{
+    applySize();
+}
+
+void Screenshot::on_bt_size_minus_clicked()
+{
+    ui->horizontalSlider->setValue(ui->horizontalSlider->value() - 1);
+    applySize();
+}
+
+void Screenshot::on_bt_size_plus_clicked()
+{
+    ui->horizontalSlider->setValue(ui->horizontalSlider->value() + 1);
+    applySize();
+}
+
+// --- Sending the picture away ---------------------------------------------------
+
+QPixmap Screenshot::exportPicture()
+{
+    ToolTextFinished();
+    QPixmap picture = doc->screenImage;
+    flattenObjects(&picture);
+    return picture;
+}
+
+void Screenshot::flattenObjects(QPixmap* target)
+{
+    // Selection marks are not part of the picture. The canvas draws straight
+    // into target, which also works while the window is hidden.
+    doc->clearSelection();
+    canvas->exportTo(target);
+    canvas->update();
+}
+
+void Screenshot::pictureExported()
+{
+    resetDocument();
+    hide();
+}
+
+void Screenshot::on_bt_copy_clicked()
+{
+    toClipBoardCopy();
+}
+
+void Screenshot::toClipBoardCopy()
+{
+    if (!doc->screenImage.isNull())
+        exporter->copy(exportPicture());
+    emit analyticsEvent(QStringLiteral("ec=EditorButtons&ea=CopyToClipBoard"));
+}
+
+void Screenshot::clickSave()
+{
+    if (doc->screenImage.isNull()) {
+        Dialogs::message(nullptr, QMessageBox::NoIcon, QString(), tr("Capture screen first"));
+    } else if (exporter->save(exportPicture())) {
+        // The objects were painted into a copy: a cancelled or failed save
+        // leaves the document editable and unchanged.
+        pictureExported();
+    }
+    emit analyticsEvent(QStringLiteral("ec=EditorButtons&ea=SaveImage"));
+}
+
+void Screenshot::on_bt_external_editor_clicked()
+{
+    if (AppSettings::text(Keys::externalEditor).isEmpty()) {
+        ui->bt_external_editor->hide();
+        return;
+    }
+    if (doc->screenImage.isNull())
+        Dialogs::message(nullptr, QMessageBox::NoIcon, QString(), tr("Capture screen first"));
+    else if (exporter->openInExternalEditor(exportPicture()))
+        pictureExported();
+    emit analyticsEvent(QStringLiteral("ec=EditorButtons&ea=ExternalEditor"));
+}
+
+void Screenshot::on_bt_upload_clicked()
+{
+    if (!doc->screenImage.isNull()) {
+        const QString path = exporter->writeTemporaryPng(exportPicture());
+        if (!path.isEmpty()) {
+            pictureExported();
+            emit uploadRequested(path);
+        }
+    }
+    emit analyticsEvent(QStringLiteral("ec=EditorButtons&ea=Upload"));
+}
+
+void Screenshot::updateExternalEditorButton()
+{
+    const QString editor = AppSettings::text(Keys::externalEditor);
+    if (editor.isEmpty()) {
+        ui->bt_external_editor->hide();
+        return;
+    }
+    const QIcon icon = QFileIconProvider().icon(QFileInfo(editor));
+    ui->bt_external_editor->setIcon(QIcon(icon.pixmap(25, 25, QIcon::Normal, QIcon::Off)));
+    ui->bt_external_editor->show();
+}
