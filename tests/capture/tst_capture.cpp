@@ -10,13 +10,16 @@
 #include "editordocument.h"
 #include "httprecorder.h"
 #include "maineditor.h"
+#include "qxtglobalshortcut.h"
 #include "screenshot.h"
 #include "selectregion.h"
 #include "testenv.h"
 #include "x11screensource.h"
 #include "xtestutil.h"
 
+#include <QDialog>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -362,6 +365,43 @@ private slots:
         QVERIFY(editorShown());
         AppSettings::setValue(Keys::regionCapture, QStringLiteral("Print"));
         AppSettings::setValue(Keys::fullScreenCapture, QStringLiteral("Ctrl+Print"));
+    }
+
+    void hotkeysWaitForAnOpenModalDialog()
+    {
+        // The editor holds a picture and asks something (as Save As does).
+        app->capture()->openFile(writeImage(QStringLiteral("asked.png"), {200, 50}, Qt::red));
+        QVERIFY(editorShown());
+        const QPixmap asked = doc()->screenImage;
+        QDialog question(window);
+        question.setModal(true);
+        bool checked = false;
+        QTimer::singleShot(0, &question, [&] {
+            QVERIFY(QTest::qWaitForWindowExposed(&question));
+            // Both hotkeys, then a key of our own whose arrival proves both
+            // were delivered: no capture started behind the question.
+            QxtGlobalShortcut marker(QKeySequence(Qt::Key_F12));
+            QSignalSpy markerSpy(&marker, &QxtGlobalShortcut::activated);
+            QVERIFY(xdotool({"key", "Print"}));
+            QVERIFY(xdotool({"key", "ctrl+Print"}));
+            QVERIFY(xdotool({"key", "F12"}));
+            QVERIFY(markerSpy.wait(5000));
+            QCOMPARE(overlayCount(), 0);
+            QVERIFY(doc()->screenImage.toImage() == asked.toImage());
+            checked = true;
+            question.reject();
+        });
+        question.exec();
+        QVERIFY(checked);
+        // Ignored, not queued: nothing starts once the question is answered,
+        // and the next press works.
+        QCOMPARE(overlayCount(), 0);
+        QVERIFY(doc()->screenImage.toImage() == asked.toImage());
+        QVERIFY(xdotool({"key", "Print"}));
+        QPointer<SelectRegion> overlay = openOverlay();
+        QVERIFY(overlay);
+        QVERIFY(xdotool({"key", "Escape"}));
+        QVERIFY(TestEnv::waitFor([&] { return overlay.isNull(); }));
     }
 
     void openRefusesSmallOrBrokenImages_data()

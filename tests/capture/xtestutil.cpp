@@ -72,7 +72,25 @@ CursorImage currentCursor()
 
 xcb_keycode_t keycode(quint32 keysym)
 {
-    return xcb_keycode_t(XKeysymToKeycode(QX11Info::display(), keysym));
+    // Asked afresh each time (Xlib's cached map misses a layout switch).
+    xcb_connection_t* c = QX11Info::connection();
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    xcb_get_keyboard_mapping_reply_t* map = xcb_get_keyboard_mapping_reply(
+        c, xcb_get_keyboard_mapping(c, setup->min_keycode, count), nullptr);
+    if (!map)
+        return 0;
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map);
+    const int perCode = map->keysyms_per_keycode;
+    xcb_keycode_t found = 0;
+    for (int column = 0; column < perCode && !found; ++column) {
+        for (int i = 0; i < count && !found; ++i) {
+            if (syms[i * perCode + column] == keysym)
+                found = xcb_keycode_t(setup->min_keycode + i);
+        }
+    }
+    free(map);
+    return found;
 }
 
 bool near(QColor a, QColor b, int tolerance)
