@@ -13,6 +13,7 @@
 #include "trayicon.h"
 
 #include <QMenu>
+#include <QTcpServer>
 #include <QProcess>
 #include <QScreen>
 #include <QSysInfo>
@@ -87,6 +88,32 @@ private slots:
             "xdotool", {"mousemove", QString::number(c.x()), QString::number(c.y()), "click", "1"});
         QVERIFY(TestEnv::waitFor([&] { return activated.size() > 0; }, 5000));
         QCOMPARE(activated.at(0), QSystemTrayIcon::Trigger);
+    }
+
+    void trayShowsWhetherTheCloudAnswers()
+    {
+        // A port nothing listens on: the start-up hit cannot connect.
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        AppSettings::setValue(Keys::analyticsUrl,
+                              QStringLiteral("http://127.0.0.1:%1/collect").arg(port));
+        AppComposition app;
+        QSystemTrayIcon* icon = app.tray()->systemTrayIcon();
+        auto shows = [icon](const char* resource) {
+            return icon->icon().pixmap(16).toImage() ==
+                   QIcon(QString::fromLatin1(resource)).pixmap(16).toImage();
+        };
+        QVERIFY(shows(":/favicon.ico"));
+        QVERIFY(TestEnv::waitFor([&] { return shows(":/favicon2.png"); }));
+
+        // Any answer from the cloud, even an error page, means it is back.
+        TestEnv::pointEndpointsAt(recorder->baseUrl());
+        recorder->setResponse({404, "text/plain", "no such page"});
+        app.analytics()->requestAnalyticsView();
+        QVERIFY(TestEnv::waitFor([&] { return shows(":/favicon.ico"); }));
+        recorder->setResponse({});
     }
 
     void closingTheEditorKeepsTheTray()
