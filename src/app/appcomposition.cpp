@@ -85,7 +85,7 @@ void AppComposition::connectTray()
             qOverload<>(&CaptureController::openFile));
     connect(trayIcon, &TrayIcon::sendAnyFileRequested, uploadLauncher,
             &UploadLauncher::sendAnyFile);
-    connect(trayIcon, &TrayIcon::quitRequested, qApp, &QCoreApplication::quit);
+    connect(trayIcon, &TrayIcon::quitRequested, coordinator, &WindowCoordinator::requestQuit);
 }
 
 void AppComposition::connectCapture()

@@ -45,3 +45,10 @@ void WindowCoordinator::closeDialogsOverEditor()
             w->close();
     }
 }
+
+void WindowCoordinator::requestQuit()
+{
+    if (editor && !editor->confirmDiscard())
+        return;
+    QCoreApplication::quit();
+}

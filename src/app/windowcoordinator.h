@@ -26,6 +26,9 @@ public:
     void minimizeEditor() override;
 
 public slots:
+    // Quits unless the editor holds work the user does not want to lose.
+    void requestQuit();
+
     // A click on the tray icon over the open editor first closes every open
     // dialog (upload boxes included).
     void closeDialogsOverEditor();

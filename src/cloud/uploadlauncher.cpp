@@ -61,8 +61,9 @@ void UploadLauncher::uploadScreenshot(const QString& path)
     UploadProgress* box = startBox(1);
     box->setTemporaryScreenshot(true);
     connect(box, &UploadProgress::uploadDone, this, &UploadLauncher::uploadDone);
-    box->uploadFile(path);
+    // Counted before it starts: a box that ends at once gives its place back.
     ++activeUploads;
+    box->uploadFile(path);
     box->show();
     box->setFocus(Qt::OtherFocusReason);
     box->raise();
@@ -90,8 +91,8 @@ void UploadLauncher::sendFile(const QString& path)
     }
     UploadProgress* box = startBox(activeUploads + 1);
     connect(box, &UploadProgress::uploadDone, this, &UploadLauncher::uploadFileDone);
-    box->uploadFile(path);
     ++activeUploads;
+    box->uploadFile(path);
     box->show();
 }
 

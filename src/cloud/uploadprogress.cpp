@@ -61,6 +61,8 @@ void UploadProgress::uploadFile(const QString& filePath)
     // Unbuffered: the multipart device asks for large pieces anyway.
     if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         showMessage(tr("Could not open file: ") + path, true);
+        // Nothing is sent: the box ends, and its place is free again.
+        finish();
         return;
     }
 
@@ -118,6 +120,10 @@ void UploadProgress::requestFinished()
         const QString error = Endpoints::field(json, QStringLiteral("error"));
         if (Endpoints::isSuccess(json) && !fileUrl.isEmpty()) {
             succeeded = true;
+            // The cloud has the picture now: no copy stays in the shared
+            // temporary folder.
+            if (temporaryScreenshot)
+                QFile::remove(path);
             QGuiApplication::clipboard()->setText(fileUrl);
             if (!Endpoints::field(json, QStringLiteral("authfail")).isEmpty()) {
                 bool isNumber = false;

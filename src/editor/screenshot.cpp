@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "screenshot.h"
 
+#include "dialogs.h"
 #include "editordocument.h"
 #include "exportactions.h"
 #include "imageoperations.h"
 #include "maineditor.h"
+#include "texttool.h"
 #include "ui_screenshot.h"
 
 #include <QApplication>
@@ -91,9 +93,35 @@ void Screenshot::setExportButtonsEnabled(bool on)
 void Screenshot::closeEvent(QCloseEvent* event)
 {
     // The program lives on in the tray: closing only puts the editor away.
+    event->ignore();
+    if (!confirmDiscard())
+        return;
     hide();
     resetDocument();
-    event->ignore();
+}
+
+bool Screenshot::hasUnexportedWork() const
+{
+    if (doc->isEmpty())
+        return false;
+    return textTool->pending() || doc->history.size() != exportedHistorySize ||
+           doc->historyIndex != exportedHistoryIndex;
+}
+
+bool Screenshot::confirmDiscard()
+{
+    if (!hasUnexportedWork())
+        return true;
+    return Dialogs::message(this, QMessageBox::Question, tr("Zorvane"),
+                            tr("The picture has changes that were not saved, copied or "
+                               "uploaded. Discard them?"),
+                            QMessageBox::Discard | QMessageBox::Cancel) == QMessageBox::Discard;
+}
+
+void Screenshot::markExported()
+{
+    exportedHistorySize = doc->history.size();
+    exportedHistoryIndex = doc->historyIndex;
 }
 
 void Screenshot::changeEvent(QEvent* event)
@@ -173,6 +201,7 @@ void Screenshot::showCapture(const QPixmap& picture)
     doc->toolState->resetPoints();
     placeWindow();
     doc->enterImage();
+    markExported();
     finishImageLoad();
 }
 
@@ -182,6 +211,7 @@ void Screenshot::openPicture(const QPixmap& picture)
         doc->screenImage = picture;
         placeWindow();
         doc->enterImage();
+        markExported();
     } else {
         // Stacked like an added region: every record moves onto the new
         // image, so no later undo, redo or restacking brings back the

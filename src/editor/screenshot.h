@@ -30,6 +30,13 @@ public:
     // Empties the editor.
     void resetDocument();
 
+    // The picture holds work that was not saved, copied, uploaded or handed
+    // to the external editor since it arrived.
+    bool hasUnexportedWork() const;
+    // Asks whether to discard unexported work; true when there is none or
+    // the user agrees.
+    bool confirmDiscard();
+
     EditorDocument* document() const { return doc; }
     MainEditor* editorCanvas() const { return canvas; }
     ExportActions* exportActions() const { return exporter; }
@@ -106,8 +113,10 @@ private:
     // Finishes a pending text and returns a copy of the picture with every
     // object painted in, as copy, save, upload and the external editor send.
     QPixmap exportPicture();
-    // After a picture left through save or the external editor.
+    // After a picture left through save, upload or the external editor.
     void pictureExported();
+    // The shown state is what the user has: nothing to lose from here.
+    void markExported();
 
     void setColor(const QColor& color);
     void applySize();
@@ -123,4 +132,7 @@ private:
     TextTool* textTool = nullptr;
     EditorInteraction* interaction = nullptr;
     ExportActions* exporter = nullptr;
+    // The history position last exported (or the picture's arrival).
+    int exportedHistorySize = 0;
+    int exportedHistoryIndex = -1;
 };

@@ -145,8 +145,10 @@ void Screenshot::on_bt_copy_clicked()
 
 void Screenshot::toClipBoardCopy()
 {
-    if (!doc->screenImage.isNull())
+    if (!doc->screenImage.isNull()) {
         exporter->copy(exportPicture());
+        markExported();
+    }
     emit analyticsEvent(QStringLiteral("ec=EditorButtons&ea=CopyToClipBoard"));
 }
 

@@ -304,16 +304,11 @@ private slots:
         QCOMPARE(script.asked().size(), 1);
         QCOMPARE(script.asked().at(0).text,
                  QStringLiteral("Could not open file: /nonexistent/dir/x.txt"));
-        QTest::qWait(200);
-        QCOMPARE(recorder->requests().size(), 0);
-        QVERIFY(dialog->isVisible());
-        QVERIFY(!isFading(dialog));
-
-        // With nothing in flight, Cancel only ends the box.
-        QTest::mouseClick(dialog->findChild<QPushButton*>("bt_cancel"), Qt::LeftButton);
+        // Nothing can be sent: the box ends at once and frees its place.
+        QCOMPARE(done.count(), 1);
         flushDeletes();
         QVERIFY(dialog.isNull());
-        QCOMPARE(done.count(), 1);
+        QCOMPARE(recorder->requests().size(), 0);
     }
 
     void hideButton()

@@ -170,6 +170,10 @@ private slots:
         if (kept) {
             QCOMPARE(readFile(rescued), content);
             QVERIFY(!QFile::exists(path));
+        } else if (outcome == Outcome::Link && temporary) {
+            // The cloud has the editor's picture: no copy stays behind.
+            QVERIFY(!QFile::exists(path));
+            QVERIFY(!QFile::exists(rescued));
         } else {
             QCOMPARE(readFile(path), content);
             QVERIFY(!QFile::exists(rescued));

@@ -79,12 +79,15 @@ private slots:
         auto* box = app.uploads()->boxes().value(0);
         QVERIFY(box);
         const QString sentFile = box->filePath();
+        const QByteArray sent = readFile(sentFile);
         const QString link = linkOf(box);
         QVERIFY2(link.startsWith(server.baseUrl() + "f/"), qPrintable(link));
         QVERIFY2(script.asked().isEmpty(), qPrintable(script.asked().value(0).text));
 
         const QByteArray served = fetch(link);
-        QCOMPARE(served, readFile(sentFile));
+        QCOMPARE(served, sent);
+        // Confirmed by the cloud: the temporary picture is gone.
+        QVERIFY(!QFile::exists(sentFile));
         QCOMPARE(QImage::fromData(served, "PNG").convertToFormat(QImage::Format_RGB32),
                  shot.toImage().convertToFormat(QImage::Format_RGB32));
     }
