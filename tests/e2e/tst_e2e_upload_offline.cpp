@@ -20,7 +20,7 @@ private slots:
         const AppWindow overlay = s->waitForWindow(QStringLiteral("SelectRegion"));
         QVERIFY(!overlay.isNull());
         const QRect region(400, 300, 300, 200);
-        s->drag(region.topLeft(), region.topLeft() + QPoint(region.width(), region.height()));
+        s->drag(region.topLeft(), region.bottomRight()); // both end pixels are kept
         const AppWindow editor = s->waitForWindow(QStringLiteral("Zorvane"));
         QVERIFY(!editor.isNull());
         QVERIFY(s->waitForActive(editor));
