@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 #include <sys/stat.h>
 
@@ -190,6 +191,19 @@ private slots:
         showUpdateResult(false);
         QCOMPARE(dialogs.asked().at(0).title, QString("Zorvane update error!"));
         QVERIFY(dialogs.asked().at(0).buttons.testFlag(QMessageBox::Yes));
+    }
+
+    // English texts are worded through the English translation; the source
+    // strings stay as they are.
+    void englishWording()
+    {
+        QTranslator english;
+        QVERIFY(english.load(TestEnv::binDir() + "/languages/English.en.qm"));
+        QCOMPARE(english.translate("UploadProgress", "File save on Desktop/Zorvane"),
+                 QString("File saved to Desktop/Zorvane"));
+        QCOMPARE(english.translate("UploadProgress",
+                                   "Uploading error!\nFile save on Desktop/Zorvane\n\nResponse: "),
+                 QString("Uploading error!\nFile saved to Desktop/Zorvane\n\nResponse: "));
     }
 
     void settingsFileIsOwnerOnly()
