@@ -30,7 +30,7 @@ private slots:
 
         // The editor goes away, the upload box stands near the bottom-right
         // corner, the upload fails and a message box appears.
-        QVERIFY(s->waitForWindowGone(QStringLiteral("Zorvane")));
+        QVERIFY(s->waitForWindowGone(editor)); // the message box is named "Zorvane" too
         const AppWindow progress = s->waitForWindow(QStringLiteral("Form"));
         QVERIFY(!progress.isNull());
         QCOMPARE(progress.geometry, QRect(1920 - 320, 1080 - 120, 299, 71));
