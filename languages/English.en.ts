@@ -315,7 +315,7 @@ File save on Desktop/Zorvane
 
 Response: </source>
         <translation>Uploading error!
-File save on Desktop/Zorvane
+File saved to Desktop/Zorvane
 
 Response: </translation>
     </message>
@@ -331,7 +331,7 @@ Response: </translation>
     </message>
     <message>
         <source>File save on Desktop/Zorvane</source>
-        <translation>File save on Desktop/Zorvane</translation>
+        <translation>File saved to Desktop/Zorvane</translation>
     </message>
     <message>
         <source>The file stays at %1</source>

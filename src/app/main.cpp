@@ -16,10 +16,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
 
     const StartMode mode = parseStartMode(app.arguments().mid(1));
-    if (mode.kind == StartMode::Handover) {
-        Handover::run(QCoreApplication::applicationDirPath(), mode.target);
-        return 0;
-    }
+    if (mode.kind == StartMode::Handover)
+        return Handover::run(QCoreApplication::applicationDirPath(), mode.target);
 
     QApplication::setQuitOnLastWindowClosed(false);
     AppComposition composition;

@@ -7,12 +7,10 @@ QRect CaptureFlow::selectedRect(const QPoint& p1, const QPoint& p2, const QRect&
 {
     const QPoint a = p1 - desktop.topLeft();
     const QPoint b = p2 - desktop.topLeft();
-    const int left = qMax(0, qMin(a.x(), b.x()));
-    const int top = qMax(0, qMin(a.y(), b.y()));
-    const int right = qMin(desktop.width(), qMax(a.x(), b.x()));
-    const int bottom = qMin(desktop.height(), qMax(a.y(), b.y()));
-    if (right - left > 10 && bottom - top > 10)
-        return QRect(left, top, right - left, bottom - top);
+    // Both end pixels belong to the selection, as the overlay shows it.
+    const QRect part = QRect(a, b).normalized().intersected(QRect(QPoint(0, 0), desktop.size()));
+    if (part.width() > 10 && part.height() > 10)
+        return part;
     return {};
 }
 

@@ -10,9 +10,10 @@
 // grab a selection keeps, which files are taken.
 class CaptureFlow {
 public:
-    // The part of a grab of desktop to keep for a selection from p1 to p2
-    // (desktop coordinates, any order), in image coordinates. Null when the
-    // whole grab stays: a click, or a drag of 10 pixels or less either way.
+    // The part of a grab of desktop to keep for a selection from pixel p1 to
+    // pixel p2 (desktop coordinates, any order, both included), in image
+    // coordinates. Null when the whole grab stays: a click, or a selection
+    // of 10 pixels or less either way.
     static QRect selectedRect(const QPoint& p1, const QPoint& p2, const QRect& desktop);
 
     // Whether a dropped file is opened: the complete suffix (after the first

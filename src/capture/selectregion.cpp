@@ -7,6 +7,7 @@
 
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -50,6 +51,8 @@ void SelectRegion::showOver(const QPixmap& picture, const QPoint& origin)
 {
     label->setPixmap(picture);
     setGeometry(QRect(origin, picture.size()));
+    // Crosshair, loupe and hint start where the pointer is, before it moves.
+    label->endPoint = QCursor::pos() - origin;
     show();
     activateWindow();
     raise();

@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSysInfo>
-#include <cstdlib>
 
 namespace {
 const QColor dimFill(100, 100, 100, 100);
@@ -44,7 +43,6 @@ void SelectRegionLabel::paintEvent(QPaintEvent* event)
 {
     QLabel::paintEvent(event);
 
-    const int sx = startPoint.x(), sy = startPoint.y();
     const int ex = endPoint.x(), ey = endPoint.y();
     const int w = width(), h = height();
 
@@ -55,7 +53,7 @@ void SelectRegionLabel::paintEvent(QPaintEvent* event)
     shade.setFillRule(Qt::OddEvenFill);
     shade.addRect(0, 0, w, h);
     if (selecting)
-        shade.addRect(sx, sy, ex - sx + 1, ey - sy + 1);
+        shade.addRect(selection());
     painter.setPen(outline);
     painter.setBrush(dimFill);
     painter.drawPath(shade);
@@ -80,7 +78,7 @@ void SelectRegionLabel::paintEvent(QPaintEvent* event)
         if (loupeVisible)
             painter.drawText(
                 QPoint(lx + 13, ly + 126),
-                QStringLiteral("%1x%2").arg(std::abs(ex - sx + 1)).arg(std::abs(ey - sy + 1)));
+                QStringLiteral("%1x%2").arg(selection().width()).arg(selection().height()));
         return;
     }
     if (loupeVisible)

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QLabel>
 #include <QPoint>
+#include <QRect>
 
 // Shows the frozen desktop with the selection, the crosshair, the loupe and
 // the usage hint. Coordinates are those of the overlay, which equal the
@@ -17,6 +18,10 @@ public:
     bool selecting = false;
     bool loupeVisible = false;
     QColor pickedColor;
+
+    // The pixels selected so far: from the press to the pointer, both
+    // included, whichever way the drag goes.
+    QRect selection() const { return QRect(startPoint, endPoint).normalized(); }
 
     // Where the loupe goes for the pointer at (ex, ey) in a w x h label, and
     // whether the hint is drawn with it.

@@ -23,11 +23,13 @@ QMessageBox::StandardButton Dialogs::message(QWidget* parent, QMessageBox::Icon 
                                              QMessageBox::StandardButtons buttons,
                                              Qt::TextFormat format)
 {
+    // Untitled, a box would show the executable's lower-case name.
+    const QString shown = title.isEmpty() ? QStringLiteral("Zorvane") : title;
     if (responder()) {
-        DialogRequest r{DialogRequest::Message, title, text, {}, icon, buttons};
+        DialogRequest r{DialogRequest::Message, shown, text, {}, icon, buttons};
         return static_cast<QMessageBox::StandardButton>(responder()(r).toInt());
     }
-    QMessageBox box(icon, title, text, buttons, parent);
+    QMessageBox box(icon, shown, text, buttons, parent);
     box.setTextFormat(format);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }

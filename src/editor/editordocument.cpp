@@ -90,6 +90,7 @@ void EditorDocument::restoreSnapshot(int index)
 
 void EditorDocument::undo()
 {
+    endDrag();
     // Stepping below the first state would read as "newest state shown" and
     // let the next change keep the states it must drop: stay put instead.
     const int i = historyIndex == -1 ? history.size() - 1 : historyIndex;
@@ -105,6 +106,7 @@ void EditorDocument::undo()
 
 void EditorDocument::redo()
 {
+    endDrag();
     if (historyIndex >= 0 && historyIndex + 1 < history.size()) {
         ++historyIndex;
         restoreSnapshot(historyIndex);
@@ -121,13 +123,26 @@ bool EditorDocument::removeSelectedObject()
     if (i < 0)
         return false;
     objects.removeAt(i);
-    // A press still held on the removed record must not go on to move
-    // whatever now sits at its position.
-    selectedIndex = -1;
-    hitHandle = -1;
+    endDrag();
     emit repaintNeeded();
     pushHistory();
     return true;
+}
+
+void EditorDocument::endDrag()
+{
+    // A held index would go on to move whatever record the list now has at
+    // that position, and the release would record it over the redo states.
+    selectedIndex = -1;
+    hitHandle = -1;
+    if (!mousePressed)
+        return;
+    mousePressed = false;
+    // A text entry in progress stays open; a shape being drawn is dropped.
+    if (toolState->cursorPos < 0) {
+        toolState->resetPoints();
+        toolState->drawing = false;
+    }
 }
 
 void EditorDocument::clearSelection()

@@ -51,14 +51,18 @@ public:
     // (undo on, redo off) without recording it; the caller records next.
     void discardRedo();
     int selectedObjectIndex() const;
-    // Shows the previous / next state with its base image and clears the
-    // selection. Nothing older / newer: only the selection is cleared.
+    // Shows the previous / next state with its base image, clears the
+    // selection and ends a drag in progress. Nothing older / newer: only the
+    // selection is cleared and the drag ended.
     void undo();
     void redo();
     // Removes the first selected record and records the state; false (and
     // nothing recorded) when nothing is selected.
     bool removeSelectedObject();
     void clearSelection();
+    // Ends a press still held: the grabbed record is let go and the object
+    // in progress dropped, so the coming moves and release change nothing.
+    void endDrag();
 
     bool canUndo() const { return undoEnabled; }
     bool canRedo() const { return redoEnabled; }

@@ -125,6 +125,10 @@ void EditorInteraction::mouseMove(const QPoint& p)
 
 void EditorInteraction::mouseRelease(const QPoint& p)
 {
+    // The press was ended meanwhile (undo, redo, delete), or this is the
+    // second release of a double click.
+    if (!doc->mousePressed)
+        return;
     DrawObject& tool = *doc->toolState;
     const int w = doc->screenImage.width();
     const int h = doc->screenImage.height();

@@ -53,6 +53,7 @@ void TextTool::edit(int index)
 
     // Taken out without a state of its own: finishing records the edit.
     doc->objects.removeAt(index);
+    reEditing = true;
     textInput->show();
     textInput->setFocus(Qt::OtherFocusReason);
     canvas->update();
@@ -69,7 +70,12 @@ void TextTool::finish()
 
     DrawObject& tool = *doc->toolState;
     const QString typed = textInput->toPlainText();
+    const bool wasReEditing = reEditing;
+    reEditing = false;
     if (typed.isEmpty()) {
+        // A re-edited text emptied is removed: one step of the history.
+        if (wasReEditing && !doc->isEmpty())
+            doc->pushHistory();
         tool.cursorPos = -1;
         tool.drawing = false;
         canvas->update();

@@ -26,7 +26,8 @@ public:
     // Takes record index out of the document and loads it for editing; when
     // finished it returns as the topmost record.
     void edit(int index);
-    // Ends the entry (recording a non-empty text); safe to call at any time.
+    // Ends the entry (recording a non-empty text, or the removal of a
+    // re-edited text that was emptied); safe to call at any time.
     void finish();
     void hideInput();
 
@@ -41,4 +42,6 @@ private:
     QPlainTextEdit* textInput;
     // finish() hides the focused input, whose focus-out finishes again.
     bool finishing = false;
+    // The entry re-edits a record that edit() took out of the document.
+    bool reEditing = false;
 };

@@ -15,7 +15,9 @@ struct StartMode {
 StartMode parseStartMode(const QStringList& args);
 
 // Copies a file or a directory tree over target; true only if every file
-// copy succeeded. Files only present in target stay.
+// copy succeeded. Files only present in target stay. Each file is written
+// beside its old version under a temporary name and renamed over it, so a
+// failed copy leaves the old file as it was.
 bool copyRecursively(const QString& source, const QString& target);
 
 namespace Handover {
@@ -24,8 +26,14 @@ namespace Handover {
 inline const char* const extractionMarker = ".zorvane-update-extract";
 inline const char* const executableName = "zorvane";
 
+// Why source cannot be copied over target: target is source, lies inside it
+// or holds it (symbolic links resolved). Empty when the copy may go ahead.
+QString refusal(const QString& source, const QString& target);
+
 // Copies source over target, starts target/zorvane with "update_completed"
 // or "update_failed", and removes source if it is an extraction folder.
-// Returns whether the copy succeeded.
-bool run(const QString& source, const QString& target, int settleMs = 2000);
+// Returns the process exit status: 0 once the hand-over ran (whatever the
+// copy's result, which the restarted program reports), 1 when it was
+// refused (refusal() on stderr, nothing touched).
+int run(const QString& source, const QString& target, int settleMs = 2000);
 } // namespace Handover

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 #include <sys/stat.h>
 
@@ -79,6 +80,83 @@ private slots:
         QVERIFY(::copyRecursively(tmp.filePath("empty"), tmp.filePath("empty2")));
     }
 
+    void failedCopyKeepsTheOldFile()
+    {
+        QTemporaryDir tmp;
+        const QString src = tmp.filePath("src"), dst = tmp.filePath("dst");
+        QVERIFY(QDir().mkpath(src));
+        QVERIFY(QDir().mkpath(dst + "/folder"));
+        // A source that cannot be read, and a folder where a file must go.
+        QVERIFY(QFile::link(tmp.filePath("nowhere"), src + "/gone.txt"));
+        write(dst + "/gone.txt", "installed");
+        write(src + "/folder", "new");
+        write(src + "/fine.txt", "new");
+
+        QVERIFY(!::copyRecursively(src, dst));
+        QCOMPARE(read(dst + "/gone.txt"), QByteArray("installed"));
+        QVERIFY(QFileInfo(dst + "/folder").isDir());
+        QCOMPARE(read(dst + "/fine.txt"), QByteArray("new"));
+        // No temporary file is left behind.
+        QCOMPARE(QDir(dst).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 (QStringList{"fine.txt", "folder", "gone.txt"}));
+    }
+
+    void copyKeepsTheSourcePermissions()
+    {
+        QTemporaryDir tmp;
+        const QString src = tmp.filePath("zorvane"), dst = tmp.filePath("installed");
+        write(src, "#!/bin/sh\n");
+        write(dst, "old");
+        QVERIFY(QFile::setPermissions(src, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                               QFile::ReadGroup | QFile::ExeGroup));
+        QVERIFY(QFile::setPermissions(dst, QFile::ReadOwner | QFile::WriteOwner));
+        QVERIFY(::copyRecursively(src, dst));
+        QCOMPARE(read(dst), QByteArray("#!/bin/sh\n"));
+        QCOMPARE(QFile::permissions(dst), QFile::permissions(src));
+    }
+
+    void handoverRefusesNestedFolders_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("same") << "inst"
+                              << "inst" << true;
+        QTest::newRow("same, trailing slash") << "inst"
+                                              << "inst/" << true;
+        QTest::newRow("same through a link") << "inst"
+                                             << "link" << true;
+        QTest::newRow("same through ..") << "inst"
+                                         << "inst/sub/.." << true;
+        QTest::newRow("target inside") << "inst"
+                                       << "inst/sub" << true;
+        QTest::newRow("new target inside") << "inst"
+                                           << "inst/new/deeper" << true;
+        QTest::newRow("target inside, through a link") << "inst"
+                                                       << "link/sub" << true;
+        QTest::newRow("source inside") << "inst/sub"
+                                       << "inst" << true;
+        QTest::newRow("source inside, through a link") << "link/sub"
+                                                       << "inst" << true;
+        QTest::newRow("sibling") << "inst"
+                                 << "inst2" << false;
+        QTest::newRow("new sibling") << "inst"
+                                     << "other/new" << false;
+    }
+    void handoverRefusesNestedFolders()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, target);
+        QFETCH(bool, refused);
+        QTemporaryDir tmp;
+        QVERIFY(QDir().mkpath(tmp.filePath("inst/sub")));
+        QVERIFY(QDir().mkpath(tmp.filePath("inst2")));
+        QVERIFY(QDir().mkpath(tmp.filePath("other")));
+        QVERIFY(QFile::link(tmp.filePath("inst"), tmp.filePath("link")));
+        const QString why = Handover::refusal(tmp.filePath(source), tmp.filePath(target));
+        QCOMPARE(!why.isEmpty(), refused);
+    }
+
     void updateLinks_data()
     {
         QTest::addColumn<QString>("language");
@@ -113,6 +191,19 @@ private slots:
         showUpdateResult(false);
         QCOMPARE(dialogs.asked().at(0).title, QString("Zorvane update error!"));
         QVERIFY(dialogs.asked().at(0).buttons.testFlag(QMessageBox::Yes));
+    }
+
+    // English texts are worded through the English translation; the source
+    // strings stay as they are.
+    void englishWording()
+    {
+        QTranslator english;
+        QVERIFY(english.load(TestEnv::binDir() + "/languages/English.en.qm"));
+        QCOMPARE(english.translate("UploadProgress", "File save on Desktop/Zorvane"),
+                 QString("File saved to Desktop/Zorvane"));
+        QCOMPARE(english.translate("UploadProgress",
+                                   "Uploading error!\nFile save on Desktop/Zorvane\n\nResponse: "),
+                 QString("Uploading error!\nFile saved to Desktop/Zorvane\n\nResponse: "));
     }
 
     void settingsFileIsOwnerOnly()

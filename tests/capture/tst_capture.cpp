@@ -157,16 +157,19 @@ private slots:
         QTest::addColumn<QPoint>("from");
         QTest::addColumn<QPoint>("to");
         QTest::addColumn<QRect>("part"); // null: the whole desktop
+        // Both end pixels are part of the picture.
         QTest::newRow("click") << QPoint(300, 300) << QPoint(300, 300) << QRect();
-        QTest::newRow("11 x 11") << QPoint(100, 100) << QPoint(111, 111) << QRect(100, 100, 11, 11);
+        QTest::newRow("11 x 11") << QPoint(100, 100) << QPoint(110, 110) << QRect(100, 100, 11, 11);
         QTest::newRow("11 x 11 reversed")
-            << QPoint(111, 111) << QPoint(100, 100) << QRect(100, 100, 11, 11);
-        QTest::newRow("10 x 200") << QPoint(100, 100) << QPoint(110, 300) << QRect();
-        QTest::newRow("200 x 10") << QPoint(100, 100) << QPoint(300, 110) << QRect();
+            << QPoint(110, 110) << QPoint(100, 100) << QRect(100, 100, 11, 11);
+        QTest::newRow("10 x 200") << QPoint(100, 100) << QPoint(109, 299) << QRect();
+        QTest::newRow("200 x 10") << QPoint(100, 100) << QPoint(299, 109) << QRect();
+        QTest::newRow("900 x 600")
+            << QPoint(100, 150) << QPoint(999, 749) << QRect(100, 150, 900, 600);
         QTest::newRow("up-right to down-left")
-            << QPoint(400, 250) << QPoint(200, 350) << QRect(200, 250, 200, 100);
+            << QPoint(400, 250) << QPoint(200, 350) << QRect(200, 250, 201, 101);
         QTest::newRow("to the far corner")
-            << QPoint(900, 700) << QPoint(1023, 767) << QRect(900, 700, 123, 67);
+            << QPoint(900, 700) << QPoint(1023, 767) << QRect(900, 700, 124, 68);
     }
 
     void regionCapture()
@@ -209,7 +212,7 @@ private slots:
         app->capture()->clickCaptureRegion();
         QCOMPARE(overlayCount(), 1);
 
-        QVERIFY(xdotool({"mousemove", "100", "100", "mousedown", "1", "mousemove", "150", "130",
+        QVERIFY(xdotool({"mousemove", "100", "100", "mousedown", "1", "mousemove", "149", "129",
                          "mouseup", "1"}));
         QVERIFY(TestEnv::waitFor([&] { return doc()->screenImage.height() == 80; }));
         const QImage image = asRgb(doc()->screenImage);

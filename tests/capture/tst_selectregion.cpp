@@ -154,13 +154,20 @@ private slots:
         QVERIFY(TestEnv::waitFor([&] { return overlay.isNull(); }));
     }
 
+    // The size counts both end pixels, whichever way the drag goes: what
+    // the capture keeps.
     void selectionSizeText_data()
     {
         QTest::addColumn<QPoint>("from");
         QTest::addColumn<QPoint>("to");
         QTest::addColumn<QString>("text");
-        QTest::newRow("down-right") << QPoint(100, 100) << QPoint(200, 200) << "101x101";
-        QTest::newRow("up-left") << QPoint(200, 200) << QPoint(100, 100) << "99x99";
+        QTest::addColumn<QString>("wrong");
+        QTest::newRow("down-right") << QPoint(100, 100) << QPoint(200, 200) << "101x101"
+                                    << "100x100";
+        QTest::newRow("up-left") << QPoint(200, 200) << QPoint(100, 100) << "101x101"
+                                 << "99x99";
+        QTest::newRow("wide") << QPoint(150, 100) << QPoint(449, 299) << "300x200"
+                              << "301x201";
     }
 
     void selectionSizeText()
@@ -168,6 +175,7 @@ private slots:
         QFETCH(QPoint, from);
         QFETCH(QPoint, to);
         QFETCH(QString, text);
+        QFETCH(QString, wrong);
         AppSettings::setValue(Keys::showLoupe, 1);
         QVERIFY(openOverlay());
         QVERIFY(overlay->label->loupeVisible);
@@ -179,8 +187,59 @@ private slots:
         const QVector<QPoint> actual = ink(image, area, background);
         QVERIFY(actual.size() > 20);
         QCOMPARE(actual, expectedInk(text, area.size(), 2, 11, background));
-        const QString wrong = text == QLatin1String("99x99") ? "100x100" : "100x101";
         QVERIFY(actual != expectedInk(wrong, area.size(), 2, 11, background));
+    }
+
+    // Dragged either way between the same two pixels, the overlay shows the
+    // same clear rectangle (apart from the crosshair at the pointer).
+    void bothDirectionsShowTheSameSelection()
+    {
+        QImage seen[2];
+        const QPoint ends[2] = {{100, 100}, {200, 200}};
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(openOverlay());
+            QVERIFY(dragFromTo(ends[i], ends[1 - i]));
+            seen[i] = shown().copy(80, 80, 140, 140);
+            QVERIFY(xdotool({"mouseup", "1"}));
+            QVERIFY(TestEnv::waitFor([&] { return overlay.isNull(); }));
+        }
+        for (int y = 0; y < 140; ++y)
+            for (int x = 0; x < 140; ++x)
+                if (x != 20 && x != 120 && y != 20 && y != 120)
+                    QVERIFY2(seen[0].pixel(x, y) == seen[1].pixel(x, y),
+                             qPrintable(QTest::toString(QPoint(80 + x, 80 + y))));
+        QVERIFY(near(at(seen[0], 21, 21), base, 0)); // both corner pixels are clear
+        QVERIFY(near(at(seen[0], 119, 119), base, 0));
+        QVERIFY(near(at(seen[0], 18, 50), dimmed(base)));
+        QVERIFY(near(at(seen[0], 123, 50), dimmed(base)));
+    }
+
+    // Opened without a pointer move (a hotkey), the overlay starts from
+    // where the pointer is: crosshair, hint and loupe are there at once.
+    void startsAtThePointer_data()
+    {
+        QTest::addColumn<bool>("loupe");
+        QTest::newRow("loupe off") << false;
+        QTest::newRow("loupe on") << true;
+    }
+
+    void startsAtThePointer()
+    {
+        QFETCH(bool, loupe);
+        AppSettings::setValue(Keys::showLoupe, loupe ? 1 : 0);
+        const QPoint pointer(250, 180);
+        QVERIFY(xdotool({"mousemove", "250", "180"}));
+        QVERIFY(TestEnv::waitFor([&] { return QCursor::pos() == pointer; }));
+        QVERIFY(openOverlay());
+        QCOMPARE(overlay->label->endPoint, pointer);
+        const QImage image = shown();
+        QCOMPARE(at(image, 250, 50), crosshair);
+        QCOMPARE(at(image, 50, 180), crosshair);
+        QVERIFY(hintShownUpLeftOf(image, pointer));
+        if (loupe) {
+            QCOMPARE(at(image, 259 + 30, 189), frameGrey);
+            QCOMPARE(overlay->label->pickedColor, base);
+        }
     }
 
     void loupeAnchorAndHint_data()

@@ -83,7 +83,7 @@ private slots:
             return !overlay.isNull();
         }));
         QCOMPARE(overlay->geometry(), desktopRect);
-        QVERIFY(xdotool({"mousemove", "2000", "100", "mousedown", "1", "mousemove", "2300", "400",
+        QVERIFY(xdotool({"mousemove", "2000", "100", "mousedown", "1", "mousemove", "2299", "399",
                          "mouseup", "1"}));
         QVERIFY(TestEnv::waitFor([&] { return window.isVisible(); }));
         QCOMPARE(window.document()->screenImage.toImage().convertToFormat(QImage::Format_RGB32),

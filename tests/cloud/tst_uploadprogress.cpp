@@ -10,7 +10,10 @@
 #include <QClipboard>
 #include <QImage>
 #include <QLabel>
+#include <QMessageBox>
+#include <QProcess>
 #include <QProgressBar>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QtTest>
 
@@ -239,13 +242,39 @@ private slots:
         QVERIFY(doneText->isVisible());
         QCOMPARE(doneText->text(), QStringLiteral("Done! Link copied to clipboard!"));
 
-        QTest::qWait(1000);
-        QVERIFY(dialog->windowOpacity() < 0.65 && dialog->windowOpacity() > 0.4);
+        // The box fades from 0.7 to nothing over the animation's time and
+        // ends only when it is gone; judged on the animation's own clock, so
+        // a slow machine changes nothing.
+        QPointer<QPropertyAnimation> fade = dialog->findChild<QPropertyAnimation*>();
+        QVERIFY(fade);
+        QCOMPARE(fade->duration(), UploadProgress::fadeMs);
+        bool strayed = false;
+        double opacityAtEnd = 1.0;
+        connect(dialog, &UploadProgress::uploadDone, this,
+                [&] { opacityAtEnd = dialog->windowOpacity(); });
+        auto followsTheClock = [&] {
+            if (!fade)
+                return true;
+            const double expected = 0.7 * (1.0 - double(fade->currentTime()) / fade->duration());
+            return qAbs(dialog->windowOpacity() - expected) < 0.02;
+        };
+        QVERIFY(TestEnv::waitFor([&] { return dialog->windowOpacity() < 0.5; }, 10000));
+        QVERIFY(followsTheClock());
+        QVERIFY(isFading(dialog));
+        QVERIFY(dialog->isVisible());
         QCOMPARE(done.count(), 0);
-        QVERIFY(TestEnv::waitFor([&] { return done.count() > 0; }, 6000));
+        QVERIFY(TestEnv::waitFor(
+            [&] {
+                if (done.count() > 0)
+                    return true;
+                strayed = strayed || !followsTheClock();
+                return false;
+            },
+            10000));
+        QVERIFY(!strayed);
+        QVERIFY(opacityAtEnd < 0.01);
         flushDeletes();
         QVERIFY(dialog.isNull());
-        QTest::qWait(200);
         QCOMPARE(done.count(), 1);
     }
 
@@ -309,6 +338,33 @@ private slots:
         flushDeletes();
         QVERIFY(dialog.isNull());
         QCOMPARE(recorder->requests().size(), 0);
+    }
+
+    // The box's messages carry no title of their own: the window shows the
+    // program's name as the user knows it, on screen too.
+    void untitledMessageShowsTheProgramName()
+    {
+        QString title, shownTitle;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->windowHandle() || !box->windowHandle()->isExposed())
+                return;
+            title = box->windowTitle();
+            QProcess xprop;
+            xprop.start("xprop", {"-id", QString::number(box->winId()), "_NET_WM_NAME"});
+            xprop.waitForFinished(5000);
+            shownTitle = QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+            box->reject();
+        });
+        poll.start(20);
+        QPointer<UploadProgress> dialog = new UploadProgress;
+        dialog->show();
+        dialog->uploadFile("/nonexistent/dir/y.txt");
+        poll.stop();
+        QCOMPARE(title, QStringLiteral("Zorvane"));
+        QCOMPARE(shownTitle, QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"Zorvane\""));
+        delete dialog;
     }
 
     void hideButton()

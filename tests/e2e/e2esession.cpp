@@ -199,9 +199,9 @@ void E2eSession::writeSettings(const QVariantMap& extra)
     settings.sync();
 }
 
-bool E2eSession::startApp()
+bool E2eSession::startApp(const QStringList& args)
 {
-    app_process.start(TestEnv::binDir() + QStringLiteral("/zorvane"), QStringList());
+    app_process.start(TestEnv::binDir() + QStringLiteral("/zorvane"), args);
     if (!app_process.waitForStarted(10000))
         return false;
     // The tray host embeds the icon a moment after start and may still move

@@ -48,7 +48,8 @@ public:
     // server (or, without one, at a closed loopback port), plus extra keys.
     void writeSettings(const QVariantMap& extra = {});
     QString settingsPath() const;
-    bool startApp();
+    // Starts zorvane with args and waits for its tray icon.
+    bool startApp(const QStringList& args = {});
     QProcess& app() { return app_process; }
     // Waits for the application to end by itself.
     bool waitForAppExit(int timeoutMs);

@@ -28,7 +28,7 @@ private slots:
         QVERIFY(!s->waitForWindow(QStringLiteral("SelectRegion")).isNull());
         const QRect region(400, 300, 300, 200);
         const QImage expected = DesktopPattern::part(region);
-        s->drag(region.topLeft(), region.topLeft() + QPoint(region.width(), region.height()));
+        s->drag(region.topLeft(), region.bottomRight()); // both end pixels are kept
 
         // The editor is sized to the picture (330 x 260, held at its 650 x 400
         // minimum) and moved so that it is centred, 25 pixels high.

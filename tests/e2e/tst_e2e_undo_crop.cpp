@@ -54,7 +54,7 @@ private slots:
         QVERIFY(!s->waitForWindow(QStringLiteral("SelectRegion")).isNull());
         const QRect region(300, 250, 500, 350);
         const QImage capture = DesktopPattern::part(region);
-        s->drag(region.topLeft(), region.topLeft() + QPoint(region.width(), region.height()));
+        s->drag(region.topLeft(), region.bottomRight()); // both end pixels are kept
         const AppWindow editor = s->waitForWindow(QStringLiteral("Zorvane"));
         QVERIFY(!editor.isNull());
         QVERIFY(s->waitForActive(editor));

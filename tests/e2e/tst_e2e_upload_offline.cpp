@@ -20,7 +20,7 @@ private slots:
         const AppWindow overlay = s->waitForWindow(QStringLiteral("SelectRegion"));
         QVERIFY(!overlay.isNull());
         const QRect region(400, 300, 300, 200);
-        s->drag(region.topLeft(), region.topLeft() + QPoint(region.width(), region.height()));
+        s->drag(region.topLeft(), region.bottomRight()); // both end pixels are kept
         const AppWindow editor = s->waitForWindow(QStringLiteral("Zorvane"));
         QVERIFY(!editor.isNull());
         QVERIFY(s->waitForActive(editor));
@@ -30,7 +30,7 @@ private slots:
 
         // The editor goes away, the upload box stands near the bottom-right
         // corner, the upload fails and a message box appears.
-        QVERIFY(s->waitForWindowGone(QStringLiteral("Zorvane")));
+        QVERIFY(s->waitForWindowGone(editor)); // the message box is named "Zorvane" too
         const AppWindow progress = s->waitForWindow(QStringLiteral("Form"));
         QVERIFY(!progress.isNull());
         QCOMPARE(progress.geometry, QRect(1920 - 320, 1080 - 120, 299, 71));

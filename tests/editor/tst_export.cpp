@@ -586,7 +586,7 @@ void TestExport::addPictureBelow()
     }));
     const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
     const QPoint from = desktop.topLeft() + QPoint(400, 300);
-    emit overlay->regionSelected(from, from + QPoint(300, 100));
+    emit overlay->regionSelected(from, from + QPoint(299, 99)); // both ends included
 
     QCOMPARE(doc->screenImage.size(), QSize(300, 250));
     const QImage stacked = rgb(doc->screenImage);
@@ -637,7 +637,7 @@ void TestExport::addPictureCancelledOrTiny()
     QVERIFY(second);
     const QPoint at =
         QGuiApplication::primaryScreen()->virtualGeometry().topLeft() + QPoint(50, 50);
-    emit second->regionSelected(at, at + QPoint(10, 40));
+    emit second->regionSelected(at, at + QPoint(9, 40)); // 10 pixels wide
     const QSize desktop = QGuiApplication::primaryScreen()->virtualGeometry().size();
     QCOMPARE(doc->screenImage.size(), QSize(qMax(200, desktop.width()), 150 + desktop.height()));
 }

@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Mouse editing and text re-editing driven on the document without the
+// editor window: what a history step does to a press still held, and the
+// history of a re-edited text.
+#include "editordocument.h"
+#include "editorinteraction.h"
+#include "maineditor.h"
+#include "texttool.h"
+
+#include <QPlainTextEdit>
+#include <QtTest>
+
+namespace {
+
+DrawObject line(int x1, int y1, int x2, int y2)
+{
+    DrawObject r;
+    r.kind = r.KindLine;
+    r.size = 3;
+    r.color = Qt::black;
+    r.x1 = x1;
+    r.y1 = y1;
+    r.x2 = x2;
+    r.y2 = y2;
+    r.normalize(0, 0);
+    return r;
+}
+
+} // namespace
+
+class TestEditorInteraction : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void historyStepEndsTheDrag_data();
+    void historyStepEndsTheDrag();
+    void emptiedTextIsOneHistoryStep();
+
+private:
+    void add(const DrawObject& r);
+    int shownState() const;
+
+    EditorDocument* doc = nullptr;
+    MainEditor* canvas = nullptr;
+    QPlainTextEdit* input = nullptr;
+    TextTool* text = nullptr;
+    EditorInteraction* interaction = nullptr;
+};
+
+void TestEditorInteraction::init()
+{
+    doc = new EditorDocument;
+    canvas = new MainEditor;
+    canvas->setDocument(doc);
+    input = new QPlainTextEdit;
+    text = new TextTool(doc, canvas, input);
+    interaction = new EditorInteraction(doc, canvas, text);
+    doc->screenImage = QPixmap(300, 200);
+    doc->screenImage.fill(Qt::white);
+    doc->enterImage();
+    canvas->setPixmap(doc->screenImage);
+    canvas->resize(300, 200);
+}
+
+void TestEditorInteraction::cleanup()
+{
+    delete interaction;
+    delete text;
+    delete input;
+    delete canvas;
+    delete doc;
+}
+
+void TestEditorInteraction::add(const DrawObject& r)
+{
+    doc->truncateRedo();
+    doc->objects.append(r);
+    doc->recordState();
+}
+
+int TestEditorInteraction::shownState() const
+{
+    return doc->historyIndex == -1 ? doc->history.size() - 1 : doc->historyIndex;
+}
+
+void TestEditorInteraction::historyStepEndsTheDrag_data()
+{
+    QTest::addColumn<bool>("grab"); // else a new line is being drawn
+    QTest::addColumn<bool>("redo"); // else undo
+    QTest::newRow("grab, undo") << true << false;
+    QTest::newRow("grab, redo") << true << true;
+    QTest::newRow("draw, undo") << false << false;
+    QTest::newRow("draw, redo") << false << true;
+}
+
+void TestEditorInteraction::historyStepEndsTheDrag()
+{
+    QFETCH(bool, grab);
+    QFETCH(bool, redo);
+    add(line(20, 50, 120, 50));   // record 1
+    add(line(20, 100, 120, 100)); // record 2
+    if (redo)
+        doc->undo();
+    interaction->selectTool(doc->toolState->KindLine);
+
+    // Record 1 is at index 1 before and after the step: an index kept
+    // across it would go on moving that record in the state now shown.
+    const QPoint from = grab ? QPoint(70, 50) : QPoint(150, 150);
+    interaction->mousePress(from);
+    QCOMPARE(doc->selectedIndex, grab ? 1 : -1);
+    interaction->mouseMove(from + QPoint(10, 20));
+    if (redo)
+        doc->redo();
+    else
+        doc->undo();
+    const int shown = shownState();
+    const QList<DrawObject> after = doc->objects;
+    QCOMPARE(after, doc->history.at(shown));
+
+    interaction->mouseMove(from + QPoint(30, 40));
+    QVERIFY(!doc->toolState->drawing);
+    interaction->mouseRelease(from + QPoint(30, 40));
+    QCOMPARE(doc->objects, after);
+    QCOMPARE(doc->history.size(), 3);
+    QCOMPARE(shownState(), shown);
+    QCOMPARE(doc->canRedo(), !redo);
+
+    // The next press works as usual.
+    interaction->mousePress(QPoint(70, 50));
+    interaction->mouseMove(QPoint(70, 60));
+    interaction->mouseRelease(QPoint(70, 60));
+    QCOMPARE(doc->objects.at(1).y1, 60);
+    QCOMPARE(doc->history.size(), shown + 2);
+}
+
+void TestEditorInteraction::emptiedTextIsOneHistoryStep()
+{
+    interaction->selectTool(doc->toolState->KindText);
+    interaction->mousePress(QPoint(30, 40));
+    interaction->mouseRelease(QPoint(30, 40));
+    input->setPlainText(QStringLiteral("note"));
+    text->finish();
+    QCOMPARE(doc->objects.size(), 2);
+    add(line(20, 150, 120, 150)); // over the text
+    QCOMPARE(doc->history.size(), 3);
+    const QList<DrawObject> withText = doc->objects;
+
+    // Double-click the text, empty it, end the entry.
+    const QPoint onText(32, 45);
+    interaction->mousePress(onText);
+    interaction->mouseRelease(onText);
+    interaction->mouseDoubleClick(onText);
+    interaction->mouseRelease(onText);
+    QCOMPARE(input->toPlainText(), QStringLiteral("note"));
+    input->clear();
+    text->finish();
+
+    QCOMPARE(doc->objects.size(), 2);
+    QCOMPARE(doc->objects.at(1).kind, doc->objects.at(1).KindLine);
+    QCOMPARE(doc->history.size(), 4);
+    QVERIFY(doc->canUndo() && !doc->canRedo());
+
+    doc->undo(); // the text is back in its place, below the line
+    QCOMPARE(doc->objects, withText);
+    doc->redo(); // and gone again
+    QCOMPARE(doc->objects.size(), 2);
+    QCOMPARE(doc->objects.at(1).kind, doc->objects.at(1).KindLine);
+}
+
+QTEST_MAIN(TestEditorInteraction)
+#include "tst_editorinteraction.moc"
