@@ -17,6 +17,7 @@
 #include "uploadlauncher.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -142,6 +143,10 @@ private slots:
     void cropAndBlurFromTheWindow();
     void addPictureBelow();
     void addPictureCancelledOrTiny();
+    void saveNamesWithoutSuffixGetPng_data();
+    void saveNamesWithoutSuffixGetPng();
+    void stackedPictureSurvivesRestackUndoRedo();
+    void closingAsksBeforeDiscardingWork();
 };
 
 void TestExport::initTestCase()
@@ -644,3 +649,107 @@ void TestExport::addPictureCancelledOrTiny()
 
 QTEST_MAIN(TestExport)
 #include "tst_export.moc"
+
+void TestExport::saveNamesWithoutSuffixGetPng_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("no suffix") << "report"
+                               << "report.png";
+    QTest::newRow("trailing dot") << "report."
+                                  << "report.png";
+    QTest::newRow("other suffix") << "report.jpg"
+                                  << "report.jpg";
+    QTest::newRow("png") << "report.png"
+                         << "report.png";
+}
+
+void TestExport::saveNamesWithoutSuffixGetPng()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    const QString folder = TestEnv::desktopDir() + QStringLiteral("/Zorvane/");
+    QFile::remove(folder + written);
+    AppComposition app;
+    Screenshot& window = *app.editor();
+    app.capture()->openFile(writePicture("base.png", 120, 90));
+    DialogScript dialogs;
+    dialogs.answer(folder + typed);
+    QTest::mouseClick(button(window, "bt_save"), Qt::LeftButton);
+    QCOMPARE(dialogs.asked().size(), 1);
+    QFile file(folder + written);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.read(8), QByteArray("\x89PNG\r\n\x1a\n", 8));
+    if (typed != written)
+        QVERIFY(!QFile::exists(folder + typed));
+    QVERIFY(!window.isVisible());
+}
+
+void TestExport::stackedPictureSurvivesRestackUndoRedo()
+{
+    AppComposition app;
+    Screenshot& window = *app.editor();
+    app.capture()->openFile(writePicture("top.png", 120, 90, Qt::white));
+    EditorDocument* doc = window.document();
+    drawLine(doc, 10, 45, 110, 45);
+    // A second image opened onto the editor goes below the first.
+    app.capture()->openFile(writePicture("bottom.png", 120, 60, Qt::blue));
+    const QSize stacked(120, 150);
+    QCOMPARE(doc->screenImage.size(), stacked);
+
+    // The older line goes one place up, then undo and redo.
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    select(doc, 1);
+    QTest::keyClick(&window, Qt::Key_Up, Qt::ControlModifier);
+    QCOMPARE(doc->objects.at(2).kind, doc->objects.at(2).KindLine);
+    QTest::mouseClick(button(window, "bt_undo"), Qt::LeftButton);
+    QCOMPARE(doc->historyIndex, doc->history.size() - 2);
+    QCOMPARE(doc->screenImage.size(), stacked);
+    QTest::mouseClick(button(window, "bt_redo"), Qt::LeftButton);
+    QCOMPARE(doc->screenImage.size(), stacked);
+    QCOMPARE(rgb(doc->screenImage).pixelColor(5, 140), QColor(Qt::blue));
+}
+
+void TestExport::closingAsksBeforeDiscardingWork()
+{
+    AppComposition app;
+    Screenshot& window = *app.editor();
+    app.capture()->openFile(writePicture("base.png", 120, 90));
+    // Nothing drawn yet: closing is silent.
+    {
+        DialogScript dialogs;
+        window.close();
+        QVERIFY(dialogs.asked().isEmpty());
+        QVERIFY(!window.isVisible());
+    }
+    app.capture()->openFile(writePicture("base.png", 120, 90));
+    drawLine(window.document(), 10, 45, 110, 45);
+    {
+        DialogScript dialogs;
+        dialogs.answer(int(QMessageBox::Cancel));
+        window.close();
+        QCOMPARE(dialogs.asked().size(), 1);
+        QCOMPARE(dialogs.asked().at(0).title, QStringLiteral("Zorvane"));
+        QVERIFY(window.isVisible());
+        QCOMPARE(window.document()->objects.size(), 2);
+    }
+    // Copied: the work is safe, closing is silent again.
+    QVERIFY(QMetaObject::invokeMethod(&window, "toClipBoardCopy"));
+    {
+        DialogScript dialogs;
+        window.close();
+        QVERIFY(dialogs.asked().isEmpty());
+        QVERIFY(!window.isVisible());
+        QVERIFY(window.document()->isEmpty());
+    }
+    // Quitting from the tray asks too; Cancel keeps the program and the work.
+    app.capture()->openFile(writePicture("base.png", 120, 90));
+    drawLine(window.document(), 10, 45, 110, 45);
+    DialogScript dialogs;
+    dialogs.answer(int(QMessageBox::Cancel));
+    app.tray()->systemTrayMenu()->actions().last()->trigger();
+    QCOMPARE(dialogs.asked().size(), 1);
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.document()->objects.size(), 2);
+}
