@@ -63,6 +63,9 @@ AppComposition::AppComposition(QObject* parent) : QObject(parent)
 
 AppComposition::~AppComposition()
 {
+    // Running uploads end (and rescue the editor's picture) while the
+    // network they use is still there.
+    delete uploadLauncher;
     // The editor stores its pen when it goes; without one the stored pen is
     // written back as read, brought into range.
     if (editorWindow)

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QPixmap>
 #include <QProcess>
 #include <QStandardPaths>
@@ -103,9 +104,22 @@ bool ExportActions::openInExternalEditor(const QPixmap& picture)
 
 QString ExportActions::writeTemporaryPng(const QPixmap& picture)
 {
+    const QString title = QCoreApplication::translate("Screenshot", "Upload");
+    const QString failed = QCoreApplication::translate(
+        "Screenshot",
+        "The picture could not be written to the folder for temporary files %1 for the "
+        "upload:\n%2");
+    // Empty when the folder named by the environment does not exist; a
+    // relative name would then land in the current folder.
+    const QString folder = QDir::tempPath();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        warn(title, failed.arg(native(qEnvironmentVariable("TMPDIR")),
+                               QCoreApplication::translate("Screenshot",
+                                                           "The folder does not exist.")));
+        return {};
+    }
     // A fresh file of its own for every upload, so that two uploads can
     // never send each other's picture; QTemporaryFile creates it 0600.
-    const QString folder = QDir::tempPath();
     QTemporaryFile file(folder + QStringLiteral("/screenshot_XXXXXX.png"));
     file.setAutoRemove(false);
     bool saved = file.open() && picture.save(&file, "PNG");
@@ -117,10 +131,6 @@ QString ExportActions::writeTemporaryPng(const QPixmap& picture)
         return path;
     if (!path.isEmpty())
         QFile::remove(path);
-    warn(QCoreApplication::translate("Screenshot", "Upload"),
-         QCoreApplication::translate("Screenshot",
-                                     "The picture could not be written to the folder for "
-                                     "temporary files %1 for the upload:\n%2")
-             .arg(native(folder), reason));
+    warn(title, failed.arg(native(folder), reason));
     return {};
 }

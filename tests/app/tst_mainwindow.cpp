@@ -116,6 +116,23 @@ private slots:
         recorder->setResponse({});
     }
 
+    void trayMenuKeepsTheDesktopLook()
+    {
+        AppComposition app;
+        QMenu* menu = app.tray()->systemTrayMenu();
+        menu->adjustSize();
+        const QImage before = menu->grab().toImage();
+        // The editor's dark style sheet arrives with its form.
+        QPixmap picture(300, 200);
+        picture.fill(Qt::blue);
+        app.editor()->showCapture(picture);
+        QVERIFY(QTest::qWaitForWindowExposed(app.editor()));
+        QVERIFY(!menu->parentWidget());
+        menu->adjustSize();
+        QCOMPARE(menu->grab().toImage(), before);
+        app.editor()->close();
+    }
+
     void closingTheEditorKeepsTheTray()
     {
         AppComposition app;

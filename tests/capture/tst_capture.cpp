@@ -11,6 +11,7 @@
 #include "httprecorder.h"
 #include "maineditor.h"
 #include "qxtglobalshortcut.h"
+#include "trayicon.h"
 #include "screenshot.h"
 #include "selectregion.h"
 #include "testenv.h"
@@ -405,6 +406,30 @@ private slots:
         QVERIFY(overlay);
         QVERIFY(xdotool({"key", "Escape"}));
         QVERIFY(TestEnv::waitFor([&] { return overlay.isNull(); }));
+    }
+
+    void trayClickOverTheEditorAddsAPicture()
+    {
+        app->capture()->openFile(writeImage(QStringLiteral("shown.png"), {200, 50}, Qt::red));
+        QVERIFY(editorShown());
+        QSystemTrayIcon* icon = app->tray()->systemTrayIcon();
+        // Double, middle and context clicks are no captures.
+        for (auto reason : {QSystemTrayIcon::DoubleClick, QSystemTrayIcon::MiddleClick,
+                            QSystemTrayIcon::Context})
+            emit icon->activated(reason);
+        QCOMPARE(overlayCount(), 0);
+
+        // A plain click closes the open dialogs and adds a region below.
+        QDialog box;
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        emit icon->activated(QSystemTrayIcon::Trigger);
+        QVERIFY(!box.isVisible());
+        QPointer<SelectRegion> overlay = openOverlay();
+        QVERIFY(overlay);
+        emit overlay->regionSelected(QPoint(10, 10), QPoint(109, 39));
+        QVERIFY(editorShown());
+        QCOMPARE(doc()->screenImage.size(), QSize(200, 80));
     }
 
     void openRefusesSmallOrBrokenImages_data()

@@ -109,6 +109,12 @@ private slots:
         QVERIFY(box->isVisible());
         QVERIFY(box->isTemporaryScreenshot());
         QCOMPARE(box->pos(), slot(1));
+        // Written next to the other temporary files, for its owner alone.
+        const QString temporary = box->filePath();
+        QCOMPARE(QFileInfo(temporary).absolutePath(), QDir(QDir::tempPath()).absolutePath());
+        QCOMPARE(QFile(temporary).permissions(),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                     QFileDevice::WriteUser);
 
         QVERIFY(waitForUploads(1));
         const SentFile sent = parseUpload(uploads().at(0).body);
@@ -121,12 +127,80 @@ private slots:
         QVERIFY(received.loadFromData(sent.content, "PNG"));
         QCOMPARE(received.convertToFormat(QImage::Format_RGB32),
                  shot.toImage().convertToFormat(QImage::Format_RGB32));
-        // The picture is written next to the other temporary files.
-        QVERIFY(QFile::exists(QDir::tempPath() + '/' + sent.name));
+        QCOMPARE(QFileInfo(temporary).fileName(), QString::fromUtf8(sent.name));
 
         QVERIFY(waitForHit("ec=EditorButtons&ea=Upload"));
         QVERIFY(waitForReplyHandled(box));
         QCOMPARE(xclipText(), QStringLiteral("http://l/ed"));
+        // Confirmed by the server: no copy stays in the shared folder.
+        QVERIFY(!QFile::exists(temporary));
+    }
+
+    void unwritableTemporaryFolderIsReported()
+    {
+        AppComposition app;
+        Screenshot& window = *app.editor();
+        window.show();
+        window.document()->screenImage = picture(Qt::magenta);
+        window.document()->enterImage();
+        const QByteArray tmp = qgetenv("TMPDIR");
+        const QString missing = QDir::tempPath() + "/gone";
+        qputenv("TMPDIR", missing.toUtf8());
+        DialogScript script;
+        clickUpload(window);
+        qputenv("TMPDIR", tmp);
+        QCOMPARE(script.asked().size(), 1);
+        QCOMPARE(script.asked().at(0).icon, QMessageBox::Warning);
+        QVERIFY2(script.asked().at(0).text.contains(missing), qPrintable(script.asked().at(0).text));
+        // Nothing started, nothing lost.
+        QVERIFY(app.uploads()->boxes().isEmpty());
+        QVERIFY(window.isVisible());
+        QVERIFY(!window.document()->screenImage.isNull());
+    }
+
+    void quittingRescuesARunningEditorUpload()
+    {
+        const QString rescued = TestEnv::desktopDir() + "/Zorvane/screenshot1.png";
+        QFile::remove(rescued);
+        recorder->setResponse(slowAnswer());
+        QString temporary;
+        {
+            AppComposition app;
+            Screenshot& window = *app.editor();
+            window.document()->screenImage = picture(Qt::cyan);
+            clickUpload(window);
+            QCOMPARE(app.uploads()->boxes().size(), 1);
+            temporary = app.uploads()->boxes().at(0)->filePath();
+            QVERIFY(waitForUploads(1));
+        } // the program ends with the upload still running
+        QVERIFY(!QFile::exists(temporary));
+        QImage kept;
+        QVERIFY(kept.load(rescued, "PNG"));
+        QCOMPARE(kept.pixelColor(5, 5), QColor(Qt::cyan));
+    }
+
+    void unreadableFileFreesItsPlace()
+    {
+        AppComposition app;
+        recorder->setResponse(slowAnswer());
+        DialogScript script;
+        script.answer(QDir::tempPath() + "/no-such-file.txt");
+        app.uploads()->sendAnyFile();
+        QCOMPARE(script.asked().size(), 2);
+        QVERIFY2(script.asked().at(1).text.startsWith("Could not open file: "),
+                 qPrintable(script.asked().at(1).text));
+        QCOMPARE(app.uploads()->runningUploads(), 0);
+        flushDeletes();
+        QVERIFY(app.uploads()->boxes().isEmpty());
+
+        // The next file takes the first place.
+        const QString path = QDir::tempPath() + "/real.txt";
+        QVERIFY(writeFile(path, "real"));
+        script.answer(path);
+        app.uploads()->sendAnyFile();
+        QCOMPARE(app.uploads()->boxes().size(), 1);
+        QCOMPARE(app.uploads()->boxes().at(0)->pos(), slot(1));
+        cancelAll(app);
     }
 
     void ctrlSpaceUploadsWhatCopyWouldGive()
