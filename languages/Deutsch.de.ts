@@ -234,6 +234,24 @@ oder einen Bereich auswählen.
         <source>You can&apos;t send file more then 100Mb. Sorry!</source>
         <translation>Leider können keine Dateien über 100 MB gesendet werden.</translation>
     </message>
+    <message>
+        <source>The picture has changes that were not saved, copied or uploaded. Discard them?</source>
+        <translation>Das Bild hat Änderungen, die weder gespeichert, kopiert noch hochgeladen wurden. Verwerfen?</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Hochladen</translation>
+    </message>
+    <message>
+        <source>The picture could not be written to the folder for temporary files %1 for the upload:
+%2</source>
+        <translation>Das Bild konnte für das Hochladen nicht in den Ordner für temporäre Dateien %1 geschrieben werden:
+%2</translation>
+    </message>
+    <message>
+        <source>The folder does not exist.</source>
+        <translation>Der Ordner existiert nicht.</translation>
+    </message>
 </context>
 <context>
     <name>SelectRegion</name>

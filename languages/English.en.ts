@@ -234,6 +234,24 @@ Or select region.
         <source>You can&apos;t send file more then 100Mb. Sorry!</source>
         <translation>You can&apos;t send file more than 100 MB. Sorry!</translation>
     </message>
+    <message>
+        <source>The picture has changes that were not saved, copied or uploaded. Discard them?</source>
+        <translation>The picture has changes that were not saved, copied or uploaded. Discard them?</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Upload</translation>
+    </message>
+    <message>
+        <source>The picture could not be written to the folder for temporary files %1 for the upload:
+%2</source>
+        <translation>The picture could not be written to the folder for temporary files %1 for the upload:
+%2</translation>
+    </message>
+    <message>
+        <source>The folder does not exist.</source>
+        <translation>The folder does not exist.</translation>
+    </message>
 </context>
 <context>
     <name>SelectRegion</name>

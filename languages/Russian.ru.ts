@@ -234,6 +234,24 @@ Or select region.
         <source>You can&apos;t send file more then 100Mb. Sorry!</source>
         <translation>Извините, нельзя отправить файл больше 100 МБ.</translation>
     </message>
+    <message>
+        <source>The picture has changes that were not saved, copied or uploaded. Discard them?</source>
+        <translation>В картинке есть изменения, которые не были сохранены, скопированы или загружены. Отбросить их?</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Загрузка</translation>
+    </message>
+    <message>
+        <source>The picture could not be written to the folder for temporary files %1 for the upload:
+%2</source>
+        <translation>Не удалось записать картинку для загрузки в папку временных файлов %1:
+%2</translation>
+    </message>
+    <message>
+        <source>The folder does not exist.</source>
+        <translation>Папка не существует.</translation>
+    </message>
 </context>
 <context>
     <name>SelectRegion</name>
