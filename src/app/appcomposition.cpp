@@ -10,6 +10,7 @@
 #include "pensettings.h"
 #include "platform.h"
 #include "screenshot.h"
+#include "settings.h"
 #include "trayicon.h"
 #include "uploadlauncher.h"
 #include "windowcoordinator.h"
@@ -44,11 +45,13 @@ AppComposition::AppComposition(QObject* parent) : QObject(parent)
     hotkeyService = new HotkeyService(this);
     captureController = new CaptureController(coordinator, this);
     coordinator->setCapture(captureController);
+    coordinator->setNetwork(networkContext->manager());
     uploadLauncher = new UploadLauncher(networkContext->manager(), this);
     uploadLauncher->setTrayIcon(trayIcon->systemTrayIcon());
 
     connectTray();
     connectCapture();
+    connectSettings();
     connect(networkContext, &NetworkContext::accessibilityChanged, trayIcon,
             &TrayIcon::networkSessionError);
 
@@ -58,6 +61,7 @@ AppComposition::AppComposition(QObject* parent) : QObject(parent)
     connectAnalytics(languageSwitcher);
     connectAnalytics(hotkeyService);
     connectAnalytics(captureController);
+    connectAnalytics(coordinator);
     analyticsSender->start();
 }
 
@@ -89,6 +93,21 @@ void AppComposition::connectTray()
     connect(trayIcon, &TrayIcon::sendAnyFileRequested, uploadLauncher,
             &UploadLauncher::sendAnyFile);
     connect(trayIcon, &TrayIcon::quitRequested, coordinator, &WindowCoordinator::requestQuit);
+    connect(trayIcon, &TrayIcon::settingsRequested, coordinator, &WindowCoordinator::openSettings);
+    trayIcon->setSettingsEnabled(true);
+}
+
+void AppComposition::connectSettings()
+{
+    // The global hotkeys are released while the window is open, so the keys
+    // typed for new ones reach it, and taken again from the settings when it
+    // closes.
+    connect(coordinator, &WindowCoordinator::settingsOpened, this, [this](Settings* window) {
+        window->setHotkeyActive(hotkeyService->regionHeld(), hotkeyService->fullScreenHeld());
+        hotkeyService->suspend();
+        connect(window, &Settings::changeLang, languageSwitcher, &LanguageSwitcher::changeLang);
+    });
+    connect(coordinator, &WindowCoordinator::settingsClosed, hotkeyService, &HotkeyService::apply);
 }
 
 void AppComposition::connectCapture()

@@ -40,6 +40,7 @@ public:
 private:
     void connectTray();
     void connectCapture();
+    void connectSettings();
     template <typename Source> void connectAnalytics(Source* source);
 
     NetworkContext* networkContext;

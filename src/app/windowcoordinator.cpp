@@ -11,6 +11,11 @@ WindowCoordinator::WindowCoordinator(QObject* parent) : QObject(parent) {}
 
 bool WindowCoordinator::captureAllowed()
 {
+    if (settingsWindow) {
+        settingsWindow->raise();
+        settingsWindow->activateWindow();
+        return false;
+    }
     if (capture && capture->isSelecting())
         return false;
     // A modal dialog waits for an answer about the picture as it is.
@@ -51,4 +56,41 @@ void WindowCoordinator::requestQuit()
     if (editor && !editor->confirmDiscard())
         return;
     QCoreApplication::quit();
+}
+
+void WindowCoordinator::openSettings()
+{
+    if (settingsWindow) {
+        settingsWindow->raise();
+        settingsWindow->activateWindow();
+        return;
+    }
+    if (capture && capture->isSelecting())
+        return;
+    settingsWindow = new Settings(network);
+    connect(settingsWindow, &Settings::closeSettings, this, &WindowCoordinator::closeSettings);
+    emit settingsOpened(settingsWindow);
+    settingsWindow->show();
+    settingsWindow->raise();
+    settingsWindow->activateWindow();
+    emit analyticsEvent(QStringLiteral("ec=OpenWindow&ea=Settings"));
+}
+
+void WindowCoordinator::openSettingsOnTab(int tab)
+{
+    openSettings();
+    // No window while a region is being selected: no tab to switch.
+    if (settingsWindow)
+        settingsWindow->setCurrentTab(tab);
+}
+
+void WindowCoordinator::closeSettings()
+{
+    if (!settingsWindow)
+        return;
+    settingsWindow->deleteLater();
+    settingsWindow = nullptr;
+    emit settingsClosed();
+    if (editor)
+        editor->updateExternalEditorButton();
 }

@@ -4,14 +4,18 @@
 #include "capturecontroller.h"
 #include "capturehost.h"
 #include "screenshot.h"
+#include "settings.h"
 
 #include <QObject>
 #include <QPointer>
 
+class QNetworkAccessManager;
+
 // Knows which windows are open and decides what may start while they are:
 // no capture while a selection overlay or a modal dialog has the user (a
 // hotkey pressed then is ignored, so the picture behind a Save As dialog
-// stays the one that dialog saves).
+// stays the one that dialog saves). While the Settings window is open a
+// capture only brings it to the front.
 class WindowCoordinator : public QObject, public CaptureHost {
     Q_OBJECT
 public:
@@ -19,6 +23,11 @@ public:
 
     void setEditor(Screenshot* window) { editor = window; }
     void setCapture(CaptureController* controller) { capture = controller; }
+    // The manager the Settings window's requests go through (not owned).
+    void setNetwork(QNetworkAccessManager* manager) { network = manager; }
+
+    // The open Settings window, or none.
+    Settings* settings() const { return settingsWindow; }
 
     bool captureAllowed() override;
     bool editorVisible() const override;
@@ -33,7 +42,24 @@ public slots:
     // dialog (upload boxes included).
     void closeDialogsOverEditor();
 
+    // Opens the Settings window, or brings the open one to the front; does
+    // nothing while a region is being selected.
+    void openSettings();
+    // The same, on the given tab (the account tab for signed-out users).
+    void openSettingsOnTab(int tab);
+    // The Settings window was closed: it goes, the keys it chose apply.
+    void closeSettings();
+
+signals:
+    // A new Settings window, before it shows (the global hotkeys go now).
+    void settingsOpened(Settings* window);
+    // The Settings window closed (the global hotkeys come back).
+    void settingsClosed();
+    void analyticsEvent(const QString& params);
+
 private:
     QPointer<Screenshot> editor;
     QPointer<CaptureController> capture;
+    QPointer<Settings> settingsWindow;
+    QNetworkAccessManager* network = nullptr;
 };

@@ -35,6 +35,8 @@ void HotkeyService::apply()
     fullScreenShortcut->setObjectName(QStringLiteral("fullScreenCapture"));
     connect(fullScreenShortcut, &QxtGlobalShortcut::activated, this,
             &HotkeyService::shortcutActivated);
+    regionTaken = regionShortcut->isRegistered();
+    fullScreenTaken = fullScreenShortcut->isRegistered();
 }
 
 void HotkeyService::suspend()

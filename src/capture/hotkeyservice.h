@@ -20,6 +20,11 @@ public:
     void resume() { apply(); }
     bool isActive() const { return regionShortcut || fullScreenShortcut; }
 
+    // Whether the last apply() could take each key; a refused key (another
+    // program holds it) stays stored and is tried again by the next apply().
+    bool regionHeld() const { return regionTaken; }
+    bool fullScreenHeld() const { return fullScreenTaken; }
+
     QxtGlobalShortcut* region() const { return regionShortcut; }
     QxtGlobalShortcut* fullScreen() const { return fullScreenShortcut; }
 
@@ -37,4 +42,6 @@ signals:
 private:
     QxtGlobalShortcut* regionShortcut = nullptr;
     QxtGlobalShortcut* fullScreenShortcut = nullptr;
+    bool regionTaken = true;
+    bool fullScreenTaken = true;
 };

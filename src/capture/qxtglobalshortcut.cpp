@@ -33,6 +33,11 @@ bool QxtGlobalShortcut::setShortcut(const QKeySequence& shortcut)
     return d->setShortcut(shortcut);
 }
 
+bool QxtGlobalShortcut::isRegistered() const
+{
+    return d->isRegistered();
+}
+
 bool QxtGlobalShortcut::isEnabled() const
 {
     return d->enabled;

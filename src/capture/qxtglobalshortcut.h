@@ -23,6 +23,8 @@ public:
     // Releases the current key, then takes the new one; false (and a
     // warning in the log) when the system refuses it.
     bool setShortcut(const QKeySequence& shortcut);
+    // The key is taken for the whole desktop (false after a refusal).
+    bool isRegistered() const;
 
     bool isEnabled() const;
 

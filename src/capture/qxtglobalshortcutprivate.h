@@ -25,6 +25,7 @@ public:
     bool setShortcut(const QKeySequence& shortcut);
     bool unsetShortcut();
     QKeySequence sequence() const;
+    bool isRegistered() const { return !registered.isEmpty(); }
 
     static quint32 toNativeKeycode(Qt::Key key);
     static QList<quint32> toNativeKeycodes(Qt::Key key);

@@ -21,6 +21,14 @@ public:
         return code ? QList<quint32>{code} : QList<quint32>{};
     }
     virtual quint32 nativeModifiers(Qt::KeyboardModifiers modifiers) = 0;
+    // The key a native key code stands for without any modifier, when that
+    // is a digit or a Latin letter (Qt::Key_0..9, Qt::Key_A..Z); 0 otherwise.
+    // Shift with the key 1 is then still the key 1.
+    virtual int plainKey(quint32 nativeKey)
+    {
+        Q_UNUSED(nativeKey)
+        return 0;
+    }
 
     // Takes the combination for the whole desktop; false when the window
     // system refuses it (for example another client holds it).

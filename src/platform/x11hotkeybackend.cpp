@@ -154,6 +154,26 @@ QList<quint32> X11HotkeyBackend::nativeKeycodes(Qt::Key key)
     return codes;
 }
 
+int X11HotkeyBackend::plainKey(quint32 nativeKey)
+{
+    xcb_connection_t* c = connection();
+    if (!c || nativeKey == 0 || nativeKey > 255)
+        return 0;
+    Reply<xcb_get_keyboard_mapping_reply_t> map(xcb_get_keyboard_mapping_reply(
+        c, xcb_get_keyboard_mapping(c, xcb_keycode_t(nativeKey), 1), nullptr));
+    if (!map || map->keysyms_per_keycode == 0)
+        return 0;
+    // The first column is the symbol without modifiers.
+    const xcb_keysym_t sym = xcb_get_keyboard_mapping_keysyms(map.get())[0];
+    if (sym >= '0' && sym <= '9')
+        return Qt::Key_0 + int(sym - '0');
+    if (sym >= 'a' && sym <= 'z')
+        return Qt::Key_A + int(sym - 'a');
+    if (sym >= 'A' && sym <= 'Z')
+        return Qt::Key_A + int(sym - 'A');
+    return 0;
+}
+
 quint32 X11HotkeyBackend::nativeModifiers(Qt::KeyboardModifiers modifiers)
 {
     quint32 native = 0;

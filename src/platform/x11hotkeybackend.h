@@ -18,6 +18,7 @@ public:
     quint32 nativeKeycode(Qt::Key key) override;
     QList<quint32> nativeKeycodes(Qt::Key key) override;
     quint32 nativeModifiers(Qt::KeyboardModifiers modifiers) override;
+    int plainKey(quint32 nativeKey) override;
     bool grab(quint32 nativeKey, quint32 nativeMods) override;
     bool ungrab(quint32 nativeKey, quint32 nativeMods) override;
     bool hotkeyPressed(const QByteArray& eventType, void* message, quint32* nativeKey,

@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "settings.h"
+
+#include "accountrequests.h"
+#include "appsettings.h"
+#include "dialogs.h"
+#include "languagelist.h"
+#include "ui_settings.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QLineEdit>
+
+Settings::Settings(QNetworkAccessManager* network, QWidget* parent)
+    : QWidget(parent), ui(new Ui::Settings), manager(network)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+
+    // Keys typed for a new hotkey go to this off-screen field, so no button
+    // reacts to them.
+    focusSink = new QLineEdit(this);
+    focusSink->setObjectName(QStringLiteral("hotkey_focus_sink"));
+    focusSink->setReadOnly(true);
+    focusSink->setGeometry(-300, -300, 10, 10);
+    currentHotButton = ui->bt_regionHot;
+    showHotkeys();
+    focusSink->installEventFilter(this);
+
+    const bool signedIn = AppSettings::text(Keys::isAuth) == QLatin1String("1");
+    ui->bt_login->setVisible(!signedIn);
+    ui->bt_register->setVisible(!signedIn);
+    ui->bt_logout->setVisible(signedIn);
+
+    ui->show_loupe->setChecked(AppSettings::value(Keys::showLoupe).toBool());
+    ui->watch_clipboard->setChecked(AppSettings::value(Keys::watchClipboard).toBool());
+    retranslate();
+    fillLanguages();
+
+    ui->tabWidget->setCurrentIndex(GeneralTab);
+    connect(ui->tabWidget, &QTabWidget::currentChanged, this, &Settings::changeTab);
+
+    const QString editor = AppSettings::text(Keys::externalEditor);
+    if (!editor.isEmpty())
+        showEditor(editor);
+    reloadUserInfo();
+}
+
+Settings::~Settings()
+{
+    endCapture();
+    delete login;
+    delete ui;
+}
+
+void Settings::retranslate()
+{
+    ui->verion->setText(tr("ver: %1").arg(QCoreApplication::applicationVersion()));
+    ui->label_6->setText(
+        QStringLiteral("%1 <a href=\"%2\">[?]</a>")
+            .arg(tr("Watch clipboard").toHtmlEscaped(),
+                 AccountRequests::watchClipboardFaqUrl().toString().toHtmlEscaped()));
+    const QString editor = AppSettings::text(Keys::externalEditor);
+    if (!editor.isEmpty())
+        ui->selected_program->setText(editor.section(QLatin1Char('/'), -1));
+}
+
+void Settings::fillLanguages()
+{
+    for (const LanguageEntry& entry : LanguageList::scan(LanguageList::folder())) {
+        if (entry.code.isEmpty())
+            ui->lang_list->addItem(entry.name);
+        else
+            ui->lang_list->addItem(entry.name, entry.code);
+    }
+    const QString current = AppSettings::text(Keys::languageFile).section(QLatin1Char('.'), 0, 0);
+    const int index = ui->lang_list->findText(current, Qt::MatchExactly);
+    if (index >= 0)
+        ui->lang_list->setCurrentIndex(index);
+}
+
+void Settings::on_lang_list_activated(int index)
+{
+    const QString name = ui->lang_list->itemText(index);
+    const QString code = ui->lang_list->itemData(index).toString();
+    AppSettings::setValue(Keys::languageFile, QStringLiteral("%1.%2.qm").arg(name, code));
+    AppSettings::setValue(Keys::language, code);
+    emit changeLang();
+}
+
+void Settings::on_bt_choose_editor_clicked()
+{
+    const QString path =
+        Dialogs::openFileName(this, tr("Choose image editor"), QString(), QString());
+    if (path.isEmpty())
+        return;
+    AppSettings::setValue(Keys::externalEditor, path);
+    showEditor(path);
+}
+
+void Settings::showEditor(const QString& path)
+{
+    ui->selected_program->setText(path.section(QLatin1Char('/'), -1));
+    const QIcon icon = QFileIconProvider().icon(QFileInfo(path));
+    ui->selected_editor_icon->setPixmap(icon.pixmap(16, 16));
+    ui->selected_editor_icon->show();
+    ui->remove_external_editor->show();
+}
+
+void Settings::on_remove_external_editor_clicked()
+{
+    AppSettings::setValue(Keys::externalEditor, QString());
+    ui->selected_program->setText(tr("Editor not selected"));
+    ui->selected_editor_icon->hide();
+    ui->remove_external_editor->hide();
+}
+
+void Settings::on_show_loupe_clicked(bool checked)
+{
+    AppSettings::setValue(Keys::showLoupe, checked);
+}
+
+void Settings::on_watch_clipboard_clicked(bool checked)
+{
+    AppSettings::setValue(Keys::watchClipboard, checked);
+}
+
+void Settings::setCurrentTab(int index)
+{
+    ui->tabWidget->setCurrentIndex(index);
+}
+
+void Settings::changeTab(int index)
+{
+    // Only the current page counts for the size, so the window fits it.
+    for (int i = 0; i < ui->tabWidget->count(); ++i) {
+        if (i != index)
+            ui->tabWidget->widget(i)->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    }
+    QWidget* page = ui->tabWidget->widget(index);
+    if (!page)
+        return;
+    page->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    page->resize(page->minimumSizeHint());
+    page->adjustSize();
+    resize(minimumSizeHint());
+    adjustSize();
+}
+
+void Settings::closeEvent(QCloseEvent* event)
+{
+    hide();
+    event->ignore();
+    emit closeSettings();
+}
+
+void Settings::hideEvent(QHideEvent* event)
+{
+    // A hidden window takes no keys: Print goes back to the desktop.
+    cancelCapture();
+    QWidget::hideEvent(event);
+}
+
+void Settings::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        retranslate();
+        showHotkeys();
+        reloadUserInfo();
+    }
+    QWidget::changeEvent(event);
+}

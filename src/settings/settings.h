@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "loginform.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace Ui {
+class Settings;
+}
+
+class QLineEdit;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QPushButton;
+
+// The preferences window: General (language, external editor, loupe,
+// clipboard watching, version), Hot Keys (the two capture shortcuts, typed
+// in) and Account (the signed-in user, sign-in, register, sign-out). Every
+// change is stored at once. Closing only hides the window and reports
+// closeSettings(); the opener disposes of it.
+class Settings : public QWidget {
+    Q_OBJECT
+public:
+    enum Tab { GeneralTab = 0, HotKeysTab = 1, AccountTab = 2 };
+
+    // Account requests go through network (not owned).
+    explicit Settings(QNetworkAccessManager* network, QWidget* parent = nullptr);
+    ~Settings() override;
+
+    void setCurrentTab(int index);
+    // Marks a hotkey button whose stored key the desktop refused (another
+    // program holds it): the key stays stored, the button says it is not
+    // working.
+    void setHotkeyActive(bool regionActive, bool fullScreenActive);
+    bool isCapturingHotkey() const;
+    // The sign-in window while one is open.
+    LoginForm* loginForm() const { return login; }
+
+signals:
+    void closeSettings();
+    void changeLang();
+
+public slots:
+    void reloadUserInfo();
+    void changeTab(int index);
+
+private slots:
+    // Hot keys
+    void on_bt_regionHot_clicked();
+    void on_bt_fullHot_clicked();
+    void processKey(int key, Qt::KeyboardModifiers mods);
+    // Account
+    void on_bt_login_clicked();
+    void on_bt_logout_clicked();
+    void on_bt_register_clicked();
+    void reloadUserInfoFinished(QNetworkReply* reply);
+    void loadedUserPhoto(QNetworkReply* reply);
+    // General
+    void on_show_loupe_clicked(bool checked);
+    void on_watch_clipboard_clicked(bool checked);
+    void on_lang_list_activated(int index);
+    void on_bt_choose_editor_clicked();
+    void on_remove_external_editor_clicked();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void retranslate();
+    void fillLanguages();
+    void showEditor(const QString& path);
+    // Hot keys
+    void armCapture(QPushButton* clicked, QPushButton* other);
+    void endCapture();
+    void cancelCapture();
+    void showHotkeys();
+    void showHotkeyState(QPushButton* button, bool active);
+    // Account
+    void showSignedOut();
+    void showSignedIn();
+    QNetworkReply* get(const QUrl& url);
+
+    Ui::Settings* ui;
+    QNetworkAccessManager* manager;
+    QLineEdit* focusSink;
+    QPushButton* currentHotButton;
+    QPointer<LoginForm> login;
+    bool regionActive = true;
+    bool fullScreenActive = true;
+};

@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Account tab: the signed-in user as the cloud describes them, sign-in,
+// register and sign-out.
+#include "accountrequests.h"
+#include "appsettings.h"
+#include "dialogs.h"
+#include "endpoints.h"
+#include "loginform.h"
+#include "settings.h"
+#include "ui_settings.h"
+
+#include <QDesktopServices>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+namespace {
+const QString defaultUserIcon = QStringLiteral(":/svg/svg/black302.svg");
+}
+
+QNetworkReply* Settings::get(const QUrl& url)
+{
+    QNetworkReply* reply = manager->get(QNetworkRequest(url));
+    // Owned by the window: closing it gives up the request.
+    reply->setParent(this);
+    return reply;
+}
+
+void Settings::showSignedOut()
+{
+    ui->user_name->setText(tr("You are not logined"));
+    ui->user_info->setText(tr("To take full advantage of the program, please log in."));
+    ui->bt_login->show();
+    ui->bt_register->show();
+    ui->bt_logout->hide();
+}
+
+void Settings::showSignedIn()
+{
+    ui->bt_login->hide();
+    ui->bt_register->hide();
+    ui->bt_logout->show();
+    ui->watch_clipboard->setEnabled(true);
+}
+
+void Settings::reloadUserInfo()
+{
+    raise();
+    activateWindow();
+    if (AppSettings::text(Keys::token).isEmpty())
+        return;
+    QNetworkReply* reply = get(AccountRequests::userInfoUrl());
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply] { reloadUserInfoFinished(reply); });
+    ui->user_icon->setPixmap(QPixmap(defaultUserIcon));
+    ui->user_name->setText(tr("Loading..."));
+    ui->user_info->setText(tr("Loading..."));
+}
+
+void Settings::reloadUserInfoFinished(QNetworkReply* reply)
+{
+    reply->deleteLater();
+    if (reply->error() != QNetworkReply::NoError) {
+        showSignedOut();
+        Dialogs::message(this, QMessageBox::Warning, QString(),
+                         tr("Load user info failed!\nError: ") + reply->errorString());
+        return;
+    }
+    const QJsonObject answer = Endpoints::decodeReply(reply->readAll());
+    if (!Endpoints::isSuccess(answer)) {
+        showSignedOut();
+        return;
+    }
+    const QString photo = Endpoints::field(answer, QStringLiteral("photo"));
+    if (!photo.isEmpty()) {
+        QNetworkReply* picture = get(QUrl(photo));
+        connect(picture, &QNetworkReply::finished, this,
+                [this, picture] { loadedUserPhoto(picture); });
+    }
+    ui->user_name->setText(Endpoints::field(answer, QStringLiteral("username")));
+    ui->user_info->setText(Endpoints::field(answer, QStringLiteral("userinfo")));
+    showSignedIn();
+}
+
+void Settings::loadedUserPhoto(QNetworkReply* reply)
+{
+    reply->deleteLater();
+    if (reply->error() != QNetworkReply::NoError)
+        return;
+    QPixmap photo;
+    if (photo.loadFromData(reply->readAll()))
+        ui->user_icon->setPixmap(photo);
+}
+
+void Settings::on_bt_logout_clicked()
+{
+    ui->user_icon->setPixmap(QPixmap(defaultUserIcon));
+    showSignedOut();
+    if (!AppSettings::text(Keys::token).isEmpty()) {
+        // Nobody waits for the answer, but the request outlives the window.
+        QNetworkReply* reply = manager->get(QNetworkRequest(AccountRequests::logoutUrl()));
+        connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    }
+    AppSettings::clearLogin();
+}
+
+void Settings::on_bt_login_clicked()
+{
+    if (login) {
+        login->raise();
+        login->activateWindow();
+        return;
+    }
+    login = new LoginForm(manager);
+    connect(login, &LoginForm::authSuccessful, this, &Settings::reloadUserInfo);
+    login->show();
+}
+
+void Settings::on_bt_register_clicked()
+{
+    const QString code = ui->lang_list->currentData().toString();
+    QDesktopServices::openUrl(AccountRequests::registerUrl(code));
+}
