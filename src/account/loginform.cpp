@@ -21,7 +21,7 @@ LoginForm::LoginForm(QNetworkAccessManager* network, QWidget* parent)
 
     loading = new QLabel(this);
     loading->setAlignment(Qt::AlignCenter);
-    loading->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 255, 220);"));
+    loading->setStyleSheet(QStringLiteral("background-color: rgba(255, 255, 255, 220);"));
     auto* movie = new QMovie(QStringLiteral(":/loading.gif"), QByteArray(), loading);
     loading->setMovie(movie);
     movie->start();

@@ -1,0 +1,188 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "accounttestutil.h"
+
+#include "appsettings.h"
+#include "testenv.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QInputDialog>
+#include <QJsonDocument>
+#include <QMessageBox>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+namespace AccountTest {
+
+QString Cloud::program() const
+{
+    return qEnvironmentVariable("ZORVANE_CLOUD",
+                                TestEnv::binDir() + QStringLiteral("/zorvane-cloud"));
+}
+
+bool Cloud::start()
+{
+    dataDir = TestEnv::root() + QStringLiteral("/cloud-data");
+    if (!process.start(program(), dataDir)) {
+        failure = process.error();
+        return false;
+    }
+    TestEnv::pointEndpointsAt(process.baseUrl());
+    return true;
+}
+
+bool Cloud::addUser(const QString& email, const QString& password, const QString& name)
+{
+    QProcess add;
+    add.start(program(), {"user", "add", email, password, "--name", name, "--data", dataDir});
+    if (!add.waitForFinished(30000) || add.exitCode() != 0) {
+        failure = QString::fromUtf8(add.readAllStandardError());
+        return false;
+    }
+    return true;
+}
+
+QList<QJsonObject> Cloud::requests(const QString& path) const
+{
+    QList<QJsonObject> out;
+    QFile log(dataDir + QStringLiteral("/requests.log"));
+    if (!log.open(QIODevice::ReadOnly))
+        return out;
+    for (const QByteArray& line : log.readAll().split('\n')) {
+        const QJsonObject entry = QJsonDocument::fromJson(line).object();
+        if (!entry.isEmpty() && (path.isEmpty() || entry.value("path").toString() == path))
+            out.append(entry);
+    }
+    return out;
+}
+
+bool Cloud::upload(const QString& token, const QString& userId)
+{
+    const QString file = QDir::tempPath() + QStringLiteral("/account-upload.txt");
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly) || f.write("uploaded for the account test\n") <= 0)
+        return false;
+    f.close();
+    QProcess curl;
+    curl.start(QStringLiteral("curl"), {"-sS", "--max-time", "20", "-F", "file=@" + file,
+                                        baseUrl() + "api/upload.php?lang=en&ver=203&uuid=x&token=" +
+                                            token + "&user_id=" + userId});
+    return curl.waitForFinished(30000) && curl.exitCode() == 0 &&
+           curl.readAllStandardOutput().contains("\"success\":\"true\"");
+}
+
+QJsonObject Cloud::api(const QString& scriptAndQuery) const
+{
+    QNetworkAccessManager manager;
+    std::unique_ptr<QNetworkReply> reply(
+        manager.get(QNetworkRequest(QUrl(baseUrl() + "api/" + scriptAndQuery))));
+    if (!TestEnv::waitFor([&] { return reply->isFinished(); }, 20000))
+        return {};
+    return QJsonDocument::fromJson(reply->readAll()).object();
+}
+
+FakeBrowser::FakeBrowser()
+{
+    dir = TestEnv::root() + QStringLiteral("/browser");
+    const QString bin = dir + QStringLiteral("/bin");
+    QDir().mkpath(bin);
+    QFile::remove(bin + QStringLiteral("/xdg-open"));
+    QFile::link(TestEnv::sourceDir() + QStringLiteral("/tests/account/fake-xdg-open"),
+                bin + QStringLiteral("/xdg-open"));
+    const QByteArray path = qgetenv("PATH");
+    if (!path.startsWith(bin.toUtf8() + ':'))
+        qputenv("PATH", bin.toUtf8() + ':' + path);
+    qputenv("FAKE_BROWSER_DIR", dir.toUtf8());
+    clear();
+}
+
+void FakeBrowser::signInAs(const QString& email, const QString& password)
+{
+    qputenv("FAKE_BROWSER_EMAIL", email.toUtf8());
+    qputenv("FAKE_BROWSER_PASSWORD", password.toUtf8());
+}
+
+static QString readText(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+QStringList FakeBrowser::opened() const
+{
+    return readText(dir + QStringLiteral("/opened")).split('\n', Qt::SkipEmptyParts);
+}
+
+QString FakeBrowser::code() const
+{
+    return readText(dir + QStringLiteral("/code")).trimmed();
+}
+
+QString FakeBrowser::error() const
+{
+    return readText(dir + QStringLiteral("/error")).trimmed();
+}
+
+bool FakeBrowser::waitForOpened(int count, int timeoutMs) const
+{
+    return TestEnv::waitFor([&] { return opened().size() >= count; }, timeoutMs);
+}
+
+void FakeBrowser::clear()
+{
+    for (const char* name : {"opened", "code", "error"})
+        QFile::remove(dir + '/' + name);
+    qunsetenv("FAKE_BROWSER_EMAIL");
+    qunsetenv("FAKE_BROWSER_PASSWORD");
+}
+
+ModalWatcher::ModalWatcher(QObject* parent) : QObject(parent)
+{
+    connect(&timer, &QTimer::timeout, this, &ModalWatcher::poll);
+    connect(&typing, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this, [this] {
+        confirming.start(QStringLiteral("xdotool"), {"key", "Return"});
+    });
+    timer.start(20);
+}
+
+ModalWatcher::~ModalWatcher()
+{
+    // Our own xdotool runs end before their process objects go.
+    typing.waitForFinished(5000);
+    confirming.waitForFinished(5000);
+}
+
+void ModalWatcher::poll()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        messages.append(box->text());
+        box->done(QMessageBox::Ok);
+        return;
+    }
+    auto* prompt = qobject_cast<QInputDialog*>(modal);
+    if (!prompt)
+        return;
+    // A prompt nobody can answer must not hold the test for ever.
+    if (!promptSeen.isValid())
+        promptSeen.start();
+    if (promptSeen.hasExpired(20000)) {
+        qWarning() << "ModalWatcher: giving up the prompt" << prompt->labelText();
+        prompt->reject();
+        return;
+    }
+    if (typed || !prompt->isActiveWindow() || !textForPrompt)
+        return;
+    const QString text = textForPrompt();
+    if (text.isNull())
+        return;
+    typed = true;
+    promptTitles.append(prompt->windowTitle());
+    promptLabels.append(prompt->labelText());
+    // "type" takes every further argument as text: Return is a second run.
+    typing.start(QStringLiteral("xdotool"), {"type", "--delay", "20", text});
+}
+
+} // namespace AccountTest

@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "cloudserverprocess.h"
+
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QProcess>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+
+class QInputDialog;
+
+// What the account and settings tests share: our cloud server with its
+// accounts, a browser stand-in and a hand for real modal dialogs.
+namespace AccountTest {
+
+// A zorvane-cloud on loopback with a data folder of its own; the app's
+// endpoint settings point at it once started.
+class Cloud {
+public:
+    bool start();
+    QString error() const { return failure; }
+    QString baseUrl() const { return process.baseUrl(); }
+    // `zorvane-cloud user add`; false (with error()) when refused.
+    bool addUser(const QString& email, const QString& password, const QString& name);
+    // The request log, one object per request; path as sent.
+    QList<QJsonObject> requests(const QString& path = QString()) const;
+    // Uploads a small file as the signed-in user of token (curl).
+    bool upload(const QString& token, const QString& userId);
+    // GET of an API script; the decoded JSON reply.
+    QJsonObject api(const QString& scriptAndQuery) const;
+
+private:
+    QString program() const;
+    QString dataDir;
+    CloudServerProcess process;
+    QString failure;
+};
+
+// Installs the fake xdg-open first on PATH for this process and its children.
+// Must be made before the first address is opened (the toolkit remembers
+// which opener it found).
+class FakeBrowser {
+public:
+    FakeBrowser();
+    // The account it signs in with on the broker's page (none: it only
+    // records addresses).
+    void signInAs(const QString& email, const QString& password);
+    QStringList opened() const;
+    // The code the return page showed; empty until then.
+    QString code() const;
+    QString error() const;
+    bool waitForOpened(int count, int timeoutMs = 10000) const;
+    void clear();
+
+private:
+    QString dir;
+};
+
+// Deals with real modal dialogs from a timer, so it works inside their own
+// event loops: message boxes are read and confirmed, and the first text
+// prompt gets the text from textForPrompt (typed with xdotool as a person
+// would) once it returns a non-null text.
+class ModalWatcher : public QObject {
+    Q_OBJECT
+public:
+    explicit ModalWatcher(QObject* parent = nullptr);
+    ~ModalWatcher() override;
+    std::function<QString()> textForPrompt;
+    QStringList messages;
+    QStringList promptLabels;
+    QStringList promptTitles;
+
+private:
+    void poll();
+    QTimer timer;
+    QProcess typing;
+    QProcess confirming;
+    QElapsedTimer promptSeen;
+    bool typed = false;
+};
+
+} // namespace AccountTest
