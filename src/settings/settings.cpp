@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QLayout>
 #include <QLineEdit>
 
 Settings::Settings(QNetworkAccessManager* network, QWidget* parent)
@@ -146,8 +147,12 @@ void Settings::changeTab(int index)
     page->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     page->resize(page->minimumSizeHint());
     page->adjustSize();
+    // The layouts answer from their caches until told the policies changed.
+    // The window takes its minimum hint: its size hint would be that of the
+    // largest tab again.
+    ui->tabWidget->updateGeometry();
+    layout()->activate();
     resize(minimumSizeHint());
-    adjustSize();
 }
 
 void Settings::closeEvent(QCloseEvent* event)

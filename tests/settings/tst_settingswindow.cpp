@@ -1,0 +1,223 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The settings window's General tab, its look, its tab sizing and closing.
+#include "accountrequests.h"
+#include "accounttestutil.h"
+#include "appsettings.h"
+#include "languagelist.h"
+#include "settings.h"
+#include "testenv.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QtTest>
+
+class TestSettingsWindow : public QObject {
+    Q_OBJECT
+private:
+    QNetworkAccessManager network;
+    AccountTest::FakeBrowser* browser = nullptr;
+
+    template <typename T> static T* child(QWidget* window, const char* name)
+    {
+        return window->findChild<T*>(QLatin1String(name));
+    }
+    static QString text(QWidget* window, const char* name)
+    {
+        return child<QLabel>(window, name)->text();
+    }
+    static QStringList languages(Settings* window)
+    {
+        QStringList out;
+        auto* list = child<QComboBox>(window, "lang_list");
+        for (int i = 0; i < list->count(); ++i)
+            out << list->itemText(i) + '=' + list->itemData(i).toString();
+        return out;
+    }
+    static void choose(Settings* window, const QString& language)
+    {
+        auto* list = child<QComboBox>(window, "lang_list");
+        const int index = list->findText(language);
+        QVERIFY(index >= 0);
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationVersion(QStringLiteral("203"));
+        browser = new AccountTest::FakeBrowser;
+        TestEnv::pointEndpointsAt(QStringLiteral("http://127.0.0.1:1/"));
+    }
+    void cleanupTestCase() { delete browser; }
+
+    void formLooksAsDesigned()
+    {
+        Settings window(&network);
+        QCOMPARE(window.size(), QSize(530, 196));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Zorvane settings"));
+        QCOMPARE(window.windowModality(), Qt::ApplicationModal);
+        QVERIFY(!(window.windowFlags() & Qt::WindowMinMaxButtonsHint));
+        QVERIFY(window.windowFlags() & Qt::WindowCloseButtonHint);
+        auto* tabs = child<QTabWidget>(&window, "tabWidget");
+        QCOMPARE(tabs->currentIndex(), 0);
+        QCOMPARE(tabs->count(), 3);
+        QCOMPARE(tabs->tabText(0), QStringLiteral("General"));
+        QCOMPARE(tabs->tabText(1), QStringLiteral("Hot Keys"));
+        QCOMPARE(tabs->tabText(2), QStringLiteral("Account"));
+        QCOMPARE(text(&window, "verion"), QStringLiteral("ver: 203"));
+        QCOMPARE(text(&window, "selected_program"), QStringLiteral("Editor not selected"));
+        QVERIFY(text(&window, "label_6").contains("Watch clipboard"));
+        QVERIFY(text(&window, "label_6").contains("http://127.0.0.1:1/en/faq/#watch_clipboard"));
+        QVERIFY(!child<QCheckBox>(&window, "watch_clipboard")->isEnabled());
+        // Visible also without an editor; only a removal hides them.
+        QVERIFY(!child<QLabel>(&window, "selected_editor_icon")->isHidden());
+        QVERIFY(!child<QPushButton>(&window, "remove_external_editor")->isHidden());
+        QCOMPARE(text(&window, "user_name"), QStringLiteral("You are not logined"));
+        QVERIFY(child<QPushButton>(&window, "bt_logout")->isHidden());
+        QVERIFY(child<QPushButton>(&window, "bt_regionHot")->isCheckable());
+    }
+
+    void languageListComesFromTheFolder()
+    {
+        QTemporaryDir dir;
+        for (const char* name : {"Francais.fr.qm", "Deutsch.de.qm", "notes.txt"}) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        const QList<LanguageEntry> found = LanguageList::scan(dir.path());
+        QCOMPARE(found.size(), 2);
+        QCOMPARE(found.at(0).name, QStringLiteral("Deutsch"));
+        QCOMPARE(found.at(0).code, QStringLiteral("de"));
+        QCOMPARE(found.at(1).name, QStringLiteral("Francais"));
+        QCOMPARE(found.at(1).code, QStringLiteral("fr"));
+
+        QTemporaryDir empty;
+        const QList<LanguageEntry> none = LanguageList::scan(empty.path());
+        QCOMPARE(none.size(), 1);
+        QCOMPARE(none.at(0).name, QStringLiteral("Default"));
+        QVERIFY(none.at(0).code.isEmpty());
+    }
+
+    void choosingALanguageStoresIt()
+    {
+        AppSettings::setValue(Keys::languageFile, QStringLiteral("Russian.ru.qm"));
+        Settings window(&network);
+        QCOMPARE(languages(&window), (QStringList{"Deutsch=de", "English=en", "Russian=ru"}));
+        QCOMPARE(child<QComboBox>(&window, "lang_list")->currentText(), QStringLiteral("Russian"));
+        QSignalSpy changed(&window, &Settings::changeLang);
+        choose(&window, "Deutsch");
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(AppSettings::text(Keys::languageFile), QStringLiteral("Deutsch.de.qm"));
+        QCOMPARE(AppSettings::text(Keys::language), QStringLiteral("de"));
+    }
+
+    void externalEditorIsChosenAndRemoved()
+    {
+        AppSettings::setValue(Keys::externalEditor, QString());
+        const QString program = QDir::tempPath() + QStringLiteral("/paint tool");
+        QFile f(program);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        Settings window(&network);
+        DialogScript script;
+        script.answer(QString()); // cancelled: nothing changes
+        script.answer(program);
+        QTest::mouseClick(child<QPushButton>(&window, "bt_choose_editor"), Qt::LeftButton);
+        QCOMPARE(AppSettings::text(Keys::externalEditor), QString());
+        QTest::mouseClick(child<QPushButton>(&window, "bt_choose_editor"), Qt::LeftButton);
+        QCOMPARE(script.asked().size(), 2);
+        QCOMPARE(script.asked().first().title, QStringLiteral("Choose image editor"));
+        QVERIFY(script.asked().first().initial.isEmpty());
+        QVERIFY(script.asked().first().text.isEmpty());
+        QCOMPARE(AppSettings::text(Keys::externalEditor), program);
+        QCOMPARE(text(&window, "selected_program"), QStringLiteral("paint tool"));
+        QVERIFY(
+            !child<QLabel>(&window, "selected_editor_icon")->pixmap(Qt::ReturnByValue).isNull());
+
+        // A new window shows the stored editor.
+        {
+            Settings again(&network);
+            QCOMPARE(text(&again, "selected_program"), QStringLiteral("paint tool"));
+        }
+
+        QTest::mouseClick(child<QPushButton>(&window, "remove_external_editor"), Qt::LeftButton);
+        QCOMPARE(AppSettings::text(Keys::externalEditor), QString());
+        QCOMPARE(text(&window, "selected_program"), QStringLiteral("Editor not selected"));
+        QVERIFY(child<QLabel>(&window, "selected_editor_icon")->isHidden());
+        QVERIFY(child<QPushButton>(&window, "remove_external_editor")->isHidden());
+    }
+
+    void checkBoxesAreStored()
+    {
+        AppSettings::setValue(Keys::showLoupe, 1); // as the overlay writes it
+        AppSettings::setValue(Keys::watchClipboard, false);
+        Settings window(&network);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* loupe = child<QCheckBox>(&window, "show_loupe");
+        auto* watch = child<QCheckBox>(&window, "watch_clipboard");
+        QVERIFY(loupe->isChecked());
+        QVERIFY(!watch->isChecked());
+        // A box without text reacts on its indicator, at the left.
+        QTest::mouseClick(loupe, Qt::LeftButton, {}, QPoint(6, loupe->height() / 2));
+        QVERIFY(!loupe->isChecked());
+        QCOMPARE(AppSettings::value(Keys::showLoupe).toBool(), false);
+        watch->setEnabled(true); // as a loaded account does
+        QTest::mouseClick(watch, Qt::LeftButton, {}, QPoint(6, watch->height() / 2));
+        QCOMPARE(AppSettings::value(Keys::watchClipboard).toBool(), true);
+    }
+
+    void registerOpensTheSitesPage()
+    {
+        Settings window(&network);
+        browser->clear();
+        choose(&window, "Russian");
+        QTest::mouseClick(child<QPushButton>(&window, "bt_register"), Qt::LeftButton);
+        choose(&window, "Deutsch");
+        QTest::mouseClick(child<QPushButton>(&window, "bt_register"), Qt::LeftButton);
+        QVERIFY(browser->waitForOpened(2));
+        QCOMPARE(browser->opened(), (QStringList{"http://127.0.0.1:1/users/register/",
+                                                 "http://127.0.0.1:1/de/users/register/"}));
+        // Without a language code the path keeps its doubled slash.
+        QCOMPARE(AccountRequests::registerUrl(QString()).toString(),
+                 QStringLiteral("http://127.0.0.1:1//users/register/"));
+    }
+
+    void tabsSizeTheWindow()
+    {
+        Settings window(&network);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QMap<int, QSize> sizes;
+        for (int tab : {1, 2, 0, 1}) {
+            window.setCurrentTab(tab);
+            QCOMPARE(window.size(), window.minimumSizeHint());
+            sizes[tab] = window.size();
+        }
+        QVERIFY2(sizes[1].height() < sizes[0].height(),
+                 qPrintable(QStringLiteral("%1 %2").arg(sizes[1].height()).arg(sizes[0].height())));
+        QVERIFY(sizes[2] != sizes[0]);
+    }
+
+    void closingOnlyHides()
+    {
+        QPointer<Settings> window = new Settings(&network);
+        window->show();
+        QSignalSpy closed(window.data(), &Settings::closeSettings);
+        QVERIFY(!window->close()); // the close is ignored
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(!window->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(window);
+        delete window;
+    }
+};
+
+QTEST_MAIN(TestSettingsWindow)
+#include "tst_settingswindow.moc"
