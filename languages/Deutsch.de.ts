@@ -2,6 +2,55 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>LoginForm</name>
+    <message>
+        <source>Sign In Zorvane</source>
+        <translation>Anmelden bei Zorvane</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>Anmelden</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p align=&quot;center&quot; style=&quot;margin: 0px;&quot;&gt;or&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p align=&quot;center&quot; style=&quot;margin: 0px;&quot;&gt;oder&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Register</source>
+        <translation>Registrieren</translation>
+    </message>
+    <message>
+        <source>Zorvane login</source>
+        <translation>Zorvane-Anmeldung</translation>
+    </message>
+    <message>
+        <source>To complete the authorization, enter the code from the site </source>
+        <translation>Geben Sie zum Abschluss der Anmeldung den Code der Website </translation>
+    </message>
+    <message>
+        <source>Error: </source>
+        <translation>Fehler: </translation>
+    </message>
+    <message>
+        <source>Authentication server did not respond.
+Try again late.</source>
+        <translation>Der Anmeldeserver hat nicht geantwortet.
+Versuchen Sie es später erneut.</translation>
+    </message>
+    <message>
+        <source>Invalid auth code! Try again.</source>
+        <translation>Ungültiger Code! Versuchen Sie es erneut.</translation>
+    </message>
+</context>
+<context>
     <name>QLabel</name>
     <message>
         <source>Just click to capture fullscreen
@@ -258,6 +307,111 @@ oder einen Bereich auswählen.
     <message>
         <source>SelectRegion</source>
         <translation>Bereichsauswahl</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>Zorvane settings</source>
+        <translation>Zorvane-Einstellungen</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>External editor</source>
+        <translation>Externer Editor</translation>
+    </message>
+    <message>
+        <source>Editor not selected</source>
+        <translation>Kein Editor gewählt</translation>
+    </message>
+    <message>
+        <source>Choose</source>
+        <translation>Wählen</translation>
+    </message>
+    <message>
+        <source>Show loupe</source>
+        <translation>Lupe zeigen</translation>
+    </message>
+    <message>
+        <source>Works only to registered users</source>
+        <translation>Nur für registrierte Nutzer</translation>
+    </message>
+    <message>
+        <source>ver</source>
+        <translation>Vers.</translation>
+    </message>
+    <message>
+        <source>Hot Keys</source>
+        <translation>Tastenkürzel</translation>
+    </message>
+    <message>
+        <source>Region</source>
+        <translation>Bereich</translation>
+    </message>
+    <message>
+        <source>Not set</source>
+        <translation>Nicht gesetzt</translation>
+    </message>
+    <message>
+        <source>FullScreen</source>
+        <translation>Vollbild</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>Konto</translation>
+    </message>
+    <message>
+        <source>You are not logined</source>
+        <translation>Sie sind nicht angemeldet</translation>
+    </message>
+    <message>
+        <source>To take full advantage of the program, please log in.</source>
+        <translation>Melden Sie sich an, um alle Funktionen zu nutzen.</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>Anmelden</translation>
+    </message>
+    <message>
+        <source>Register</source>
+        <translation>Registrieren</translation>
+    </message>
+    <message>
+        <source>Logout</source>
+        <translation>Abmelden</translation>
+    </message>
+    <message>
+        <source>ver: %1</source>
+        <translation>Vers.: %1</translation>
+    </message>
+    <message>
+        <source>Watch clipboard</source>
+        <translation>Zwischenablage beobachten</translation>
+    </message>
+    <message>
+        <source>Choose image editor</source>
+        <translation>Bildeditor wählen</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>Wird geladen...</translation>
+    </message>
+    <message>
+        <source>Load user info failed!
+Error: </source>
+        <translation>Die Kontodaten konnten nicht geladen werden!
+Fehler: </translation>
+    </message>
+    <message>
+        <source>Not active: another program uses this key. Click to choose another one.</source>
+        <translation>Nicht aktiv: ein anderes Programm verwendet diese Taste. Klicken Sie, um eine andere zu wählen.</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,55 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>LoginForm</name>
+    <message>
+        <source>Sign In Zorvane</source>
+        <translation>Sign In Zorvane</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>Email</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>Login</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p align=&quot;center&quot; style=&quot;margin: 0px;&quot;&gt;or&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p align=&quot;center&quot; style=&quot;margin: 0px;&quot;&gt;or&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Register</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <source>Zorvane login</source>
+        <translation>Zorvane login</translation>
+    </message>
+    <message>
+        <source>To complete the authorization, enter the code from the site </source>
+        <translation>To complete the authorization, enter the code from the site </translation>
+    </message>
+    <message>
+        <source>Error: </source>
+        <translation>Error: </translation>
+    </message>
+    <message>
+        <source>Authentication server did not respond.
+Try again late.</source>
+        <translation>Authentication server did not respond.
+Try again late.</translation>
+    </message>
+    <message>
+        <source>Invalid auth code! Try again.</source>
+        <translation>Invalid auth code! Try again.</translation>
+    </message>
+</context>
+<context>
     <name>QLabel</name>
     <message>
         <source>Just click to capture fullscreen
@@ -258,6 +307,111 @@ Or select region.
     <message>
         <source>SelectRegion</source>
         <translation>SelectRegion</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>Zorvane settings</source>
+        <translation>Zorvane settings</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>External editor</source>
+        <translation>External editor</translation>
+    </message>
+    <message>
+        <source>Editor not selected</source>
+        <translation>Editor not selected</translation>
+    </message>
+    <message>
+        <source>Choose</source>
+        <translation>Choose</translation>
+    </message>
+    <message>
+        <source>Show loupe</source>
+        <translation>Show loupe</translation>
+    </message>
+    <message>
+        <source>Works only to registered users</source>
+        <translation>Works only to registered users</translation>
+    </message>
+    <message>
+        <source>ver</source>
+        <translation>ver</translation>
+    </message>
+    <message>
+        <source>Hot Keys</source>
+        <translation>Hot Keys</translation>
+    </message>
+    <message>
+        <source>Region</source>
+        <translation>Region</translation>
+    </message>
+    <message>
+        <source>Not set</source>
+        <translation>Not set</translation>
+    </message>
+    <message>
+        <source>FullScreen</source>
+        <translation>FullScreen</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <source>You are not logined</source>
+        <translation>You are not logined</translation>
+    </message>
+    <message>
+        <source>To take full advantage of the program, please log in.</source>
+        <translation>To take full advantage of the program, please log in.</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>Login</translation>
+    </message>
+    <message>
+        <source>Register</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <source>Logout</source>
+        <translation>Logout</translation>
+    </message>
+    <message>
+        <source>ver: %1</source>
+        <translation>ver: %1</translation>
+    </message>
+    <message>
+        <source>Watch clipboard</source>
+        <translation>Watch clipboard</translation>
+    </message>
+    <message>
+        <source>Choose image editor</source>
+        <translation>Choose image editor</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>Loading...</translation>
+    </message>
+    <message>
+        <source>Load user info failed!
+Error: </source>
+        <translation>Load user info failed!
+Error: </translation>
+    </message>
+    <message>
+        <source>Not active: another program uses this key. Click to choose another one.</source>
+        <translation>Not active: another program uses this key. Click to choose another one.</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,55 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>LoginForm</name>
+    <message>
+        <source>Sign In Zorvane</source>
+        <translation>Вход в Zorvane</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>Эл. почта</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Пароль</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>Войти</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p align=&quot;center&quot; style=&quot;margin: 0px;&quot;&gt;or&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p align=&quot;center&quot; style=&quot;margin: 0px;&quot;&gt;или&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Register</source>
+        <translation>Регистрация</translation>
+    </message>
+    <message>
+        <source>Zorvane login</source>
+        <translation>Вход в Zorvane</translation>
+    </message>
+    <message>
+        <source>To complete the authorization, enter the code from the site </source>
+        <translation>Чтобы завершить вход, введите код с сайта </translation>
+    </message>
+    <message>
+        <source>Error: </source>
+        <translation>Ошибка: </translation>
+    </message>
+    <message>
+        <source>Authentication server did not respond.
+Try again late.</source>
+        <translation>Сервер авторизации не ответил.
+Попробуйте позже.</translation>
+    </message>
+    <message>
+        <source>Invalid auth code! Try again.</source>
+        <translation>Неверный код! Попробуйте ещё раз.</translation>
+    </message>
+</context>
+<context>
     <name>QLabel</name>
     <message>
         <source>Just click to capture fullscreen
@@ -258,6 +307,111 @@ Or select region.
     <message>
         <source>SelectRegion</source>
         <translation>Выбор области</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>Zorvane settings</source>
+        <translation>Настройки Zorvane</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Общие</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Язык</translation>
+    </message>
+    <message>
+        <source>External editor</source>
+        <translation>Внешний редактор</translation>
+    </message>
+    <message>
+        <source>Editor not selected</source>
+        <translation>Редактор не выбран</translation>
+    </message>
+    <message>
+        <source>Choose</source>
+        <translation>Выбрать</translation>
+    </message>
+    <message>
+        <source>Show loupe</source>
+        <translation>Показывать лупу</translation>
+    </message>
+    <message>
+        <source>Works only to registered users</source>
+        <translation>Только для зарегистрированных</translation>
+    </message>
+    <message>
+        <source>ver</source>
+        <translation>версия</translation>
+    </message>
+    <message>
+        <source>Hot Keys</source>
+        <translation>Горячие клавиши</translation>
+    </message>
+    <message>
+        <source>Region</source>
+        <translation>Область</translation>
+    </message>
+    <message>
+        <source>Not set</source>
+        <translation>Не задано</translation>
+    </message>
+    <message>
+        <source>FullScreen</source>
+        <translation>Весь экран</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>Аккаунт</translation>
+    </message>
+    <message>
+        <source>You are not logined</source>
+        <translation>Вы не вошли</translation>
+    </message>
+    <message>
+        <source>To take full advantage of the program, please log in.</source>
+        <translation>Войдите, чтобы пользоваться всеми возможностями программы.</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>Войти</translation>
+    </message>
+    <message>
+        <source>Register</source>
+        <translation>Регистрация</translation>
+    </message>
+    <message>
+        <source>Logout</source>
+        <translation>Выйти</translation>
+    </message>
+    <message>
+        <source>ver: %1</source>
+        <translation>версия: %1</translation>
+    </message>
+    <message>
+        <source>Watch clipboard</source>
+        <translation>Следить за буфером обмена</translation>
+    </message>
+    <message>
+        <source>Choose image editor</source>
+        <translation>Выберите графический редактор</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>Загрузка...</translation>
+    </message>
+    <message>
+        <source>Load user info failed!
+Error: </source>
+        <translation>Не удалось загрузить данные пользователя!
+Ошибка: </translation>
+    </message>
+    <message>
+        <source>Not active: another program uses this key. Click to choose another one.</source>
+        <translation>Не работает: эту клавишу занимает другая программа. Нажмите, чтобы выбрать другую.</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,184 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The settings window inside the running program: the tray opens it, the
+// global hotkeys rest while it is open and come back from the settings when
+// it closes, captures only bring it to the front, and a language chosen in
+// it re-translates every window.
+#include "appcomposition.h"
+#include "appsettings.h"
+#include "capturecontroller.h"
+#include "hotkeyservice.h"
+#include "languageswitcher.h"
+#include "qxtglobalshortcut.h"
+#include "settings.h"
+#include "testenv.h"
+#include "trayicon.h"
+#include "windowcoordinator.h"
+#include "xtestutil.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#define XK_MISCELLANY
+#include <X11/keysymdef.h>
+
+using XTestUtil::xdotool;
+
+class TestSettingsApp : public QObject {
+    Q_OBJECT
+private:
+    static QAction* entry(AppComposition& app, const QString& text)
+    {
+        for (QAction* action : app.tray()->systemTrayMenu()->actions()) {
+            if (action->text() == text)
+                return action;
+        }
+        return nullptr;
+    }
+    static Settings* openSettings(AppComposition& app)
+    {
+        QAction* settings = entry(app, QStringLiteral("&Settings"));
+        if (!settings || !settings->isEnabled())
+            return nullptr;
+        settings->trigger();
+        Settings* window = app.windows()->settings();
+        if (!window || !QTest::qWaitForWindowActive(window))
+            return nullptr;
+        return window;
+    }
+    static bool closeSettings(AppComposition& app)
+    {
+        QPointer<Settings> window = app.windows()->settings();
+        window->close();
+        return TestEnv::waitFor([&] { return window.isNull(); }) && !app.windows()->settings();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationVersion(QStringLiteral("203"));
+        QApplication::setQuitOnLastWindowClosed(false);
+        TestEnv::pointEndpointsAt(QStringLiteral("http://127.0.0.1:1/"));
+    }
+
+    void init()
+    {
+        AppSettings::setValue(Keys::regionCapture, QStringLiteral("F7"));
+        AppSettings::setValue(Keys::fullScreenCapture, QStringLiteral("Shift+F7"));
+        AppSettings::setValue(Keys::languageFile, QStringLiteral("English.en.qm"));
+        AppSettings::setValue(Keys::language, QStringLiteral("en"));
+    }
+
+    // One window; the hotkeys rest while it is open; a capture only brings
+    // it to the front.
+    void trayOpensOneWindow()
+    {
+        AppComposition app;
+        QVERIFY(app.hotkeys()->isActive());
+        QSignalSpy events(app.windows(), &WindowCoordinator::analyticsEvent);
+        QSignalSpy started(app.capture(), &CaptureController::captureStarted);
+        Settings* window = openSettings(app);
+        QVERIFY(window);
+        QVERIFY(!app.hotkeys()->isActive());
+        QCOMPARE(events.count(), 1);
+        QCOMPARE(events.first().first().toString(), QStringLiteral("ec=OpenWindow&ea=Settings"));
+
+        entry(app, "&Settings")->trigger();
+        QCOMPARE(app.windows()->settings(), window);
+        QCOMPARE(events.count(), 1);
+
+        app.capture()->clickCaptureRegion();
+        app.capture()->clickCapture();
+        QVERIFY(!app.capture()->isSelecting());
+        QCOMPARE(started.count(), 0);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+
+        QVERIFY(closeSettings(app));
+        QVERIFY(app.hotkeys()->isActive());
+        QVERIFY(app.hotkeys()->regionHeld());
+    }
+
+    // A key typed in the window works once it closes; the old one does not.
+    void closingAppliesTheNewKey()
+    {
+        AppComposition app;
+        Settings* window = openSettings(app);
+        QVERIFY(window);
+        window->setCurrentTab(Settings::HotKeysTab);
+        auto* region = window->findChild<QPushButton*>(QStringLiteral("bt_regionHot"));
+        QTest::mouseClick(region, Qt::LeftButton);
+        QVERIFY(xdotool({"key", "F6"}));
+        QVERIFY(TestEnv::waitFor([&] { return !region->isChecked(); }));
+        QCOMPARE(AppSettings::text(Keys::regionCapture), QStringLiteral("F6"));
+        QVERIFY(closeSettings(app));
+
+        QSignalSpy requested(app.hotkeys(), &HotkeyService::regionCaptureRequested);
+        // Keys arrive in order: once F6 has started a capture, F7 went by.
+        QVERIFY(xdotool({"key", "F7"}));
+        QVERIFY(xdotool({"key", "F6"}));
+        QVERIFY(requested.wait(5000));
+        QCOMPARE(requested.count(), 1);
+        QVERIFY(app.capture()->isSelecting());
+    }
+
+    // A key another program holds stays stored and is marked on the button
+    // the next time the window opens.
+    void refusedKeyIsMarked()
+    {
+        XTestUtil::OtherClient other;
+        QVERIFY(other.grabKey(XTestUtil::keycode(XK_F9), 0));
+        AppComposition app;
+        QVERIFY(openSettings(app));
+        AppSettings::setValue(Keys::regionCapture, QStringLiteral("F9"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("QxtGlobalShortcut failed to register: \"F9\""));
+        QVERIFY(closeSettings(app));
+        QVERIFY(!app.hotkeys()->regionHeld());
+        QVERIFY(app.hotkeys()->fullScreenHeld());
+
+        Settings* window = openSettings(app);
+        QVERIFY(window);
+        auto* region = window->findChild<QPushButton*>(QStringLiteral("bt_regionHot"));
+        auto* full = window->findChild<QPushButton*>(QStringLiteral("bt_fullHot"));
+        QCOMPARE(region->text(), QStringLiteral("F9"));
+        QVERIFY(!region->icon().isNull());
+        QVERIFY(region->toolTip().startsWith("Not active"));
+        QVERIFY(full->icon().isNull());
+        QCOMPARE(AppSettings::text(Keys::regionCapture), QStringLiteral("F9"));
+    }
+
+    void russianRetranslatesEveryWindow()
+    {
+        AppComposition app;
+        Screenshot* editor = app.editor();
+        Settings* window = openSettings(app);
+        QVERIFY(window);
+        QSignalSpy events(app.language(), &LanguageSwitcher::analyticsEvent);
+        auto* list = window->findChild<QComboBox*>(QStringLiteral("lang_list"));
+        const int russian = list->findText(QStringLiteral("Russian"));
+        QVERIFY(russian >= 0);
+        list->setCurrentIndex(russian);
+        emit list->activated(russian);
+
+        QCOMPARE(AppSettings::text(Keys::languageFile), QStringLiteral("Russian.ru.qm"));
+        QCOMPARE(events.count(), 1);
+        QCOMPARE(events.first().first().toString(),
+                 QStringLiteral("ec=Languages&ea=changeLang&el=ru"));
+        // The windows hear of the new language through posted events.
+        QVERIFY(TestEnv::waitFor([&] { return entry(app, QString::fromUtf8("&Настройки")); }));
+        QVERIFY(TestEnv::waitFor(
+            [&] { return window->windowTitle() == QString::fromUtf8("Настройки Zorvane"); }));
+        QCOMPARE(window->findChild<QPushButton*>(QStringLiteral("bt_logout"))->text(),
+                 QString::fromUtf8("Выйти"));
+        QCOMPARE(list->currentText(), QStringLiteral("Russian"));
+        QVERIFY(editor->findChild<QPushButton*>(QStringLiteral("bt_crop"))
+                    ->toolTip()
+                    .contains(QString::fromUtf8("Обрезка")));
+    }
+};
+
+QTEST_MAIN(TestSettingsApp)
+#include "tst_settingsapp.moc"
