@@ -5,14 +5,17 @@
 // server describes it, and signing out.
 #include "accounttestutil.h"
 #include "appsettings.h"
+#include "httprecorder.h"
 #include "loginform.h"
 #include "settings.h"
 #include "testenv.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -189,6 +192,61 @@ private slots:
         QVERIFY(looksSignedOut(&window));
         QVERIFY(browser->opened().first().contains("&lang=en&"));
         QVERIFY(!browser->opened().first().contains("%2Fru%2F"));
+    }
+
+    // A photo the server names is shown; one that does not load leaves the
+    // default picture, silently.
+    void photoIsShown_data()
+    {
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("picture") << true;
+        QTest::newRow("broken") << false;
+    }
+
+    void photoIsShown()
+    {
+        QFETCH(bool, loads);
+        QImage red(6, 4, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        red.save(&buffer, "PNG");
+        HttpRecorder fake;
+        fake.setHandler([&](const HttpRecorder::Request& request) {
+            HttpRecorder::Response answer;
+            if (request.target.startsWith("/api/get_user_info.php")) {
+                answer.body = R"({"success":"true","username":"Cat","userinfo":"9 files",)"
+                              R"("photo":")" +
+                              fake.baseUrl().toUtf8() + R"(me.png"})";
+            } else if (loads) {
+                answer.contentType = "image/png";
+                answer.body = png;
+            } else {
+                answer.status = 404;
+            }
+            return answer;
+        });
+        AppSettings::setValue(Keys::apiUrl, fake.baseUrl() + "api/");
+        AppSettings::setValue(Keys::token, QStringLiteral("abc"));
+        DialogScript script;
+        Settings window(&network);
+        QVERIFY(fake.waitForRequests(2));
+        AppSettings::setValue(Keys::apiUrl, cloud.baseUrl() + "api/");
+        QCOMPARE(fake.requests().at(1).target, QByteArray("/me.png"));
+        auto* icon = child<QLabel>(&window, "user_icon");
+        if (loads) {
+            QVERIFY(TestEnv::waitFor(
+                [&] { return icon->pixmap(Qt::ReturnByValue).size() == QSize(6, 4); }));
+            QCOMPARE(icon->pixmap(Qt::ReturnByValue).toImage().pixelColor(1, 1), QColor(Qt::red));
+        } else {
+            // Done once the window let go of its requests.
+            QVERIFY(
+                TestEnv::waitFor([&] { return window.findChildren<QNetworkReply*>().isEmpty(); }));
+            QVERIFY(icon->pixmap(Qt::ReturnByValue).size() != QSize(6, 4));
+        }
+        QVERIFY(looksSignedIn(&window, "Cat"));
+        QCOMPARE(text(&window, "user_info"), QStringLiteral("9 files"));
+        QVERIFY(script.asked().isEmpty());
     }
 
     void unreachableServerIsReported()
