@@ -9,6 +9,12 @@
 
 WindowCoordinator::WindowCoordinator(QObject* parent) : QObject(parent) {}
 
+WindowCoordinator::~WindowCoordinator()
+{
+    // An open Settings window goes with the program.
+    delete settingsWindow;
+}
+
 bool WindowCoordinator::captureAllowed()
 {
     if (settingsWindow) {

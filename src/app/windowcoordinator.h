@@ -20,6 +20,7 @@ class WindowCoordinator : public QObject, public CaptureHost {
     Q_OBJECT
 public:
     explicit WindowCoordinator(QObject* parent = nullptr);
+    ~WindowCoordinator() override;
 
     void setEditor(Screenshot* window) { editor = window; }
     void setCapture(CaptureController* controller) { capture = controller; }
