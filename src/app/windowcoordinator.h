@@ -21,6 +21,7 @@ public:
     void setCapture(CaptureController* controller) { capture = controller; }
 
     bool captureAllowed() override;
+    bool modalDialogOpen() const override;
     bool editorVisible() const override;
     void hideEditorForGrab() override;
     void minimizeEditor() override;
