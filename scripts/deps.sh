@@ -13,6 +13,7 @@ packages=(
   libcpp-httplib-dev libsqlite3-dev libsodium-dev libstb-dev libbenchmark-dev
   xvfb openbox trayer xdotool xclip x11-utils x11-xkb-utils x11-apps x11-xserver-utils curl fonts-dejavu-core
   xserver-xorg-core xserver-xorg-video-dummy
+  librsvg2-bin dpkg-dev fakeroot file desktop-file-utils appstream lintian systemd
 )
 
 missing=()
