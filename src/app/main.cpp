@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "appcomposition.h"
+#include "capturecontroller.h"
 #include "handover.h"
+#include "instancechannel.h"
 #include "updateresult.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char* argv[])
 {
@@ -19,8 +22,17 @@ int main(int argc, char* argv[])
     if (mode.kind == StartMode::Handover)
         return Handover::run(QCoreApplication::applicationDirPath(), mode.target);
 
+    // "--capture-region" (the desktop entry's action) asks the running
+    // instance for a region capture, or starts one that captures at once.
+    const bool captureRegion =
+        app.arguments().mid(1) == QStringList{QStringLiteral("--capture-region")};
+    if (captureRegion && InstanceChannel::send(QStringLiteral("capture-region")))
+        return 0;
+
     QApplication::setQuitOnLastWindowClosed(false);
     AppComposition composition;
+    if (captureRegion)
+        QTimer::singleShot(0, composition.capture(), &CaptureController::clickCaptureRegion);
 
     if (mode.kind == StartMode::UpdateCompleted)
         showUpdateResult(true);
