@@ -25,7 +25,7 @@ std::string lower(std::string s)
 
 bool secretKey(const std::string& key)
 {
-    const std::string k = lower(text::percentDecode(key, true));
+    const std::string k = lower(key);
     return k == "token" || k == "pass" || k == "password" || k == "code";
 }
 
@@ -63,24 +63,21 @@ bool RequestLog::open(const std::string& path, std::string& error)
 
 std::string RequestLog::redactQuery(const std::string& query)
 {
+    // Keys and values decoded exactly as the routes decode them.
     std::string out;
     bool first = true;
-    for (const std::string& pair : text::split(query, '&')) {
+    for (const text::QueryPair& pair : text::queryPairs(query, false)) {
         out += first ? "" : "&";
         first = false;
-        const size_t eq = pair.find('=');
-        if (eq == std::string::npos) {
-            out += pair;
-            continue;
-        }
-        const std::string key = pair.substr(0, eq);
-        if (secretKey(key))
-            out += key + "=" + kRedacted;
-        else if (lower(key) == "identifier")
-            out += key + "=" +
-                   PushHub::redactIdentifier(text::percentDecode(pair.substr(eq + 1), true));
+        const std::string rawKey = pair.raw.substr(0, pair.raw.find('='));
+        if (!pair.hasValue)
+            out += pair.raw;
+        else if (secretKey(pair.key))
+            out += rawKey + "=" + kRedacted;
+        else if (lower(pair.key) == "identifier")
+            out += rawKey + "=" + PushHub::redactIdentifier(pair.value);
         else
-            out += pair;
+            out += pair.raw;
     }
     return out;
 }

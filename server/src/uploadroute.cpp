@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // POST /api/upload.php: one multipart field "file", streamed to disk.
 #include "bodyreader.h"
+#include "httpframing.h"
 #include "json.h"
 #include "reply.h"
 #include "requeststats.h"
@@ -40,8 +41,10 @@ void upload(ServerContext& ctx, const httplib::Request& req, httplib::Response& 
         return reply::error(res, "The upload must be multipart/form-data with a field named "
                                  "\"file\".");
     }
-    const int64_t declared = req.get_header_value<uint64_t>("Content-Length");
-    if (!ctx.files.hasSpaceFor(declared)) {
+    // The framing check let through only plain lengths within the limit.
+    uint64_t declared = 0;
+    framing::parseLength(req.get_header_value("Content-Length"), declared);
+    if (!ctx.files.hasSpaceFor(static_cast<int64_t>(std::min<uint64_t>(declared, INT64_MAX)))) {
         std::string ignored;
         readBody(reader, res, 0, ignored);
         return reply::error(res, "The server has no room for this file.");
@@ -63,7 +66,7 @@ void upload(ServerContext& ctx, const httplib::Request& req, httplib::Response& 
         [&](const char* data, size_t length) {
             if (!st.inFile || st.tooLarge || st.writeFailed)
                 return true; // other fields and the rest of a refused file are dropped
-            if (st.file->size() + static_cast<int64_t>(length) > limit) {
+            if (length > static_cast<uint64_t>(limit - st.file->size())) {
                 st.tooLarge = true;
                 st.file.reset();
                 return true;
