@@ -47,9 +47,13 @@ public:
     bool removeUser(int64_t id);
     std::vector<UserSummary> list();
 
-    // Checks the client digest; slow on purpose (Argon2id), also for unknown e-mails.
-    std::optional<User> verifyLogin(const std::string& email, const std::string& clientDigest);
-    std::optional<User> verifyPassword(const std::string& email, const std::string& password);
+    // Checks the client digest; slow on purpose (Argon2id), also for unknown
+    // e-mails. Only a few checks run or wait at once: busy is set when this
+    // one was turned away.
+    std::optional<User> verifyLogin(const std::string& email, const std::string& clientDigest,
+                                    bool* busy = nullptr);
+    std::optional<User> verifyPassword(const std::string& email, const std::string& password,
+                                       bool* busy = nullptr);
 
     // A new 256-bit token (64 hex digits) for one device; a previous token of
     // the same user and installation id is revoked.
@@ -72,7 +76,8 @@ public:
     static constexpr int kCodeLifetime = 600;
 
 private:
-    std::optional<User> verifySecret(const std::string& email, const std::string& secret);
+    std::optional<User> verifySecret(const std::string& email, const std::string& secret,
+                                     bool* busy);
 
     Database& db_;
 };

@@ -46,15 +46,31 @@ std::string signInReply(ServerContext& ctx, const User& user, const Query& q)
         .str();
 }
 
+void tooManyAttempts(httplib::Response& res, int seconds)
+{
+    reply::error(res, "Too many sign-in attempts. Try again in " + std::to_string(seconds) +
+                          (seconds == 1 ? " second." : " seconds."));
+    res.status = 429;
+    res.set_header("Retry-After", std::to_string(seconds));
+}
+
 void login(ServerContext& ctx, const httplib::Request& req, httplib::Response& res)
 {
     const Query q = text::parseQuery(req.target);
     const std::string email = param(q, "email"), pass = param(q, "pass");
     if (email.empty() || pass.empty())
         return reply::error(res, "Please enter your e-mail and password.");
-    const auto user = ctx.accounts.verifyLogin(email, pass);
-    if (!user)
+    if (const int wait = ctx.logins.retryAfter(email, req.remote_addr))
+        return tooManyAttempts(res, wait);
+    bool busy = false;
+    const auto user = ctx.accounts.verifyLogin(email, pass, &busy);
+    if (busy)
+        return tooManyAttempts(res, 2);
+    if (!user) {
+        ctx.logins.failed(email, req.remote_addr);
         return reply::error(res, "Wrong e-mail or password.");
+    }
+    ctx.logins.succeeded(email, req.remote_addr);
     const std::string body = signInReply(ctx, *user, q);
     if (body.empty())
         return reply::error(res, "The server could not sign you in. Try again later.");
@@ -157,7 +173,7 @@ void clipboard(ServerContext& ctx, const httplib::Request& req, httplib::Respons
                const httplib::ContentReader& reader)
 {
     std::string body;
-    const BodyResult read = readBody(reader, res, kClipboardLimit, body);
+    const BodyResult read = readBody(req, reader, res, kClipboardLimit, body);
     if (read == BodyResult::TooLarge)
         return reply::error(res, "The clipboard text is larger than 1 MiB.");
     if (read != BodyResult::Ok)

@@ -52,7 +52,7 @@ bool readForm(const Request& req, Response& res, const httplib::ContentReader& r
               std::multimap<std::string, std::string>& form)
 {
     std::string body;
-    const BodyResult read = readBody(reader, res, kFormLimit, body);
+    const BodyResult read = readBody(req, reader, res, kFormLimit, body);
     if (read != BodyResult::Ok) {
         reply::html(res, read == BodyResult::TooLarge ? 413 : 400,
                     pages::errorPage(400, "The form could not be read."));
@@ -208,10 +208,26 @@ void brokerSubmit(ServerContext& ctx, const Request& req, Response& res,
     if (redirectTooLong(redirect, res))
         return;
     const std::string email = text::trim(text::formValue(form, "email"));
-    const auto user = ctx.accounts.verifyPassword(email, text::formValue(form, "password"));
-    if (!user)
+    int wait = ctx.logins.retryAfter(email, req.remote_addr);
+    bool busy = false;
+    const auto user =
+        wait ? std::nullopt
+             : ctx.accounts.verifyPassword(email, text::formValue(form, "password"), &busy);
+    if (busy)
+        wait = 2;
+    if (wait) {
+        res.set_header("Retry-After", std::to_string(wait));
+        return reply::html(res, 429,
+                           brokerForm(network, lang, redirect, email,
+                                      "Too many sign-in attempts. Try again in " +
+                                          std::to_string(wait) + " seconds."));
+    }
+    if (!user) {
+        ctx.logins.failed(email, req.remote_addr);
         return reply::html(res, 200,
                            brokerForm(network, lang, redirect, email, "Wrong e-mail or password."));
+    }
+    ctx.logins.succeeded(email, req.remote_addr);
     const std::string code = ctx.accounts.issueCode(user->id);
     if (code.empty())
         return reply::html(res, 500, pages::errorPage(500, "No code could be made. Try again."));

@@ -120,7 +120,7 @@ void registerPublicRoutes(httplib::Server& server, ServerContext& ctx)
     server.Post(R"(/collect/?)",
                 [&ctx](const Request& req, Response& res, const httplib::ContentReader& reader) {
                     std::string body;
-                    const BodyResult read = readBody(reader, res, kHitLimit, body);
+                    const BodyResult read = readBody(req, reader, res, kHitLimit, body);
                     if (read == BodyResult::TooLarge) {
                         res.status = 413;
                         return;

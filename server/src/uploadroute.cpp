@@ -17,6 +17,7 @@ namespace {
 struct UploadState {
     bool inFile = false;
     bool gotFile = false;
+    bool unreadablePart = false; // a part whose Content-Disposition did not parse
     bool tooLarge = false;
     bool writeFailed = false;
     std::string filename;
@@ -37,7 +38,7 @@ void upload(ServerContext& ctx, const httplib::Request& req, httplib::Response& 
     if (!req.is_multipart_form_data() ||
         req.get_header_value("Content-Type").find("boundary=") == std::string::npos) {
         std::string ignored;
-        readBody(reader, res, 0, ignored);
+        readBody(req, reader, res, 0, ignored);
         return reply::error(res, "The upload must be multipart/form-data with a field named "
                                  "\"file\".");
     }
@@ -46,7 +47,7 @@ void upload(ServerContext& ctx, const httplib::Request& req, httplib::Response& 
     framing::parseLength(req.get_header_value("Content-Length"), declared);
     if (!ctx.files.hasSpaceFor(static_cast<int64_t>(std::min<uint64_t>(declared, INT64_MAX)))) {
         std::string ignored;
-        readBody(reader, res, 0, ignored);
+        readBody(req, reader, res, 0, ignored);
         return reply::error(res, "The server has no room for this file.");
     }
 
@@ -54,6 +55,8 @@ void upload(ServerContext& ctx, const httplib::Request& req, httplib::Response& 
     const bool ok = reader(
         [&](const httplib::MultipartFormData& part) {
             st.inFile = false;
+            if (part.name.empty())
+                st.unreadablePart = true;
             if (part.name == "file" && !st.gotFile) {
                 st.gotFile = st.inFile = true;
                 st.filename = part.filename;
@@ -82,6 +85,10 @@ void upload(ServerContext& ctx, const httplib::Request& req, httplib::Response& 
         return reply::error(res, tooLargeMessage(limit));
     if (!ok)
         return reply::error(res, "The upload is not valid multipart/form-data.");
+    if (!st.gotFile && st.unreadablePart)
+        return reply::error(res, "The form field's Content-Disposition could not be read: the "
+                                 "file name must be quoted and must not contain a line break "
+                                 "(CR or LF).");
     if (!st.gotFile)
         return reply::error(res, "No file was sent: the form field must be named \"file\".");
     if (st.writeFailed)
