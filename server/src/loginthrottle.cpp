@@ -75,6 +75,8 @@ void LoginThrottle::failed(const std::string& account, const std::string& addres
 void LoginThrottle::succeeded(const std::string& account, const std::string& address)
 {
     std::lock_guard lock(mutex_);
+    // The address keeps its count: one account of one's own must not reset
+    // the guessing on others.
+    (void)address;
     accounts_.erase(accountKey(account));
-    addresses_.erase(address);
 }

@@ -10,7 +10,8 @@
 // Slows down password guessing: after a number of failed sign-ins an
 // account, and separately an address, must wait before the next try, twice
 // as long after each further failure (up to a quarter of an hour). A
-// success clears the account's and the address's count.
+// success clears the account's count; an address's count is forgotten a
+// day after its last failure.
 class LoginThrottle {
 public:
     static constexpr int kAccountFailures = 5;
