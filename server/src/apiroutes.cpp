@@ -60,17 +60,17 @@ void login(ServerContext& ctx, const httplib::Request& req, httplib::Response& r
     const std::string email = param(q, "email"), pass = param(q, "pass");
     if (email.empty() || pass.empty())
         return reply::error(res, "Please enter your e-mail and password.");
-    if (const int wait = ctx.logins.retryAfter(email, req.remote_addr))
+    if (const int wait = ctx.logins.retryAfter(email, LoginThrottle::clientAddress(req)))
         return tooManyAttempts(res, wait);
     bool busy = false;
     const auto user = ctx.accounts.verifyLogin(email, pass, &busy);
     if (busy)
         return tooManyAttempts(res, 2);
     if (!user) {
-        ctx.logins.failed(email, req.remote_addr);
+        ctx.logins.failed(email, LoginThrottle::clientAddress(req));
         return reply::error(res, "Wrong e-mail or password.");
     }
-    ctx.logins.succeeded(email, req.remote_addr);
+    ctx.logins.succeeded(email, LoginThrottle::clientAddress(req));
     const std::string body = signInReply(ctx, *user, q);
     if (body.empty())
         return reply::error(res, "The server could not sign you in. Try again later.");

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loginthrottle.h"
 
+#include "text.h"
+
+#include <httplib.h>
+
 #include <algorithm>
 #include <cctype>
 
@@ -19,6 +23,16 @@ std::string accountKey(std::string email)
 }
 
 } // namespace
+
+std::string LoginThrottle::clientAddress(const httplib::Request& req)
+{
+    const bool loopback = req.remote_addr == "::1" || req.remote_addr.compare(0, 4, "127.") == 0;
+    if (!loopback || !req.has_header("X-Forwarded-For"))
+        return req.remote_addr;
+    const std::string forwarded = req.get_header_value("X-Forwarded-For");
+    const std::string last = text::trim(forwarded.substr(forwarded.rfind(',') + 1));
+    return last.empty() || last.size() > 64 ? req.remote_addr : last;
+}
 
 int LoginThrottle::secondsLeft(const std::map<std::string, Entry>& map, const std::string& key,
                                Clock::time_point now) const

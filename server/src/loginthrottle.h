@@ -12,8 +12,17 @@
 // as long after each further failure (up to a quarter of an hour). A
 // success clears the account's count; an address's count is forgotten a
 // day after its last failure.
+namespace httplib {
+struct Request;
+}
+
 class LoginThrottle {
 public:
+    // The address a sign-in is counted on: the peer, or for a peer on
+    // loopback (a reverse proxy on this machine) the last address of its
+    // X-Forwarded-For.
+    static std::string clientAddress(const httplib::Request& req);
+
     static constexpr int kAccountFailures = 5;
     static constexpr int kAddressFailures = 20;
     static constexpr int kMaxDelaySeconds = 900;

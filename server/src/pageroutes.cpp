@@ -208,7 +208,7 @@ void brokerSubmit(ServerContext& ctx, const Request& req, Response& res,
     if (redirectTooLong(redirect, res))
         return;
     const std::string email = text::trim(text::formValue(form, "email"));
-    int wait = ctx.logins.retryAfter(email, req.remote_addr);
+    int wait = ctx.logins.retryAfter(email, LoginThrottle::clientAddress(req));
     bool busy = false;
     const auto user =
         wait ? std::nullopt
@@ -223,11 +223,11 @@ void brokerSubmit(ServerContext& ctx, const Request& req, Response& res,
                                           std::to_string(wait) + " seconds."));
     }
     if (!user) {
-        ctx.logins.failed(email, req.remote_addr);
+        ctx.logins.failed(email, LoginThrottle::clientAddress(req));
         return reply::html(res, 200,
                            brokerForm(network, lang, redirect, email, "Wrong e-mail or password."));
     }
-    ctx.logins.succeeded(email, req.remote_addr);
+    ctx.logins.succeeded(email, LoginThrottle::clientAddress(req));
     const std::string code = ctx.accounts.issueCode(user->id);
     if (code.empty())
         return reply::html(res, 500, pages::errorPage(500, "No code could be made. Try again."));

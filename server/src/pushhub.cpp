@@ -198,6 +198,12 @@ void PushHub::wake(const std::string& key)
     }
 }
 
+int PushHub::parked()
+{
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(waiters_.size());
+}
+
 void PushHub::wakeAll()
 {
     std::lock_guard lock(mutex_);

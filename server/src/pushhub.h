@@ -49,6 +49,9 @@ public:
     bool tryEnter(int limit);
     void leave();
     int waiting() const { return holding_.load(); }
+    // Polls registered for wake-ups right now: a command queued from this
+    // moment on reaches them without delay.
+    int parked();
 
     // Another process changed the queue: every waiter looks again.
     void wakeAll();

@@ -6,6 +6,8 @@
 
 #include <httplib.h>
 
+#include <cstdlib>
+
 namespace {
 
 // Requests beyond this many held polls get 503 and retry later; the rest of
@@ -40,6 +42,15 @@ void poll(ServerContext& ctx, const httplib::Request& req, httplib::Response& re
 
 void registerPushRoute(httplib::Server& server, ServerContext& ctx)
 {
+    // For tests, which wait for a parked poll instead of sleeping: only with
+    // ZORVANE_CLOUD_TEST_HOOKS=1 in the environment.
+    const char* hooks = std::getenv("ZORVANE_CLOUD_TEST_HOOKS");
+    if (hooks && std::string(hooks) == "1")
+        server.Get(R"(/test/parked-polls)",
+                   [&ctx](const httplib::Request&, httplib::Response& res) {
+                       res.set_header("Cache-Control", "no-store");
+                       res.set_content(std::to_string(ctx.push.parked()), "text/plain");
+                   });
     server.Get(R"(/push/?)", [&ctx](const httplib::Request& req, httplib::Response& res) {
         poll(ctx, req, res);
     });

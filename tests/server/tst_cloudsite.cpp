@@ -261,7 +261,7 @@ void TestCloudSite::stopsCleanlyOnSignal()
     int status = 0;
     std::thread poll(
         [&] { status = client.get("/push/?identifier=zorvane" + QString(32, 'c')).status; });
-    QTest::qWait(300);
+    QVERIFY(other.waitForParkedPolls(1));
     QElapsedTimer timer;
     timer.start();
     ::kill(static_cast<pid_t>(other.pid()), SIGINT);
