@@ -62,10 +62,10 @@ public:
     qint64 peakRssKb() const;
     // Starts a new peak measurement (Linux clear_refs).
     bool resetPeakRss() const;
-
-private:
+    // A number field of /proc/PID/status ("Threads:"), -1 when unknown.
     qint64 procStatus(const char* field) const;
 
+private:
     QTemporaryDir dir_;
     QString program_;
     QString dataDir_;
