@@ -284,6 +284,18 @@ std::optional<Session> Accounts::authenticate(const std::string& token,
     return s;
 }
 
+std::optional<Session> Accounts::signedIn(const std::multimap<std::string, std::string>& query,
+                                          bool* attempted)
+{
+    const std::string token = text::formValue(query, "token");
+    const bool given = !token.empty() && token != "0";
+    if (attempted)
+        *attempted = given;
+    if (!given)
+        return std::nullopt;
+    return authenticate(token, text::formValue(query, "user_id"));
+}
+
 bool Accounts::revokeToken(int64_t tokenId)
 {
     auto lock = db_.lock();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,6 +62,11 @@ public:
                            const std::string& hostname, const std::string& ver);
     // userIdParam, when not empty, must name the token's user.
     std::optional<Session> authenticate(const std::string& token, const std::string& userIdParam);
+    // The sign-in of a request from its "token" and "user_id" values; an
+    // empty token or "0" means signed out. attempted tells whether a token
+    // was given at all.
+    std::optional<Session> signedIn(const std::multimap<std::string, std::string>& query,
+                                    bool* attempted = nullptr);
     bool revokeToken(int64_t tokenId);
     // Hex SHA-256 of each of the user's tokens (their push channel keys).
     std::vector<std::string> tokenHashes(int64_t userId, int64_t exceptTokenId = 0);

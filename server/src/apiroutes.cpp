@@ -26,10 +26,7 @@ std::string param(const Query& q, const char* key)
 
 std::optional<Session> signedIn(ServerContext& ctx, const Query& q)
 {
-    const std::string token = param(q, "token");
-    if (token.empty() || token == "0")
-        return std::nullopt;
-    return ctx.accounts.authenticate(token, param(q, "user_id"));
+    return ctx.accounts.signedIn(q);
 }
 
 std::string signInReply(ServerContext& ctx, const User& user, const Query& q)
@@ -128,23 +125,19 @@ void listFiles(ServerContext& ctx, const httplib::Request& req, httplib::Respons
     int64_t limit = kListLimit;
     if (text::parseInt64(param(q, "limit"), limit))
         limit = std::max<int64_t>(1, std::min<int64_t>(limit, kListLimit));
-    std::string photos = "[";
-    for (const StoredFile& f : ctx.files.listForUser(session->user.id, static_cast<int>(limit))) {
-        if (photos.size() > 1)
-            photos += ',';
-        photos += JsonObject()
-                      .add("id", f.id)
-                      .add("image", ctx.thumbUrl(f.id))
-                      .add("link", ctx.fileUrl(f.id, f.name))
-                      .add("original_filename", f.name)
-                      .add("size", std::to_string(f.size))
-                      .add("mime", f.mime)
-                      .add("sha256", f.sha256)
-                      .add("created", text::isoTime(f.created))
-                      .str();
-    }
-    photos += ']';
-    reply::json(res, JsonObject().add("success", "true").addRaw("photos", photos).str());
+    Json photos = Json::array();
+    for (const StoredFile& f : ctx.files.listForUser(session->user.id, static_cast<int>(limit)))
+        photos.push_back(JsonObject()
+                             .add("id", f.id)
+                             .add("image", ctx.thumbUrl(f.id))
+                             .add("link", ctx.fileUrl(f.id, f.name))
+                             .add("original_filename", f.name)
+                             .add("size", std::to_string(f.size))
+                             .add("mime", f.mime)
+                             .add("sha256", f.sha256)
+                             .add("created", text::isoTime(f.created))
+                             .value());
+    reply::json(res, JsonObject().add("success", "true").add("photos", std::move(photos)).str());
 }
 
 void deleteFile(ServerContext& ctx, const httplib::Request& req, httplib::Response& res)

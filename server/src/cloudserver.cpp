@@ -3,7 +3,6 @@
 
 #include "crypto.h"
 #include "httpframing.h"
-#include "httpserver.h"
 #include "pages.h"
 #include "reply.h"
 #include "requeststats.h"
@@ -11,6 +10,8 @@
 #include "schema.h"
 #include "servercontext.h"
 #include "text.h"
+
+#include <httplib.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -79,7 +80,7 @@ std::string tooLargeMessage(const httplib::Request& req, int64_t maxUpload)
 } // namespace
 
 CloudServer::CloudServer(const Config& config)
-    : ctx_(std::make_unique<ServerContext>(config)), http_(std::make_unique<HttpServer>())
+    : ctx_(std::make_unique<ServerContext>(config)), http_(std::make_unique<httplib::Server>())
 {
 }
 
@@ -127,6 +128,15 @@ bool CloudServer::start(std::string& error)
         return false;
 
     setUpHandlers();
+    // The accept queue is lengthened for bursts of long-poll clients: the
+    // library's socket hook hands over the listening socket (and takes over
+    // the address reuse it would otherwise set).
+    int listening = -1;
+    http_->set_socket_options([&listening](int sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listening = sock;
+    });
     if (config.port == 0) {
         port_ = http_->bind_to_any_port(config.host);
     } else {
@@ -136,7 +146,8 @@ bool CloudServer::start(std::string& error)
         error = "cannot listen on " + config.host + ":" + std::to_string(config.port);
         return false;
     }
-    ::listen(http_->listeningSocket(), SOMAXCONN);
+    if (listening >= 0)
+        ::listen(listening, SOMAXCONN);
     if (config.publicUrl.empty())
         config.publicUrl = "http://" + urlHost(config.host) + ":" + std::to_string(port_) + "/";
     return true;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // GET /push/?identifier=a,b,c&ncrnd=N: the long poll of the push channel.
+#include "json.h"
 #include "routes.h"
 #include "servercontext.h"
 #include "text.h"
@@ -32,10 +33,12 @@ void poll(ServerContext& ctx, const httplib::Request& req, httplib::Response& re
         ctx.push.wait(poll, std::chrono::seconds(ctx.config.pollTimeoutSeconds));
     ctx.push.leave();
     res.status = 200;
-    if (data.empty())
+    const Json command = data.empty() ? Json() : json::parse(data);
+    if (command.is_discarded() || command.is_null())
         res.set_content("", "application/json");
     else
-        res.set_content("[{\"data\":" + data + "}]", "application/json");
+        res.set_content(json::dump(Json::array({JsonObject().add("data", command).value()})),
+                        "application/json");
 }
 
 } // namespace

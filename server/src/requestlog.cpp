@@ -112,13 +112,9 @@ void RequestLog::write(const httplib::Request& req, const httplib::Response& res
         else
             it->second += ", " + value;
     }
-    std::string headerJson = "{";
-    for (const auto& h : headers) {
-        if (headerJson.size() > 1)
-            headerJson += ',';
-        headerJson += json::quote(h.first) + ':' + json::quote(h.second);
-    }
-    headerJson += '}';
+    JsonObject headerJson;
+    for (const auto& h : headers)
+        headerJson.add(h.first, h.second);
 
     uint64_t bodySize = req.get_header_value<uint64_t>("Content-Length");
     bodySize = std::max<uint64_t>({bodySize, RequestStats::bodyBytes(), req.body.size()});
@@ -133,12 +129,12 @@ void RequestLog::write(const httplib::Request& req, const httplib::Response& res
         .add("method", req.method)
         .add("path", path)
         .add("query", query)
-        .addRaw("headers", headerJson)
-        .addRaw("body_size", std::to_string(bodySize))
-        .addRaw("status", std::to_string(res.status))
-        .addRaw("duration_ms", std::to_string(finished - started));
+        .add("headers", headerJson.value())
+        .add("body_size", Json(bodySize))
+        .add("status", static_cast<int64_t>(res.status))
+        .add("duration_ms", finished - started);
     if (!RequestStats::file().empty())
-        line.addRaw("file", RequestStats::file());
+        line.add("file", json::parse(RequestStats::file()));
     const std::string text = line.str() + "\n";
     RequestStats::clear();
     std::lock_guard lock(mutex_);

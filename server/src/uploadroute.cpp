@@ -95,13 +95,9 @@ void upload(ServerContext& ctx, const httplib::Request& req, httplib::Response& 
         return reply::error(res, "The server could not store the file.");
 
     const auto q = text::parseQuery(req.target);
-    const std::string token = text::formValue(q, "token");
-    std::optional<Session> session;
-    bool authFailed = false;
-    if (!token.empty() && token != "0") {
-        session = ctx.accounts.authenticate(token, text::formValue(q, "user_id"));
-        authFailed = !session;
-    }
+    bool attempted = false;
+    const std::optional<Session> session = ctx.accounts.signedIn(q, &attempted);
+    const bool authFailed = attempted && !session;
     std::string error;
     const auto stored =
         ctx.files.commit(*st.file, st.filename, st.contentType, session ? session->user.id : 0,
