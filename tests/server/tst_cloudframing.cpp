@@ -20,6 +20,7 @@ private slots:
     void lineBreakInFileName();
     void longReturnAddress_data();
     void longReturnAddress();
+    void multipartWhereNoUploadIsExpected();
     void serverStillAnswers();
 
 private:
@@ -125,6 +126,21 @@ void TestCloudFraming::longReturnAddress()
              : client.get("/auth.php?redirect_uri=" + CloudClient::enc(redirect));
     QCOMPARE(reply.status, 400);
     QVERIFY(reply.body.contains("redirect_uri"));
+}
+
+void TestCloudFraming::multipartWhereNoUploadIsExpected()
+{
+    // Drained and answered like any other unexpected body, never a 500.
+    CloudClient client(server.port());
+    const QByteArray body = CloudClient::appBody("abc", "a.txt", "text/plain");
+    const QString type = QStringLiteral("multipart/form-data; boundary=") + CloudClient::kBoundary;
+    QCOMPARE(client.post("/", body, type).status, 404);
+    QCOMPARE(client.post("/auth.php", body, type).status, 400);
+    QCOMPARE(client.post("/api/clipboard.php?action=set", body, type)
+                 .json()
+                 .value("success")
+                 .toString(),
+             QString("false"));
 }
 
 void TestCloudFraming::serverStillAnswers()
