@@ -90,7 +90,9 @@ bool decodeJpeg(FILE* file, Job& job)
             break;
         }
     }
-    info.out_color_space = JCS_EXT_RGBA;
+    // Print-ready pictures come as CMYK (stored inverted, as Adobe writes it).
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
     jpeg_start_decompress(&info);
     job.shrinker =
         std::make_unique<Shrinker>(int(info.output_width), int(info.output_height), job.box);
@@ -99,6 +101,16 @@ bool decodeJpeg(FILE* file, Job& job)
         JSAMPROW rows[1] = {job.buffer.data()};
         if (jpeg_read_scanlines(&info, rows, 1) != 1)
             break;
+        if (cmyk) {
+            for (size_t x = 0; x < info.output_width; ++x) {
+                unsigned char* p = &job.buffer[x * 4];
+                const unsigned k = p[3];
+                p[0] = static_cast<unsigned char>(p[0] * k / 255);
+                p[1] = static_cast<unsigned char>(p[1] * k / 255);
+                p[2] = static_cast<unsigned char>(p[2] * k / 255);
+                p[3] = 255;
+            }
+        }
         job.shrinker->addRow(job.buffer.data());
     }
     jpeg_finish_decompress(&info);
