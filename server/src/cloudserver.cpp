@@ -49,6 +49,8 @@ std::string statusMessage(int status)
         return "This kind of request body is not accepted.";
     case 429:
         return "Too many attempts. Try again later.";
+    case 501:
+        return "This request is not supported.";
     case 503:
         return "The server is busy. Try again in a moment.";
     default:

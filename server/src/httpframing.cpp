@@ -49,6 +49,12 @@ Verdict check(const httplib::Request& req, uint64_t maxBodyBytes)
         return refuse(400, "The request has more than one Content-Length.");
     if (lengths == 1 && hasCoding)
         return refuse(400, "The request has both a Content-Length and a Transfer-Encoding.");
+    // Only plain chunked coding is understood; anything else would leave
+    // the body's end unknown.
+    if (req.get_header_value_count("Transfer-Encoding") > 1)
+        return refuse(400, "The request has more than one Transfer-Encoding.");
+    if (hasCoding && lower(req.get_header_value("Transfer-Encoding")) != "chunked")
+        return refuse(501, "Only the chunked Transfer-Encoding is understood.");
     uint64_t length = 0;
     if (lengths == 1 && !parseLength(req.get_header_value("Content-Length"), length))
         return refuse(400, "The Content-Length is not a plain number.");

@@ -10,12 +10,12 @@ struct Request;
 
 // Checks of a request's framing made before any route runs and before any
 // body byte is read: one plain-digit Content-Length at most, never together
-// with chunked transfer coding, no content coding, and a declared length
-// within the limit.
+// with a transfer coding, which must be plain chunked; no content coding;
+// and a declared length within the limit.
 namespace framing {
 
 struct Verdict {
-    int status = 0; // 0: acceptable, else 400, 413 or 415
+    int status = 0; // 0: acceptable, else 400, 413, 415 or 501
     std::string message;
 };
 

@@ -65,6 +65,11 @@ void TestCloudFraming::refusedBeforeRouting_data()
     QTest::newRow("length and chunked")
         << multipart + "Content-Length: 5\r\nTransfer-Encoding: chunked\r\n"
         << 400;
+    QTest::newRow("unknown transfer coding") << multipart + "Transfer-Encoding: gzip, chunked\r\n"
+                                             << 501;
+    QTest::newRow("two transfer codings")
+        << multipart + "Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n"
+        << 400;
 }
 
 void TestCloudFraming::refusedBeforeRouting()
@@ -136,11 +141,9 @@ void TestCloudFraming::multipartWhereNoUploadIsExpected()
     const QString type = QStringLiteral("multipart/form-data; boundary=") + CloudClient::kBoundary;
     QCOMPARE(client.post("/", body, type).status, 404);
     QCOMPARE(client.post("/auth.php", body, type).status, 400);
-    QCOMPARE(client.post("/api/clipboard.php?action=set", body, type)
-                 .json()
-                 .value("success")
-                 .toString(),
-             QString("false"));
+    QCOMPARE(
+        client.post("/api/clipboard.php?action=set", body, type).json().value("success").toString(),
+        QString("false"));
 }
 
 void TestCloudFraming::serverStillAnswers()
