@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Password guessing is slowed down: after five failures an account must
-// wait (429 with Retry-After), other accounts go on; a flood of sign-ins
-// runs only a few password hashes at once.
+// wait (429 with Retry-After), other accounts go on; after twenty failures
+// a client address must wait; a flood of sign-ins runs only a few password
+// hashes at once.
 #include "cloudclient.h"
 #include "cloudserverprocess.h"
 
@@ -18,6 +19,7 @@ private slots:
     void initTestCase();
     void repeatedFailuresWait();
     void signInPageWaitsToo();
+    void addressBehindTheProxy();
     void floodIsBounded();
 
 private:
@@ -72,6 +74,24 @@ void TestCloudLogins::signInPageWaitsToo()
     const HttpReply blocked = submit("password1");
     QCOMPARE(blocked.status, 429);
     QVERIFY(blocked.header("Retry-After").toInt() >= 1);
+}
+
+void TestCloudLogins::addressBehindTheProxy()
+{
+    // A proxy on this machine names the client in X-Forwarded-For: failures
+    // on many accounts from one client slow that client down, not others.
+    auto attempt = [this](const QString& email, const QByteArray& client) {
+        return CloudClient::raw(
+            server.port(), "GET /api/login.php?email=" + CloudClient::enc(email).toLatin1() +
+                               "&pass=" + CloudClient::clientDigest(email, "wrong").toLatin1() +
+                               " HTTP/1.1\r\nHost: x\r\nX-Forwarded-For: " + client + "\r\n\r\n");
+    };
+    for (int i = 0; i < 20; ++i)
+        QCOMPARE(attempt(QString("guess%1@example.com").arg(i), "192.0.2.7").status, 200);
+    const HttpReply blocked = attempt("fresh@example.com", "192.0.2.7");
+    QCOMPARE(blocked.status, 429);
+    QVERIFY(blocked.header("Retry-After").toInt() >= 1);
+    QCOMPARE(attempt("fresh@example.com", "192.0.2.8").status, 200);
 }
 
 void TestCloudLogins::floodIsBounded()
