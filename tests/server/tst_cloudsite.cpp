@@ -153,6 +153,12 @@ void TestCloudSite::requestLogRedactsSecrets()
                       ",zorvane" + userId + token + "&ncrnd=42")
                  .status,
              200);
+    // Forms the server accepts for a token channel: padded with blanks, the
+    // key percent-encoded. Each is redacted as the poll reads it.
+    for (const QString& variant :
+         {"identifier=%20zorvane" + userId + token, "identifier=zorvane" + userId + token + "%09",
+          "identif%69er=zorvane" + userId + token, "Identifier=%20zorvane" + userId + token})
+        QCOMPARE(client.get("/push/?" + variant + "&ncrnd=43").status, 200);
     QCOMPARE(client.get("/api/check_code.php?code=SECRETCD&lang=en").status, 200);
     QCOMPARE(
         client
@@ -195,7 +201,8 @@ void TestCloudSite::requestLogRedactsSecrets()
         if (path == "/push/") {
             sawPush = true;
             QVERIFY(query.contains("zorvane" + userId + "[redacted]"));
-            QVERIFY(query.contains("zorvane" + QString(32, '7')));
+            if (query.contains("ncrnd=42"))
+                QVERIFY(query.contains("zorvane" + QString(32, '7')));
         }
         if (path == "/api/upload.php") {
             sawUpload = true;
@@ -254,7 +261,7 @@ void TestCloudSite::stopsCleanlyOnSignal()
     int status = 0;
     std::thread poll(
         [&] { status = client.get("/push/?identifier=zorvane" + QString(32, 'c')).status; });
-    QTest::qWait(300);
+    QVERIFY(other.waitForParkedPolls(1));
     QElapsedTimer timer;
     timer.start();
     ::kill(static_cast<pid_t>(other.pid()), SIGINT);
