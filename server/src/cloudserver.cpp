@@ -252,6 +252,11 @@ void CloudServer::run()
     http_->listen_after_bind();
 }
 
+bool CloudServer::isRunning() const
+{
+    return http_->is_running();
+}
+
 void CloudServer::stop()
 {
     if (stopping_.exchange(true))

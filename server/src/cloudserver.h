@@ -27,6 +27,8 @@ public:
     // Serves until stop() is called (from another thread).
     void run();
     void stop();
+    // Whether the accept loop runs: a stop before that is not seen by it.
+    bool isRunning() const;
 
 private:
     void setUpHandlers();

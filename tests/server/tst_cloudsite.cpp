@@ -29,6 +29,7 @@ private slots:
     void requestLogRedactsSecrets();
     void publicUrlAndDefaultDataDir();
     void stopsCleanlyOnSignal();
+    void stopsOnASignalRightAfterStartUp();
 
 private:
     QList<QJsonObject> logLines() const;
@@ -275,3 +276,19 @@ void TestCloudSite::stopsCleanlyOnSignal()
 
 QTEST_GUILESS_MAIN(TestCloudSite)
 #include "tst_cloudsite.moc"
+
+void TestCloudSite::stopsOnASignalRightAfterStartUp()
+{
+    // A stop as soon as the address is printed, before the server may be
+    // accepting: it must still end (a service manager stops it this way).
+    for (int i = 0; i < 10; ++i) {
+        CloudServerProcess quick;
+        QVERIFY(quick.start());
+        QElapsedTimer timer;
+        timer.start();
+        ::kill(static_cast<pid_t>(quick.pid()), SIGTERM);
+        quick.stop(); // waits; one that missed the signal is killed after 10 s
+        QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY(quick.stderrText().contains("stopped"));
+    }
+}
