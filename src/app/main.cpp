@@ -3,6 +3,7 @@
 #include "capturecontroller.h"
 #include "handover.h"
 #include "instancechannel.h"
+#include "scaleenvironment.h"
 #include "updateresult.h"
 
 #include <QApplication>
@@ -11,12 +12,15 @@
 int main(int argc, char* argv[])
 {
     QCoreApplication::setApplicationVersion(QStringLiteral("203"));
-    // Grabs and the overlay work in device pixels.
+    // Grabs, the overlay and the editor work in device pixels, also where
+    // the user asked Qt for a scale factor.
     QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
+    const ScaleEnvironment scaling = ScaleEnvironment::suspend();
     // Nothing here draws with OpenGL; without this the first window shown
     // loads the GL driver (tens of MB with a software renderer).
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QApplication app(argc, argv);
+    scaling.restore();
 
     const StartMode mode = parseStartMode(app.arguments().mid(1));
     if (mode.kind == StartMode::Handover)
