@@ -11,8 +11,10 @@ packages=(
   libqt5x11extras5-dev libx11-dev libxfixes-dev libxext-dev libx11-xcb-dev libxcb1-dev
   libquazip1-qt5-dev libssl-dev ffmpeg
   libcpp-httplib-dev libsqlite3-dev libsodium-dev libstb-dev libbenchmark-dev
+  libjpeg62-turbo-dev libpng-dev nlohmann-json3-dev nginx-light ssl-cert openssl
   xvfb openbox trayer xdotool xclip x11-utils x11-xkb-utils x11-apps x11-xserver-utils curl fonts-dejavu-core
   xserver-xorg-core xserver-xorg-video-dummy
+  librsvg2-bin dpkg-dev fakeroot file desktop-file-utils appstream lintian systemd
 )
 
 missing=()

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Figures of zorvane-cloud on this machine. Prints, never fails.
+#include "cloudserverprocess.h"
+
+#include <QCoreApplication>
+
 #include <httplib.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <atomic>
 #include <chrono>
@@ -19,8 +20,6 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -30,84 +29,18 @@ double seconds(Clock::time_point since)
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
-class Server {
-public:
-    bool start(const std::string& dataDir, const std::vector<std::string>& extra)
-    {
-        int out[2];
-        if (pipe(out) != 0)
-            return false;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        std::vector<std::string> args = {ZORVANE_CLOUD_BIN, "serve",  "--listen",
-                                         "127.0.0.1:0",     "--data", dataDir};
-        args.insert(args.end(), extra.begin(), extra.end());
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const int rc =
-            posix_spawn(&pid_, ZORVANE_CLOUD_BIN, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        if (rc != 0)
-            return false;
-        std::string line;
-        char c;
-        while (read(out[0], &c, 1) == 1 && c != '\n')
-            line += c;
-        close(out[0]);
-        const size_t colon = line.rfind(':');
-        if (line.rfind("listening on http://", 0) != 0 || colon == std::string::npos)
-            return false;
-        port_ = std::atoi(line.c_str() + colon + 1);
-        return port_ > 0;
-    }
-    ~Server()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    int port() const { return port_; }
-    long status(const char* field) const
-    {
-        std::ifstream f("/proc/" + std::to_string(pid_) + "/status");
-        std::string line;
-        while (std::getline(f, line))
-            if (line.rfind(field, 0) == 0)
-                return std::atol(line.c_str() + std::string(field).size());
-        return -1;
-    }
-    long rssKb() const { return status("VmRSS:"); }
-    long peakKb() const { return status("VmHWM:"); }
-    long threads() const { return status("Threads:"); }
-    void resetPeak() const
-    {
-        std::ofstream("/proc/" + std::to_string(pid_) + "/clear_refs") << "5";
-    }
-
-private:
-    pid_t pid_ = -1;
-    int port_ = 0;
-};
-
 void longPolls(const std::string& dataDir)
 {
     const int clients = 200;
-    Server server;
-    if (!server.start(dataDir + "/polls", {"--poll-timeout", "6"})) {
+    CloudServerProcess server;
+    server.setDataDir(QString::fromStdString(dataDir + "/polls"));
+    if (!server.start({"--poll-timeout", "6"})) {
         std::printf("long polls: server did not start\n");
         return;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const long idle = server.rssKb();
-    const long idleThreads = server.threads();
-    server.resetPeak();
+    const long idleThreads = server.procStatus("Threads:");
+    server.resetPeakRss();
     std::atomic<int> answered{0}, failed{0};
     std::vector<std::thread> threads;
     for (int i = 0; i < clients; ++i) {
@@ -121,7 +54,7 @@ void longPolls(const std::string& dataDir)
             (r && r->status == 200 ? answered : failed)++;
         });
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    server.waitForParkedPolls(clients, 10000);
     const long waiting = server.rssKb();
     httplib::Client probe("127.0.0.1", server.port());
     const auto t0 = Clock::now();
@@ -133,7 +66,7 @@ void longPolls(const std::string& dataDir)
     std::printf("  server RSS idle %.1f MiB, with %d waiting %.1f MiB (growth %.1f MiB, peak "
                 "%.1f MiB)\n",
                 idle / 1024.0, clients, waiting / 1024.0, (waiting - idle) / 1024.0,
-                server.peakKb() / 1024.0);
+                server.peakRssKb() / 1024.0);
     std::printf("  server threads %ld; a page request while they wait took %.1f ms (%s)\n",
                 idleThreads, latency, page && page->status == 200 ? "200" : "failed");
     std::printf("  polls answered at their timeout: %d, failed: %d\n", answered.load(),
@@ -176,14 +109,14 @@ void bigUpload(const std::string& dataDir)
     writeRandomFile(file, size);
     const double copy = copySeconds(file, dataDir + "/copy.bin");
 
-    Server server;
-    if (!server.start(dataDir + "/upload", {})) {
+    CloudServerProcess server;
+    server.setDataDir(QString::fromStdString(dataDir + "/upload"));
+    if (!server.start()) {
         std::printf("upload: server did not start\n");
         return;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const long before = server.rssKb();
-    server.resetPeak();
+    server.resetPeakRss();
 
     const std::string head = "--B\r\nContent-Disposition: form-data; name=\"file\"; "
                              "filename=\"upload.bin\"\r\nContent-Type: "
@@ -213,22 +146,97 @@ void bigUpload(const std::string& dataDir)
     std::printf("upload of 100 MiB on loopback: %s\n", ok ? "stored" : "FAILED");
     std::printf("  server RSS before %.1f MiB, peak while streaming %.1f MiB (growth %.1f MiB; "
                 "target <= 32 MB)\n",
-                before / 1024.0, server.peakKb() / 1024.0, (server.peakKb() - before) / 1024.0);
+                before / 1024.0, server.peakRssKb() / 1024.0,
+                (server.peakRssKb() - before) / 1024.0);
     std::printf("  upload %.2f s = %.0f MiB/s; disk copy of the same file %.2f s = %.0f MiB/s "
                 "(upload takes %.1fx the copy time)\n",
                 upload, mib / upload, copy, mib / copy, upload / copy);
 }
 
+// --- pictures whose headers promise more than they hold
+
+std::string le32(int32_t v)
+{
+    std::string b(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        b[size_t(i)] = char((uint32_t(v) >> (8 * i)) & 0xff);
+    return b;
+}
+
+std::string bmp(int32_t width, int32_t height)
+{
+    return "BM" + le32(54) + le32(0) + le32(54) + le32(40) + le32(width) + le32(height) +
+           std::string("\x01\x00\x18\x00", 4) + le32(0) + le32(0) + le32(2835) + le32(2835) +
+           le32(0) + le32(0);
+}
+
+std::string jpegWithoutScans(unsigned char frame, int width, int height)
+{
+    auto segment = [](unsigned char marker, const std::string& payload) {
+        const size_t n = payload.size() + 2;
+        return std::string{char(0xff), char(marker), char(n >> 8), char(n & 0xff)} + payload;
+    };
+    std::string sof{8, char(height >> 8), char(height & 0xff), char(width >> 8), char(width & 0xff),
+                    3};
+    sof += std::string("\x01\x11\x00\x02\x11\x00\x03\x11\x00", 9);
+    return std::string("\xff\xd8", 2) + segment(0xdb, std::string(1, '\0') + std::string(64, 1)) +
+           segment(frame, sof) + std::string("\xff\xd9", 2);
+}
+
+void pictures(const std::string& dataDir)
+{
+    CloudServerProcess server;
+    server.setDataDir(QString::fromStdString(dataDir + "/pictures"));
+    if (!server.start()) {
+        std::printf("pictures: server did not start\n");
+        return;
+    }
+    struct Case {
+        const char* label;
+        std::string bytes;
+        const char* name;
+    };
+    const std::vector<Case> cases = {
+        {"BMP 16,000,000 x 2, no pixels (54 bytes)", bmp(16000000, 2), "wide.bmp"},
+        {"BMP 2 x 16,000,000, no pixels (54 bytes)", bmp(2, 16000000), "tall.bmp"},
+        {"progressive JPEG 8000 x 5000, no scans (92 bytes)", jpegWithoutScans(0xc2, 8000, 5000),
+         "progressive.jpg"},
+        {"baseline JPEG 64 x 64, no scans", jpegWithoutScans(0xc0, 64, 64), "noscan.jpg"},
+    };
+    std::printf("pictures: upload, then fetch the thumbnail (peak RSS target < 200 MB)\n");
+    httplib::Client client("127.0.0.1", server.port());
+    client.set_read_timeout(120, 0);
+    for (const Case& c : cases) {
+        const long before = server.rssKb();
+        server.resetPeakRss();
+        const auto t0 = Clock::now();
+        httplib::MultipartFormDataItems items = {{"file", c.bytes, c.name, "image/x"}};
+        auto up = client.Post("/api/upload.php", items);
+        std::string thumb;
+        const size_t at = up ? up->body.find("\"id\":\"") : std::string::npos;
+        if (at != std::string::npos) {
+            auto t = client.Get("/t/" + up->body.substr(at + 6, 24) + ".png");
+            thumb = t ? t->body : std::string();
+        }
+        const double took = seconds(t0);
+        std::printf("  %-52s %s, %.2f s, peak RSS %.1f MiB (growth %.1f MiB)\n", c.label,
+                    thumb.empty() ? "FAILED" : "answered", took, server.peakRssKb() / 1024.0,
+                    (server.peakRssKb() - before) / 1024.0);
+    }
+}
+
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    QCoreApplication app(argc, argv);
     std::string dir = (std::filesystem::temp_directory_path() / "zorvane-bench-XXXXXX").string();
     if (!mkdtemp(dir.data())) {
         std::printf("no temporary directory\n");
         return 0;
     }
     signal(SIGPIPE, SIG_IGN);
+    pictures(dir);
     longPolls(dir);
     bigUpload(dir);
     std::error_code ec;

@@ -13,14 +13,23 @@
 
 namespace {
 
-// Argon2id takes tens of megabytes per call: run at most two at a time.
+// Argon2id takes tens of megabytes per call: run at most two at a time,
+// and let only a few more wait; beyond that a sign-in is answered "busy".
 class HashGate {
 public:
-    void enter()
+    static constexpr int kRunning = 2;
+    static constexpr int kWaiting = 8;
+
+    bool enter()
     {
         std::unique_lock lock(mutex_);
-        cv_.wait(lock, [this] { return running_ < 2; });
+        if (running_ + waiting_ >= kRunning + kWaiting)
+            return false;
+        ++waiting_;
+        cv_.wait(lock, [this] { return running_ < kRunning; });
+        --waiting_;
         ++running_;
+        return true;
     }
     void leave()
     {
@@ -35,13 +44,19 @@ private:
     std::mutex mutex_;
     std::condition_variable cv_;
     int running_ = 0;
+    int waiting_ = 0;
 };
 
 HashGate gate;
 
 struct GateGuard {
-    GateGuard() { gate.enter(); }
-    ~GateGuard() { gate.leave(); }
+    GateGuard() : entered(gate.enter()) {}
+    ~GateGuard()
+    {
+        if (entered)
+            gate.leave();
+    }
+    const bool entered;
 };
 
 const char kSalt[] = "vizovoz";
@@ -96,6 +111,10 @@ int64_t Accounts::addUser(const std::string& email, const std::string& password,
     std::string hash;
     {
         GateGuard guard;
+        if (!guard.entered) {
+            error = "The server is busy. Try again in a moment.";
+            return 0;
+        }
         hash = crypto::passwordHash(clientSecret(email, password));
     }
     if (hash.empty()) {
@@ -163,7 +182,8 @@ std::vector<UserSummary> Accounts::list()
     return out;
 }
 
-std::optional<User> Accounts::verifySecret(const std::string& email, const std::string& secret)
+std::optional<User> Accounts::verifySecret(const std::string& email, const std::string& secret,
+                                           bool* busy)
 {
     std::string hash;
     std::optional<User> user;
@@ -179,27 +199,34 @@ std::optional<User> Accounts::verifySecret(const std::string& email, const std::
     // Unknown e-mails cost the same time as wrong passwords.
     static const std::string dummy = crypto::passwordHash("zorvane-cloud timing equaliser");
     GateGuard guard;
+    if (!guard.entered) {
+        if (busy)
+            *busy = true;
+        return std::nullopt;
+    }
     bool ok = crypto::passwordVerify(user ? hash : dummy, secret);
     if (user && ok)
         return user;
     return std::nullopt;
 }
 
-std::optional<User> Accounts::verifyLogin(const std::string& email, const std::string& clientDigest)
+std::optional<User> Accounts::verifyLogin(const std::string& email, const std::string& clientDigest,
+                                          bool* busy)
 {
     std::string digest = clientDigest;
     std::transform(digest.begin(), digest.end(), digest.begin(),
                    [](unsigned char c) { return std::tolower(c); });
     if (email.empty() || !crypto::isLowerHex(digest, 32))
         return std::nullopt;
-    return verifySecret(email, digest);
+    return verifySecret(email, digest, busy);
 }
 
-std::optional<User> Accounts::verifyPassword(const std::string& email, const std::string& password)
+std::optional<User> Accounts::verifyPassword(const std::string& email, const std::string& password,
+                                             bool* busy)
 {
     if (email.empty() || password.empty())
         return std::nullopt;
-    return verifySecret(email, clientSecret(email, password));
+    return verifySecret(email, clientSecret(email, password), busy);
 }
 
 std::string Accounts::issueToken(int64_t userId, const std::string& uuid, const std::string& os,
@@ -255,6 +282,18 @@ std::optional<Session> Accounts::authenticate(const std::string& token,
         up.bind(1, now).bind(2, s.tokenId).run();
     }
     return s;
+}
+
+std::optional<Session> Accounts::signedIn(const std::multimap<std::string, std::string>& query,
+                                          bool* attempted)
+{
+    const std::string token = text::formValue(query, "token");
+    const bool given = !token.empty() && token != "0";
+    if (attempted)
+        *attempted = given;
+    if (!given)
+        return std::nullopt;
+    return authenticate(token, text::formValue(query, "user_id"));
 }
 
 bool Accounts::revokeToken(int64_t tokenId)

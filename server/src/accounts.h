@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,9 +48,13 @@ public:
     bool removeUser(int64_t id);
     std::vector<UserSummary> list();
 
-    // Checks the client digest; slow on purpose (Argon2id), also for unknown e-mails.
-    std::optional<User> verifyLogin(const std::string& email, const std::string& clientDigest);
-    std::optional<User> verifyPassword(const std::string& email, const std::string& password);
+    // Checks the client digest; slow on purpose (Argon2id), also for unknown
+    // e-mails. Only a few checks run or wait at once: busy is set when this
+    // one was turned away.
+    std::optional<User> verifyLogin(const std::string& email, const std::string& clientDigest,
+                                    bool* busy = nullptr);
+    std::optional<User> verifyPassword(const std::string& email, const std::string& password,
+                                       bool* busy = nullptr);
 
     // A new 256-bit token (64 hex digits) for one device; a previous token of
     // the same user and installation id is revoked.
@@ -57,6 +62,11 @@ public:
                            const std::string& hostname, const std::string& ver);
     // userIdParam, when not empty, must name the token's user.
     std::optional<Session> authenticate(const std::string& token, const std::string& userIdParam);
+    // The sign-in of a request from its "token" and "user_id" values; an
+    // empty token or "0" means signed out. attempted tells whether a token
+    // was given at all.
+    std::optional<Session> signedIn(const std::multimap<std::string, std::string>& query,
+                                    bool* attempted = nullptr);
     bool revokeToken(int64_t tokenId);
     // Hex SHA-256 of each of the user's tokens (their push channel keys).
     std::vector<std::string> tokenHashes(int64_t userId, int64_t exceptTokenId = 0);
@@ -72,7 +82,8 @@ public:
     static constexpr int kCodeLifetime = 600;
 
 private:
-    std::optional<User> verifySecret(const std::string& email, const std::string& secret);
+    std::optional<User> verifySecret(const std::string& email, const std::string& secret,
+                                     bool* busy);
 
     Database& db_;
 };

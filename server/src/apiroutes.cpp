@@ -26,10 +26,7 @@ std::string param(const Query& q, const char* key)
 
 std::optional<Session> signedIn(ServerContext& ctx, const Query& q)
 {
-    const std::string token = param(q, "token");
-    if (token.empty() || token == "0")
-        return std::nullopt;
-    return ctx.accounts.authenticate(token, param(q, "user_id"));
+    return ctx.accounts.signedIn(q);
 }
 
 std::string signInReply(ServerContext& ctx, const User& user, const Query& q)
@@ -46,15 +43,31 @@ std::string signInReply(ServerContext& ctx, const User& user, const Query& q)
         .str();
 }
 
+void tooManyAttempts(httplib::Response& res, int seconds)
+{
+    reply::error(res, "Too many sign-in attempts. Try again in " + std::to_string(seconds) +
+                          (seconds == 1 ? " second." : " seconds."));
+    res.status = 429;
+    res.set_header("Retry-After", std::to_string(seconds));
+}
+
 void login(ServerContext& ctx, const httplib::Request& req, httplib::Response& res)
 {
     const Query q = text::parseQuery(req.target);
     const std::string email = param(q, "email"), pass = param(q, "pass");
     if (email.empty() || pass.empty())
         return reply::error(res, "Please enter your e-mail and password.");
-    const auto user = ctx.accounts.verifyLogin(email, pass);
-    if (!user)
+    if (const int wait = ctx.logins.retryAfter(email, LoginThrottle::clientAddress(req)))
+        return tooManyAttempts(res, wait);
+    bool busy = false;
+    const auto user = ctx.accounts.verifyLogin(email, pass, &busy);
+    if (busy)
+        return tooManyAttempts(res, 2);
+    if (!user) {
+        ctx.logins.failed(email, LoginThrottle::clientAddress(req));
         return reply::error(res, "Wrong e-mail or password.");
+    }
+    ctx.logins.succeeded(email, LoginThrottle::clientAddress(req));
     const std::string body = signInReply(ctx, *user, q);
     if (body.empty())
         return reply::error(res, "The server could not sign you in. Try again later.");
@@ -112,23 +125,19 @@ void listFiles(ServerContext& ctx, const httplib::Request& req, httplib::Respons
     int64_t limit = kListLimit;
     if (text::parseInt64(param(q, "limit"), limit))
         limit = std::max<int64_t>(1, std::min<int64_t>(limit, kListLimit));
-    std::string photos = "[";
-    for (const StoredFile& f : ctx.files.listForUser(session->user.id, static_cast<int>(limit))) {
-        if (photos.size() > 1)
-            photos += ',';
-        photos += JsonObject()
-                      .add("id", f.id)
-                      .add("image", ctx.thumbUrl(f.id))
-                      .add("link", ctx.fileUrl(f.id, f.name))
-                      .add("original_filename", f.name)
-                      .add("size", std::to_string(f.size))
-                      .add("mime", f.mime)
-                      .add("sha256", f.sha256)
-                      .add("created", text::isoTime(f.created))
-                      .str();
-    }
-    photos += ']';
-    reply::json(res, JsonObject().add("success", "true").addRaw("photos", photos).str());
+    Json photos = Json::array();
+    for (const StoredFile& f : ctx.files.listForUser(session->user.id, static_cast<int>(limit)))
+        photos.push_back(JsonObject()
+                             .add("id", f.id)
+                             .add("image", ctx.thumbUrl(f.id))
+                             .add("link", ctx.fileUrl(f.id, f.name))
+                             .add("original_filename", f.name)
+                             .add("size", std::to_string(f.size))
+                             .add("mime", f.mime)
+                             .add("sha256", f.sha256)
+                             .add("created", text::isoTime(f.created))
+                             .value());
+    reply::json(res, JsonObject().add("success", "true").add("photos", std::move(photos)).str());
 }
 
 void deleteFile(ServerContext& ctx, const httplib::Request& req, httplib::Response& res)
@@ -157,7 +166,7 @@ void clipboard(ServerContext& ctx, const httplib::Request& req, httplib::Respons
                const httplib::ContentReader& reader)
 {
     std::string body;
-    const BodyResult read = readBody(reader, res, kClipboardLimit, body);
+    const BodyResult read = readBody(req, reader, res, kClipboardLimit, body);
     if (read == BodyResult::TooLarge)
         return reply::error(res, "The clipboard text is larger than 1 MiB.");
     if (read != BodyResult::Ok)

@@ -11,12 +11,21 @@ namespace {
 constexpr size_t kDrainLimit = size_t(200) * 1024 * 1024;
 } // namespace
 
-BodyResult readBody(const httplib::ContentReader& reader, const httplib::Response& res,
-                    size_t limit, std::string& out)
+BodyResult readBody(const httplib::Request& req, const httplib::ContentReader& reader,
+                    const httplib::Response& res, size_t limit, std::string& out)
 {
     size_t total = 0;
     bool tooLarge = false;
     out.clear();
+    if (req.is_multipart_form_data()) {
+        reader([](const httplib::MultipartFormData&) { return true; },
+               [&](const char*, size_t length) {
+                   total += length;
+                   RequestStats::addBodyBytes(length);
+                   return total <= kDrainLimit;
+               });
+        return res.status == 413 ? BodyResult::TooLarge : BodyResult::Broken;
+    }
     const bool ok = reader([&](const char* data, size_t length) {
         total += length;
         RequestStats::addBodyBytes(length);

@@ -2,7 +2,7 @@
 #include "cloudserver.h"
 
 #include "crypto.h"
-#include "httpserver.h"
+#include "httpframing.h"
 #include "pages.h"
 #include "reply.h"
 #include "requeststats.h"
@@ -10,6 +10,8 @@
 #include "schema.h"
 #include "servercontext.h"
 #include "text.h"
+
+#include <httplib.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -43,6 +45,12 @@ std::string statusMessage(int status)
         return "The request body is too large.";
     case 414:
         return "The request address is too long.";
+    case 415:
+        return "This kind of request body is not accepted.";
+    case 429:
+        return "Too many attempts. Try again later.";
+    case 501:
+        return "This request is not supported.";
     case 503:
         return "The server is busy. Try again in a moment.";
     default:
@@ -50,10 +58,31 @@ std::string statusMessage(int status)
     }
 }
 
+// A refusal before routing: the API answers in JSON, everything else with
+// an error page. The client is asked to close the connection, as the body
+// (if any) stays unread.
+void refuse(const httplib::Request& req, httplib::Response& res, int status,
+            const std::string& message)
+{
+    if (req.path.compare(0, 5, "/api/") == 0)
+        reply::error(res, message);
+    else
+        reply::html(res, status, pages::errorPage(status, message));
+    res.status = status;
+    res.set_header("Connection", "close");
+}
+
+std::string tooLargeMessage(const httplib::Request& req, int64_t maxUpload)
+{
+    if (req.path == "/api/upload.php")
+        return "The file is larger than " + std::to_string(maxUpload) + " bytes.";
+    return statusMessage(413);
+}
+
 } // namespace
 
 CloudServer::CloudServer(const Config& config)
-    : ctx_(std::make_unique<ServerContext>(config)), http_(std::make_unique<HttpServer>())
+    : ctx_(std::make_unique<ServerContext>(config)), http_(std::make_unique<httplib::Server>())
 {
 }
 
@@ -101,6 +130,15 @@ bool CloudServer::start(std::string& error)
         return false;
 
     setUpHandlers();
+    // The accept queue is lengthened for bursts of long-poll clients: the
+    // library's socket hook hands over the listening socket (and takes over
+    // the address reuse it would otherwise set).
+    int listening = -1;
+    http_->set_socket_options([&listening](int sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listening = sock;
+    });
     if (config.port == 0) {
         port_ = http_->bind_to_any_port(config.host);
     } else {
@@ -110,7 +148,8 @@ bool CloudServer::start(std::string& error)
         error = "cannot listen on " + config.host + ":" + std::to_string(config.port);
         return false;
     }
-    ::listen(http_->listeningSocket(), SOMAXCONN);
+    if (listening >= 0)
+        ::listen(listening, SOMAXCONN);
     if (config.publicUrl.empty())
         config.publicUrl = "http://" + urlHost(config.host) + ":" + std::to_string(port_) + "/";
     return true;
@@ -122,26 +161,35 @@ void CloudServer::setUpHandlers()
     const int threads = std::max(4, ctx.config.threads);
     http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     // Room for a file of the maximum size plus its multipart framing.
-    http_->set_payload_max_length(static_cast<size_t>(ctx.config.maxUploadBytes) + 1024 * 1024);
     http_->set_read_timeout(30);
     http_->set_write_timeout(30);
     http_->set_keep_alive_timeout(5);
     http_->set_default_headers({{"X-Content-Type-Options", "nosniff"},
                                 {"Referrer-Policy", "no-referrer"},
                                 {"Server", "zorvane-cloud"}});
-    http_->set_pre_routing_handler([](const httplib::Request& req, httplib::Response&) {
-        RequestStats::reset();
-        auto& request = const_cast<httplib::Request&>(req);
-        // The app joins base URLs and paths that both carry a slash.
-        request.path = text::collapseSlashes(req.path);
-        // A request without a length and not chunked has no body (else httplib
-        // would wait for the client to close the connection).
-        if (!req.has_header("Content-Length") && !req.has_header("Transfer-Encoding")) {
-            request.set_header("Content-Length", "0");
-            RequestStats::setLengthSupplied();
-        }
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
+    const size_t payloadLimit = static_cast<size_t>(ctx.config.maxUploadBytes) + 1024 * 1024;
+    http_->set_payload_max_length(payloadLimit);
+    http_->set_pre_routing_handler(
+        [payloadLimit, &ctx](const httplib::Request& req, httplib::Response& res) {
+            RequestStats::reset();
+            auto& request = const_cast<httplib::Request&>(req);
+            // The app joins base URLs and paths that both carry a slash.
+            request.path = text::collapseSlashes(req.path);
+            const framing::Verdict verdict = framing::check(req, payloadLimit);
+            if (verdict.status != 0) {
+                refuse(req, res, verdict.status,
+                       verdict.status == 413 ? tooLargeMessage(req, ctx.config.maxUploadBytes)
+                                             : verdict.message);
+                return httplib::Server::HandlerResponse::Handled;
+            }
+            // A request without a length and not chunked has no body (else httplib
+            // would wait for the client to close the connection).
+            if (!req.has_header("Content-Length") && !req.has_header("Transfer-Encoding")) {
+                request.set_header("Content-Length", "0");
+                RequestStats::setLengthSupplied();
+            }
+            return httplib::Server::HandlerResponse::Unhandled;
+        });
     http_->set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request& req,
                                                                      httplib::Response& res) {
         if (!res.body.empty() || res.content_length_ > 0 || res.status == 503)
@@ -158,22 +206,18 @@ void CloudServer::setUpHandlers()
     }));
     http_->set_exception_handler([](const httplib::Request&, httplib::Response& res,
                                     std::exception_ptr) { res.status = 500; });
-    // curl and friends ask before sending a large body: refuse oversize ones
+    // curl and friends ask before sending a large body: refuse bad ones
     // before they are sent.
-    const size_t payloadLimit = static_cast<size_t>(ctx.config.maxUploadBytes) + 1024 * 1024;
     http_->set_expect_100_continue_handler(
         [payloadLimit, &ctx](const httplib::Request& req, httplib::Response& res) {
-            if (req.get_header_value<uint64_t>("Content-Length") <= payloadLimit)
+            const framing::Verdict verdict = framing::check(req, payloadLimit);
+            if (verdict.status == 0)
                 return 100;
-            if (req.path == "/api/upload.php")
-                reply::error(res, "The file is larger than " +
-                                      std::to_string(ctx.config.maxUploadBytes) + " bytes.");
-            else if (req.path.compare(0, 5, "/api/") == 0)
-                reply::error(res, statusMessage(413));
-            res.status = 413;
-            res.set_header("Connection", "close");
+            refuse(req, res, verdict.status,
+                   verdict.status == 413 ? tooLargeMessage(req, ctx.config.maxUploadBytes)
+                                         : verdict.message);
             res.set_header("Content-Length", std::to_string(res.body.size()));
-            return 413;
+            return verdict.status;
         });
     http_->set_logger([&ctx](const httplib::Request& req, const httplib::Response& res) {
         ctx.log.write(req, res);
@@ -206,6 +250,11 @@ void CloudServer::run()
 {
     watcher_ = std::thread([this] { watchQueue(); });
     http_->listen_after_bind();
+}
+
+bool CloudServer::isRunning() const
+{
+    return http_->is_running();
 }
 
 void CloudServer::stop()

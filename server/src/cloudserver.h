@@ -8,7 +8,9 @@
 #include <string>
 #include <thread>
 
-class HttpServer;
+namespace httplib {
+class Server;
+}
 struct ServerContext;
 
 // `zorvane-cloud serve`: one HTTP port for the API, the push channel, the
@@ -25,13 +27,15 @@ public:
     // Serves until stop() is called (from another thread).
     void run();
     void stop();
+    // Whether the accept loop runs: a stop before that is not seen by it.
+    bool isRunning() const;
 
 private:
     void setUpHandlers();
     void watchQueue();
 
     std::unique_ptr<ServerContext> ctx_;
-    std::unique_ptr<HttpServer> http_;
+    std::unique_ptr<httplib::Server> http_;
     int port_ = 0;
     int lockFd_ = -1;
     std::atomic<bool> stopping_{false};

@@ -39,13 +39,10 @@ std::string randomText(size_t length, const std::string& alphabet)
 
 std::string toHex(const std::string& bytes)
 {
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
+    std::string out(bytes.size() * 2 + 1, '\0');
+    sodium_bin2hex(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.data()),
+                   bytes.size());
+    out.pop_back();
     return out;
 }
 
@@ -53,13 +50,14 @@ bool fromHex(const std::string& hex, std::string& bytes)
 {
     if (hex.size() % 2)
         return false;
-    bytes.clear();
-    for (size_t i = 0; i < hex.size(); i += 2) {
-        int hi = text::hexDigit(hex[i]), lo = text::hexDigit(hex[i + 1]);
-        if (hi < 0 || lo < 0)
-            return false;
-        bytes += static_cast<char>(hi * 16 + lo);
-    }
+    std::string out(hex.size() / 2, '\0');
+    size_t length = 0;
+    const char* end = nullptr;
+    if (sodium_hex2bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), hex.data(),
+                       hex.size(), nullptr, &length, &end) != 0 ||
+        end != hex.data() + hex.size() || length != out.size())
+        return false;
+    bytes = std::move(out);
     return true;
 }
 

@@ -12,7 +12,7 @@ void registerFallbackRoutes(httplib::Server& server, ServerContext&)
     auto handler = [](const httplib::Request& req, httplib::Response& res,
                       const httplib::ContentReader& reader) {
         std::string ignored;
-        readBody(reader, res, 0, ignored);
+        readBody(req, reader, res, 0, ignored);
         if (req.path.compare(0, 5, "/api/") == 0)
             reply::error(res, "Unknown API script or method: " + req.method + " " + req.path);
         res.status = 404;

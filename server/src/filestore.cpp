@@ -35,7 +35,34 @@ const char kColumns[] = "id, user_id, original_name, mime, size, sha256, thumbna
 
 } // namespace
 
-FileStore::FileStore(Database& db, std::string dataDir) : db_(db), dataDir_(std::move(dataDir)) {}
+FileStore::FileStore(Database& db, std::string dataDir)
+    : db_(db), dataDir_(std::move(dataDir)),
+      thumbnails_([this](const std::string& id, bool made) { thumbnailDone(id, made); })
+{
+}
+
+void FileStore::thumbnailDone(const std::string& id, bool made)
+{
+    if (!made)
+        return;
+    bool recorded = false;
+    {
+        auto lock = db_.lock();
+        Statement st(db_, "UPDATE files SET thumbnail = 1 WHERE id = ?");
+        st.bind(1, id);
+        recorded = st.run() && db_.changes() == 1;
+    }
+    // The file was deleted meanwhile.
+    if (!recorded) {
+        std::error_code ec;
+        fs::remove(thumbPath(id), ec);
+    }
+}
+
+bool FileStore::waitForThumbnail(const std::string& id, std::chrono::milliseconds timeout)
+{
+    return thumbnails_.wait(id, timeout);
+}
 
 bool FileStore::validId(const std::string& id)
 {
@@ -92,8 +119,15 @@ bool FileStore::hasSpaceFor(int64_t bytes) const
     struct statvfs st {};
     if (::statvfs(dataDir_.c_str(), &st) != 0)
         return true;
-    const auto available = static_cast<int64_t>(st.f_bavail) * static_cast<int64_t>(st.f_frsize);
-    return available > bytes + 64 * 1024 * 1024;
+    // Sizes from outside are checked, never added blindly: keep 64 MiB free.
+    constexpr uint64_t kReserve = 64 * 1024 * 1024;
+    if (bytes < 0)
+        return false;
+    const uint64_t blocks = st.f_bavail, blockSize = st.f_frsize;
+    if (blockSize != 0 && blocks > UINT64_MAX / blockSize)
+        return true;
+    const uint64_t available = blocks * blockSize;
+    return available > kReserve && available - kReserve > static_cast<uint64_t>(bytes);
 }
 
 std::optional<StoredFile> FileStore::commit(UploadFile& upload, const std::string& name,
@@ -127,28 +161,34 @@ std::optional<StoredFile> FileStore::commit(UploadFile& upload, const std::strin
         f.mime = declared;
     else
         f.mime = text::mimeForName(f.name);
-    f.thumbnail = !picture.empty() && thumbnail::make(target, thumbPath(f.id));
+    f.thumbnail = false; // made after the row is in, see below
 
-    auto lock = db_.lock();
-    Statement st(db_, "INSERT INTO files(id, user_id, original_name, mime, size, sha256,"
-                      " thumbnail, created, uuid) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    st.bind(1, f.id);
-    if (userId > 0)
-        st.bind(2, userId);
-    else
-        st.bindNull(2);
-    st.bind(3, f.name)
-        .bind(4, f.mime)
-        .bind(5, f.size)
-        .bind(6, f.sha256)
-        .bind(7, f.thumbnail ? 1 : 0)
-        .bind(8, f.created)
-        .bind(9, text::truncateUtf8(uuid, 100));
-    if (!st.run()) {
+    bool inserted = false;
+    {
+        auto lock = db_.lock();
+        Statement st(db_, "INSERT INTO files(id, user_id, original_name, mime, size, sha256,"
+                          " thumbnail, created, uuid) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        st.bind(1, f.id);
+        if (userId > 0)
+            st.bind(2, userId);
+        else
+            st.bindNull(2);
+        st.bind(3, f.name)
+            .bind(4, f.mime)
+            .bind(5, f.size)
+            .bind(6, f.sha256)
+            .bind(7, f.thumbnail ? 1 : 0)
+            .bind(8, f.created)
+            .bind(9, text::truncateUtf8(uuid, 100));
+        inserted = st.run();
+    }
+    if (!inserted) {
         removeFromDisk(f.id);
         error = "The file could not be recorded.";
         return std::nullopt;
     }
+    if (!picture.empty())
+        thumbnails_.add(f.id, target, thumbPath(f.id));
     return f;
 }
 

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "thumbnailqueue.h"
+
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -38,6 +41,9 @@ public:
                                      const std::string& uuid, std::string& error);
 
     std::optional<StoredFile> find(const std::string& id);
+    // Waits (bounded) for a thumbnail that is still being made; false when
+    // the wait ran out.
+    bool waitForThumbnail(const std::string& id, std::chrono::milliseconds timeout);
     std::vector<StoredFile> listForUser(int64_t userId, int limit);
     bool removeForUser(const std::string& id, int64_t userId);
     int removeAllForUser(int64_t userId);
@@ -49,7 +55,9 @@ public:
 
 private:
     void removeFromDisk(const std::string& id);
+    void thumbnailDone(const std::string& id, bool made);
 
     Database& db_;
     std::string dataDir_;
+    ThumbnailQueue thumbnails_;
 };

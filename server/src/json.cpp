@@ -3,52 +3,42 @@
 
 #include "text.h"
 
-#include <cstdio>
-
 namespace json {
 
-std::string quote(const std::string& raw)
+std::string dump(const Json& value)
 {
-    const std::string text = text::sanitizeUtf8(raw);
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '<': // keeps a reply harmless should anything ever render it as HTML
+    const std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    // Both characters can only stand inside strings, where the escapes mean
+    // the same.
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '<')
             out += "\\u003c";
-            break;
-        default:
-            if (c < 0x20 || c == 0x7f) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                out += buf;
-            } else {
-                out += static_cast<char>(c);
-            }
-        }
+        else if (c == '\x7f')
+            out += "\\u007f";
+        else
+            out += c;
     }
-    return out + "\"";
+    return out;
+}
+
+std::string quote(const std::string& text)
+{
+    return dump(Json(text::sanitizeUtf8(text)));
+}
+
+Json parse(const std::string& text)
+{
+    return Json::parse(text, nullptr, false);
 }
 
 } // namespace json
 
 JsonObject& JsonObject::add(const std::string& key, const std::string& value)
 {
-    return addRaw(key, json::quote(value));
+    value_[text::sanitizeUtf8(key)] = text::sanitizeUtf8(value);
+    return *this;
 }
 
 JsonObject& JsonObject::add(const std::string& key, const char* value)
@@ -56,10 +46,14 @@ JsonObject& JsonObject::add(const std::string& key, const char* value)
     return add(key, std::string(value));
 }
 
-JsonObject& JsonObject::addRaw(const std::string& key, const std::string& value)
+JsonObject& JsonObject::add(const std::string& key, int64_t value)
 {
-    if (!body_.empty())
-        body_ += ',';
-    body_ += json::quote(key) + ':' + value;
+    value_[text::sanitizeUtf8(key)] = value;
+    return *this;
+}
+
+JsonObject& JsonObject::add(const std::string& key, Json value)
+{
+    value_[text::sanitizeUtf8(key)] = std::move(value);
     return *this;
 }

@@ -13,7 +13,8 @@
 
 #include <httplib.h>
 
-#include <regex>
+#include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -22,6 +23,7 @@ using httplib::Response;
 using text::htmlEscape;
 
 constexpr size_t kFormLimit = 16 * 1024;
+constexpr size_t kRedirectLimit = 2048;
 const char kLang[] = R"((?:/([a-z]{2}))?)";
 
 std::string pattern(const std::string& path)
@@ -50,7 +52,7 @@ bool readForm(const Request& req, Response& res, const httplib::ContentReader& r
               std::multimap<std::string, std::string>& form)
 {
     std::string body;
-    const BodyResult read = readBody(reader, res, kFormLimit, body);
+    const BodyResult read = readBody(req, reader, res, kFormLimit, body);
     if (read != BodyResult::Ok) {
         reply::html(res, read == BodyResult::TooLarge ? 413 : 400,
                     pages::errorPage(400, "The form could not be read."));
@@ -143,9 +145,13 @@ std::string brokerForm(const std::string& network, const std::string& lang,
     return pages::layout(lang, "Sign in", body);
 }
 
+bool redirectTooLong(const std::string& redirect, Response& res);
+
 void brokerPage(ServerContext&, const Request& req, Response& res)
 {
     const auto q = text::parseQuery(req.target);
+    if (redirectTooLong(text::formValue(q, "redirect_uri"), res))
+        return;
     reply::html(res, 200,
                 brokerForm(text::formValue(q, "name"), text::formValue(q, "lang"),
                            text::formValue(q, "redirect_uri"), "", ""));
@@ -155,13 +161,39 @@ void brokerPage(ServerContext&, const Request& req, Response& res)
 // or empty. Only our own return path is ever redirected to.
 std::string returnLanguage(const std::string& redirect)
 {
-    static const std::regex path(R"(^(?:[a-z][a-z0-9+.-]*:/+[^/]*)?(?:/([a-z]{2}))?/users/ulogin/)",
-                                 std::regex::icase);
-    std::smatch m;
-    const std::string decoded = text::collapseSlashes(text::percentDecode(redirect, false));
-    if (std::regex_search(decoded, m, path) && m[1].matched)
-        return text::trim(m[1]);
+    std::string path = text::collapseSlashes(text::percentDecode(redirect, false));
+    // An absolute address: skip "scheme://host".
+    const size_t colon = path.find(':');
+    if (colon != std::string::npos && colon > 0 &&
+        std::isalpha(static_cast<unsigned char>(path[0])) &&
+        std::all_of(
+            path.begin(), path.begin() + colon,
+            [](unsigned char c) { return std::isalnum(c) || c == '+' || c == '.' || c == '-'; }) &&
+        path.compare(colon + 1, 1, "/") == 0) {
+        const size_t host = path.find('/', colon + 2);
+        path = host == std::string::npos ? std::string() : path.substr(host);
+    }
+    std::string folded = path;
+    std::transform(folded.begin(), folded.end(), folded.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    const std::string tail = "/users/ulogin/";
+    const bool twoLetters = folded.size() >= 3 && folded[0] == '/' &&
+                            std::islower(static_cast<unsigned char>(folded[1])) &&
+                            std::islower(static_cast<unsigned char>(folded[2]));
+    if (twoLetters && folded.compare(3, tail.size(), tail) == 0)
+        return path.substr(1, 2);
     return std::string();
+}
+
+// The return address is echoed into the sign-in form: one of a sane length.
+bool redirectTooLong(const std::string& redirect, Response& res)
+{
+    if (redirect.size() <= kRedirectLimit)
+        return false;
+    reply::html(res, 400,
+                pages::errorPage(400, "The return address (redirect_uri) is longer than " +
+                                          std::to_string(kRedirectLimit) + " bytes."));
+    return true;
 }
 
 void brokerSubmit(ServerContext& ctx, const Request& req, Response& res,
@@ -173,11 +205,29 @@ void brokerSubmit(ServerContext& ctx, const Request& req, Response& res,
     const std::string network = text::formValue(form, "name");
     const std::string lang = text::formValue(form, "lang");
     const std::string redirect = text::formValue(form, "redirect_uri");
+    if (redirectTooLong(redirect, res))
+        return;
     const std::string email = text::trim(text::formValue(form, "email"));
-    const auto user = ctx.accounts.verifyPassword(email, text::formValue(form, "password"));
-    if (!user)
+    int wait = ctx.logins.retryAfter(email, LoginThrottle::clientAddress(req));
+    bool busy = false;
+    const auto user =
+        wait ? std::nullopt
+             : ctx.accounts.verifyPassword(email, text::formValue(form, "password"), &busy);
+    if (busy)
+        wait = 2;
+    if (wait) {
+        res.set_header("Retry-After", std::to_string(wait));
+        return reply::html(res, 429,
+                           brokerForm(network, lang, redirect, email,
+                                      "Too many sign-in attempts. Try again in " +
+                                          std::to_string(wait) + " seconds."));
+    }
+    if (!user) {
+        ctx.logins.failed(email, LoginThrottle::clientAddress(req));
         return reply::html(res, 200,
                            brokerForm(network, lang, redirect, email, "Wrong e-mail or password."));
+    }
+    ctx.logins.succeeded(email, LoginThrottle::clientAddress(req));
     const std::string code = ctx.accounts.issueCode(user->id);
     if (code.empty())
         return reply::html(res, 500, pages::errorPage(500, "No code could be made. Try again."));
@@ -189,8 +239,10 @@ void returnPage(ServerContext&, const Request& req, Response& res)
 {
     const std::string lang = req.matches[1];
     const std::string code = text::formValue(text::parseQuery(req.target), "code");
-    static const std::regex valid("^[A-Za-z0-9]{8}$");
-    if (!std::regex_match(code, valid))
+    const bool valid =
+        code.size() == 8 &&
+        std::all_of(code.begin(), code.end(), [](unsigned char c) { return std::isalnum(c); });
+    if (!valid)
         return reply::html(res, 200,
                            pages::layout(lang, "No code",
                                          "<p>There is no sign-in code here. Start the sign-in "

@@ -20,6 +20,7 @@
 namespace {
 
 constexpr size_t kHitLimit = 64 * 1024;
+constexpr std::chrono::seconds kThumbnailWait(10);
 
 // Streams a file from disk; false when it cannot be opened.
 bool serveFile(httplib::Response& res, const std::string& path, const std::string& mime)
@@ -66,7 +67,12 @@ void uploadedFile(ServerContext& ctx, const httplib::Request& req, httplib::Resp
 
 void thumbnailFile(ServerContext& ctx, const httplib::Request& req, httplib::Response& res)
 {
-    const auto f = ctx.files.find(req.matches[1]);
+    auto f = ctx.files.find(req.matches[1]);
+    if (!f)
+        return notFound(res);
+    // A fresh upload's thumbnail may still be in the making.
+    if (!f->thumbnail && ctx.files.waitForThumbnail(f->id, kThumbnailWait))
+        f = ctx.files.find(f->id);
     if (!f)
         return notFound(res);
     res.set_header("Cache-Control", "private, max-age=300");
@@ -114,7 +120,7 @@ void registerPublicRoutes(httplib::Server& server, ServerContext& ctx)
     server.Post(R"(/collect/?)",
                 [&ctx](const Request& req, Response& res, const httplib::ContentReader& reader) {
                     std::string body;
-                    const BodyResult read = readBody(reader, res, kHitLimit, body);
+                    const BodyResult read = readBody(req, reader, res, kHitLimit, body);
                     if (read == BodyResult::TooLarge) {
                         res.status = 413;
                         return;

@@ -51,12 +51,8 @@ std::string PushHub::channelKey(const std::string& channel, bool& broadcast)
 PushHub::Poll PushHub::parseIdentifier(const std::string& identifier)
 {
     Poll poll;
-    std::vector<std::string> names;
-    for (const std::string& part : text::split(identifier, ',')) {
-        const std::string name = text::trim(part);
-        if (name.empty() || name.size() > 200 || names.size() >= 16)
-            continue;
-        names.push_back(name);
+    std::vector<std::string> names = channelNames(identifier);
+    for (const std::string& name : names) {
         bool broadcast = false;
         const std::string key = channelKey(name, broadcast);
         auto& list = broadcast ? poll.broadcast : poll.direct;
@@ -74,15 +70,27 @@ PushHub::Poll PushHub::parseIdentifier(const std::string& identifier)
     return poll;
 }
 
+std::vector<std::string> PushHub::channelNames(const std::string& identifier)
+{
+    std::vector<std::string> names;
+    for (const std::string& part : text::split(identifier, ',')) {
+        const std::string name = text::trim(part);
+        if (name.empty() || name.size() > 200 || names.size() >= 16)
+            continue;
+        names.push_back(name);
+    }
+    return names;
+}
+
 std::string PushHub::redactIdentifier(const std::string& identifier)
 {
+    // The names the poll would use, so that whatever is accepted as a token
+    // is also hidden.
     std::string out;
-    bool first = true;
-    for (const std::string& part : text::split(identifier, ',')) {
+    for (const std::string& name : channelNames(identifier)) {
         std::string userId, token;
-        out += first ? "" : ",";
-        first = false;
-        out += splitTokenChannel(part, userId, token) ? kPrefix + userId + "[redacted]" : part;
+        out += out.empty() ? "" : ",";
+        out += splitTokenChannel(name, userId, token) ? kPrefix + userId + "[redacted]" : name;
     }
     return out;
 }
@@ -188,6 +196,12 @@ void PushHub::wake(const std::string& key)
             w->cv.notify_one();
         }
     }
+}
+
+int PushHub::parked()
+{
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(waiters_.size());
 }
 
 void PushHub::wakeAll()

@@ -33,7 +33,10 @@ public:
     // hash so that the token itself is never stored.
     static std::string channelKey(const std::string& channel, bool& broadcast);
     static std::string tokenKey(const std::string& tokenHashHex) { return "t:" + tokenHashHex; }
-    // The identifier text with every token replaced, for logs.
+    // The channel names of an identifier as polls are served: each
+    // comma-separated name trimmed, empty and overlong ones dropped.
+    static std::vector<std::string> channelNames(const std::string& identifier);
+    // The identifier's channel names with every token replaced, for logs.
     static std::string redactIdentifier(const std::string& identifier);
 
     bool enqueue(const std::string& key, const std::string& dataJson, bool broadcast,
@@ -46,6 +49,9 @@ public:
     bool tryEnter(int limit);
     void leave();
     int waiting() const { return holding_.load(); }
+    // Polls registered for wake-ups right now: a command queued from this
+    // moment on reaches them without delay.
+    int parked();
 
     // Another process changed the queue: every waiter looks again.
     void wakeAll();

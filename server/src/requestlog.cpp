@@ -25,7 +25,7 @@ std::string lower(std::string s)
 
 bool secretKey(const std::string& key)
 {
-    const std::string k = lower(text::percentDecode(key, true));
+    const std::string k = lower(key);
     return k == "token" || k == "pass" || k == "password" || k == "code";
 }
 
@@ -63,24 +63,21 @@ bool RequestLog::open(const std::string& path, std::string& error)
 
 std::string RequestLog::redactQuery(const std::string& query)
 {
+    // Keys and values decoded exactly as the routes decode them.
     std::string out;
     bool first = true;
-    for (const std::string& pair : text::split(query, '&')) {
+    for (const text::QueryPair& pair : text::queryPairs(query, false)) {
         out += first ? "" : "&";
         first = false;
-        const size_t eq = pair.find('=');
-        if (eq == std::string::npos) {
-            out += pair;
-            continue;
-        }
-        const std::string key = pair.substr(0, eq);
-        if (secretKey(key))
-            out += key + "=" + kRedacted;
-        else if (lower(key) == "identifier")
-            out += key + "=" +
-                   PushHub::redactIdentifier(text::percentDecode(pair.substr(eq + 1), true));
+        const std::string rawKey = pair.raw.substr(0, pair.raw.find('='));
+        if (!pair.hasValue)
+            out += pair.raw;
+        else if (secretKey(pair.key))
+            out += rawKey + "=" + kRedacted;
+        else if (lower(pair.key) == "identifier")
+            out += rawKey + "=" + PushHub::redactIdentifier(pair.value);
         else
-            out += pair;
+            out += pair.raw;
     }
     return out;
 }
@@ -115,13 +112,9 @@ void RequestLog::write(const httplib::Request& req, const httplib::Response& res
         else
             it->second += ", " + value;
     }
-    std::string headerJson = "{";
-    for (const auto& h : headers) {
-        if (headerJson.size() > 1)
-            headerJson += ',';
-        headerJson += json::quote(h.first) + ':' + json::quote(h.second);
-    }
-    headerJson += '}';
+    JsonObject headerJson;
+    for (const auto& h : headers)
+        headerJson.add(h.first, h.second);
 
     uint64_t bodySize = req.get_header_value<uint64_t>("Content-Length");
     bodySize = std::max<uint64_t>({bodySize, RequestStats::bodyBytes(), req.body.size()});
@@ -136,12 +129,12 @@ void RequestLog::write(const httplib::Request& req, const httplib::Response& res
         .add("method", req.method)
         .add("path", path)
         .add("query", query)
-        .addRaw("headers", headerJson)
-        .addRaw("body_size", std::to_string(bodySize))
-        .addRaw("status", std::to_string(res.status))
-        .addRaw("duration_ms", std::to_string(finished - started));
+        .add("headers", headerJson.value())
+        .add("body_size", Json(bodySize))
+        .add("status", static_cast<int64_t>(res.status))
+        .add("duration_ms", finished - started);
     if (!RequestStats::file().empty())
-        line.addRaw("file", RequestStats::file());
+        line.add("file", json::parse(RequestStats::file()));
     const std::string text = line.str() + "\n";
     RequestStats::clear();
     std::lock_guard lock(mutex_);

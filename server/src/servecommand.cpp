@@ -4,6 +4,8 @@
 #include "commands.h"
 #include "text.h"
 
+#include <atomic>
+#include <chrono>
 #include <pthread.h>
 #include <signal.h>
 
@@ -102,12 +104,18 @@ int serve(const std::vector<std::string>& words)
                 server.baseUrl().c_str());
     std::fflush(stdout);
 
-    std::thread stopper([&server, signals] {
+    std::atomic<bool> finished{false};
+    std::thread stopper([&server, &finished, signals] {
         int received = 0;
         sigwait(&signals, &received);
+        // A signal right after start-up can come before the accept loop
+        // runs, and a stop then would go unseen: wait for the loop first.
+        while (!finished.load() && !server.isRunning())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         server.stop();
     });
     server.run();
+    finished.store(true);
     // run() also ends without a signal when listening fails: wake the stopper.
     pthread_kill(stopper.native_handle(), SIGTERM);
     stopper.join();

@@ -6,6 +6,7 @@
 #include "config.h"
 #include "database.h"
 #include "filestore.h"
+#include "loginthrottle.h"
 #include "pushhub.h"
 #include "requestlog.h"
 
@@ -23,6 +24,7 @@ struct ServerContext {
     PushHub push;
     Analytics analytics;
     RequestLog log;
+    LoginThrottle logins;
 
     std::string fileUrl(const std::string& id, const std::string& name) const;
     std::string thumbUrl(const std::string& id) const;

@@ -83,35 +83,46 @@ std::string percentDecode(const std::string& s, bool plusIsSpace)
     return out;
 }
 
+std::vector<QueryPair> queryPairs(const std::string& query, bool plusIsSpace)
+{
+    std::vector<QueryPair> pairs;
+    for (const std::string& piece : split(query, '&')) {
+        QueryPair pair;
+        pair.raw = piece;
+        const size_t eq = piece.find('=');
+        pair.hasValue = eq != std::string::npos;
+        pair.key = percentDecode(piece.substr(0, eq), plusIsSpace);
+        if (pair.hasValue)
+            pair.value = percentDecode(piece.substr(eq + 1), plusIsSpace);
+        pairs.push_back(std::move(pair));
+    }
+    return pairs;
+}
+
+namespace {
+
+std::multimap<std::string, std::string> pairMap(const std::string& query, bool plusIsSpace)
+{
+    std::multimap<std::string, std::string> map;
+    for (QueryPair& pair : queryPairs(query, plusIsSpace))
+        if (!pair.raw.empty())
+            map.emplace(std::move(pair.key), std::move(pair.value));
+    return map;
+}
+
+} // namespace
+
 std::multimap<std::string, std::string> parseForm(const std::string& body)
 {
-    std::multimap<std::string, std::string> form;
-    for (const std::string& pair : split(body, '&')) {
-        if (pair.empty())
-            continue;
-        size_t eq = pair.find('=');
-        std::string key = pair.substr(0, eq);
-        std::string value = eq == std::string::npos ? std::string() : pair.substr(eq + 1);
-        form.emplace(percentDecode(key, true), percentDecode(value, true));
-    }
-    return form;
+    return pairMap(body, true);
 }
 
 std::multimap<std::string, std::string> parseQuery(const std::string& target)
 {
-    std::multimap<std::string, std::string> query;
     const size_t q = target.find('?');
     if (q == std::string::npos)
-        return query;
-    for (const std::string& pair : split(target.substr(q + 1), '&')) {
-        if (pair.empty())
-            continue;
-        size_t eq = pair.find('=');
-        std::string key = pair.substr(0, eq);
-        std::string value = eq == std::string::npos ? std::string() : pair.substr(eq + 1);
-        query.emplace(percentDecode(key, false), percentDecode(value, false));
-    }
-    return query;
+        return {};
+    return pairMap(target.substr(q + 1), false);
 }
 
 std::string formValue(const std::multimap<std::string, std::string>& form, const std::string& key)

@@ -17,6 +17,15 @@ std::string urlEncode(const std::string& s);
 // Value of one hexadecimal digit, -1 for any other character.
 int hexDigit(char c);
 std::string percentDecode(const std::string& s, bool plusIsSpace);
+// One "key=value" piece of a query or form body: as sent, and decoded.
+struct QueryPair {
+    std::string raw;
+    std::string key;
+    std::string value;
+    bool hasValue = false;
+};
+// Every '&'-separated piece, empty ones included, in order.
+std::vector<QueryPair> queryPairs(const std::string& query, bool plusIsSpace);
 // application/x-www-form-urlencoded as browsers send it.
 std::multimap<std::string, std::string> parseForm(const std::string& body);
 // The query of a request target ("path?query"); '+' stays a plus sign, as

@@ -1,26 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "thumbnail.h"
 
-#include <stb_image.h>
-#include <stb_image_resize.h>
+#include "picturereader.h"
+
 #include <stb_image_write.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
-#include <mutex>
+#include <thread>
+
+#include <unistd.h>
 #include <vector>
 
 namespace thumbnail {
 
 namespace {
-
-// Decoding needs width * height * 4 bytes; one picture at a time keeps the
-// server's memory bounded under concurrent uploads.
-std::mutex decodeMutex;
-constexpr long long kMaxPixels = 40LL * 1000 * 1000;
 
 void appendToString(void* context, void* data, int size)
 {
@@ -59,24 +57,14 @@ std::string detectImage(const std::string& path)
 
 bool make(const std::string& source, const std::string& target)
 {
-    if (detectImage(source).empty())
+    const std::string mime = detectImage(source);
+    if (mime.empty())
         return false;
-    std::lock_guard lock(decodeMutex);
-    int w = 0, h = 0, comp = 0;
-    if (!stbi_info(source.c_str(), &w, &h, &comp) || w <= 0 || h <= 0 ||
-        static_cast<long long>(w) * h > kMaxPixels)
+    picturereader::Small small;
+    if (!picturereader::read(source, mime, kSize, small))
         return false;
-    std::unique_ptr<unsigned char, void (*)(void*)> pixels(
-        stbi_load(source.c_str(), &w, &h, &comp, 4), stbi_image_free);
-    if (!pixels)
-        return false;
-    const double scale = std::min({1.0, double(kSize) / w, double(kSize) / h});
-    const int tw = std::max(1, int(std::lround(w * scale)));
-    const int th = std::max(1, int(std::lround(h * scale)));
-    std::vector<unsigned char> scaled(size_t(tw) * th * 4);
-    if (!stbir_resize_uint8_srgb(pixels.get(), w, h, 0, scaled.data(), tw, th, 0, 4, 3, 0))
-        return false;
-    pixels.reset();
+    const int tw = small.width, th = small.height;
+    const std::vector<unsigned char>& scaled = small.rgba;
     std::vector<unsigned char> canvas(size_t(kSize) * kSize * 4, 0);
     const int ox = (kSize - tw) / 2, oy = (kSize - th) / 2;
     for (int y = 0; y < th; ++y)
@@ -85,7 +73,10 @@ bool make(const std::string& source, const std::string& target)
     const std::string png = encodePng(canvas, kSize, kSize);
     if (png.empty())
         return false;
-    const std::string temporary = target + ".part";
+    // Two requests may make the same thumbnail: each writes its own file.
+    const std::string temporary =
+        target + "." + std::to_string(::getpid()) + "." +
+        std::to_string(std::hash<std::thread::id>()(std::this_thread::get_id())) + ".part";
     FILE* out = std::fopen(temporary.c_str(), "wb");
     if (!out)
         return false;

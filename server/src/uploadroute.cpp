@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // POST /api/upload.php: one multipart field "file", streamed to disk.
 #include "bodyreader.h"
+#include "httpframing.h"
 #include "json.h"
 #include "reply.h"
 #include "requeststats.h"
@@ -16,6 +17,7 @@ namespace {
 struct UploadState {
     bool inFile = false;
     bool gotFile = false;
+    bool unreadablePart = false; // a part whose Content-Disposition did not parse
     bool tooLarge = false;
     bool writeFailed = false;
     std::string filename;
@@ -36,14 +38,16 @@ void upload(ServerContext& ctx, const httplib::Request& req, httplib::Response& 
     if (!req.is_multipart_form_data() ||
         req.get_header_value("Content-Type").find("boundary=") == std::string::npos) {
         std::string ignored;
-        readBody(reader, res, 0, ignored);
+        readBody(req, reader, res, 0, ignored);
         return reply::error(res, "The upload must be multipart/form-data with a field named "
                                  "\"file\".");
     }
-    const int64_t declared = req.get_header_value<uint64_t>("Content-Length");
-    if (!ctx.files.hasSpaceFor(declared)) {
+    // The framing check let through only plain lengths within the limit.
+    uint64_t declared = 0;
+    framing::parseLength(req.get_header_value("Content-Length"), declared);
+    if (!ctx.files.hasSpaceFor(static_cast<int64_t>(std::min<uint64_t>(declared, INT64_MAX)))) {
         std::string ignored;
-        readBody(reader, res, 0, ignored);
+        readBody(req, reader, res, 0, ignored);
         return reply::error(res, "The server has no room for this file.");
     }
 
@@ -51,6 +55,8 @@ void upload(ServerContext& ctx, const httplib::Request& req, httplib::Response& 
     const bool ok = reader(
         [&](const httplib::MultipartFormData& part) {
             st.inFile = false;
+            if (part.name.empty())
+                st.unreadablePart = true;
             if (part.name == "file" && !st.gotFile) {
                 st.gotFile = st.inFile = true;
                 st.filename = part.filename;
@@ -63,7 +69,7 @@ void upload(ServerContext& ctx, const httplib::Request& req, httplib::Response& 
         [&](const char* data, size_t length) {
             if (!st.inFile || st.tooLarge || st.writeFailed)
                 return true; // other fields and the rest of a refused file are dropped
-            if (st.file->size() + static_cast<int64_t>(length) > limit) {
+            if (length > static_cast<uint64_t>(limit - st.file->size())) {
                 st.tooLarge = true;
                 st.file.reset();
                 return true;
@@ -79,19 +85,19 @@ void upload(ServerContext& ctx, const httplib::Request& req, httplib::Response& 
         return reply::error(res, tooLargeMessage(limit));
     if (!ok)
         return reply::error(res, "The upload is not valid multipart/form-data.");
+    if (!st.gotFile && st.unreadablePart)
+        return reply::error(res, "The form field's Content-Disposition could not be read: the "
+                                 "file name must be quoted and must not contain a line break "
+                                 "(CR or LF).");
     if (!st.gotFile)
         return reply::error(res, "No file was sent: the form field must be named \"file\".");
     if (st.writeFailed)
         return reply::error(res, "The server could not store the file.");
 
     const auto q = text::parseQuery(req.target);
-    const std::string token = text::formValue(q, "token");
-    std::optional<Session> session;
-    bool authFailed = false;
-    if (!token.empty() && token != "0") {
-        session = ctx.accounts.authenticate(token, text::formValue(q, "user_id"));
-        authFailed = !session;
-    }
+    bool attempted = false;
+    const std::optional<Session> session = ctx.accounts.signedIn(q, &attempted);
+    const bool authFailed = attempted && !session;
     std::string error;
     const auto stored =
         ctx.files.commit(*st.file, st.filename, st.contentType, session ? session->user.id : 0,

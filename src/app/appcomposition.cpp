@@ -5,6 +5,7 @@
 #include "appsettings.h"
 #include "capturecontroller.h"
 #include "hotkeyservice.h"
+#include "instancechannel.h"
 #include "languageswitcher.h"
 #include "networkcontext.h"
 #include "pensettings.h"
@@ -48,6 +49,15 @@ AppComposition::AppComposition(QObject* parent) : QObject(parent)
     coordinator->setNetwork(networkContext->manager());
     uploadLauncher = new UploadLauncher(networkContext->manager(), this);
     uploadLauncher->setTrayIcon(trayIcon->systemTrayIcon());
+
+    // Later starts of the program hand their command to this one.
+    instanceChannel = new InstanceChannel(this);
+    instanceChannel->listen();
+    connect(instanceChannel, &InstanceChannel::commandReceived, captureController,
+            [this](const QString& command) {
+                if (command == QLatin1String("capture-region"))
+                    captureController->clickCaptureRegion();
+            });
 
     connectTray();
     connectCapture();

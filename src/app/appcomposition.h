@@ -9,6 +9,7 @@
 class Analytics;
 class CaptureController;
 class HotkeyService;
+class InstanceChannel;
 class LanguageSwitcher;
 class NetworkContext;
 class TrayIcon;
@@ -51,5 +52,6 @@ private:
     HotkeyService* hotkeyService;
     CaptureController* captureController;
     UploadLauncher* uploadLauncher;
+    InstanceChannel* instanceChannel;
     QPointer<Screenshot> editorWindow;
 };

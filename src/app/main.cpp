@@ -1,26 +1,42 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "appcomposition.h"
+#include "capturecontroller.h"
 #include "handover.h"
+#include "instancechannel.h"
+#include "scaleenvironment.h"
 #include "updateresult.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char* argv[])
 {
     QCoreApplication::setApplicationVersion(QStringLiteral("203"));
-    // Grabs and the overlay work in device pixels.
+    // Grabs, the overlay and the editor work in device pixels, also where
+    // the user asked Qt for a scale factor.
     QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
+    const ScaleEnvironment scaling = ScaleEnvironment::suspend();
     // Nothing here draws with OpenGL; without this the first window shown
     // loads the GL driver (tens of MB with a software renderer).
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QApplication app(argc, argv);
+    scaling.restore();
 
     const StartMode mode = parseStartMode(app.arguments().mid(1));
     if (mode.kind == StartMode::Handover)
         return Handover::run(QCoreApplication::applicationDirPath(), mode.target);
 
+    // "--capture-region" (the desktop entry's action) asks the running
+    // instance for a region capture, or starts one that captures at once.
+    const bool captureRegion =
+        app.arguments().mid(1) == QStringList{QStringLiteral("--capture-region")};
+    if (captureRegion && InstanceChannel::send(QStringLiteral("capture-region")))
+        return 0;
+
     QApplication::setQuitOnLastWindowClosed(false);
     AppComposition composition;
+    if (captureRegion)
+        QTimer::singleShot(0, composition.capture(), &CaptureController::clickCaptureRegion);
 
     if (mode.kind == StartMode::UpdateCompleted)
         showUpdateResult(true);

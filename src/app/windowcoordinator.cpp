@@ -25,7 +25,12 @@ bool WindowCoordinator::captureAllowed()
     if (capture && capture->isSelecting())
         return false;
     // A modal dialog waits for an answer about the picture as it is.
-    return QApplication::activeModalWidget() == nullptr;
+    return !modalDialogOpen();
+}
+
+bool WindowCoordinator::modalDialogOpen() const
+{
+    return QApplication::activeModalWidget() != nullptr;
 }
 
 bool WindowCoordinator::editorVisible() const

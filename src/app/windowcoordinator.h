@@ -31,6 +31,7 @@ public:
     Settings* settings() const { return settingsWindow; }
 
     bool captureAllowed() override;
+    bool modalDialogOpen() const override;
     bool editorVisible() const override;
     void hideEditorForGrab() override;
     void minimizeEditor() override;

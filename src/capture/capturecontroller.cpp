@@ -33,6 +33,9 @@ CaptureController::~CaptureController()
 
 void CaptureController::clickCapture()
 {
+    // Not even the editor moves while a dialog over it waits for an answer.
+    if (host->modalDialogOpen())
+        return;
     if (host->editorVisible())
         host->hideEditorForGrab();
     if (!host->captureAllowed())

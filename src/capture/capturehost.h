@@ -9,6 +9,8 @@ public:
     // False while something else has the user (an open overlay or Settings
     // window, a modal dialog); may bring that window to the front.
     virtual bool captureAllowed() = 0;
+    // A modal dialog waits for the user's answer: nothing may change under it.
+    virtual bool modalDialogOpen() const = 0;
     // The editor window is on screen.
     virtual bool editorVisible() const = 0;
     // Takes the editor off the screen before a grab of the whole desktop.

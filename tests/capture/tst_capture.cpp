@@ -392,6 +392,7 @@ private slots:
             QVERIFY(markerSpy.wait(5000));
             QCOMPARE(overlayCount(), 0);
             QVERIFY(doc()->screenImage.toImage() == asked.toImage());
+            QVERIFY(window->isVisible()); // not hidden for a grab either
             checked = true;
             question.reject();
         });

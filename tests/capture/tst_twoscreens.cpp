@@ -8,6 +8,7 @@
 #include "desktopgrabber.h"
 #include "editordocument.h"
 #include "httprecorder.h"
+#include "scaleenvironment.h"
 #include "screenshot.h"
 #include "selectregion.h"
 #include "testenv.h"
@@ -55,13 +56,16 @@ private slots:
     void grabAndRegionOnTheSecondScreen_data()
     {
         QTest::addColumn<QString>("primary");
-        QTest::newRow("left screen primary") << "DUMMY0";
-        QTest::newRow("right screen primary") << "DUMMY1";
+        QTest::addColumn<QRect>("region");
+        QTest::newRow("left screen primary") << "DUMMY0" << QRect(2000, 100, 300, 300);
+        QTest::newRow("right screen primary") << "DUMMY1" << QRect(2000, 100, 300, 300);
+        QTest::newRow("across the boundary") << "DUMMY0" << QRect(1800, 500, 250, 120);
     }
 
     void grabAndRegionOnTheSecondScreen()
     {
         QFETCH(QString, primary);
+        QFETCH(QRect, region);
         QVERIFY(QProcess::execute("xrandr", {"--output", primary, "--primary"}) == 0);
         QVERIFY(
             TestEnv::waitFor([&] { return QGuiApplication::primaryScreen()->name() == primary; }));
@@ -83,13 +87,29 @@ private slots:
             return !overlay.isNull();
         }));
         QCOMPARE(overlay->geometry(), desktopRect);
-        QVERIFY(xdotool({"mousemove", "2000", "100", "mousedown", "1", "mousemove", "2299", "399",
-                         "mouseup", "1"}));
+        const auto at = [](QPoint p) {
+            return QStringList{QString::number(p.x()), QString::number(p.y())};
+        };
+        QVERIFY(xdotool(QStringList{"mousemove"} + at(region.topLeft()) +
+                        QStringList{"mousedown", "1"}));
+        QVERIFY(xdotool(QStringList{"mousemove"} + at(region.center())));
+        QVERIFY(xdotool(QStringList{"mousemove"} + at(region.bottomRight()) +
+                        QStringList{"mouseup", "1"}));
         QVERIFY(TestEnv::waitFor([&] { return window.isVisible(); }));
         QCOMPARE(window.document()->screenImage.toImage().convertToFormat(QImage::Format_RGB32),
-                 desktop.copy(2000, 100, 300, 300));
+                 desktop.copy(region));
     }
 };
 
-QTEST_MAIN(TestTwoScreens)
+// Starts as the program does: with a scale factor asked for (the scaled run
+// of this test) the screens are still worked on in device pixels.
+int main(int argc, char* argv[])
+{
+    QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
+    const ScaleEnvironment scaling = ScaleEnvironment::suspend();
+    QApplication app(argc, argv);
+    scaling.restore();
+    TestTwoScreens test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_twoscreens.moc"

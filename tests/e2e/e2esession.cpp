@@ -87,8 +87,7 @@ E2eSession::E2eSession()
     QDir(artifactsDir()).removeRecursively();
     work_dir = TestEnv::root() + QStringLiteral("/e2e");
     QDir().mkpath(work_dir);
-    server_process.setProcessChannelMode(QProcess::SeparateChannels);
-    server_process.setStandardErrorFile(work_dir + QStringLiteral("/server.err"));
+    server_process.setStderrFile(work_dir + QStringLiteral("/server.err"));
     app_process.setProcessChannelMode(QProcess::MergedChannels);
     app_process.setStandardOutputFile(work_dir + QStringLiteral("/zorvane.log"));
 }
@@ -96,7 +95,7 @@ E2eSession::E2eSession()
 E2eSession::~E2eSession()
 {
     stop(app_process);
-    stop(server_process);
+    server_process.stop();
 }
 
 QString E2eSession::run(const QString& program, const QStringList& args, int* exitCode,
@@ -123,37 +122,21 @@ QString E2eSession::run(const QString& program, const QStringList& args, int* ex
 
 bool E2eSession::startServer()
 {
-    server_process.start(TestEnv::binDir() + QStringLiteral("/zorvane-cloud"),
-                         {QStringLiteral("serve"), QStringLiteral("--listen"),
-                          QStringLiteral("127.0.0.1:0"), QStringLiteral("--data"),
-                          serverDataDir()});
-    if (!server_process.waitForStarted(10000))
+    server_process.setProgram(TestEnv::binDir() + QStringLiteral("/zorvane-cloud"));
+    server_process.setDataDir(serverDataDir());
+    if (!server_process.start()) {
+        qWarning() << "zorvane-cloud did not start:" << server_process.error();
         return false;
-    // Port 0 lets the server pick a free one; it prints where it listens.
-    static const QRegularExpression listening(
-        QStringLiteral(R"re(listening on (http://127\.0\.0\.1:\d+/))re"));
-    QByteArray out;
-    QDeadlineTimer deadline(15000);
-    while (!deadline.hasExpired() && server_process.state() == QProcess::Running) {
-        server_process.waitForReadyRead(pollMs);
-        out += server_process.readAllStandardOutput();
-        const auto m = listening.match(QString::fromUtf8(out));
-        if (m.hasMatch()) {
-            server_url = QUrl(m.captured(1));
-            return true;
-        }
     }
-    qWarning() << "zorvane-cloud did not start:" << out;
-    return false;
+    server_url = QUrl(server_process.baseUrl());
+    return true;
 }
 
 void E2eSession::stopServer(bool abruptly)
 {
-    if (abruptly && server_process.state() != QProcess::NotRunning) {
-        server_process.kill();
-        server_process.waitForFinished(5000);
-    }
-    stop(server_process);
+    if (abruptly)
+        server_process.kill9();
+    server_process.stop();
 }
 
 QString E2eSession::serverDataDir() const

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "cloudserverprocess.h"
+
 #include <QElapsedTimer>
 #include <QImage>
 #include <QJsonObject>
@@ -120,7 +122,7 @@ private:
     QRect findTrayIcon() const;
     void keepClicksApart() const;
 
-    QProcess server_process;
+    CloudServerProcess server_process;
     QProcess app_process;
     QUrl server_url;
     QRect tray_icon;

@@ -2,7 +2,9 @@
 #include "cloudclient.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QJsonDocument>
+#include <QTcpSocket>
 #include <QUrl>
 
 #include <httplib.h>
@@ -163,4 +165,40 @@ QJsonObject CloudClient::login(const QString& email, const QString& password, co
                "&ver=203&os=" + enc("Debian GNU/Linux 12 (bookworm)") + "&hostname=testhost" +
                "&lang=en&uuid=" + enc(uuid))
         .json();
+}
+
+HttpReply CloudClient::raw(int port, const QByteArray& request)
+{
+    HttpReply r;
+    QTcpSocket socket;
+    socket.connectToHost("127.0.0.1", static_cast<quint16>(port));
+    if (!socket.waitForConnected(5000))
+        return r;
+    socket.write(request);
+    QByteArray data;
+    const QDeadlineTimer deadline(15000);
+    int headEnd = -1;
+    qint64 length = -1;
+    while (!deadline.hasExpired()) {
+        if (headEnd >= 0 && length >= 0 && data.size() - headEnd - 4 >= length)
+            break;
+        if (!socket.waitForReadyRead(100) && socket.state() != QAbstractSocket::ConnectedState)
+            break;
+        data += socket.readAll();
+        if (headEnd < 0 && (headEnd = data.indexOf("\r\n\r\n")) >= 0) {
+            const QList<QByteArray> lines = data.left(headEnd).split('\n');
+            r.status = lines.value(0).split(' ').value(1).toInt();
+            for (int i = 1; i < lines.size(); ++i) {
+                const int colon = lines[i].indexOf(':');
+                if (colon > 0)
+                    r.headers.insert(QString::fromLatin1(lines[i].left(colon)).toLower(),
+                                     QString::fromLatin1(lines[i].mid(colon + 1).trimmed()));
+            }
+            length =
+                r.header("Content-Length").isEmpty() ? 0 : r.header("Content-Length").toLongLong();
+        }
+    }
+    if (headEnd >= 0)
+        r.body = data.mid(headEnd + 4, static_cast<int>(length));
+    return r;
 }

@@ -42,6 +42,10 @@ public:
     // Downloads a URL (or path) and returns the hex SHA-256 of its body.
     QByteArray fetchSha256(const QString& url, HttpReply* headersOnly, qint64* size);
 
+    // Sends bytes as they are on a new connection and reads one answer (its
+    // head and as much body as it declares).
+    static HttpReply raw(int port, const QByteArray& request);
+
     static QByteArray appBody(const QByteArray& content, const QString& fileName,
                               const QString& mime);
     static QString clientDigest(const QString& email, const QString& password);

@@ -120,7 +120,7 @@ void TestCloudPush::deliveryWakesAWaitingPoll()
 {
     const QString channel = "zorvane" + QString(32, '3');
     auto waiting = pollLater(server.port(), channel);
-    QTest::qWait(300);
+    QVERIFY(server.waitForParkedPolls(1));
     QCOMPARE(server.command({"push", channel, "--clipboard", "from the operator"}).exitCode, 0);
     const PollResult r = waiting.get();
     // Answered by this very poll, so before its timeout.
@@ -137,7 +137,7 @@ void TestCloudPush::clipboardGoesToTheOtherDevices()
     auto laptopPoll = pollLater(server.port(), laptop.identifier());
     auto strangerPoll = pollLater(server.port(), stranger.identifier());
     auto senderPoll = pollLater(server.port(), sender.identifier());
-    QTest::qWait(200);
+    QVERIFY(server.waitForParkedPolls(3));
 
     // The app's body: the text itself after "clipboard=", unencoded.
     const QString text = QString::fromUtf8("a&b=c 100% Grüße");
@@ -187,7 +187,7 @@ void TestCloudPush::removedUserIsSignedOut()
 {
     const Device eve = signIn("eve@example.com", "password1", "eeeeeeee");
     auto waiting = pollLater(server.port(), eve.identifier());
-    QTest::qWait(200);
+    QVERIFY(server.waitForParkedPolls(1));
     const CommandResult removed = server.command({"user", "remove", "eve@example.com"});
     QCOMPARE(removed.exitCode, 0);
     QCOMPARE(data(waiting.get().body).value("logout").toString(), QString("1"));
@@ -215,7 +215,7 @@ void TestCloudPush::manyWaitingClientsLeaveRoom()
     for (int i = 0; i < 150; ++i)
         polls.push_back(
             pollLater(busy.port(), "zorvane" + QString::number(i).rightJustified(32, '9')));
-    QTest::qWait(500);
+    QVERIFY(busy.waitForParkedPolls(150));
     QElapsedTimer timer;
     timer.start();
     CloudClient client(busy.port());

@@ -29,6 +29,7 @@ private slots:
     void requestLogRedactsSecrets();
     void publicUrlAndDefaultDataDir();
     void stopsCleanlyOnSignal();
+    void stopsOnASignalRightAfterStartUp();
 
 private:
     QList<QJsonObject> logLines() const;
@@ -153,6 +154,12 @@ void TestCloudSite::requestLogRedactsSecrets()
                       ",zorvane" + userId + token + "&ncrnd=42")
                  .status,
              200);
+    // Forms the server accepts for a token channel: padded with blanks, the
+    // key percent-encoded. Each is redacted as the poll reads it.
+    for (const QString& variant :
+         {"identifier=%20zorvane" + userId + token, "identifier=zorvane" + userId + token + "%09",
+          "identif%69er=zorvane" + userId + token, "Identifier=%20zorvane" + userId + token})
+        QCOMPARE(client.get("/push/?" + variant + "&ncrnd=43").status, 200);
     QCOMPARE(client.get("/api/check_code.php?code=SECRETCD&lang=en").status, 200);
     QCOMPARE(
         client
@@ -195,7 +202,8 @@ void TestCloudSite::requestLogRedactsSecrets()
         if (path == "/push/") {
             sawPush = true;
             QVERIFY(query.contains("zorvane" + userId + "[redacted]"));
-            QVERIFY(query.contains("zorvane" + QString(32, '7')));
+            if (query.contains("ncrnd=42"))
+                QVERIFY(query.contains("zorvane" + QString(32, '7')));
         }
         if (path == "/api/upload.php") {
             sawUpload = true;
@@ -254,7 +262,7 @@ void TestCloudSite::stopsCleanlyOnSignal()
     int status = 0;
     std::thread poll(
         [&] { status = client.get("/push/?identifier=zorvane" + QString(32, 'c')).status; });
-    QTest::qWait(300);
+    QVERIFY(other.waitForParkedPolls(1));
     QElapsedTimer timer;
     timer.start();
     ::kill(static_cast<pid_t>(other.pid()), SIGINT);
@@ -268,3 +276,19 @@ void TestCloudSite::stopsCleanlyOnSignal()
 
 QTEST_GUILESS_MAIN(TestCloudSite)
 #include "tst_cloudsite.moc"
+
+void TestCloudSite::stopsOnASignalRightAfterStartUp()
+{
+    // A stop as soon as the address is printed, before the server may be
+    // accepting: it must still end (a service manager stops it this way).
+    for (int i = 0; i < 10; ++i) {
+        CloudServerProcess quick;
+        QVERIFY(quick.start());
+        QElapsedTimer timer;
+        timer.start();
+        ::kill(static_cast<pid_t>(quick.pid()), SIGTERM);
+        quick.stop(); // waits; one that missed the signal is killed after 10 s
+        QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY(quick.stderrText().contains("stopped"));
+    }
+}

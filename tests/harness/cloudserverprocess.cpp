@@ -1,39 +1,64 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cloudserverprocess.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QTcpSocket>
+#include <QThread>
 
 #include <signal.h>
 
-CloudServerProcess::CloudServerProcess() = default;
+CloudServerProcess::CloudServerProcess() : program_(QStringLiteral(ZORVANE_CLOUD_BIN)) {}
 
 CloudServerProcess::~CloudServerProcess()
 {
     stop();
 }
 
+QString CloudServerProcess::dataDir() const
+{
+    return dataDir_.isEmpty() ? dir_.path() + "/data" : dataDir_;
+}
+
 bool CloudServerProcess::start(const QStringList& extra)
 {
+    if (!QFileInfo(program_).isExecutable()) {
+        error_ = program_ + QStringLiteral(" is not built");
+        return false;
+    }
+    QDir().mkpath(dataDir());
     process_ = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ZORVANE_CLOUD_TEST_HOOKS", "1");
+    process_->setProcessEnvironment(env);
+    if (!stderrFile_.isEmpty())
+        process_->setStandardErrorFile(stderrFile_);
     QStringList args = {"serve", "--listen", "127.0.0.1:0", "--data", dataDir()};
     args += extra;
-    process_->start(QStringLiteral(ZORVANE_CLOUD_BIN), args);
-    if (!process_->waitForStarted(5000))
+    process_->start(program_, args);
+    if (!process_->waitForStarted(5000)) {
+        error_ = process_->errorString();
         return false;
-    // The first line names the port: "listening on http://127.0.0.1:PORT/".
-    QByteArray line;
-    while (!line.contains('\n')) {
-        if (!process_->waitForReadyRead(10000))
-            return false;
-        line += process_->readAllStandardOutput();
     }
-    const auto m = QRegularExpression("^listening on http://127\\.0\\.0\\.1:(\\d+)/\n")
-                       .match(QString::fromUtf8(line));
-    if (!m.hasMatch())
-        return false;
-    port_ = m.captured(1).toInt();
-    return port_ > 0;
+    // The first line names the port: "listening on http://127.0.0.1:PORT/".
+    static const QRegularExpression listening("^listening on http://127\\.0\\.0\\.1:(\\d+)/\n");
+    QByteArray out;
+    const QDeadlineTimer deadline(15000);
+    while (!out.contains('\n') && !deadline.hasExpired() &&
+           process_->state() == QProcess::Running) {
+        process_->waitForReadyRead(100);
+        out += process_->readAllStandardOutput();
+    }
+    const auto m = listening.match(QString::fromUtf8(out));
+    port_ = m.hasMatch() ? m.captured(1).toInt() : 0;
+    if (port_ > 0)
+        return true;
+    error_ = QStringLiteral("no listening line; output: ") + QString::fromUtf8(out) + stderrText();
+    stop();
+    return false;
 }
 
 void CloudServerProcess::stop()
@@ -84,7 +109,7 @@ CommandResult CloudServerProcess::command(const QStringList& args) const
     QProcess p;
     QStringList all = args;
     all << "--data" << dataDir();
-    p.start(QStringLiteral(ZORVANE_CLOUD_BIN), all);
+    p.start(program_, all);
     CommandResult r;
     if (!p.waitForFinished(30000))
         return r;
@@ -92,6 +117,35 @@ CommandResult CloudServerProcess::command(const QStringList& args) const
     r.out = QString::fromUtf8(p.readAllStandardOutput());
     r.err = QString::fromUtf8(p.readAllStandardError());
     return r;
+}
+
+int CloudServerProcess::parkedPolls() const
+{
+    QTcpSocket socket;
+    socket.connectToHost("127.0.0.1", static_cast<quint16>(port_));
+    if (!socket.waitForConnected(3000))
+        return -1;
+    socket.write("GET /test/parked-polls HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    QByteArray answer;
+    while (socket.waitForReadyRead(3000))
+        answer += socket.readAll();
+    const int body = answer.indexOf("\r\n\r\n");
+    if (!answer.startsWith("HTTP/1.1 200") || body < 0)
+        return -1;
+    bool ok = false;
+    const int n = answer.mid(body + 4).trimmed().toInt(&ok);
+    return ok ? n : -1;
+}
+
+bool CloudServerProcess::waitForParkedPolls(int count, int timeoutMs) const
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        if (parkedPolls() >= count)
+            return true;
+        QThread::msleep(20);
+    }
+    return false;
 }
 
 qint64 CloudServerProcess::procStatus(const char* field) const

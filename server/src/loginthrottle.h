@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+
+// Slows down password guessing: after a number of failed sign-ins an
+// account, and separately an address, must wait before the next try, twice
+// as long after each further failure (up to a quarter of an hour). A
+// success clears the account's count; an address's count is forgotten a
+// day after its last failure.
+namespace httplib {
+struct Request;
+}
+
+class LoginThrottle {
+public:
+    // The address a sign-in is counted on: the peer, or for a peer on
+    // loopback (a reverse proxy on this machine) the last address of its
+    // X-Forwarded-For.
+    static std::string clientAddress(const httplib::Request& req);
+
+    static constexpr int kAccountFailures = 5;
+    static constexpr int kAddressFailures = 20;
+    static constexpr int kMaxDelaySeconds = 900;
+
+    // Seconds to wait before this try is allowed; 0 when it may go ahead.
+    int retryAfter(const std::string& account, const std::string& address);
+    void failed(const std::string& account, const std::string& address);
+    void succeeded(const std::string& account, const std::string& address);
+
+private:
+    using Clock = std::chrono::steady_clock;
+    struct Entry {
+        int failures = 0;
+        Clock::time_point blockedUntil;
+        Clock::time_point lastFailure;
+    };
+    int secondsLeft(const std::map<std::string, Entry>& map, const std::string& key,
+                    Clock::time_point now) const;
+    void count(std::map<std::string, Entry>& map, const std::string& key, int allowed,
+               Clock::time_point now);
+    void forget(Clock::time_point now);
+
+    std::mutex mutex_;
+    std::map<std::string, Entry> accounts_;
+    std::map<std::string, Entry> addresses_;
+};

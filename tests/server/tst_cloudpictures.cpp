@@ -1,0 +1,190 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Pictures from outside: headers that promise huge or missing pixels get
+// the placeholder at once and cost no memory worth speaking of; top-down
+// BMPs and large real pictures get their thumbnails.
+#include "cloudclient.h"
+#include "cloudserverprocess.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QJsonObject>
+#include <QtEndian>
+#include <QtTest>
+
+namespace {
+
+QByteArray le32(qint32 v)
+{
+    QByteArray b(4, '\0');
+    qToLittleEndian(v, b.data());
+    return b;
+}
+
+QByteArray le16(qint16 v)
+{
+    QByteArray b(2, '\0');
+    qToLittleEndian(v, b.data());
+    return b;
+}
+
+// A 24-bit BMP: 54 bytes of header followed by the given pixel bytes.
+QByteArray bmp(qint32 width, qint32 height, const QByteArray& pixels = {})
+{
+    return "BM" + le32(54 + pixels.size()) + le32(0) + le32(54) + le32(40) + le32(width) +
+           le32(height) + le16(1) + le16(24) + le32(0) + le32(pixels.size()) + le32(2835) +
+           le32(2835) + le32(0) + le32(0) + pixels;
+}
+
+QByteArray segment(quint8 marker, const QByteArray& payload)
+{
+    QByteArray s("\xff");
+    s += char(marker);
+    s += char((payload.size() + 2) >> 8);
+    s += char((payload.size() + 2) & 0xff);
+    return s + payload;
+}
+
+// A JPEG with a quantisation table and a frame header but no scan at all.
+QByteArray jpegWithoutScans(quint8 frameMarker, int width, int height)
+{
+    QByteArray frame;
+    frame += char(8);
+    frame += char(height >> 8);
+    frame += char(height & 0xff);
+    frame += char(width >> 8);
+    frame += char(width & 0xff);
+    frame += char(3);
+    frame += QByteArray::fromHex("011100021100031100");
+    return QByteArray("\xff\xd8", 2) + segment(0xdb, '\0' + QByteArray(64, '\1')) +
+           segment(frameMarker, frame) + QByteArray("\xff\xd9", 2);
+}
+
+QByteArray encode(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+} // namespace
+
+class TestCloudPictures : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void hostileHeadersGetThePlaceholder_data();
+    void hostileHeadersGetThePlaceholder();
+    void topDownBmp();
+    void largeRealPictures_data();
+    void largeRealPictures();
+
+private:
+    HttpReply thumbnailOf(const QByteArray& content, const QString& name);
+    CloudServerProcess server;
+    QByteArray placeholder;
+};
+
+void TestCloudPictures::initTestCase()
+{
+    QVERIFY(server.start());
+    placeholder = thumbnailOf("no picture", "words.txt").body;
+    QVERIFY(!placeholder.isEmpty());
+}
+
+HttpReply TestCloudPictures::thumbnailOf(const QByteArray& content, const QString& name)
+{
+    CloudClient client(server.port());
+    const QJsonObject reply = client.upload(content, name, "application/octet-stream").json();
+    if (reply.value("success").toString() != "true")
+        return {};
+    // The stored bytes are the sent ones, whatever the thumbnail.
+    if (client.get(reply.value("fileurl").toString()).body != content)
+        return {};
+    return client.get(reply.value("thumbnail").toString());
+}
+
+void TestCloudPictures::hostileHeadersGetThePlaceholder_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("bmp 16000000 x 2 without pixels") << bmp(16000000, 2) << "wide.bmp";
+    QTest::newRow("bmp 2 x 16000000 without pixels") << bmp(2, 16000000) << "tall.bmp";
+    QTest::newRow("bmp 2000 x 2000 without pixels") << bmp(2000, 2000) << "empty.bmp";
+    QTest::newRow("progressive jpeg of 40 MP without scans")
+        << jpegWithoutScans(0xc2, 8000, 5000) << "progressive.jpg";
+    QTest::newRow("jpeg 64 x 64 without scans") << jpegWithoutScans(0xc0, 64, 64) << "noscan.jpg";
+    const QByteArray png = encode(QImage(300, 300, QImage::Format_RGB32), "PNG");
+    QTest::newRow("png cut short") << png.left(png.size() / 2) << "cut.png";
+    const QByteArray jpeg = encode(QImage(300, 300, QImage::Format_RGB32), "JPG");
+    QTest::newRow("jpeg cut short") << jpeg.left(jpeg.size() / 2) << "cut.jpg";
+}
+
+void TestCloudPictures::hostileHeadersGetThePlaceholder()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, name);
+    const qint64 before = server.rssKb();
+    QVERIFY(server.resetPeakRss());
+    const HttpReply thumb = thumbnailOf(content, name);
+    QCOMPARE(thumb.status, 200);
+    // Never pixels the picture did not carry (such as freed server memory).
+    QVERIFY(thumb.body == placeholder);
+    const qint64 growthKb = server.peakRssKb() - before;
+    QVERIFY2(growthKb < 32 * 1024, qPrintable(QString("grew by %1 KiB").arg(growthKb)));
+}
+
+void TestCloudPictures::topDownBmp()
+{
+    // 4 x 4, top half red, bottom half blue, rows stored top first.
+    QByteArray rows;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            rows += y < 2 ? QByteArray::fromHex("0000ff") : QByteArray::fromHex("ff0000");
+    const HttpReply thumb = thumbnailOf(bmp(4, -4, rows), "topdown.bmp");
+    QCOMPARE(thumb.status, 200);
+    QVERIFY(thumb.body != placeholder);
+    QImage image;
+    QVERIFY(image.loadFromData(thumb.body, "PNG"));
+    QCOMPARE(image.pixel(98, 98), qRgb(255, 0, 0));
+    QCOMPARE(image.pixel(98, 101), qRgb(0, 0, 255));
+}
+
+void TestCloudPictures::largeRealPictures_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::newRow("png") << "PNG";
+    QTest::newRow("jpeg") << "JPG";
+}
+
+void TestCloudPictures::largeRealPictures()
+{
+    QFETCH(QString, format);
+    // 7680 x 4320: left half red, right half blue.
+    QImage image(7680, 4320, QImage::Format_RGB32);
+    image.fill(qRgb(220, 20, 20));
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        std::fill(line + image.width() / 2, line + image.width(), qRgb(20, 20, 220));
+    }
+    const QByteArray content = encode(image, qPrintable(format));
+    image = QImage();
+    const qint64 before = server.rssKb();
+    QVERIFY(server.resetPeakRss());
+    const HttpReply thumb = thumbnailOf(content, "large." + format.toLower());
+    QCOMPARE(thumb.status, 200);
+    QImage small;
+    QVERIFY(small.loadFromData(thumb.body, "PNG"));
+    QCOMPARE(small.size(), QSize(200, 200));
+    const QRgb left = small.pixel(20, 100), right = small.pixel(180, 100);
+    QVERIFY(qRed(left) > 180 && qBlue(left) < 60);
+    QVERIFY(qBlue(right) > 180 && qRed(right) < 60);
+    // Decoded in small steps, never whole (33 million pixels would be 130 MB).
+    const qint64 growthKb = server.peakRssKb() - before;
+    QVERIFY2(growthKb < 64 * 1024, qPrintable(QString("grew by %1 KiB").arg(growthKb)));
+}
+
+QTEST_GUILESS_MAIN(TestCloudPictures)
+#include "tst_cloudpictures.moc"
