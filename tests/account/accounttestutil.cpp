@@ -16,6 +16,21 @@
 
 namespace AccountTest {
 
+void prepareProgram()
+{
+    QCoreApplication::setApplicationVersion(QStringLiteral("203"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    AppSettings::setValue(Keys::uuid, QStringLiteral("{0e5c4c1a-1111-2222-3333-444455556666}"));
+}
+
+void startSignedOut()
+{
+    AppSettings::setValue(Keys::token, QString());
+    AppSettings::setValue(Keys::userId, QStringLiteral("0"));
+    AppSettings::setValue(Keys::isAuth, QStringLiteral("0"));
+    AppSettings::setValue(Keys::language, QStringLiteral("en"));
+}
+
 QString Cloud::program() const
 {
     return qEnvironmentVariable("ZORVANE_CLOUD",

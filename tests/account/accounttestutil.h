@@ -19,6 +19,11 @@ class QInputDialog;
 // accounts, a browser stand-in and a hand for real modal dialogs.
 namespace AccountTest {
 
+// Version, installation id and tray-style quitting as the program sets them.
+void prepareProgram();
+// Never signed in, English: where each test starts.
+void startSignedOut();
+
 // A zorvane-cloud on loopback with a data folder of its own; the app's
 // endpoint settings point at it once started.
 class Cloud {

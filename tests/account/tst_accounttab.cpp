@@ -68,23 +68,18 @@ private:
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setApplicationVersion(QStringLiteral("203"));
-        QApplication::setQuitOnLastWindowClosed(false);
+        prepareProgram();
         browser = new FakeBrowser;
         QVERIFY2(cloud.start(), qPrintable(cloud.error()));
         QVERIFY2(cloud.addUser("ann@example.com", "secret1", "Ann"), qPrintable(cloud.error()));
         QVERIFY2(cloud.addUser("bob@example.com", "secret2", "Bob"), qPrintable(cloud.error()));
-        AppSettings::setValue(Keys::uuid, QStringLiteral("{0e5c4c1a-1111-2222-3333-444455556666}"));
     }
 
     void cleanupTestCase() { delete browser; }
 
     void init()
     {
-        AppSettings::setValue(Keys::token, QString());
-        AppSettings::setValue(Keys::userId, QStringLiteral("0"));
-        AppSettings::setValue(Keys::isAuth, QStringLiteral("0"));
-        AppSettings::setValue(Keys::language, QStringLiteral("en"));
+        startSignedOut();
         browser->clear();
     }
 

@@ -9,6 +9,7 @@
 #include "hotkeyservice.h"
 #include "languageswitcher.h"
 #include "qxtglobalshortcut.h"
+#include "selectregion.h"
 #include "settings.h"
 #include "testenv.h"
 #include "trayicon.h"
@@ -20,6 +21,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QtTest>
 
 #define XK_MISCELLANY
@@ -99,6 +101,26 @@ private slots:
         QVERIFY(closeSettings(app));
         QVERIFY(app.hotkeys()->isActive());
         QVERIFY(app.hotkeys()->regionHeld());
+    }
+
+    // Signed-out users are sent to the account tab; nothing opens while a
+    // region is being selected.
+    void openingOnTheAccountTab()
+    {
+        AppComposition app;
+        app.capture()->clickCaptureRegion();
+        QVERIFY(app.capture()->isSelecting());
+        app.windows()->openSettingsOnTab(Settings::AccountTab);
+        QVERIFY(!app.windows()->settings());
+        QVERIFY(app.hotkeys()->isActive());
+        app.capture()->overlay()->close();
+        QVERIFY(TestEnv::waitFor([&] { return !app.capture()->isSelecting(); }));
+
+        app.windows()->openSettingsOnTab(Settings::AccountTab);
+        Settings* window = app.windows()->settings();
+        QVERIFY(window);
+        QCOMPARE(window->findChild<QTabWidget*>(QStringLiteral("tabWidget"))->currentIndex(),
+                 int(Settings::AccountTab));
     }
 
     // A key typed in the window works once it closes; the old one does not.
