@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QLayout>
 #include <QLineEdit>
+#include <QTabBar>
 
 Settings::Settings(QNetworkAccessManager* network, QWidget* parent)
     : QWidget(parent), ui(new Ui::Settings), manager(network)
@@ -136,23 +137,28 @@ void Settings::setCurrentTab(int index)
 
 void Settings::changeTab(int index)
 {
+    QWidget* page = ui->tabWidget->widget(index);
+    if (!page)
+        return;
+    // What the window has around the page: frame, margins, tab bar.
+    const QSize around = size() - page->size();
     // Only the current page counts for the size, so the window fits it.
     for (int i = 0; i < ui->tabWidget->count(); ++i) {
         if (i != index)
             ui->tabWidget->widget(i)->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     }
-    QWidget* page = ui->tabWidget->widget(index);
-    if (!page)
-        return;
     page->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     page->resize(page->minimumSizeHint());
     page->adjustSize();
     // The layouts answer from their caches until told the policies changed.
-    // The window takes its minimum hint: its size hint would be that of the
-    // largest tab again.
     ui->tabWidget->updateGeometry();
     layout()->activate();
-    resize(minimumSizeHint());
+    // The page at its preferred size with every tab title readable; the
+    // window's own size hint would be that of the largest page again.
+    QSize fit = around + page->sizeHint();
+    const int tabs = ui->tabWidget->tabBar()->sizeHint().width() + around.width();
+    fit.setWidth(qMax(fit.width(), tabs));
+    resize(fit.expandedTo(minimumSizeHint()));
 }
 
 void Settings::closeEvent(QCloseEvent* event)

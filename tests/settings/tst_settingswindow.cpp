@@ -13,6 +13,7 @@
 #include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -189,19 +190,28 @@ private slots:
                  QStringLiteral("http://127.0.0.1:1//users/register/"));
     }
 
+    // Each tab gets the window it needs: its page at its preferred size,
+    // every tab title readable.
     void tabsSizeTheWindow()
     {
         Settings window(&network);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* tabs = child<QTabWidget>(&window, "tabWidget");
         QMap<int, QSize> sizes;
         for (int tab : {1, 2, 0, 1}) {
             window.setCurrentTab(tab);
-            QCOMPARE(window.size(), window.minimumSizeHint());
+            QVERIFY(TestEnv::waitFor([&] {
+                QWidget* page = tabs->currentWidget();
+                return page->width() >= page->sizeHint().width() &&
+                       page->height() >= page->sizeHint().height() &&
+                       tabs->tabBar()->width() >= tabs->tabBar()->sizeHint().width();
+            }));
             sizes[tab] = window.size();
         }
         QVERIFY2(sizes[1].height() < sizes[0].height(),
                  qPrintable(QStringLiteral("%1 %2").arg(sizes[1].height()).arg(sizes[0].height())));
+        QVERIFY(sizes[1].width() < sizes[0].width());
         QVERIFY(sizes[2] != sizes[0]);
     }
 
