@@ -12,6 +12,7 @@ class HotkeyService;
 class LanguageSwitcher;
 class NetworkContext;
 class TrayIcon;
+class UpdateService;
 class UploadLauncher;
 class WindowCoordinator;
 
@@ -32,6 +33,7 @@ public:
     LanguageSwitcher* language() const { return languageSwitcher; }
     NetworkContext* network() const { return networkContext; }
     WindowCoordinator* windows() const { return coordinator; }
+    UpdateService* updates() const { return updateService; }
     // The editor window, built on first use.
     Screenshot* editor();
     // The editor window if it was built.
@@ -50,5 +52,6 @@ private:
     HotkeyService* hotkeyService;
     CaptureController* captureController;
     UploadLauncher* uploadLauncher;
+    UpdateService* updateService;
     QPointer<Screenshot> editorWindow;
 };

@@ -5,9 +5,14 @@
 
 #include <QApplication>
 
+// A test build of the next release sets its own.
+#ifndef ZORVANE_APP_VERSION
+#define ZORVANE_APP_VERSION "203"
+#endif
+
 int main(int argc, char* argv[])
 {
-    QCoreApplication::setApplicationVersion(QStringLiteral("203"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZORVANE_APP_VERSION));
     // Grabs and the overlay work in device pixels.
     QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
     // Nothing here draws with OpenGL; without this the first window shown
