@@ -41,6 +41,7 @@ private:
     bool publish204() const
     {
         const QString release = TestEnv::root() + "/release";
+        QDir(release).removeRecursively();
         if (!UpdateFixture::copyFolder(install, release) || !QFile::remove(release + "/zorvane") ||
             !QFile::copy(ZORVANE_RELEASE_204, release + "/zorvane"))
             return false;
@@ -62,8 +63,9 @@ private:
     }
     bool openCheckUpdates()
     {
-        // "&Check updates" is the fourth entry with the mnemonic C.
-        return s->chooseFromTrayMenu({"c", "c", "c", "c", "Return"});
+        // Up from the bottom: "&Quit", then "&Check updates" ("&Settings",
+        // disabled until its window exists, is passed over).
+        return s->chooseFromTrayMenu({"Up", "Up", "Return"});
     }
     static QStringList leftoverFolders()
     {
@@ -74,6 +76,8 @@ private slots:
     void init()
     {
         s = std::make_unique<E2eSession>();
+        // A cloud of its own: no release, key or request of another test.
+        QDir(s->serverDataDir()).removeRecursively();
         QVERIFY(s->startServer());
         install = TestEnv::root() + "/installed";
         QDir(install).removeRecursively();
