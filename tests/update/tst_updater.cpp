@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -38,6 +39,26 @@ struct Outcome {
 
 const QList<Entry> release = {{"zorvane", "#!/bin/sh\necho 204\n", true, false},
                               {"languages/English.en.qm", "new qm", false, false}};
+
+// Clicks a button of the watched window once it is shown.
+class ClickWhenShown : public QObject {
+public:
+    explicit ClickWhenShown(QPushButton* button) : button(button) {}
+    bool clicked = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && !clicked) {
+            clicked = true;
+            QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPushButton* button;
+};
 
 } // namespace
 
@@ -325,6 +346,29 @@ private slots:
         QVERIFY(!out.sawWindow);
         QVERIFY(out.program.isEmpty());
         QCOMPARE(archiveRequests(), downloads);
+        QCOMPARE(UpdateFixture::tree(temp()), tempBefore);
+    }
+
+    void cancelDuringDownloadLeavesNothing()
+    {
+        QVERIFY(publish(release));
+        const auto tempBefore = UpdateFixture::tree(temp());
+        bool launched = false;
+        Dialogs::setResponder([](const DialogRequest&) { return int(QMessageBox::Yes); });
+        QPointer<Updater> updater = new Updater(&network, false);
+        updater->setInstallationDir(install);
+        updater->setLauncher([&](const QString&, const QStringList&) { return launched = true; });
+        // Cancel is pressed as soon as the progress window shows, before
+        // the download can end.
+        auto* cancel = updater->findChild<QPushButton*>("cancelButton");
+        QVERIFY(cancel);
+        ClickWhenShown clicker(cancel);
+        updater->installEventFilter(&clicker);
+        updater->checkForUpdate();
+        QVERIFY(TestEnv::waitFor([&] { return updater.isNull(); }, 10000));
+        QVERIFY(clicker.clicked);
+        Dialogs::setResponder(nullptr);
+        QVERIFY(!launched);
         QCOMPARE(UpdateFixture::tree(temp()), tempBefore);
     }
 
