@@ -166,6 +166,13 @@ private slots:
         QVERIFY(s->waitForWindowGone(box));
         QCOMPARE(requestsFor("update.json"), 2);
         QCOMPARE(requestsFor("update.zip"), 0);
+        // The check asked for from the menu is reported.
+        QVERIFY(TestEnv::waitFor(
+            [&] {
+                int code = -1;
+                return cloud({"hits", "--last", "50"}, &code).contains("manualCheckUpdates");
+            },
+            10000));
         QCOMPARE(UpdateFixture::tree(install), installed);
         QVERIFY(leftoverFolders().isEmpty());
         QCOMPARE(s->app().state(), QProcess::Running);
