@@ -84,12 +84,17 @@ private:
     bool publish(const QList<Entry>& entries, const QString& keyName = "a",
                  const QString& version = "204", bool silent = false)
     {
+        return publishFor(Updater::systemName(), entries, keyName, version, silent);
+    }
+    bool publishFor(const QString& os, const QList<Entry>& entries, const QString& keyName = "a",
+                    const QString& version = "204", bool silent = false)
+    {
         const QString zip = work.filePath("release.zip");
         if (!UpdateFixture::writeZip(zip, entries))
             return false;
         QStringList args{"publish-update",
                          "--os",
-                         Updater::systemName(),
+                         os,
                          "--version",
                          version,
                          "--zip",
@@ -231,6 +236,8 @@ private slots:
                                       << "does not match its published checksum";
         QTest::newRow("signed by another key")
             << "key b" << release << false << refused << "signature is not valid";
+        QTest::newRow("signed for another system")
+            << "other system" << release << false << refused << "meant for another system";
         QTest::newRow("no key configured")
             << "no key" << release << false << refused << "no update key is configured";
         QTest::newRow("archive larger than published")
@@ -270,6 +277,14 @@ private slots:
             AppSettings::setValue(Keys::updatePublicKey, QString());
         } else if (change.startsWith("size ")) {
             editManifest("size", QString::number(size + change.mid(5).toInt()));
+        } else if (change == "other system") {
+            // Another system's signed release, served where ours belongs.
+            QVERIFY(publishFor("other-os", entries));
+            for (const QString name : {"update.json", "update.zip"}) {
+                QFile::remove(updatesDir() + "/" + name);
+                QVERIFY(QFile::copy(server.dataDir() + "/updates/other-os/" + name,
+                                    updatesDir() + "/" + name));
+            }
         } else if (change == "remove archive") {
             QVERIFY(QFile::remove(archive));
         }
