@@ -12,6 +12,7 @@
 #include "platform.h"
 #include "screenshot.h"
 #include "trayicon.h"
+#include "updateservice.h"
 #include "uploadlauncher.h"
 #include "windowcoordinator.h"
 
@@ -69,6 +70,13 @@ AppComposition::AppComposition(QObject* parent) : QObject(parent)
     connectAnalytics(hotkeyService);
     connectAnalytics(captureController);
     analyticsSender->start();
+
+    updateService = new UpdateService(networkContext->manager(), this);
+    connect(trayIcon, &TrayIcon::checkUpdatesRequested, updateService,
+            &UpdateService::checkUpdates);
+    connectAnalytics(updateService);
+    trayIcon->setCheckUpdatesEnabled(true);
+    updateService->start();
 }
 
 AppComposition::~AppComposition()
