@@ -85,7 +85,7 @@ int main(int argc, char* argv[])
             QImageWriter(&buffer, "png").write(picture.image);
         });
         std::printf("%s: Qt writer %.1f ms, %d bytes\n", picture.name, qtMs, qtBytes.size());
-        for (int level : {0, 1, 3, 6}) {
+        for (int level : {1, 2, 3, 4}) {
             QByteArray ours;
             const double ms = medianMs([&] { ours = PngEncoder(level).encode(picture.image); });
             QImage back;

@@ -40,36 +40,57 @@ inline int paeth(int a, int b, int c)
     return pb <= pc ? b : c;
 }
 
-// Filters one row into out (filter byte first), choosing the filter with
-// the smallest sum of absolute values, as the reference encoder does.
-void filterRow(const uchar* row, const uchar* prev, int bytes, int bpp, uchar* out,
-               std::vector<uchar>& scratch)
+inline unsigned magnitude(uchar v)
 {
-    scratch.resize(size_t(bytes) * 4);
-    uchar* sub = scratch.data();
-    uchar* up = sub + bytes;
-    uchar* avg = up + bytes;
-    uchar* pth = avg + bytes;
-    unsigned long sums[5] = {0, 0, 0, 0, 0};
+    return v < 128 ? v : 256u - v;
+}
+
+// Filters one row into out (filter byte first). The filter is the one with
+// the smallest sum of absolute values among none, Sub, Up and Paeth (the
+// reference encoder's choice, less Average, which seldom wins): one pass
+// adds the sums up, a second writes the chosen filter.
+void filterRow(const uchar* row, const uchar* prev, int bytes, int bpp, uchar* out)
+{
+    unsigned long none = 0, sub = 0, up = 0, pth = 0;
     for (int i = 0; i < bytes; ++i) {
         const int x = row[i];
         const int a = i >= bpp ? row[i - bpp] : 0;
         const int b = prev ? prev[i] : 0;
         const int c = (prev && i >= bpp) ? prev[i - bpp] : 0;
-        sub[i] = uchar(x - a);
-        up[i] = uchar(x - b);
-        avg[i] = uchar(x - ((a + b) >> 1));
-        pth[i] = uchar(x - paeth(a, b, c));
-        sums[0] += x < 128 ? x : 256 - x;
-        sums[1] += sub[i] < 128 ? sub[i] : 256 - sub[i];
-        sums[2] += up[i] < 128 ? up[i] : 256 - up[i];
-        sums[3] += avg[i] < 128 ? avg[i] : 256 - avg[i];
-        sums[4] += pth[i] < 128 ? pth[i] : 256 - pth[i];
+        none += magnitude(uchar(x));
+        sub += magnitude(uchar(x - a));
+        up += magnitude(uchar(x - b));
+        pth += magnitude(uchar(x - paeth(a, b, c)));
     }
-    const int best = int(std::min_element(sums, sums + 5) - sums);
-    out[0] = uchar(best);
-    const uchar* chosen = best == 0 ? row : scratch.data() + size_t(best - 1) * bytes;
-    std::copy(chosen, chosen + bytes, out + 1);
+    int filter = 0;
+    unsigned long best = none;
+    if (sub < best)
+        best = sub, filter = 1;
+    if (up < best)
+        best = up, filter = 2;
+    if (pth < best)
+        filter = 4;
+    out[0] = uchar(filter);
+    uchar* to = out + 1;
+    for (int i = 0; i < bytes; ++i) {
+        const int x = row[i];
+        const int a = i >= bpp ? row[i - bpp] : 0;
+        const int b = prev ? prev[i] : 0;
+        switch (filter) {
+        case 0:
+            to[i] = uchar(x);
+            break;
+        case 1:
+            to[i] = uchar(x - a);
+            break;
+        case 2:
+            to[i] = uchar(x - b);
+            break;
+        default:
+            to[i] = uchar(x - paeth(a, b, (prev && i >= bpp) ? prev[i - bpp] : 0));
+            break;
+        }
+    }
 }
 
 struct Band {
@@ -85,11 +106,10 @@ void filterBand(const QImage& image, int bpp, Band& band)
 {
     const int bytes = image.width() * bpp;
     band.filtered.resize((band.endRow - band.firstRow) * (bytes + 1));
-    std::vector<uchar> scratch;
     uchar* out = reinterpret_cast<uchar*>(band.filtered.data());
     for (int y = band.firstRow; y < band.endRow; ++y, out += bytes + 1)
         filterRow(image.constScanLine(y), y > 0 ? image.constScanLine(y - 1) : nullptr, bytes, bpp,
-                  out, scratch);
+                  out);
 }
 
 void compressBand(Band& band, const QByteArray* before, bool last, int level)

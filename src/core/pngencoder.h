@@ -14,7 +14,9 @@ class QIODevice;
 class PngEncoder {
 public:
     // zlib level; 0 stores, 9 packs hardest.
-    explicit PngEncoder(int level = 4) : level(level) {}
+    // Level 3 writes a 4K screenshot in well under half the time of the
+    // usual level 6 for files a few per cent larger (bench/editor/png_bench).
+    explicit PngEncoder(int level = 3) : level(level) {}
 
     QByteArray encode(const QImage& image) const;
     // False when the image is null or the device refuses the bytes.
