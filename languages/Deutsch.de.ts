@@ -438,6 +438,84 @@ Fehler: </translation>
     </message>
 </context>
 <context>
+    <name>UpdateVerifier</name>
+    <message>
+        <source>no update key is configured</source>
+        <translation>es ist kein Update-Schlüssel eingerichtet</translation>
+    </message>
+    <message>
+        <source>the configured update key is not a valid key</source>
+        <translation>der eingerichtete Update-Schlüssel ist ungültig</translation>
+    </message>
+    <message>
+        <source>the update description is incomplete</source>
+        <translation>die Update-Beschreibung ist unvollständig</translation>
+    </message>
+    <message>
+        <source>the update is meant for another system (%1)</source>
+        <translation>das Update ist für ein anderes System bestimmt (%1)</translation>
+    </message>
+    <message>
+        <source>its signature is not valid for the update key</source>
+        <translation>seine Signatur passt nicht zum Update-Schlüssel</translation>
+    </message>
+    <message>
+        <source>the downloaded archive does not have the published size</source>
+        <translation>das heruntergeladene Archiv hat nicht die veröffentlichte Größe</translation>
+    </message>
+    <message>
+        <source>the downloaded archive does not match its published checksum</source>
+        <translation>das heruntergeladene Archiv passt nicht zu seiner veröffentlichten Prüfsumme</translation>
+    </message>
+</context>
+<context>
+    <name>Updater</name>
+    <message>
+        <source>Check updates...</source>
+        <translation>Nach Updates suchen...</translation>
+    </message>
+    <message>
+        <source>Downloading progress...</source>
+        <translation>Download läuft...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Zorvane update</source>
+        <translation>Zorvane-Update</translation>
+    </message>
+    <message>
+        <source>You have the latest version</source>
+        <translation>Sie haben die neueste Version</translation>
+    </message>
+    <message>
+        <source>Zorvane has new version!</source>
+        <translation>Es gibt eine neue Version von Zorvane!</translation>
+    </message>
+    <message>
+        <source>We have new version, download and update it now? Update will be apply automaticly.</source>
+        <translation>Es gibt eine neue Version. Jetzt herunterladen und aktualisieren? Das Update wird automatisch installiert.</translation>
+    </message>
+    <message>
+        <source>A new version of Zorvane is out, but it cannot be installed here: you may not write to the folder Zorvane is installed in (%1). Download the new version from &lt;a href=&apos;%2&apos;&gt;%2&lt;/a&gt;.</source>
+        <translation>Eine neue Version von Zorvane ist erschienen, kann hier aber nicht installiert werden: Sie dürfen nicht in den Ordner schreiben, in dem Zorvane installiert ist (%1). Laden Sie die neue Version von &lt;a href=&apos;%2&apos;&gt;%2&lt;/a&gt; herunter.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t download the update file: %1</source>
+        <translation>Die Update-Datei kann nicht heruntergeladen werden: %1</translation>
+    </message>
+    <message>
+        <source>The update was refused and nothing was installed: %1.</source>
+        <translation>Das Update wurde abgelehnt, es wurde nichts installiert: %1.</translation>
+    </message>
+    <message>
+        <source>the archive holds an entry that points outside its folder (%1)</source>
+        <translation>das Archiv enthält einen Eintrag, der aus seinem Ordner hinausführt (%1)</translation>
+    </message>
+</context>
+<context>
     <name>UploadProgress</name>
     <message>
         <source>Form</source>

@@ -438,6 +438,84 @@ Error: </translation>
     </message>
 </context>
 <context>
+    <name>UpdateVerifier</name>
+    <message>
+        <source>no update key is configured</source>
+        <translation>no update key is configured</translation>
+    </message>
+    <message>
+        <source>the configured update key is not a valid key</source>
+        <translation>the configured update key is not a valid key</translation>
+    </message>
+    <message>
+        <source>the update description is incomplete</source>
+        <translation>the update description is incomplete</translation>
+    </message>
+    <message>
+        <source>the update is meant for another system (%1)</source>
+        <translation>the update is meant for another system (%1)</translation>
+    </message>
+    <message>
+        <source>its signature is not valid for the update key</source>
+        <translation>its signature is not valid for the update key</translation>
+    </message>
+    <message>
+        <source>the downloaded archive does not have the published size</source>
+        <translation>the downloaded archive does not have the published size</translation>
+    </message>
+    <message>
+        <source>the downloaded archive does not match its published checksum</source>
+        <translation>the downloaded archive does not match its published checksum</translation>
+    </message>
+</context>
+<context>
+    <name>Updater</name>
+    <message>
+        <source>Check updates...</source>
+        <translation>Check updates...</translation>
+    </message>
+    <message>
+        <source>Downloading progress...</source>
+        <translation>Downloading progress...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Zorvane update</source>
+        <translation>Zorvane update</translation>
+    </message>
+    <message>
+        <source>You have the latest version</source>
+        <translation>You have the latest version</translation>
+    </message>
+    <message>
+        <source>Zorvane has new version!</source>
+        <translation>Zorvane has new version!</translation>
+    </message>
+    <message>
+        <source>We have new version, download and update it now? Update will be apply automaticly.</source>
+        <translation>We have new version, download and update it now? Update will be apply automaticly.</translation>
+    </message>
+    <message>
+        <source>A new version of Zorvane is out, but it cannot be installed here: you may not write to the folder Zorvane is installed in (%1). Download the new version from &lt;a href=&apos;%2&apos;&gt;%2&lt;/a&gt;.</source>
+        <translation>A new version of Zorvane is out, but it cannot be installed here: you may not write to the folder Zorvane is installed in (%1). Download the new version from &lt;a href=&apos;%2&apos;&gt;%2&lt;/a&gt;.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t download the update file: %1</source>
+        <translation>Can&apos;t download the update file: %1</translation>
+    </message>
+    <message>
+        <source>The update was refused and nothing was installed: %1.</source>
+        <translation>The update was refused and nothing was installed: %1.</translation>
+    </message>
+    <message>
+        <source>the archive holds an entry that points outside its folder (%1)</source>
+        <translation>the archive holds an entry that points outside its folder (%1)</translation>
+    </message>
+</context>
+<context>
     <name>UploadProgress</name>
     <message>
         <source>Form</source>

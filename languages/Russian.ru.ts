@@ -438,6 +438,84 @@ Error: </source>
     </message>
 </context>
 <context>
+    <name>UpdateVerifier</name>
+    <message>
+        <source>no update key is configured</source>
+        <translation>ключ обновлений не настроен</translation>
+    </message>
+    <message>
+        <source>the configured update key is not a valid key</source>
+        <translation>настроенный ключ обновлений недействителен</translation>
+    </message>
+    <message>
+        <source>the update description is incomplete</source>
+        <translation>описание обновления неполное</translation>
+    </message>
+    <message>
+        <source>the update is meant for another system (%1)</source>
+        <translation>обновление предназначено для другой системы (%1)</translation>
+    </message>
+    <message>
+        <source>its signature is not valid for the update key</source>
+        <translation>его подпись не соответствует ключу обновлений</translation>
+    </message>
+    <message>
+        <source>the downloaded archive does not have the published size</source>
+        <translation>размер загруженного архива не совпадает с опубликованным</translation>
+    </message>
+    <message>
+        <source>the downloaded archive does not match its published checksum</source>
+        <translation>загруженный архив не совпадает с опубликованной контрольной суммой</translation>
+    </message>
+</context>
+<context>
+    <name>Updater</name>
+    <message>
+        <source>Check updates...</source>
+        <translation>Проверка обновлений...</translation>
+    </message>
+    <message>
+        <source>Downloading progress...</source>
+        <translation>Загрузка...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Zorvane update</source>
+        <translation>Обновление Zorvane</translation>
+    </message>
+    <message>
+        <source>You have the latest version</source>
+        <translation>У вас последняя версия</translation>
+    </message>
+    <message>
+        <source>Zorvane has new version!</source>
+        <translation>Вышла новая версия Zorvane!</translation>
+    </message>
+    <message>
+        <source>We have new version, download and update it now? Update will be apply automaticly.</source>
+        <translation>Вышла новая версия. Скачать и обновить сейчас? Обновление установится автоматически.</translation>
+    </message>
+    <message>
+        <source>A new version of Zorvane is out, but it cannot be installed here: you may not write to the folder Zorvane is installed in (%1). Download the new version from &lt;a href=&apos;%2&apos;&gt;%2&lt;/a&gt;.</source>
+        <translation>Вышла новая версия Zorvane, но установить её здесь нельзя: у вас нет права записи в папку, где установлен Zorvane (%1). Скачайте новую версию с &lt;a href=&apos;%2&apos;&gt;%2&lt;/a&gt;.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t download the update file: %1</source>
+        <translation>Не удалось загрузить файл обновления: %1</translation>
+    </message>
+    <message>
+        <source>The update was refused and nothing was installed: %1.</source>
+        <translation>Обновление отклонено, ничего не установлено: %1.</translation>
+    </message>
+    <message>
+        <source>the archive holds an entry that points outside its folder (%1)</source>
+        <translation>в архиве есть запись, ведущая за пределы его папки (%1)</translation>
+    </message>
+</context>
+<context>
     <name>UploadProgress</name>
     <message>
         <source>Form</source>

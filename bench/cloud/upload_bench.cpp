@@ -8,6 +8,7 @@
 //   upload_bench <zorvane-cloud> [runs]   (needs an X display: see upload.sh)
 #include "appcomposition.h"
 #include "appsettings.h"
+#include "benchpictures.h"
 #include "capturecontroller.h"
 #include "cloudserverprocess.h"
 #include "dialogs.h"
@@ -149,27 +150,6 @@ double curlUpload(const QString& path, const QUrl& url)
     return curl.readAllStandardOutput().contains("\"success\":\"true\"") ? ms : -1;
 }
 
-QPixmap screenshotLike(int w, int h)
-{
-    QPixmap pixmap(w, h);
-    QPainter p(&pixmap);
-    QLinearGradient sky(0, 0, w, h);
-    sky.setColorAt(0, QColor(32, 64, 128));
-    sky.setColorAt(1, QColor(200, 220, 240));
-    p.fillRect(pixmap.rect(), sky);
-    QRandomGenerator random(3);
-    for (int i = 0; i < 40; ++i) {
-        const QRect window(random.bounded(w - 600), random.bounded(h - 400), 600, 400);
-        p.fillRect(window, QColor::fromRgb(random.generate() | 0xff000000));
-        p.setPen(Qt::black);
-        for (int line = 0; line < 18; ++line)
-            p.drawText(
-                window.adjusted(10, 10 + line * 20, -10, 0),
-                QStringLiteral("Line %1 of window %2: some text as on a screen").arg(line).arg(i));
-    }
-    return pixmap;
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -241,7 +221,7 @@ int main(int argc, char* argv[])
                 *std::max_element(growth.begin(), growth.end()));
 
     // Editor screenshot: upload button to link on the clipboard.
-    const QPixmap shot = screenshotLike(3840, 2160);
+    const QPixmap shot = QPixmap::fromImage(BenchPictures::screenLike(3840, 2160));
     QList<double> encodeMs, transferMs;
     qint64 pngBytes = 0;
     for (int i = 0; i < runs + 1; ++i) {

@@ -13,6 +13,7 @@
 #include "screenshot.h"
 #include "settings.h"
 #include "trayicon.h"
+#include "updateservice.h"
 #include "uploadlauncher.h"
 #include "windowcoordinator.h"
 
@@ -73,6 +74,13 @@ AppComposition::AppComposition(QObject* parent) : QObject(parent)
     connectAnalytics(captureController);
     connectAnalytics(coordinator);
     analyticsSender->start();
+
+    updateService = new UpdateService(networkContext->manager(), this);
+    connect(trayIcon, &TrayIcon::checkUpdatesRequested, updateService,
+            &UpdateService::checkUpdates);
+    connectAnalytics(updateService);
+    trayIcon->setCheckUpdatesEnabled(true);
+    updateService->start();
 }
 
 AppComposition::~AppComposition()

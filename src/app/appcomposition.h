@@ -13,6 +13,7 @@ class InstanceChannel;
 class LanguageSwitcher;
 class NetworkContext;
 class TrayIcon;
+class UpdateService;
 class UploadLauncher;
 class WindowCoordinator;
 
@@ -33,6 +34,7 @@ public:
     LanguageSwitcher* language() const { return languageSwitcher; }
     NetworkContext* network() const { return networkContext; }
     WindowCoordinator* windows() const { return coordinator; }
+    UpdateService* updates() const { return updateService; }
     // The editor window, built on first use.
     Screenshot* editor();
     // The editor window if it was built.
@@ -53,5 +55,6 @@ private:
     CaptureController* captureController;
     UploadLauncher* uploadLauncher;
     InstanceChannel* instanceChannel;
+    UpdateService* updateService;
     QPointer<Screenshot> editorWindow;
 };

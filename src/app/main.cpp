@@ -9,9 +9,14 @@
 #include <QApplication>
 #include <QTimer>
 
+// A test build of the next release sets its own.
+#ifndef ZORVANE_APP_VERSION
+#define ZORVANE_APP_VERSION "203"
+#endif
+
 int main(int argc, char* argv[])
 {
-    QCoreApplication::setApplicationVersion(QStringLiteral("203"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZORVANE_APP_VERSION));
     // Grabs, the overlay and the editor work in device pixels, also where
     // the user asked Qt for a scale factor.
     QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling);

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "exportfiles.h"
 
+#include "pngencoder.h"
+
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QPixmap>
 #include <QSaveFile>
 
@@ -58,10 +59,10 @@ bool ExportFiles::savePng(const QPixmap& picture, const QString& path, bool owne
         return fail(file.errorString());
     if (ownerOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return fail(file.errorString());
-    QImageWriter writer(&file, "png");
-    if (!writer.write(picture.toImage())) {
+    if (!PngEncoder().write(picture.toImage(), &file)) {
+        const QString reason = file.errorString();
         file.cancelWriting();
-        return fail(writer.errorString());
+        return fail(reason);
     }
     if (!file.commit())
         return fail(file.errorString());

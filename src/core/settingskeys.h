@@ -4,6 +4,10 @@
 #include <QString>
 #include <QVariant>
 
+#ifndef ZORVANE_UPDATE_PUBLIC_KEY
+#define ZORVANE_UPDATE_PUBLIC_KEY ""
+#endif
+
 // Every key of the settings store with its default. Readers use these
 // instead of literals so a key and its default are written once.
 struct SettingKey {
@@ -40,6 +44,10 @@ inline const SettingKey pushUrl{"push_url", QVariant::String, "http://127.0.0.1:
 inline const SettingKey brokerUrl{"broker_url", QVariant::String, "http://127.0.0.1:8765/"};
 inline const SettingKey analyticsUrl{"analytics_url", QVariant::String,
                                      "http://127.0.0.1:8765/collect"};
+// Base64 of the raw 32-byte Ed25519 public key that signs updates; the
+// default is chosen when the program is built.
+inline const SettingKey updatePublicKey{"update_public_key", QVariant::String,
+                                        ZORVANE_UPDATE_PUBLIC_KEY};
 // Analytics property id sent with every hit.
 inline const SettingKey analyticsTrackingId{"analytics_tid", QVariant::String, "UA-20260101-1"};
 } // namespace Keys

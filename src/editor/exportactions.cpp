@@ -4,6 +4,8 @@
 #include "appsettings.h"
 #include "dialogs.h"
 #include "exportfiles.h"
+#include "pngencoder.h"
+#include "pngmimedata.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -44,7 +46,8 @@ void ExportActions::warn(const QString& title, const QString& message)
 
 void ExportActions::copy(const QPixmap& picture)
 {
-    QApplication::clipboard()->setPixmap(picture, QClipboard::Clipboard);
+    QApplication::clipboard()->setMimeData(new PngMimeData(picture.toImage()),
+                                           QClipboard::Clipboard);
 }
 
 bool ExportActions::save(const QPixmap& picture)
@@ -113,16 +116,16 @@ QString ExportActions::writeTemporaryPng(const QPixmap& picture)
     // relative name would then land in the current folder.
     const QString folder = QDir::tempPath();
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        warn(title, failed.arg(native(qEnvironmentVariable("TMPDIR")),
-                               QCoreApplication::translate("Screenshot",
-                                                           "The folder does not exist.")));
+        warn(title,
+             failed.arg(native(qEnvironmentVariable("TMPDIR")),
+                        QCoreApplication::translate("Screenshot", "The folder does not exist.")));
         return {};
     }
     // A fresh file of its own for every upload, so that two uploads can
     // never send each other's picture; QTemporaryFile creates it 0600.
     QTemporaryFile file(folder + QStringLiteral("/screenshot_XXXXXX.png"));
     file.setAutoRemove(false);
-    bool saved = file.open() && picture.save(&file, "PNG");
+    bool saved = file.open() && PngEncoder().write(picture.toImage(), &file);
     saved = file.flush() && saved;
     const QString reason = file.errorString();
     const QString path = file.fileName();

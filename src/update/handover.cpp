@@ -72,7 +72,7 @@ StartMode parseStartMode(const QStringList& args)
     return mode;
 }
 
-bool copyRecursively(const QString& source, const QString& target)
+bool copyRecursively(const QString& source, const QString& target, const QStringList& skipNames)
 {
     const QFileInfo info(source);
     if (!info.isDir())
@@ -83,9 +83,12 @@ bool copyRecursively(const QString& source, const QString& target)
     bool ok = true;
     const QStringList entries = QDir(source).entryList(QDir::Files | QDir::Dirs | QDir::Hidden |
                                                        QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& name : entries)
+    for (const QString& name : entries) {
+        if (skipNames.contains(name))
+            continue;
         ok = copyRecursively(source + QLatin1Char('/') + name, target + QLatin1Char('/') + name) &&
              ok;
+    }
     return ok;
 }
 
@@ -115,7 +118,8 @@ int run(const QString& source, const QString& target, int settleMs)
     }
     if (settleMs > 0)
         QThread::msleep(static_cast<unsigned long>(settleMs));
-    const bool ok = copyRecursively(source, target);
+    // The marker belongs to the extraction folder, not to the installation.
+    const bool ok = copyRecursively(source, target, {QLatin1String(extractionMarker)});
     QProcess::startDetached(
         target + QLatin1Char('/') + QLatin1String(executableName),
         {ok ? QStringLiteral("update_completed") : QStringLiteral("update_failed")});

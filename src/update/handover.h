@@ -17,8 +17,10 @@ StartMode parseStartMode(const QStringList& args);
 // Copies a file or a directory tree over target; true only if every file
 // copy succeeded. Files only present in target stay. Each file is written
 // beside its old version under a temporary name and renamed over it, so a
-// failed copy leaves the old file as it was.
-bool copyRecursively(const QString& source, const QString& target);
+// failed copy leaves the old file as it was. Entries of source named in
+// skipNames (its top level only) are not copied.
+bool copyRecursively(const QString& source, const QString& target,
+                     const QStringList& skipNames = {});
 
 namespace Handover {
 // Name of the marker the updater writes into its extraction folder. The

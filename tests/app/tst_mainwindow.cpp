@@ -13,16 +13,26 @@
 #include "trayicon.h"
 
 #include <QMenu>
-#include <QTcpServer>
 #include <QProcess>
 #include <QScreen>
 #include <QSysInfo>
+#include <QTcpServer>
 #include <QtTest>
 
 class TestMainWindow : public QObject {
     Q_OBJECT
 private:
     HttpRecorder* recorder = nullptr;
+
+    // The analytics hits among the recorded requests.
+    QList<HttpRecorder::Request> hits() const
+    {
+        QList<HttpRecorder::Request> out;
+        for (const auto& r : recorder->requests())
+            if (r.target == "/collect")
+                out << r;
+        return out;
+    }
 
 private slots:
     void initTestCase()
@@ -43,9 +53,10 @@ private slots:
             QCOMPARE(first.size(), 38);
             QVERIFY(first.startsWith('{') && first.endsWith('}'));
 
-            // The start-up hit leaves at once and carries no event.
-            QVERIFY(recorder->waitForRequests(1));
-            const auto& hit = recorder->requests().at(0);
+            // The start-up hit leaves at once and carries no event (the
+            // update check at start-up goes to the same recorder).
+            QVERIFY(TestEnv::waitFor([&] { return hits().size() >= 1; }, 10000));
+            const auto hit = hits().at(0);
             QCOMPARE(hit.method, QByteArray("POST"));
             QCOMPARE(hit.target, QByteArray("/collect"));
             QCOMPARE(hit.header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
@@ -53,9 +64,8 @@ private slots:
 
             app.analytics()->requestAnalyticsView(
                 QStringLiteral("ec=CaptureAction&ea=CaptureRegion"));
-            QVERIFY(recorder->waitForRequests(2));
-            QCOMPARE(recorder->requests().at(1).body,
-                     expectedHit(first, "ec=CaptureAction&ea=CaptureRegion"));
+            QVERIFY(TestEnv::waitFor([&] { return hits().size() >= 2; }, 10000));
+            QCOMPARE(hits().at(1).body, expectedHit(first, "ec=CaptureAction&ea=CaptureRegion"));
         }
         AppComposition again;
         QCOMPARE(AppSettings::text(Keys::uuid), first);
@@ -92,13 +102,15 @@ private slots:
 
     void trayShowsWhetherTheCloudAnswers()
     {
-        // A port nothing listens on: the start-up hit cannot connect.
+        // A port nothing listens on: the start-up hit and update check
+        // cannot connect.
         QTcpServer closed;
         QVERIFY(closed.listen(QHostAddress::LocalHost));
         const quint16 port = closed.serverPort();
         closed.close();
         AppSettings::setValue(Keys::analyticsUrl,
                               QStringLiteral("http://127.0.0.1:%1/collect").arg(port));
+        AppSettings::setValue(Keys::siteUrl, QStringLiteral("http://127.0.0.1:%1/").arg(port));
         AppComposition app;
         QSystemTrayIcon* icon = app.tray()->systemTrayIcon();
         auto shows = [icon](const char* resource) {

@@ -98,8 +98,13 @@ private slots:
         window.show();
         const QPixmap shot = picture(Qt::magenta);
         window.document()->screenImage = shot;
-        recorder->setResponse(
-            {200, "application/json", "{\"success\":\"true\",\"fileurl\":\"http://l/ed\"}"});
+        // Judged when the upload arrives: a confirmed upload deletes it.
+        bool writtenWhenSent = false;
+        recorder->setHandler([&](const HttpRecorder::Request& r) -> HttpRecorder::Response {
+            if (r.target.startsWith("/api/upload.php"))
+                writtenWhenSent = QFile::exists(QDir::tempPath() + '/' + parseUpload(r.body).name);
+            return {200, "application/json", "{\"success\":\"true\",\"fileurl\":\"http://l/ed\"}"};
+        });
 
         clickUpload(window);
         QVERIFY(!window.isVisible());
@@ -128,6 +133,7 @@ private slots:
         QCOMPARE(received.convertToFormat(QImage::Format_RGB32),
                  shot.toImage().convertToFormat(QImage::Format_RGB32));
         QCOMPARE(QFileInfo(temporary).fileName(), QString::fromUtf8(sent.name));
+        QVERIFY(writtenWhenSent);
 
         QVERIFY(waitForHit("ec=EditorButtons&ea=Upload"));
         QVERIFY(waitForReplyHandled(box));

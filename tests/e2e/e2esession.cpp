@@ -182,9 +182,18 @@ void E2eSession::writeSettings(const QVariantMap& extra)
     settings.sync();
 }
 
+void E2eSession::setAppCommand(const QString& program, const QStringList& leadingArgs)
+{
+    app_program = program;
+    app_leading_args = leadingArgs;
+}
+
 bool E2eSession::startApp(const QStringList& args)
 {
-    app_process.start(TestEnv::binDir() + QStringLiteral("/zorvane"), args);
+    if (app_program.isEmpty())
+        app_process.start(TestEnv::binDir() + QStringLiteral("/zorvane"), args);
+    else
+        app_process.start(app_program, app_leading_args + args);
     if (!app_process.waitForStarted(10000))
         return false;
     // The tray host embeds the icon a moment after start and may still move

@@ -52,6 +52,9 @@ public:
     QString settingsPath() const;
     // Starts zorvane with args and waits for its tray icon.
     bool startApp(const QStringList& args = {});
+    // Another command for startApp, e.g. an installed copy: program, then
+    // leadingArgs, then startApp's args.
+    void setAppCommand(const QString& program, const QStringList& leadingArgs = {});
     QProcess& app() { return app_process; }
     // Waits for the application to end by itself.
     bool waitForAppExit(int timeoutMs);
@@ -124,6 +127,8 @@ private:
 
     CloudServerProcess server_process;
     QProcess app_process;
+    QString app_program;
+    QStringList app_leading_args;
     QUrl server_url;
     QRect tray_icon;
     QString work_dir;

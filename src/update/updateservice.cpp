@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "updateservice.h"
+
+#include "updater.h"
+
+#include <QTimer>
+
+UpdateService::UpdateService(QNetworkAccessManager* network, QObject* parent)
+    : QObject(parent), network(network), updateTimer(new QTimer(this))
+{
+    updateTimer->setInterval(intervalMs);
+    connect(updateTimer, &QTimer::timeout, this, &UpdateService::checkUpdatesSilent);
+}
+
+void UpdateService::start()
+{
+    updateTimer->start();
+    checkUpdatesSilent();
+}
+
+void UpdateService::checkUpdates()
+{
+    check(false);
+    emit analyticsEvent(QStringLiteral("ec=Actions&ea=manualCheckUpdates"));
+}
+
+void UpdateService::checkUpdatesSilent()
+{
+    check(true);
+}
+
+void UpdateService::check(bool silent)
+{
+    auto* updater = new Updater(network, silent);
+    updater->checkForUpdate();
+}

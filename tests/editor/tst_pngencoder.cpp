@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// PNG files from PngEncoder read back with the pixels they were made from,
+// whatever the picture: photo-like noise, flat interface colours, alpha,
+// a single pixel, a 4K screen split into bands.
+#include "pngencoder.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QtTest>
+
+class TestPngEncoder : public QObject {
+    Q_OBJECT
+private slots:
+    void roundTrip_data()
+    {
+        QTest::addColumn<QImage>("picture");
+        QImage photo(640, 480, QImage::Format_RGB32);
+        QRandomGenerator random(11);
+        for (int y = 0; y < photo.height(); ++y)
+            for (int x = 0; x < photo.width(); ++x)
+                photo.setPixel(x, y, 0xff000000 | random.generate());
+        QTest::newRow("photo-like") << photo;
+
+        QImage flat(800, 600, QImage::Format_RGB32);
+        flat.fill(QColor(83, 83, 83));
+        {
+            QPainter p(&flat);
+            p.fillRect(40, 40, 300, 200, Qt::white);
+            p.setPen(Qt::black);
+            p.drawText(60, 80, QStringLiteral("A flat interface with some text"));
+        }
+        QTest::newRow("flat interface") << flat;
+
+        QImage alpha(300, 200, QImage::Format_ARGB32);
+        for (int y = 0; y < alpha.height(); ++y)
+            for (int x = 0; x < alpha.width(); ++x)
+                alpha.setPixel(x, y, qRgba(x % 256, y % 256, (x * y) % 256, (x + y) % 256));
+        QTest::newRow("with alpha") << alpha;
+
+        QImage premultiplied = alpha.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QTest::newRow("premultiplied alpha") << premultiplied;
+
+        QImage one(1, 1, QImage::Format_RGB32);
+        one.fill(QColor(12, 34, 56));
+        QTest::newRow("1 x 1") << one;
+
+        QImage big(3840, 2160, QImage::Format_RGB32);
+        for (int y = 0; y < big.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(big.scanLine(y));
+            for (int x = 0; x < big.width(); ++x)
+                row[x] = qRgb((x * 7) & 255, (y * 3) & 255, (x ^ y) & 255);
+        }
+        QTest::newRow("4K in bands") << big;
+    }
+
+    void roundTrip()
+    {
+        QFETCH(QImage, picture);
+        const QByteArray png = PngEncoder().encode(picture);
+        QVERIFY(png.startsWith("\x89PNG\r\n\x1a\n"));
+        QImage back;
+        QVERIFY(back.loadFromData(png, "PNG"));
+        QCOMPARE(back.size(), picture.size());
+        QCOMPARE(back.hasAlphaChannel(), picture.hasAlphaChannel());
+        const QImage::Format common =
+            picture.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+        QCOMPARE(back.convertToFormat(common), picture.convertToFormat(common));
+    }
+
+    void nullPictureWritesNothing()
+    {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(!PngEncoder().write(QImage(), &buffer));
+        QVERIFY(buffer.data().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestPngEncoder)
+#include "tst_pngencoder.moc"
