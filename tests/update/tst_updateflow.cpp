@@ -63,9 +63,8 @@ private:
     }
     bool openCheckUpdates()
     {
-        // Up from the bottom: "&Quit", then "&Check updates" ("&Settings",
-        // disabled until its window exists, is passed over).
-        return s->chooseFromTrayMenu({"Up", "Up", "Return"});
+        // Up from the bottom: "&Quit", "&Settings", then "&Check updates".
+        return s->chooseFromTrayMenu({"Up", "Up", "Up", "Return"});
     }
     static QStringList leftoverFolders()
     {
