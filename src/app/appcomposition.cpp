@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "appcomposition.h"
 
+#include "allfilesentry.h"
 #include "analytics.h"
 #include "appsettings.h"
 #include "capturecontroller.h"
 #include "hotkeyservice.h"
 #include "instancechannel.h"
+#include "lastfiles.h"
 #include "languageswitcher.h"
 #include "networkcontext.h"
 #include "pensettings.h"
@@ -57,8 +59,11 @@ AppComposition::AppComposition(QObject* parent) : QObject(parent)
                     captureController->clickCaptureRegion();
             });
 
+    allFilesEntry = new AllFilesEntry(networkContext->manager(), this);
+
     connectTray();
     connectCapture();
+    connectAllFiles();
     connect(networkContext, &NetworkContext::accessibilityChanged, trayIcon,
             &TrayIcon::networkSessionError);
 
@@ -68,6 +73,7 @@ AppComposition::AppComposition(QObject* parent) : QObject(parent)
     connectAnalytics(languageSwitcher);
     connectAnalytics(hotkeyService);
     connectAnalytics(captureController);
+    connectAnalytics(allFilesEntry);
     analyticsSender->start();
 }
 
@@ -76,6 +82,7 @@ AppComposition::~AppComposition()
     // Running uploads end (and rescue the editor's picture) while the
     // network they use is still there.
     delete uploadLauncher;
+    delete allFilesEntry;
     // The editor stores its pen when it goes; without one the stored pen is
     // written back as read, brought into range.
     if (editorWindow)
@@ -121,6 +128,15 @@ void AppComposition::connectCapture()
             [this](const QPixmap& picture) { editor()->openPicture(picture); });
     connect(captureController, &CaptureController::pictureAdded, this,
             [this](const QPixmap& picture) { editor()->addPicture(picture); });
+}
+
+void AppComposition::connectAllFiles()
+{
+    connect(trayIcon, &TrayIcon::allFilesRequested, allFilesEntry, &AllFilesEntry::openAllFiles);
+    // The window is built on first use; the coordinator knows it while it is open.
+    connect(allFilesEntry, &AllFilesEntry::windowCreated, coordinator,
+            [this](LastFiles* window) { coordinator->setLastFiles(window); });
+    trayIcon->setAllFilesEnabled(true);
 }
 
 Screenshot* AppComposition::editor()

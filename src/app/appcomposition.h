@@ -6,6 +6,7 @@
 
 #include "screenshot.h"
 
+class AllFilesEntry;
 class Analytics;
 class CaptureController;
 class HotkeyService;
@@ -33,6 +34,7 @@ public:
     LanguageSwitcher* language() const { return languageSwitcher; }
     NetworkContext* network() const { return networkContext; }
     WindowCoordinator* windows() const { return coordinator; }
+    AllFilesEntry* allFiles() const { return allFilesEntry; }
     // The editor window, built on first use.
     Screenshot* editor();
     // The editor window if it was built.
@@ -41,6 +43,7 @@ public:
 private:
     void connectTray();
     void connectCapture();
+    void connectAllFiles();
     template <typename Source> void connectAnalytics(Source* source);
 
     NetworkContext* networkContext;
@@ -52,5 +55,6 @@ private:
     CaptureController* captureController;
     UploadLauncher* uploadLauncher;
     InstanceChannel* instanceChannel;
+    AllFilesEntry* allFilesEntry;
     QPointer<Screenshot> editorWindow;
 };

@@ -19,6 +19,9 @@ public:
 
     void setEditor(Screenshot* window) { editor = window; }
     void setCapture(CaptureController* controller) { capture = controller; }
+    // The uploaded files window while it is open.
+    void setLastFiles(QWidget* window) { lastFiles = window; }
+    QWidget* lastFilesWindow() const { return lastFiles; }
 
     bool captureAllowed() override;
     bool modalDialogOpen() const override;
@@ -37,4 +40,5 @@ public slots:
 private:
     QPointer<Screenshot> editor;
     QPointer<CaptureController> capture;
+    QPointer<QWidget> lastFiles;
 };

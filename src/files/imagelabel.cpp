@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "imagelabel.h"
+
+#include "thumbnailloader.h"
+
+#include <QBuffer>
+#include <QDesktopServices>
+#include <QImageReader>
+#include <QMovie>
+#include <QNetworkReply>
+#include <QUrl>
+
+namespace {
+constexpr int side = 200;
+}
+
+ImageLabel::ImageLabel(ThumbnailLoader* loader, QWidget* parent) : QLabel(parent), loader(loader)
+{
+    setMaximumSize(side, side);
+    setAlignment(Qt::AlignCenter);
+    if (loader)
+        setMovie(loader->loadingMovie());
+    setCursor(Qt::PointingHandCursor);
+}
+
+void ImageLabel::loadImage(const QString& url)
+{
+    if (loader)
+        loader->request(this, QUrl(url));
+}
+
+void ImageLabel::loadImageFinished(QNetworkReply* reply)
+{
+    if (reply->error() != QNetworkReply::NoError)
+        return;
+    QBuffer body;
+    body.setData(reply->readAll());
+    body.open(QIODevice::ReadOnly);
+    QImageReader reader(&body);
+    // A picture larger than the label is decoded straight at the size it is
+    // shown, so no full-size copy is ever held.
+    const QSize full = reader.size();
+    const QSize target = full.scaled(size(), Qt::KeepAspectRatio);
+    if (full.isValid() && (full.width() > 2 * width() || full.height() > 2 * height()))
+        reader.setScaledSize(target * 2);
+    const QImage decoded = reader.read();
+    if (decoded.isNull())
+        return; // the loading animation stays
+    image = QPixmap::fromImage(
+        decoded.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    setPixmap(image);
+}
+
+void ImageLabel::mousePressEvent(QMouseEvent*) {}
+
+void ImageLabel::mouseReleaseEvent(QMouseEvent*)
+{
+    QDesktopServices::openUrl(QUrl(link));
+}
