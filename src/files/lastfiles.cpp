@@ -24,7 +24,7 @@
 
 namespace {
 
-const char* const overlayStyle = "background-color: rgb(255, 255, 255, 220);";
+const char* const overlayStyle = "background-color: rgba(255, 255, 255, 220);";
 const char* const buttonStyle = "QPushButton{border: 1px solid grey; padding: "
                                 "3px;}QPushButton:hover{border: 1px solid "
                                 "black;}QPushButton:pressed{border: 1px solid green;}";
