@@ -108,7 +108,11 @@ void run(CloudAccount& account, int files)
     allFilesAction(app.tray())->trigger();
     LastFiles* window = app.allFiles()->window();
     bool listed = false;
-    QObject::connect(window, &LastFiles::listShown, &app, [&] { listed = true; });
+    qint64 listedAt = -1;
+    QObject::connect(window, &LastFiles::listShown, &app, [&] {
+        listed = true;
+        listedAt = clock.nsecsElapsed();
+    });
     waitFor([&] { return listed; }, 60000);
     const QList<QFrame*> cards = window->cards();
     waitFor([&] { return !cards.isEmpty() && cards.last()->geometry().isValid() &&
@@ -116,6 +120,7 @@ void run(CloudAccount& account, int files)
                      60000);
     window->repaint();
     const qint64 laidOut = clock.nsecsElapsed();
+    const qint64 rssCards = rssKb();
 
     waitFor(
         [&] {
@@ -136,11 +141,13 @@ void run(CloudAccount& account, int files)
     std::printf("  tray entry -> cards laid out and painted: %.1f ms (%.1f ms after the reply; "
                 "target <= 300 ms for 1000)\n",
                 laidOut * ms, (laidOut - replyAt) * ms);
+    std::printf("  of which building the cards: %.1f ms\n", (listedAt - replyAt) * ms);
     std::printf("  tray entry -> all thumbnails shown: %.1f ms\n", thumbs * ms);
     std::printf("  most thumbnail requests in flight: %d (target <= 8)\n",
                 window->thumbnails()->peakInFlight());
-    std::printf("  RSS growth: %.1f MiB (budget %.1f MiB)\n", (rssAfter - rssBefore) / 1024.0,
-                budgetMb);
+    std::printf("  RSS growth: %.1f MiB (budget %.1f MiB); %.1f MiB of it with the cards laid out "
+                "before any thumbnail\n",
+                (rssAfter - rssBefore) / 1024.0, budgetMb, (rssCards - rssBefore) / 1024.0);
 
     // Scrolling from top to bottom, a page at a time, each page painted.
     QScrollBar* bar = window->findChild<QScrollArea*>()->verticalScrollBar();

@@ -24,23 +24,29 @@
 
 namespace {
 
+// rgba: Qt's style sheets take no alpha in rgb().
 const char* const overlayStyle = "background-color: rgba(255, 255, 255, 220);";
-const char* const buttonStyle = "QPushButton{border: 1px solid grey; padding: "
-                                "3px;}QPushButton:hover{border: 1px solid "
-                                "black;}QPushButton:pressed{border: 1px solid green;}";
-const char* const cardStyle = "border: 1px solid grey;border-radius: 10px;";
+// The cards' look, set once on the list instead of on each of the thousands
+// of widgets (which costs more than the rest of building the list): a card
+// (a plain QFrame) and everything in it get a rounded grey border, its
+// labels none, its buttons their own.
+const char* const cardsStyle =
+    ".QFrame, .QFrame * {border: 1px solid grey;border-radius: 10px;}"
+    ".QFrame QLabel {border: none;}"
+    ".QFrame QPushButton{border: 1px solid grey; padding: 3px;}"
+    ".QFrame QPushButton:hover{border: 1px solid black;}"
+    ".QFrame QPushButton:pressed{border: 1px solid green;}";
 const QString cardPrefix = QStringLiteral("FileItem");
 constexpr int nameLimit = 20;
 
-QPushButton* cardButton(const QString& icon, QWidget* parent)
+QPushButton* cardButton(const QIcon& icon, QWidget* parent)
 {
     auto* button = new QPushButton(parent);
-    button->setIcon(QIcon(icon));
+    button->setIcon(icon);
     button->setMaximumSize(90, 25);
     button->setIconSize(QSize(15, 15));
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QLatin1String(buttonStyle));
     return button;
 }
 
@@ -56,7 +62,9 @@ QUrl apiUrl(const QString& script, QueryValues query)
 
 LastFiles::LastFiles(QNetworkAccessManager* network, QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::LastFiles>()), network(network),
-      thumbnailLoader(new ThumbnailLoader(network, this))
+      thumbnailLoader(new ThumbnailLoader(network, this)),
+      copyIcon(QStringLiteral(":/svg/svg/copy.svg")),
+      removeIcon(QStringLiteral(":/svg/svg/interface.svg"))
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -172,11 +180,14 @@ void LastFiles::loadJsonFinished(QNetworkReply* reply)
             emptyLabel->show();
             emptyLabel->raise();
         } else {
-            auto* content = new QWidget;
+            // Built where it is shown and styled once it is complete: moving
+            // or restyling a finished list touches every widget again.
+            auto* content = new QWidget(scrollArea->viewport());
             auto* layout = new FlowLayout(-1, -1, -1);
             for (const QJsonValue& file : photos)
-                layout->addWidget(makeCard(file.toObject()));
+                layout->addWidget(makeCard(file.toObject(), content));
             content->setLayout(layout);
+            content->setStyleSheet(QLatin1String(cardsStyle));
             flowLayout = layout;
             delete scrollArea->takeWidget();
             scrollArea->setWidget(content);
@@ -188,37 +199,35 @@ void LastFiles::loadJsonFinished(QNetworkReply* reply)
     emit listShown();
 }
 
-QFrame* LastFiles::makeCard(const QJsonObject& file)
+QFrame* LastFiles::makeCard(const QJsonObject& file, QWidget* list)
 {
     const QString id = Endpoints::field(file, QStringLiteral("id"));
     const QString link = Endpoints::field(file, QStringLiteral("link"));
     const QString name = Endpoints::field(file, QStringLiteral("original_filename"));
 
-    auto* card = new QFrame;
+    auto* card = new QFrame(list);
     card->setObjectName(cardPrefix + id);
     card->setProperty("fileName", name);
     auto* column = new QVBoxLayout(card);
 
     if (!name.isEmpty()) {
         auto* nameLabel = new QLabel(shortName(name), card);
-        nameLabel->setStyleSheet(QStringLiteral("border: none;"));
         nameLabel->setAlignment(Qt::AlignCenter);
         nameLabel->setToolTip(name);
         column->addWidget(nameLabel);
     }
 
     auto* thumbnail = new ImageLabel(thumbnailLoader, card);
-    thumbnail->setStyleSheet(QStringLiteral("border: none;"));
     thumbnail->setMinimumSize(200, 200);
     thumbnail->setLink(link);
     thumbnail->loadImage(Endpoints::field(file, QStringLiteral("image")));
     column->addWidget(thumbnail);
 
-    auto* copy = cardButton(QStringLiteral(":/svg/svg/copy.svg"), card);
+    auto* copy = cardButton(copyIcon, card);
     copy->setObjectName(QStringLiteral("bt_copy"));
     copy->setText(tr("Copy link"));
     connect(copy, &QPushButton::clicked, this, [this, link] { bt_copy_click(link); });
-    auto* remove = cardButton(QStringLiteral(":/svg/svg/interface.svg"), card);
+    auto* remove = cardButton(removeIcon, card);
     remove->setObjectName(QStringLiteral("bt_remove"));
     remove->setText(tr("Remove"));
     // Queued: the card (with this button) goes once the click is over.
@@ -230,8 +239,6 @@ QFrame* LastFiles::makeCard(const QJsonObject& file)
     row->addWidget(remove);
     row->setAlignment(Qt::AlignHCenter);
     column->addLayout(row);
-
-    card->setStyleSheet(QLatin1String(cardStyle));
     return card;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QIcon>
 #include <QPointer>
 #include <QWidget>
 
@@ -56,7 +57,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    QFrame* makeCard(const QJsonObject& file);
+    QFrame* makeCard(const QJsonObject& file, QWidget* list);
     void deleteFinished(QNetworkReply* reply, const QString& name);
     void retranslate();
 
@@ -68,4 +69,6 @@ private:
     QScrollArea* scrollArea;
     QPointer<FlowLayout> flowLayout;
     QPointer<QNetworkReply> listReply;
+    QIcon copyIcon;
+    QIcon removeIcon;
 };

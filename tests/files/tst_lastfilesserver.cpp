@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTcpSocket>
 #include <QtTest>
 
@@ -222,12 +223,11 @@ private slots:
         // A click on the thumbnail opens the link in the browser.
         QFile::remove(openedLog);
         QTest::mouseClick(cards[0]->findChild<ImageLabel*>(), Qt::LeftButton);
-        QVERIFY(TestEnv::waitFor([&] { return QFile::exists(openedLog); }, 10000));
-        QFile opened(openedLog);
         QVERIFY(TestEnv::waitFor(
             [&] {
-                return opened.open(QIODevice::ReadOnly) && opened.readAll().trimmed() ==
-                                                               uploads[0].link.toUtf8();
+                QFile opened(openedLog);
+                return opened.open(QIODevice::ReadOnly) &&
+                       opened.readAll() == uploads[0].link.toUtf8() + '\n';
             },
             10000));
         QVERIFY(script.asked().isEmpty());
@@ -312,6 +312,8 @@ private slots:
             return forward(port, request.target);
         });
         TestEnv::pointEndpointsAt(front.baseUrl());
+        const QString direct = server.baseUrl();
+        const auto restore = qScopeGuard([&] { TestEnv::pointEndpointsAt(direct); });
         AppComposition app;
         DialogScript script;
         LastFiles* window = openFromTray(app);
@@ -321,10 +323,11 @@ private slots:
 
         script.answer(int(QMessageBox::Yes));
         QSignalSpy listed(window, &LastFiles::listShown);
-        QTest::mouseClick(window->card(target.id)->findChild<QPushButton*>("bt_remove"),
-                          Qt::LeftButton);
-        QVERIFY(TestEnv::waitFor([&] { return !window->card(target.id); }));
-        QVERIFY(listed.wait(20000));
+        const QPointer<QFrame> removed = window->card(target.id);
+        QTest::mouseClick(removed->findChild<QPushButton*>("bt_remove"), Qt::LeftButton);
+        // The refusal and the reload may all come within one turn of events.
+        QVERIFY(TestEnv::waitFor([&] { return !removed; }));
+        QVERIFY(listed.size() == 1 || listed.wait(20000));
         QCOMPARE(script.asked().size(), 2);
         QCOMPARE(script.asked()[1].text,
                  QStringLiteral("The file \"%1\" was not removed.\nError: The storage is "
@@ -334,7 +337,6 @@ private slots:
         QVERIFY(window->card(target.id));
         QCOMPARE(window->cards().size(), 3);
         QCOMPARE(account->fileCount(), 3);
-        TestEnv::pointEndpointsAt(server.baseUrl());
     }
 
     void refusedTokenAndEmptyList()
