@@ -16,13 +16,13 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QDeadlineTimer>
-#include <QDir>
 
 #include <cstdio>
 
@@ -100,8 +100,7 @@ void run(CloudAccount& account, int files)
     qint64 replyAt = -1;
     QObject::connect(app.network()->manager(), &QNetworkAccessManager::finished, &app,
                      [&](QNetworkReply* reply) {
-                         if (replyAt < 0 &&
-                             reply->url().path().endsWith("get_last_user_files.php"))
+                         if (replyAt < 0 && reply->url().path().endsWith("get_last_user_files.php"))
                              replyAt = clock.nsecsElapsed();
                      });
     clock.start();
@@ -115,9 +114,12 @@ void run(CloudAccount& account, int files)
     });
     waitFor([&] { return listed; }, 60000);
     const QList<QFrame*> cards = window->cards();
-    waitFor([&] { return !cards.isEmpty() && cards.last()->geometry().isValid() &&
-                                  cards.last()->isVisible(); },
-                     60000);
+    waitFor(
+        [&] {
+            return !cards.isEmpty() && cards.last()->geometry().isValid() &&
+                   cards.last()->isVisible();
+        },
+        60000);
     window->repaint();
     const qint64 laidOut = clock.nsecsElapsed();
     const qint64 rssCards = rssKb();
@@ -194,7 +196,8 @@ int main(int argc, char** argv)
     CloudServerProcess server;
     server.setStderrFile(QDir::tempPath() + "/cloud.err");
     // A kept data folder (second argument) saves the uploads on later runs.
-    const QString data = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QDir::tempPath() + "/cloud-data";
+    const QString data =
+        argc > 2 ? QString::fromLocal8Bit(argv[2]) : QDir::tempPath() + "/cloud-data";
     if (!server.start(QString::fromLocal8Bit(argv[1]), data)) {
         std::fprintf(stderr, "server: %s\n", qPrintable(server.error()));
         return 1;

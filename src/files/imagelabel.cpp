@@ -43,11 +43,15 @@ void ImageLabel::loadImageFinished(QNetworkReply* reply)
     const QSize target = full.scaled(size(), Qt::KeepAspectRatio);
     if (full.isValid() && (full.width() > 2 * width() || full.height() > 2 * height()))
         reader.setScaledSize(target * 2);
-    const QImage decoded = reader.read();
+    QImage decoded = reader.read();
     if (decoded.isNull())
         return; // the loading animation stays
-    image = QPixmap::fromImage(
-        decoded.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    if (decoded.size() != decoded.size().scaled(size(), Qt::KeepAspectRatio))
+        decoded = decoded.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // Converted in place and handed over, so no second copy is made.
+    decoded.convertTo(decoded.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                : QImage::Format_RGB32);
+    image = QPixmap::fromImage(std::move(decoded));
     setPixmap(image);
 }
 

@@ -30,12 +30,11 @@ const char* const overlayStyle = "background-color: rgba(255, 255, 255, 220);";
 // of widgets (which costs more than the rest of building the list): a card
 // (a plain QFrame) and everything in it get a rounded grey border, its
 // labels none, its buttons their own.
-const char* const cardsStyle =
-    ".QFrame, .QFrame * {border: 1px solid grey;border-radius: 10px;}"
-    ".QFrame QLabel {border: none;}"
-    ".QFrame QPushButton{border: 1px solid grey; padding: 3px;}"
-    ".QFrame QPushButton:hover{border: 1px solid black;}"
-    ".QFrame QPushButton:pressed{border: 1px solid green;}";
+const char* const cardsStyle = ".QFrame, .QFrame * {border: 1px solid grey;border-radius: 10px;}"
+                               ".QFrame QLabel {border: none;}"
+                               ".QFrame QPushButton{border: 1px solid grey; padding: 3px;}"
+                               ".QFrame QPushButton:hover{border: 1px solid black;}"
+                               ".QFrame QPushButton:pressed{border: 1px solid green;}";
 const QString cardPrefix = QStringLiteral("FileItem");
 constexpr int nameLimit = 20;
 
@@ -154,7 +153,8 @@ void LastFiles::loadData()
         listReply->abort();
         listReply->deleteLater();
     }
-    listReply = network->get(QNetworkRequest(apiUrl(QStringLiteral("get_last_user_files.php"), {})));
+    listReply =
+        network->get(QNetworkRequest(apiUrl(QStringLiteral("get_last_user_files.php"), {})));
     QNetworkReply* reply = listReply;
     connect(reply, &QNetworkReply::finished, this, [this, reply] { loadJsonFinished(reply); });
 }
@@ -258,8 +258,8 @@ void LastFiles::bt_remove_click(const QString& value)
         name = frame->property("fileName").toString();
         delete frame;
     }
-    QNetworkReply* reply = network->get(QNetworkRequest(apiUrl(
-        QStringLiteral("delete_user_files.php"), {{QStringLiteral("file_id"), value}})));
+    QNetworkReply* reply = network->get(QNetworkRequest(
+        apiUrl(QStringLiteral("delete_user_files.php"), {{QStringLiteral("file_id"), value}})));
     connect(reply, &QNetworkReply::finished, this,
             [this, reply, name] { deleteFinished(reply, name); });
 }

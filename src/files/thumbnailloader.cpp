@@ -8,7 +8,8 @@
 #include <QNetworkReply>
 
 ThumbnailLoader::ThumbnailLoader(QNetworkAccessManager* network, QObject* parent)
-    : QObject(parent), network(network), movie(new QMovie(QStringLiteral(":/loading.gif"), {}, this))
+    : QObject(parent), network(network),
+      movie(new QMovie(QStringLiteral(":/loading.gif"), {}, this))
 {
     movie->setCacheMode(QMovie::CacheAll);
 }

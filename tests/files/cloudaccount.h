@@ -38,10 +38,9 @@ public:
 
     bool signIn()
     {
-        const QByteArray pass =
-            QCryptographicHash::hash((email + "vizovoz" + password).toUtf8(),
-                                     QCryptographicHash::Md5)
-                .toHex();
+        const QByteArray pass = QCryptographicHash::hash((email + "vizovoz" + password).toUtf8(),
+                                                         QCryptographicHash::Md5)
+                                    .toHex();
         const QString query = "email=" + QString::fromUtf8(QUrl::toPercentEncoding(email)) +
                               "&pass=" + QString::fromLatin1(pass) +
                               "&ver=203&os=Test&hostname=test&lang=en&uuid=%7Bfiles-test%7D";
@@ -67,14 +66,13 @@ public:
         multi->setParent(reply.get());
         const QJsonObject answer = json(wait(reply.get()));
         return {answer.value("id").toString(), answer.value("fileurl").toString(),
-                answer.value("thumbnail").toString(),
-                answer.value("original_filename").toString()};
+                answer.value("thumbnail").toString(), answer.value("original_filename").toString()};
     }
 
     int fileCount()
     {
         const QJsonObject answer = json(get(base + "api/get_last_user_files.php?token=" + token +
-                                           "&user_id=" + userId + "&lang=en"));
+                                            "&user_id=" + userId + "&lang=en"));
         return answer.value("photos").toArray().size();
     }
 

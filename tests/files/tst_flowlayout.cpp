@@ -4,8 +4,8 @@
 #include "flowlayout.h"
 
 #include <QSpacerItem>
-#include <QVBoxLayout>
 #include <QStyle>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <QtTest>
 
@@ -25,20 +25,17 @@ private slots:
         QTest::addColumn<int>("height");
 
         QTest::newRow("three 200 in 500, gaps 6")
-            << Widths{200, 200, 200} << 500 << 0 << 6
-            << Points{{0, 0}, {206, 0}, {0, 106}} << 206;
+            << Widths{200, 200, 200} << 500 << 0 << 6 << Points{{0, 0}, {206, 0}, {0, 106}} << 206;
         QTest::newRow("last pixel on the last column wraps")
             << Widths{250, 250} << 500 << 0 << 0 << Points{{0, 0}, {0, 100}} << 200;
         QTest::newRow("one pixel short of the last column stays")
             << Widths{250, 249} << 500 << 0 << 0 << Points{{0, 0}, {250, 0}} << 100;
         QTest::newRow("wider than the area, alone on its row")
-            << Widths{100, 600, 100} << 500 << 0 << 0
-            << Points{{0, 0}, {0, 100}, {0, 200}} << 300;
+            << Widths{100, 600, 100} << 500 << 0 << 0 << Points{{0, 0}, {0, 100}, {0, 200}} << 300;
         QTest::newRow("wide first item is never wrapped")
             << Widths{600} << 500 << 0 << 0 << Points{{0, 0}} << 100;
         QTest::newRow("narrower than one item: one a row")
-            << Widths{200, 200, 200} << 150 << 0 << 10
-            << Points{{0, 0}, {0, 110}, {0, 220}} << 320;
+            << Widths{200, 200, 200} << 150 << 0 << 10 << Points{{0, 0}, {0, 110}, {0, 220}} << 320;
         QTest::newRow("margins shift and shrink the area")
             << Widths{200, 200} << 420 << 10 << 0 << Points{{10, 10}, {10, 110}} << 220;
         QTest::newRow("empty") << Widths{} << 500 << 7 << 6 << Points{} << 14;

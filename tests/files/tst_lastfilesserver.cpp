@@ -260,8 +260,8 @@ private slots:
         QTest::mouseClick(window->card(removed.id)->findChild<QPushButton*>("bt_remove"),
                           Qt::LeftButton);
         QVERIFY(TestEnv::waitFor([&] { return !window->card(removed.id); }));
-        QVERIFY(TestEnv::waitFor(
-            [&] { return requestsLogged("/api/delete_user_files.php") == 1; }, 10000));
+        QVERIFY(TestEnv::waitFor([&] { return requestsLogged("/api/delete_user_files.php") == 1; },
+                                 10000));
         QCOMPARE(account->get(removed.link), QByteArray("<status 404>"));
         QVERIFY(!account->get(kept.link).startsWith("<status"));
         QCOMPARE(account->fileCount(), 2);
@@ -269,8 +269,8 @@ private slots:
         uploads.removeAt(1);
 
         // Reopening shows the current list, twice in a row too.
-        const CloudAccount::Upload added = account->upload(
-            "newer.png", picture("PNG", Qt::blue, {50, 50}), "image/png");
+        const CloudAccount::Upload added =
+            account->upload("newer.png", picture("PNG", Qt::blue, {50, 50}), "image/png");
         QVERIFY(!added.id.isEmpty());
         uploads.prepend(added);
         allFilesAction(app.tray())->trigger();
