@@ -59,5 +59,10 @@ void ImageLabel::mousePressEvent(QMouseEvent*) {}
 
 void ImageLabel::mouseReleaseEvent(QMouseEvent*)
 {
-    QDesktopServices::openUrl(QUrl(link));
+    // The link comes from the server: only web links reach the browser, never
+    // a local file or another program's scheme.
+    const QUrl url(link, QUrl::StrictMode);
+    if (url.isValid() &&
+        (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http")))
+        QDesktopServices::openUrl(url);
 }

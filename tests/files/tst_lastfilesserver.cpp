@@ -339,6 +339,61 @@ private slots:
         QCOMPARE(account->fileCount(), 3);
     }
 
+    // A list from a server that hands out a local file as a link and has
+    // no thumbnails: the card keeps its loading picture, has no name label
+    // for an empty name, and only the web link reaches the browser.
+    void onlyWebLinksOpen()
+    {
+        HttpRecorder fake;
+        const QByteArray base = fake.baseUrl().toUtf8();
+        fake.setHandler([base](const HttpRecorder::Request& request) {
+            HttpRecorder::Response answer;
+            if (request.target.startsWith("/api/get_last_user_files.php")) {
+                answer.body = R"({"success":"true","photos":[)"
+                              R"({"id":"a","image":")" +
+                              base +
+                              R"(t/a.png","link":"file:///etc/passwd",)"
+                              R"("original_filename":""},)"
+                              R"({"id":"b","image":")" +
+                              base + R"(t/b.png","link":")" + base +
+                              R"(f/b/x.png","original_filename":"x.png"}]})";
+            } else {
+                answer.status = 404;
+                answer.body = "{}";
+            }
+            return answer;
+        });
+        TestEnv::pointEndpointsAt(fake.baseUrl());
+        const QString direct = server.baseUrl();
+        const auto restore = qScopeGuard([&] { TestEnv::pointEndpointsAt(direct); });
+        AppComposition app;
+        LastFiles* window = openFromTray(app);
+        QVERIFY(window);
+        const QList<QFrame*> cards = window->cards();
+        QCOMPARE(cards.size(), 2);
+        QCOMPARE(nameOnCard(cards[0]), QString());
+        QCOMPARE(nameOnCard(cards[1]), QStringLiteral("x.png"));
+        QVERIFY(TestEnv::waitFor([&] { return window->thumbnails()->inFlight() == 0; }));
+        for (QFrame* card : cards) {
+            auto* label = card->findChild<ImageLabel*>();
+            QVERIFY(label->picture().isNull());
+            QCOMPARE(label->movie(), window->thumbnails()->loadingMovie());
+        }
+
+        QFile::remove(openedLog);
+        QTest::mouseClick(cards[0]->findChild<ImageLabel*>(), Qt::LeftButton);
+        QTest::mouseClick(cards[1]->findChild<ImageLabel*>(), Qt::LeftButton);
+        QVERIFY(TestEnv::waitFor(
+            [&] {
+                QFile opened(openedLog);
+                return opened.open(QIODevice::ReadOnly) && opened.readAll().endsWith("\n");
+            },
+            10000));
+        QFile opened(openedLog);
+        QVERIFY(opened.open(QIODevice::ReadOnly));
+        QCOMPARE(opened.readAll(), base + "f/b/x.png\n");
+    }
+
     void refusedTokenAndEmptyList()
     {
         CloudAccount empty(server, "empty@example.com", "secret2");
