@@ -128,11 +128,6 @@ QList<QFrame*> LastFiles::cards() const
     return out;
 }
 
-bool LastFiles::isLoading() const
-{
-    return listReply != nullptr;
-}
-
 void LastFiles::loadData()
 {
     thumbnailLoader->cancelAll();
@@ -213,7 +208,6 @@ QFrame* LastFiles::makeCard(const QJsonObject& file, QWidget* list)
     if (!name.isEmpty()) {
         auto* nameLabel = new QLabel(shortName(name), card);
         nameLabel->setAlignment(Qt::AlignCenter);
-        nameLabel->setToolTip(name);
         column->addWidget(nameLabel);
     }
 

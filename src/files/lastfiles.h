@@ -39,7 +39,6 @@ public:
     ThumbnailLoader* thumbnails() const { return thumbnailLoader; }
     QFrame* card(const QString& id) const;
     QList<QFrame*> cards() const;
-    bool isLoading() const;
 
 public slots:
     void loadJsonFinished(QNetworkReply* reply);
