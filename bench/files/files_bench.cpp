@@ -25,8 +25,17 @@
 #include <QScrollBar>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
+
+// CPU time of the GUI thread: what the machine's other load does not change.
+qint64 threadCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
 
 bool waitFor(const std::function<bool()>& pred, int timeoutMs)
 {
@@ -98,10 +107,14 @@ void run(CloudAccount& account, int files)
 
     QElapsedTimer clock;
     qint64 replyAt = -1;
+    qint64 replyCpu = -1;
     QObject::connect(app.network()->manager(), &QNetworkAccessManager::finished, &app,
                      [&](QNetworkReply* reply) {
-                         if (replyAt < 0 && reply->url().path().endsWith("get_last_user_files.php"))
+                         if (replyAt < 0 &&
+                             reply->url().path().endsWith("get_last_user_files.php")) {
                              replyAt = clock.nsecsElapsed();
+                             replyCpu = threadCpuNs();
+                         }
                      });
     clock.start();
     allFilesAction(app.tray())->trigger();
@@ -122,6 +135,7 @@ void run(CloudAccount& account, int files)
         60000);
     window->repaint();
     const qint64 laidOut = clock.nsecsElapsed();
+    const qint64 laidOutCpu = threadCpuNs();
     const qint64 rssCards = rssKb();
 
     waitFor(
@@ -143,7 +157,9 @@ void run(CloudAccount& account, int files)
     std::printf("  tray entry -> cards laid out and painted: %.1f ms (%.1f ms after the reply; "
                 "target <= 300 ms for 1000)\n",
                 laidOut * ms, (laidOut - replyAt) * ms);
-    std::printf("  of which building the cards: %.1f ms\n", (listedAt - replyAt) * ms);
+    std::printf("  of which building the cards: %.1f ms; GUI thread CPU time from the reply to "
+                "laid out and painted: %.1f ms\n",
+                (listedAt - replyAt) * ms, (laidOutCpu - replyCpu) * ms);
     std::printf("  tray entry -> all thumbnails shown: %.1f ms\n", thumbs * ms);
     std::printf("  most thumbnail requests in flight: %d (target <= 8)\n",
                 window->thumbnails()->peakInFlight());
