@@ -51,6 +51,53 @@ Versuchen Sie es später erneut.</translation>
     </message>
 </context>
 <context>
+    <name>LastFiles</name>
+    <message>
+        <source>Last your files</source>
+        <translation>Ihre letzten Dateien</translation>
+    </message>
+    <message>
+        <source>Load data failed!
+Error: </source>
+        <translation>Laden der Daten fehlgeschlagen!
+Fehler: </translation>
+    </message>
+    <message>
+        <source>You are not logined</source>
+        <translation>Sie sind nicht angemeldet</translation>
+    </message>
+    <message>
+        <source>To take full advantage of the program, please log in.</source>
+        <translation>Um alle Funktionen des Programms zu nutzen, melden Sie sich bitte an.</translation>
+    </message>
+    <message>
+        <source>Copy link</source>
+        <translation>Link kopieren</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Are you sure?</source>
+        <translation>Sind Sie sicher?</translation>
+    </message>
+    <message>
+        <source>Remove file!</source>
+        <translation>Datei entfernen!</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; was not removed.
+Error: %2</source>
+        <translation>Die Datei „%1“ wurde nicht entfernt.
+Fehler: %2</translation>
+    </message>
+    <message>
+        <source>You are don&apos;t upload any file yet.</source>
+        <translation>Sie haben noch keine Dateien hochgeladen.</translation>
+    </message>
+</context>
+<context>
     <name>QLabel</name>
     <message>
         <source>Just click to capture fullscreen

@@ -51,6 +51,53 @@ Try again late.</translation>
     </message>
 </context>
 <context>
+    <name>LastFiles</name>
+    <message>
+        <source>Last your files</source>
+        <translation>Last your files</translation>
+    </message>
+    <message>
+        <source>Load data failed!
+Error: </source>
+        <translation>Load data failed!
+Error: </translation>
+    </message>
+    <message>
+        <source>You are not logined</source>
+        <translation>You are not logined</translation>
+    </message>
+    <message>
+        <source>To take full advantage of the program, please log in.</source>
+        <translation>To take full advantage of the program, please log in.</translation>
+    </message>
+    <message>
+        <source>Copy link</source>
+        <translation>Copy link</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Are you sure?</source>
+        <translation>Are you sure?</translation>
+    </message>
+    <message>
+        <source>Remove file!</source>
+        <translation>Remove file!</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; was not removed.
+Error: %2</source>
+        <translation>The file &quot;%1&quot; was not removed.
+Error: %2</translation>
+    </message>
+    <message>
+        <source>You are don&apos;t upload any file yet.</source>
+        <translation>You are don&apos;t upload any file yet.</translation>
+    </message>
+</context>
+<context>
     <name>QLabel</name>
     <message>
         <source>Just click to capture fullscreen

@@ -51,6 +51,53 @@ Try again late.</source>
     </message>
 </context>
 <context>
+    <name>LastFiles</name>
+    <message>
+        <source>Last your files</source>
+        <translation>Ваши последние файлы</translation>
+    </message>
+    <message>
+        <source>Load data failed!
+Error: </source>
+        <translation>Не удалось загрузить данные!
+Ошибка: </translation>
+    </message>
+    <message>
+        <source>You are not logined</source>
+        <translation>Вы не вошли в систему</translation>
+    </message>
+    <message>
+        <source>To take full advantage of the program, please log in.</source>
+        <translation>Чтобы пользоваться всеми возможностями программы, войдите в систему.</translation>
+    </message>
+    <message>
+        <source>Copy link</source>
+        <translation>Копировать ссылку</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Are you sure?</source>
+        <translation>Вы уверены?</translation>
+    </message>
+    <message>
+        <source>Remove file!</source>
+        <translation>Удалить файл!</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; was not removed.
+Error: %2</source>
+        <translation>Файл «%1» не удалён.
+Ошибка: %2</translation>
+    </message>
+    <message>
+        <source>You are don&apos;t upload any file yet.</source>
+        <translation>Вы ещё не загрузили ни одного файла.</translation>
+    </message>
+</context>
+<context>
     <name>QLabel</name>
     <message>
         <source>Just click to capture fullscreen

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "appcomposition.h"
 
+#include "allfilesentry.h"
 #include "analytics.h"
 #include "appsettings.h"
 #include "capturecontroller.h"
 #include "hotkeyservice.h"
 #include "instancechannel.h"
 #include "languageswitcher.h"
+#include "lastfiles.h"
 #include "networkcontext.h"
 #include "pensettings.h"
 #include "platform.h"
@@ -60,9 +62,12 @@ AppComposition::AppComposition(QObject* parent) : QObject(parent)
                     captureController->clickCaptureRegion();
             });
 
+    allFilesEntry = new AllFilesEntry(networkContext->manager(), this);
+
     connectTray();
     connectCapture();
     connectSettings();
+    connectAllFiles();
     connect(networkContext, &NetworkContext::accessibilityChanged, trayIcon,
             &TrayIcon::networkSessionError);
 
@@ -73,6 +78,7 @@ AppComposition::AppComposition(QObject* parent) : QObject(parent)
     connectAnalytics(hotkeyService);
     connectAnalytics(captureController);
     connectAnalytics(coordinator);
+    connectAnalytics(allFilesEntry);
     analyticsSender->start();
 
     updateService = new UpdateService(networkContext->manager(), this);
@@ -88,6 +94,7 @@ AppComposition::~AppComposition()
     // Running uploads end (and rescue the editor's picture) while the
     // network they use is still there.
     delete uploadLauncher;
+    delete allFilesEntry;
     // The editor stores its pen when it goes; without one the stored pen is
     // written back as read, brought into range.
     if (editorWindow)
@@ -148,6 +155,20 @@ void AppComposition::connectCapture()
             [this](const QPixmap& picture) { editor()->openPicture(picture); });
     connect(captureController, &CaptureController::pictureAdded, this,
             [this](const QPixmap& picture) { editor()->addPicture(picture); });
+}
+
+void AppComposition::connectAllFiles()
+{
+    connect(trayIcon, &TrayIcon::allFilesRequested, allFilesEntry, &AllFilesEntry::openAllFiles);
+    // The window is built on first use; the coordinator knows it while it is open.
+    connect(allFilesEntry, &AllFilesEntry::windowCreated, coordinator,
+            [this](LastFiles* window) { coordinator->setLastFiles(window); });
+    // Signed out, the entry opens the settings on the account tab.
+    connect(allFilesEntry, &AllFilesEntry::accountTabRequested, coordinator,
+            [this] { coordinator->openSettingsOnTab(Settings::AccountTab); });
+    connect(allFilesEntry, &AllFilesEntry::settingsCloseRequested, coordinator,
+            &WindowCoordinator::closeSettings);
+    trayIcon->setAllFilesEnabled(true);
 }
 
 Screenshot* AppComposition::editor()

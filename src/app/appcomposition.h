@@ -6,6 +6,7 @@
 
 #include "screenshot.h"
 
+class AllFilesEntry;
 class Analytics;
 class CaptureController;
 class HotkeyService;
@@ -35,6 +36,7 @@ public:
     NetworkContext* network() const { return networkContext; }
     WindowCoordinator* windows() const { return coordinator; }
     UpdateService* updates() const { return updateService; }
+    AllFilesEntry* allFiles() const { return allFilesEntry; }
     // The editor window, built on first use.
     Screenshot* editor();
     // The editor window if it was built.
@@ -44,6 +46,7 @@ private:
     void connectTray();
     void connectCapture();
     void connectSettings();
+    void connectAllFiles();
     template <typename Source> void connectAnalytics(Source* source);
 
     NetworkContext* networkContext;
@@ -56,5 +59,6 @@ private:
     UploadLauncher* uploadLauncher;
     InstanceChannel* instanceChannel;
     UpdateService* updateService;
+    AllFilesEntry* allFilesEntry;
     QPointer<Screenshot> editorWindow;
 };

@@ -71,6 +71,9 @@ void WindowCoordinator::requestQuit()
 
 void WindowCoordinator::openSettings()
 {
+    // The files window gives way to the settings.
+    if (lastFiles)
+        lastFiles->close();
     if (settingsWindow) {
         settingsWindow->raise();
         settingsWindow->activateWindow();

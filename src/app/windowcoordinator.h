@@ -29,6 +29,9 @@ public:
 
     // The open Settings window, or none.
     Settings* settings() const { return settingsWindow; }
+    // The uploaded files window while it is open.
+    void setLastFiles(QWidget* window) { lastFiles = window; }
+    QWidget* lastFilesWindow() const { return lastFiles; }
 
     bool captureAllowed() override;
     bool modalDialogOpen() const override;
@@ -64,4 +67,5 @@ private:
     QPointer<CaptureController> capture;
     QPointer<Settings> settingsWindow;
     QNetworkAccessManager* network = nullptr;
+    QPointer<QWidget> lastFiles;
 };

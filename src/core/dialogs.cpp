@@ -4,12 +4,28 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QPointer>
 
 namespace {
 Dialogs::Responder& responder()
 {
     static Dialogs::Responder r;
     return r;
+}
+
+// Runs a dialog made on the heap. A window that goes away while the dialog
+// waits (a reply closes it) takes its child dialog with it: exec() then
+// returns Rejected, where a dialog on the stack would be freed twice.
+template <typename Dialog, typename Result>
+Result runDialog(Dialog* dialog, Result cancelled, const std::function<Result(Dialog&)>& accepted)
+{
+    QPointer<Dialog> guard(dialog);
+    const int code = dialog->exec();
+    if (!guard)
+        return cancelled;
+    const Result result = code == QDialog::Accepted ? accepted(*dialog) : cancelled;
+    delete guard.data();
+    return result;
 }
 } // namespace
 
@@ -29,9 +45,13 @@ QMessageBox::StandardButton Dialogs::message(QWidget* parent, QMessageBox::Icon 
         DialogRequest r{DialogRequest::Message, shown, text, {}, icon, buttons};
         return static_cast<QMessageBox::StandardButton>(responder()(r).toInt());
     }
-    QMessageBox box(icon, shown, text, buttons, parent);
-    box.setTextFormat(format);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    auto* box = new QMessageBox(icon, shown, text, buttons, parent);
+    box->setTextFormat(format);
+    QPointer<QMessageBox> guard(box);
+    const int answer = box->exec();
+    delete guard.data();
+    return guard || answer != QDialog::Rejected ? static_cast<QMessageBox::StandardButton>(answer)
+                                                : QMessageBox::NoButton;
 }
 
 QString Dialogs::openFileName(QWidget* parent, const QString& title, const QString& dir,
@@ -39,7 +59,11 @@ QString Dialogs::openFileName(QWidget* parent, const QString& title, const QStri
 {
     if (responder())
         return responder()({DialogRequest::OpenFile, title, filter, dir}).toString();
-    return QFileDialog::getOpenFileName(parent, title, dir, filter);
+    auto* dialog = new QFileDialog(parent, title, dir, filter);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    return runDialog<QFileDialog, QString>(dialog, QString(), [](QFileDialog& d) {
+        return d.selectedFiles().value(0);
+    });
 }
 
 QString Dialogs::saveFileName(QWidget* parent, const QString& title, const QString& path,
@@ -47,14 +71,22 @@ QString Dialogs::saveFileName(QWidget* parent, const QString& title, const QStri
 {
     if (responder())
         return responder()({DialogRequest::SaveFile, title, filter, path}).toString();
-    return QFileDialog::getSaveFileName(parent, title, path, filter);
+    auto* dialog = new QFileDialog(parent, title, path, filter);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    return runDialog<QFileDialog, QString>(dialog, QString(), [](QFileDialog& d) {
+        return d.selectedFiles().value(0);
+    });
 }
 
 QColor Dialogs::color(const QColor& initial, QWidget* parent, const QString& title)
 {
     if (responder())
         return responder()({DialogRequest::Color, title, {}, initial.name()}).value<QColor>();
-    return QColorDialog::getColor(initial, parent, title);
+    auto* dialog = new QColorDialog(initial, parent);
+    dialog->setWindowTitle(title);
+    return runDialog<QColorDialog, QColor>(dialog, QColor(),
+                                           [](QColorDialog& d) { return d.selectedColor(); });
 }
 
 QString Dialogs::text(QWidget* parent, const QString& title, const QString& label,

@@ -123,6 +123,36 @@ private slots:
                  int(Settings::AccountTab));
     }
 
+    // "&All my files / My account": signed out it is the account tab; signed
+    // in the files window comes and the settings window goes, and back.
+    void allFilesEntryAndSettingsTakeTurns()
+    {
+        DialogScript script; // the account tab's reply may bring a message
+        AppSettings::setValue(Keys::token, QStringLiteral("0"));
+        AppComposition app;
+        QAction* allFiles = app.tray()->systemTrayMenu()->actions().at(6);
+        QCOMPARE(allFiles->text(), QStringLiteral("&All my files / My account"));
+        allFiles->trigger();
+        Settings* window = app.windows()->settings();
+        QVERIFY(window);
+        QCOMPARE(window->findChild<QTabWidget*>(QStringLiteral("tabWidget"))->currentIndex(),
+                 int(Settings::AccountTab));
+
+        AppSettings::setValue(Keys::token, QStringLiteral("some-token"));
+        AppSettings::setValue(Keys::userId, QStringLiteral("7"));
+        allFiles->trigger();
+        QVERIFY(!app.windows()->settings());
+        QVERIFY(app.windows()->lastFilesWindow());
+        QVERIFY(app.hotkeys()->isActive());
+
+        app.windows()->openSettings();
+        QVERIFY(app.windows()->settings());
+        QVERIFY(TestEnv::waitFor([&] { return !app.windows()->lastFilesWindow(); }));
+        // Back to a fresh installation's values for the tests that follow.
+        AppSettings::setValue(Keys::token, QString());
+        AppSettings::setValue(Keys::userId, QStringLiteral("0"));
+    }
+
     // A key typed in the window works once it closes; the old one does not.
     void closingAppliesTheNewKey()
     {

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "allfilesentry.h"
+
+#include "appsettings.h"
+#include "lastfiles.h"
+
+AllFilesEntry::AllFilesEntry(QNetworkAccessManager* network, QObject* parent)
+    : QObject(parent), network(network)
+{
+}
+
+AllFilesEntry::~AllFilesEntry()
+{
+    delete lastFilesWindow;
+}
+
+void AllFilesEntry::openAllFiles()
+{
+    if (!AppSettings::isSignedIn()) {
+        emit accountTabRequested();
+        emit analyticsEvent(QStringLiteral("ec=OpenWindow&ea=LastFiles&el=NotLogined"));
+        return;
+    }
+    emit settingsCloseRequested();
+    if (!lastFilesWindow) {
+        lastFilesWindow = new LastFiles(network);
+        connect(lastFilesWindow, &LastFiles::closeWindow, this,
+                &AllFilesEntry::lastFilesCloseWindow);
+        emit windowCreated(lastFilesWindow);
+    } else {
+        lastFilesWindow->loadData();
+    }
+    lastFilesWindow->show();
+    lastFilesWindow->raise();
+    lastFilesWindow->activateWindow();
+    emit analyticsEvent(QStringLiteral("ec=OpenWindow&ea=LastFiles&el=Logined"));
+}
+
+void AllFilesEntry::lastFilesCloseWindow()
+{
+    if (!lastFilesWindow)
+        return;
+    disconnect(lastFilesWindow, &LastFiles::closeWindow, this,
+               &AllFilesEntry::lastFilesCloseWindow);
+    lastFilesWindow->deleteLater();
+    lastFilesWindow = nullptr;
+}

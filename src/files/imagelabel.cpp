@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "imagelabel.h"
+
+#include "thumbnailloader.h"
+
+#include <QBuffer>
+#include <QDesktopServices>
+#include <QImageReader>
+#include <QMovie>
+#include <QNetworkReply>
+#include <QUrl>
+
+namespace {
+constexpr int side = 200;
+}
+
+ImageLabel::ImageLabel(ThumbnailLoader* loader, QWidget* parent) : QLabel(parent), loader(loader)
+{
+    setMaximumSize(side, side);
+    setAlignment(Qt::AlignCenter);
+    if (loader)
+        setMovie(loader->loadingMovie());
+    setCursor(Qt::PointingHandCursor);
+}
+
+void ImageLabel::loadImage(const QString& url)
+{
+    if (loader)
+        loader->request(this, QUrl(url));
+}
+
+void ImageLabel::loadImageFinished(QNetworkReply* reply)
+{
+    if (reply->error() != QNetworkReply::NoError)
+        return;
+    QBuffer body;
+    body.setData(reply->readAll());
+    body.open(QIODevice::ReadOnly);
+    QImageReader reader(&body);
+    // A picture larger than the label is decoded straight at the size it is
+    // shown, so no full-size copy is ever held.
+    const QSize full = reader.size();
+    const QSize target = full.scaled(size(), Qt::KeepAspectRatio);
+    if (full.isValid() && (full.width() > 2 * width() || full.height() > 2 * height()))
+        reader.setScaledSize(target * 2);
+    QImage decoded = reader.read();
+    if (decoded.isNull())
+        return; // the loading animation stays
+    if (decoded.size() != decoded.size().scaled(size(), Qt::KeepAspectRatio))
+        decoded = decoded.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // Converted in place and handed over, so no second copy is made.
+    decoded.convertTo(decoded.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                : QImage::Format_RGB32);
+    image = QPixmap::fromImage(std::move(decoded));
+    setPixmap(image);
+}
+
+void ImageLabel::mousePressEvent(QMouseEvent*) {}
+
+void ImageLabel::mouseReleaseEvent(QMouseEvent*)
+{
+    // The link comes from the server: only web links reach the browser, never
+    // a local file or another program's scheme.
+    const QUrl url(link, QUrl::StrictMode);
+    if (url.isValid() &&
+        (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http")))
+        QDesktopServices::openUrl(url);
+}

@@ -1,0 +1,308 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lastfiles.h"
+
+#include "dialogs.h"
+#include "endpoints.h"
+#include "flowlayout.h"
+#include "imagelabel.h"
+#include "thumbnailloader.h"
+#include "ui_lastfiles.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QMovie>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+
+// rgba: Qt's style sheets take no alpha in rgb().
+const char* const overlayStyle = "background-color: rgba(255, 255, 255, 220);";
+// The cards' look, set once on the list instead of on each of the thousands
+// of widgets (which costs more than the rest of building the list): a card
+// (a plain QFrame) and everything in it get a rounded grey border, its
+// labels none, its buttons their own.
+const char* const cardsStyle = ".QFrame, .QFrame * {border: 1px solid grey;border-radius: 10px;}"
+                               ".QFrame QLabel {border: none;}"
+                               ".QFrame QPushButton{border: 1px solid grey; padding: 3px;}"
+                               ".QFrame QPushButton:hover{border: 1px solid black;}"
+                               ".QFrame QPushButton:pressed{border: 1px solid green;}";
+const QString cardPrefix = QStringLiteral("FileItem");
+constexpr int nameLimit = 20;
+
+QPushButton* cardButton(const QIcon& icon, QWidget* parent)
+{
+    auto* button = new QPushButton(parent);
+    button->setIcon(icon);
+    button->setMaximumSize(90, 25);
+    button->setIconSize(QSize(15, 15));
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+QUrl apiUrl(const QString& script, QueryValues query)
+{
+    query.prepend({QStringLiteral("lang"), Endpoints::lang()});
+    query.prepend({QStringLiteral("user_id"), Endpoints::userId()});
+    query.prepend({QStringLiteral("token"), Endpoints::token()});
+    return Endpoints::url(Keys::apiUrl, script, query);
+}
+
+} // namespace
+
+LastFiles::LastFiles(QNetworkAccessManager* network, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::LastFiles>()), network(network),
+      thumbnailLoader(new ThumbnailLoader(network, this)),
+      copyIcon(QStringLiteral(":/svg/svg/copy.svg")),
+      removeIcon(QStringLiteral(":/svg/svg/interface.svg"))
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    loadingLabel = new QLabel(this);
+    loadingLabel->setAlignment(Qt::AlignCenter);
+    loadingLabel->setStyleSheet(QLatin1String(overlayStyle));
+    auto* movie = new QMovie(QStringLiteral(":/loading.gif"), {}, loadingLabel);
+    loadingLabel->setMovie(movie);
+    movie->start();
+
+    emptyLabel = new QLabel(this);
+    emptyLabel->setAlignment(Qt::AlignCenter);
+    emptyLabel->setStyleSheet(QLatin1String(overlayStyle));
+    loadingLabel->setFixedSize(size());
+    emptyLabel->setFixedSize(size());
+
+    scrollArea = new QScrollArea(this);
+    scrollArea->setWidgetResizable(true);
+    scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The area starts at this size and then follows the window, so the
+    // cards reflow when the window is resized.
+    scrollArea->resize(width() - 40, height());
+    auto* content = new QWidget;
+    scrollArea->setWidget(content);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(scrollArea);
+
+    thumbnailLoader->loadingMovie()->start();
+    retranslate();
+    loadData();
+}
+
+LastFiles::~LastFiles() = default;
+
+QString LastFiles::shortName(const QString& name)
+{
+    if (name.size() <= nameLimit)
+        return name;
+    QString cut = name.left(nameLimit);
+    // Never split a character made of two UTF-16 units.
+    if (cut.at(cut.size() - 1).isHighSurrogate())
+        cut.chop(1);
+    return cut + QStringLiteral("...");
+}
+
+QFrame* LastFiles::card(const QString& id) const
+{
+    return findChild<QFrame*>(cardPrefix + id);
+}
+
+QList<QFrame*> LastFiles::cards() const
+{
+    QList<QFrame*> out;
+    if (!flowLayout)
+        return out;
+    for (int i = 0; i < flowLayout->count(); ++i) {
+        if (auto* frame = qobject_cast<QFrame*>(flowLayout->itemAt(i)->widget()))
+            out.append(frame);
+    }
+    return out;
+}
+
+void LastFiles::loadData()
+{
+    thumbnailLoader->cancelAll();
+    for (QFrame* frame : findChildren<QFrame*>()) {
+        if (frame->objectName().contains(cardPrefix)) {
+            frame->hide();
+            frame->deleteLater();
+        }
+    }
+    scrollArea->hide();
+    emptyLabel->hide();
+    loadingLabel->show();
+    loadingLabel->raise();
+
+    // Only the answer to the latest request counts.
+    if (listReply) {
+        listReply->disconnect(this);
+        listReply->abort();
+        listReply->deleteLater();
+    }
+    listReply =
+        network->get(QNetworkRequest(apiUrl(QStringLiteral("get_last_user_files.php"), {})));
+    QNetworkReply* reply = listReply;
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { loadJsonFinished(reply); });
+}
+
+void LastFiles::loadJsonFinished(QNetworkReply* reply)
+{
+    reply->deleteLater();
+    if (reply == listReply)
+        listReply = nullptr;
+
+    if (reply->error() != QNetworkReply::NoError) {
+        Dialogs::message(this, QMessageBox::NoIcon, QString(),
+                         tr("Load data failed!\nError: ") + reply->errorString());
+    } else {
+        const QJsonObject answer = Endpoints::decodeReply(reply->readAll());
+        const QJsonArray photos = answer.value(QStringLiteral("photos")).toArray();
+        if (!Endpoints::isSuccess(answer)) {
+            Dialogs::message(this, QMessageBox::NoIcon, QString(),
+                             tr("You are not logined") + QLatin1Char('\n') +
+                                 tr("To take full advantage of the program, please log in."));
+        } else if (photos.isEmpty()) {
+            scrollArea->hide();
+            emptyLabel->show();
+            emptyLabel->raise();
+        } else {
+            // Built where it is shown and styled once it is complete: moving
+            // or restyling a finished list touches every widget again.
+            auto* content = new QWidget(scrollArea->viewport());
+            auto* layout = new FlowLayout(-1, -1, -1);
+            for (const QJsonValue& file : photos)
+                layout->addWidget(makeCard(file.toObject(), content));
+            content->setLayout(layout);
+            content->setStyleSheet(QLatin1String(cardsStyle));
+            flowLayout = layout;
+            delete scrollArea->takeWidget();
+            scrollArea->setWidget(content);
+            scrollArea->verticalScrollBar()->setValue(0);
+            scrollArea->show();
+        }
+    }
+    loadingLabel->hide();
+    emit listShown();
+}
+
+QFrame* LastFiles::makeCard(const QJsonObject& file, QWidget* list)
+{
+    const QString id = Endpoints::field(file, QStringLiteral("id"));
+    const QString link = Endpoints::field(file, QStringLiteral("link"));
+    const QString name = Endpoints::field(file, QStringLiteral("original_filename"));
+
+    auto* card = new QFrame(list);
+    card->setObjectName(cardPrefix + id);
+    card->setProperty("fileName", name);
+    auto* column = new QVBoxLayout(card);
+
+    if (!name.isEmpty()) {
+        auto* nameLabel = new QLabel(shortName(name), card);
+        nameLabel->setAlignment(Qt::AlignCenter);
+        column->addWidget(nameLabel);
+    }
+
+    auto* thumbnail = new ImageLabel(thumbnailLoader, card);
+    thumbnail->setMinimumSize(200, 200);
+    thumbnail->setLink(link);
+    thumbnail->loadImage(Endpoints::field(file, QStringLiteral("image")));
+    column->addWidget(thumbnail);
+
+    auto* copy = cardButton(copyIcon, card);
+    copy->setObjectName(QStringLiteral("bt_copy"));
+    copy->setText(tr("Copy link"));
+    connect(copy, &QPushButton::clicked, this, [this, link] { bt_copy_click(link); });
+    auto* remove = cardButton(removeIcon, card);
+    remove->setObjectName(QStringLiteral("bt_remove"));
+    remove->setText(tr("Remove"));
+    // Queued: the card (with this button) goes once the click is over.
+    connect(
+        remove, &QPushButton::clicked, this, [this, id] { bt_remove_click(id); },
+        Qt::QueuedConnection);
+    auto* row = new QHBoxLayout;
+    row->addWidget(copy);
+    row->addWidget(remove);
+    row->setAlignment(Qt::AlignHCenter);
+    column->addLayout(row);
+    return card;
+}
+
+void LastFiles::bt_copy_click(const QString& value)
+{
+    QApplication::clipboard()->setText(value);
+}
+
+void LastFiles::bt_remove_click(const QString& value)
+{
+    const auto answer = Dialogs::message(this, QMessageBox::Question, tr("Are you sure?"),
+                                         tr("Remove file!"), QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+    QString name = value;
+    if (QFrame* frame = card(value)) {
+        name = frame->property("fileName").toString();
+        delete frame;
+    }
+    QNetworkReply* reply = network->get(QNetworkRequest(
+        apiUrl(QStringLiteral("delete_user_files.php"), {{QStringLiteral("file_id"), value}})));
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply, name] { deleteFinished(reply, name); });
+}
+
+void LastFiles::deleteFinished(QNetworkReply* reply, const QString& name)
+{
+    reply->deleteLater();
+    QString error;
+    if (reply->error() != QNetworkReply::NoError) {
+        error = reply->errorString();
+    } else {
+        const QJsonObject answer = Endpoints::decodeReply(reply->readAll());
+        if (Endpoints::isSuccess(answer))
+            return;
+        error = Endpoints::field(answer, QStringLiteral("error"));
+    }
+    // The card went at once; the list shows again what the server kept.
+    Dialogs::message(this, QMessageBox::Warning, QString(),
+                     tr("The file \"%1\" was not removed.\nError: %2").arg(name, error));
+    loadData();
+}
+
+void LastFiles::closeEvent(QCloseEvent* event)
+{
+    emit closeWindow();
+    QWidget::closeEvent(event);
+}
+
+void LastFiles::resizeEvent(QResizeEvent* event)
+{
+    loadingLabel->setFixedSize(size());
+    emptyLabel->setFixedSize(size());
+    QWidget::resizeEvent(event);
+}
+
+void LastFiles::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        retranslate();
+    }
+    QWidget::changeEvent(event);
+}
+
+void LastFiles::retranslate()
+{
+    emptyLabel->setText(tr("You are don't upload any file yet."));
+    for (QPushButton* button : findChildren<QPushButton*>(QStringLiteral("bt_copy")))
+        button->setText(tr("Copy link"));
+    for (QPushButton* button : findChildren<QPushButton*>(QStringLiteral("bt_remove")))
+        button->setText(tr("Remove"));
+}

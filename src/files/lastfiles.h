@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QIcon>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class FlowLayout;
+class QFrame;
+class QLabel;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QScrollArea;
+class ThumbnailLoader;
+
+namespace Ui {
+class LastFiles;
+}
+
+// "Last your files": the signed-in user's uploads as cards (name,
+// thumbnail, "Copy link", "Remove") flowing left to right in a vertically
+// scrolling area.
+class LastFiles : public QWidget {
+    Q_OBJECT
+public:
+    // Requests go through network (not owned).
+    explicit LastFiles(QNetworkAccessManager* network, QWidget* parent = nullptr);
+    ~LastFiles() override;
+
+    // Clears the cards and asks for the current list.
+    void loadData();
+
+    // The name shown on a card: at most 20 characters, else its first 20
+    // followed by "...".
+    static QString shortName(const QString& name);
+
+    ThumbnailLoader* thumbnails() const { return thumbnailLoader; }
+    QFrame* card(const QString& id) const;
+    QList<QFrame*> cards() const;
+
+public slots:
+    void loadJsonFinished(QNetworkReply* reply);
+    void bt_copy_click(const QString& value);
+    void bt_remove_click(const QString& value);
+
+signals:
+    void closeWindow();
+    // Sent after each list reply has been handled (shown or reported).
+    void listShown();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QFrame* makeCard(const QJsonObject& file, QWidget* list);
+    void deleteFinished(QNetworkReply* reply, const QString& name);
+    void retranslate();
+
+    std::unique_ptr<Ui::LastFiles> ui;
+    QNetworkAccessManager* network;
+    ThumbnailLoader* thumbnailLoader;
+    QLabel* loadingLabel;
+    QLabel* emptyLabel;
+    QScrollArea* scrollArea;
+    QPointer<FlowLayout> flowLayout;
+    QPointer<QNetworkReply> listReply;
+    QIcon copyIcon;
+    QIcon removeIcon;
+};

@@ -1,0 +1,448 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The uploaded files window against a real zorvane-cloud on loopback with a
+// signed-in account: cards, thumbnails, copy, open, remove, reload.
+#include "allfilesentry.h"
+#include "appcomposition.h"
+#include "appsettings.h"
+#include "cloudaccount.h"
+#include "httprecorder.h"
+#include "imagelabel.h"
+#include "lastfiles.h"
+#include "testenv.h"
+#include "thumbnailloader.h"
+#include "trayicon.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTcpSocket>
+#include <QtTest>
+
+namespace {
+
+QByteArray picture(const char* format, QColor color, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    QPainter(&image).fillRect(10, 10, size.width() / 3, size.height() / 2, Qt::white);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+QString xclipText()
+{
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"), {"-selection", "clipboard", "-o"});
+    if (!xclip.waitForStarted(5000))
+        return QStringLiteral("<xclip did not start>");
+    TestEnv::waitFor([&] { return xclip.state() == QProcess::NotRunning; }, 10000);
+    return QString::fromUtf8(xclip.readAllStandardOutput());
+}
+
+QAction* allFilesAction(TrayIcon* tray)
+{
+    for (QAction* action : tray->systemTrayMenu()->actions()) {
+        if (action->text() == QLatin1String("&All my files / My account"))
+            return action;
+    }
+    return nullptr;
+}
+
+QString nameOnCard(QFrame* card)
+{
+    for (QLabel* label : card->findChildren<QLabel*>()) {
+        if (!qobject_cast<ImageLabel*>(label))
+            return label->text();
+    }
+    return QString();
+}
+
+// A blocking HTTP/1.0 GET to the real server, for the refusing front below.
+HttpRecorder::Response forward(int port, const QByteArray& target)
+{
+    HttpRecorder::Response out;
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+    if (!socket.waitForConnected(5000)) {
+        out.dropConnection = true;
+        return out;
+    }
+    socket.write("GET " + target + " HTTP/1.0\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    QByteArray raw;
+    while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(10000))
+        raw += socket.readAll();
+    raw += socket.readAll();
+    const int split = raw.indexOf("\r\n\r\n");
+    out.status = raw.mid(9, 3).toInt();
+    out.body = split >= 0 ? raw.mid(split + 4) : QByteArray();
+    return out;
+}
+
+} // namespace
+
+class TestLastFilesServer : public QObject {
+    Q_OBJECT
+private:
+    CloudServerProcess server;
+    std::unique_ptr<CloudAccount> account;
+    QList<CloudAccount::Upload> uploads; // newest first, as the list shows them
+    QString openedLog;
+
+    int requestsLogged(const QByteArray& path)
+    {
+        QFile log(server.dataDir() + QStringLiteral("/requests.log"));
+        if (!log.open(QIODevice::ReadOnly))
+            return 0;
+        return log.readAll().count("\"path\":\"" + path + "\"");
+    }
+
+    // Opens the window from the tray menu and waits for its list.
+    LastFiles* openFromTray(AppComposition& app)
+    {
+        QAction* action = allFilesAction(app.tray());
+        if (!action || !action->isEnabled())
+            return nullptr;
+        action->trigger();
+        LastFiles* window = app.allFiles()->window();
+        if (!window)
+            return nullptr;
+        // The list's answer comes back through the event loop.
+        QSignalSpy listed(window, &LastFiles::listShown);
+        if (!listed.wait(20000))
+            return nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return window;
+    }
+
+    bool thumbnailsShown(LastFiles* window)
+    {
+        return TestEnv::waitFor(
+            [&] {
+                for (QFrame* card : window->cards()) {
+                    if (card->findChild<ImageLabel*>()->picture().isNull())
+                        return false;
+                }
+                return true;
+            },
+            20000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationVersion(QStringLiteral("203"));
+        QApplication::setQuitOnLastWindowClosed(false);
+        const QString program = qEnvironmentVariable(
+            "ZORVANE_CLOUD", TestEnv::binDir() + QStringLiteral("/zorvane-cloud"));
+        if (!QFileInfo::exists(program))
+            QSKIP("zorvane-cloud is not part of this build");
+        QVERIFY2(server.start(program, TestEnv::root() + QStringLiteral("/cloud-data")),
+                 qPrintable(server.error()));
+        TestEnv::pointEndpointsAt(server.baseUrl());
+
+        // Links opened "in the browser" land in a file.
+        const QString fakeBin = TestEnv::root() + QStringLiteral("/fakebin");
+        openedLog = TestEnv::root() + QStringLiteral("/opened.txt");
+        QDir().mkpath(fakeBin);
+        QFile script(fakeBin + QStringLiteral("/xdg-open"));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + openedLog.toUtf8() + "'\n");
+        script.close();
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+        qputenv("PATH", fakeBin.toUtf8() + ':' + qgetenv("PATH"));
+
+        account = std::make_unique<CloudAccount>(server, "files@example.com", "secret1");
+        QVERIFY(account->create(server));
+        AppSettings::setValue(Keys::token, account->token);
+        AppSettings::setValue(Keys::userId, account->userId);
+        AppSettings::setValue(Keys::isAuth, QStringLiteral("1"));
+
+        // An image named with exactly 20 characters, a text file with 21
+        // and a JPEG picture.
+        const QList<std::tuple<QString, QByteArray, QString>> files = {
+            {"holiday-photo-01.png", picture("PNG", Qt::darkGreen, {640, 360}), "image/png"},
+            {"quarterly-reports.txt", QByteArray("revenue up\n"), "text/plain"},
+            {"cat.jpg", picture("JPG", Qt::darkRed, {120, 300}), "image/jpeg"}};
+        for (const auto& [name, data, type] : files) {
+            const CloudAccount::Upload up = account->upload(name, data, type);
+            QVERIFY2(!up.id.isEmpty(), qPrintable(name));
+            uploads.prepend(up);
+        }
+        QCOMPARE(QString(uploads[2].name).size(), 20);
+        QCOMPARE(QString(uploads[1].name).size(), 21);
+    }
+
+    void cardsShowTheUploads()
+    {
+        AppComposition app;
+        QSignalSpy events(app.allFiles(), &AllFilesEntry::analyticsEvent);
+        DialogScript script;
+        LastFiles* window = openFromTray(app);
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->windowTitle(), QStringLiteral("Last your files"));
+        QCOMPARE(events.value(0).value(0).toString(),
+                 QStringLiteral("ec=OpenWindow&ea=LastFiles&el=Logined"));
+
+        const QList<QFrame*> cards = window->cards();
+        QCOMPARE(cards.size(), 3);
+        const QStringList shown = {"cat.jpg", "quarterly-reports.tx...", "holiday-photo-01.png"};
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(cards[i]->objectName(), QStringLiteral("FileItem") + uploads[i].id);
+            QCOMPARE(nameOnCard(cards[i]), shown[i]);
+            QCOMPARE(cards[i]->findChild<ImageLabel*>()->linkText(), uploads[i].link);
+        }
+
+        // Each thumbnail is the server's picture, scaled to the label.
+        QVERIFY(thumbnailsShown(window));
+        for (int i = 0; i < 3; ++i) {
+            auto* label = cards[i]->findChild<ImageLabel*>();
+            QCOMPARE(label->size(), QSize(200, 200));
+            const QImage served = QImage::fromData(account->get(uploads[i].thumbnail));
+            QVERIFY(!served.isNull());
+            const QImage expected =
+                QPixmap::fromImage(
+                    served.scaled(label->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation))
+                    .toImage();
+            QCOMPARE(label->picture().toImage(), expected);
+        }
+        QVERIFY(window->thumbnails()->peakInFlight() <= ThumbnailLoader::defaultMaxInFlight);
+
+        // "Copy link" puts the link on the X clipboard.
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        QTest::mouseClick(cards[1]->findChild<QPushButton*>(QStringLiteral("bt_copy")),
+                          Qt::LeftButton);
+        QCOMPARE(xclipText(), uploads[1].link);
+
+        // A click on the thumbnail opens the link in the browser.
+        QFile::remove(openedLog);
+        QTest::mouseClick(cards[0]->findChild<ImageLabel*>(), Qt::LeftButton);
+        QVERIFY(TestEnv::waitFor(
+            [&] {
+                QFile opened(openedLog);
+                return opened.open(QIODevice::ReadOnly) &&
+                       opened.readAll() == uploads[0].link.toUtf8() + '\n';
+            },
+            10000));
+        QVERIFY(script.asked().isEmpty());
+    }
+
+    void removeAsksAndDeletesOnTheServer()
+    {
+        AppComposition app;
+        DialogScript script;
+        LastFiles* window = openFromTray(app);
+        QVERIFY(window);
+        QCOMPARE(window->cards().size(), 3);
+        const CloudAccount::Upload kept = uploads[0];
+        const CloudAccount::Upload removed = uploads[1];
+
+        // No keeps the card and sends nothing.
+        script.answer(int(QMessageBox::No));
+        QTest::mouseClick(window->card(kept.id)->findChild<QPushButton*>("bt_remove"),
+                          Qt::LeftButton);
+        QVERIFY(TestEnv::waitFor([&] { return script.asked().size() == 1; }));
+        QCOMPARE(script.asked()[0].title, QStringLiteral("Are you sure?"));
+        QCOMPARE(script.asked()[0].text, QStringLiteral("Remove file!"));
+        QCOMPARE(script.asked()[0].buttons, QMessageBox::Yes | QMessageBox::No);
+        QVERIFY(window->card(kept.id));
+        QCOMPARE(requestsLogged("/api/delete_user_files.php"), 0);
+
+        // Yes drops the card at once and deletes the file on the server.
+        script.clear();
+        script.answer(int(QMessageBox::Yes));
+        QTest::mouseClick(window->card(removed.id)->findChild<QPushButton*>("bt_remove"),
+                          Qt::LeftButton);
+        QVERIFY(TestEnv::waitFor([&] { return !window->card(removed.id); }));
+        QVERIFY(TestEnv::waitFor([&] { return requestsLogged("/api/delete_user_files.php") == 1; },
+                                 10000));
+        QCOMPARE(account->get(removed.link), QByteArray("<status 404>"));
+        QVERIFY(!account->get(kept.link).startsWith("<status"));
+        QCOMPARE(account->fileCount(), 2);
+        QCOMPARE(script.asked().size(), 1); // no failure reported
+        uploads.removeAt(1);
+
+        // Reopening shows the current list, twice in a row too.
+        const CloudAccount::Upload added =
+            account->upload("newer.png", picture("PNG", Qt::blue, {50, 50}), "image/png");
+        QVERIFY(!added.id.isEmpty());
+        uploads.prepend(added);
+        allFilesAction(app.tray())->trigger();
+        QCOMPARE(openFromTray(app), window);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QStringList ids;
+        for (QFrame* card : window->cards())
+            ids << card->objectName();
+        QCOMPARE(ids, QStringList({"FileItem" + uploads[0].id, "FileItem" + uploads[1].id,
+                                   "FileItem" + uploads[2].id}));
+        int named = 0;
+        for (QFrame* frame : window->findChildren<QFrame*>())
+            named += frame->objectName().startsWith("FileItem");
+        QCOMPARE(named, 3);
+        QVERIFY(thumbnailsShown(window));
+
+        // Closing hands the window back; the entry builds a new one.
+        QPointer<LastFiles> closed(window);
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!closed);
+        QVERIFY(!app.allFiles()->window());
+        QVERIFY(openFromTray(app));
+        QCOMPARE(app.allFiles()->window()->cards().size(), 3);
+    }
+
+    // A front that refuses deletes: the card went at once, so the user is
+    // told which file stayed and the list shows it again.
+    void refusedDeleteBringsTheCardBack()
+    {
+        HttpRecorder front;
+        const int port = server.port();
+        front.setHandler([port](const HttpRecorder::Request& request) {
+            if (request.target.startsWith("/api/delete_user_files.php")) {
+                HttpRecorder::Response refused;
+                refused.body = R"({"success":"false","error":"The storage is read-only."})";
+                return refused;
+            }
+            return forward(port, request.target);
+        });
+        TestEnv::pointEndpointsAt(front.baseUrl());
+        const QString direct = server.baseUrl();
+        const auto restore = qScopeGuard([&] { TestEnv::pointEndpointsAt(direct); });
+        AppComposition app;
+        DialogScript script;
+        LastFiles* window = openFromTray(app);
+        QVERIFY(window);
+        const CloudAccount::Upload target = uploads[1];
+        QCOMPARE(window->cards().size(), 3);
+
+        script.answer(int(QMessageBox::Yes));
+        QSignalSpy listed(window, &LastFiles::listShown);
+        const QPointer<QFrame> removed = window->card(target.id);
+        QTest::mouseClick(removed->findChild<QPushButton*>("bt_remove"), Qt::LeftButton);
+        // The refusal and the reload may all come within one turn of events.
+        QVERIFY(TestEnv::waitFor([&] { return !removed; }));
+        QVERIFY(listed.size() == 1 || listed.wait(20000));
+        QCOMPARE(script.asked().size(), 2);
+        QCOMPARE(script.asked()[1].text,
+                 QStringLiteral("The file \"%1\" was not removed.\nError: The storage is "
+                                "read-only.")
+                     .arg(target.name));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(window->card(target.id));
+        QCOMPARE(window->cards().size(), 3);
+        QCOMPARE(account->fileCount(), 3);
+    }
+
+    // A list from a server that hands out a local file as a link and has
+    // no thumbnails: the card keeps its loading picture, has no name label
+    // for an empty name, and only the web link reaches the browser.
+    void onlyWebLinksOpen()
+    {
+        HttpRecorder fake;
+        const QByteArray base = fake.baseUrl().toUtf8();
+        fake.setHandler([base](const HttpRecorder::Request& request) {
+            HttpRecorder::Response answer;
+            if (request.target.startsWith("/api/get_last_user_files.php")) {
+                answer.body = R"({"success":"true","photos":[)"
+                              R"({"id":"a","image":")" +
+                              base +
+                              R"(t/a.png","link":"file:///etc/passwd",)"
+                              R"("original_filename":""},)"
+                              R"({"id":"b","image":")" +
+                              base + R"(t/b.png","link":")" + base +
+                              R"(f/b/x.png","original_filename":"x.png"}]})";
+            } else {
+                answer.status = 404;
+                answer.body = "{}";
+            }
+            return answer;
+        });
+        TestEnv::pointEndpointsAt(fake.baseUrl());
+        const QString direct = server.baseUrl();
+        const auto restore = qScopeGuard([&] { TestEnv::pointEndpointsAt(direct); });
+        AppComposition app;
+        LastFiles* window = openFromTray(app);
+        QVERIFY(window);
+        const QList<QFrame*> cards = window->cards();
+        QCOMPARE(cards.size(), 2);
+        QCOMPARE(nameOnCard(cards[0]), QString());
+        QCOMPARE(nameOnCard(cards[1]), QStringLiteral("x.png"));
+        QVERIFY(TestEnv::waitFor([&] { return window->thumbnails()->inFlight() == 0; }));
+        for (QFrame* card : cards) {
+            auto* label = card->findChild<ImageLabel*>();
+            QVERIFY(label->picture().isNull());
+            QCOMPARE(label->movie(), window->thumbnails()->loadingMovie());
+        }
+
+        QFile::remove(openedLog);
+        QTest::mouseClick(cards[0]->findChild<ImageLabel*>(), Qt::LeftButton);
+        QTest::mouseClick(cards[1]->findChild<ImageLabel*>(), Qt::LeftButton);
+        QVERIFY(TestEnv::waitFor(
+            [&] {
+                QFile opened(openedLog);
+                return opened.open(QIODevice::ReadOnly) && opened.readAll().endsWith("\n");
+            },
+            10000));
+        QFile opened(openedLog);
+        QVERIFY(opened.open(QIODevice::ReadOnly));
+        QCOMPARE(opened.readAll(), base + "f/b/x.png\n");
+    }
+
+    void refusedTokenAndEmptyList()
+    {
+        CloudAccount empty(server, "empty@example.com", "secret2");
+        QVERIFY(empty.create(server));
+        AppSettings::setValue(Keys::token, empty.token);
+        AppSettings::setValue(Keys::userId, empty.userId);
+        AppComposition app;
+        DialogScript script;
+        LastFiles* window = openFromTray(app);
+        QVERIFY(window);
+        QVERIFY(window->cards().isEmpty());
+        bool emptyShown = false;
+        for (QLabel* label : window->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+            emptyShown |= label->isVisible() &&
+                          label->text() == QLatin1String("You are don't upload any file yet.");
+        QVERIFY(emptyShown);
+        QVERIFY(script.asked().isEmpty());
+
+        // A token the server no longer accepts.
+        AppSettings::setValue(Keys::token, QString(64, QLatin1Char('a')));
+        QVERIFY(openFromTray(app));
+        QCOMPARE(script.asked().size(), 1);
+        QCOMPARE(script.asked()[0].text,
+                 QStringLiteral("You are not logined\nTo take full advantage of the program, "
+                                "please log in."));
+        AppSettings::setValue(Keys::token, account->token);
+        AppSettings::setValue(Keys::userId, account->userId);
+    }
+
+    void signedOutAsksForTheAccountTab()
+    {
+        const QString token = AppSettings::text(Keys::token);
+        for (const QString& signedOut : {QString(), QStringLiteral("0")}) {
+            AppSettings::setValue(Keys::token, signedOut);
+            AppComposition app;
+            QSignalSpy account(app.allFiles(), &AllFilesEntry::accountTabRequested);
+            QSignalSpy events(app.allFiles(), &AllFilesEntry::analyticsEvent);
+            QAction* action = allFilesAction(app.tray());
+            QVERIFY(action && action->isEnabled());
+            action->trigger();
+            QCOMPARE(account.size(), 1);
+            QCOMPARE(events.size(), 1);
+            QCOMPARE(events[0][0].toString(),
+                     QStringLiteral("ec=OpenWindow&ea=LastFiles&el=NotLogined"));
+            QVERIFY(!app.allFiles()->window());
+        }
+        AppSettings::setValue(Keys::token, token);
+    }
+};
+
+QTEST_MAIN(TestLastFilesServer)
+#include "tst_lastfilesserver.moc"
