@@ -74,7 +74,7 @@ private:
 
     EditorDocument* doc = nullptr;
     MainEditor* canvas = nullptr;
-    const DrawObject kinds;
+    const DrawObject kinds{};
 };
 
 void TestMainEditor::init()
