@@ -14,6 +14,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$top/build-asan}
 seconds=${2:-${ZORVANE_FUZZ_SECONDS:-30}}
 source "$top/scripts/sanitizer-env.sh"
+# Fuzz targets start no Qt GUI and must run fast: frame-pointer stacks.
+export ASAN_OPTIONS=$ASAN_OPTIONS:fast_unwind_on_malloc=1
 artifacts=${ZORVANE_FUZZ_ARTIFACTS:-$build/fuzz-artifacts}
 mkdir -p "$artifacts"
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zorvane-fuzz.XXXXXX")
