@@ -31,10 +31,14 @@ for bin in "${targets[@]}"; do
   name=$(basename "$bin")
   seeds=$top/tests/fuzz/corpus/$name
   mkdir -p "$scratch/$name"
+  dict=()
+  if [ -f "$top/tests/fuzz/$name.dict" ]; then
+    dict=(-dict="$top/tests/fuzz/$name.dict")
+  fi
   echo "fuzz: $name for ${seconds} s"
   start=$(date +%s)
   if "$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
-    -print_final_stats=1 -artifact_prefix="$artifacts/$name-" "$scratch/$name" "$seeds" \
+    "${dict[@]}" -print_final_stats=1 -artifact_prefix="$artifacts/$name-" "$scratch/$name" "$seeds" \
     >"$artifacts/$name.log" 2>&1; then
     echo "fuzz: $name clean ($(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' \
       "$artifacts/$name.log" | grep -o '[0-9]*$') runs, $(( $(date +%s) - start )) s)"
