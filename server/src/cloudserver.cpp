@@ -2,14 +2,9 @@
 #include "cloudserver.h"
 
 #include "crypto.h"
-#include "httpframing.h"
-#include "pages.h"
-#include "reply.h"
-#include "requeststats.h"
-#include "routes.h"
 #include "schema.h"
 #include "servercontext.h"
-#include "text.h"
+#include "serverhandlers.h"
 
 #include <httplib.h>
 
@@ -30,53 +25,6 @@ std::string urlHost(const std::string& host)
     if (host == "::")
         return "[::1]";
     return host.find(':') != std::string::npos ? "[" + host + "]" : host;
-}
-
-std::string statusMessage(int status)
-{
-    switch (status) {
-    case 400:
-        return "The request is malformed.";
-    case 404:
-        return "Nothing here.";
-    case 405:
-        return "This method is not allowed here.";
-    case 413:
-        return "The request body is too large.";
-    case 414:
-        return "The request address is too long.";
-    case 415:
-        return "This kind of request body is not accepted.";
-    case 429:
-        return "Too many attempts. Try again later.";
-    case 501:
-        return "This request is not supported.";
-    case 503:
-        return "The server is busy. Try again in a moment.";
-    default:
-        return "The server could not handle this request.";
-    }
-}
-
-// A refusal before routing: the API answers in JSON, everything else with
-// an error page. The client is asked to close the connection, as the body
-// (if any) stays unread.
-void refuse(const httplib::Request& req, httplib::Response& res, int status,
-            const std::string& message)
-{
-    if (req.path.compare(0, 5, "/api/") == 0)
-        reply::error(res, message);
-    else
-        reply::html(res, status, pages::errorPage(status, message));
-    res.status = status;
-    res.set_header("Connection", "close");
-}
-
-std::string tooLargeMessage(const httplib::Request& req, int64_t maxUpload)
-{
-    if (req.path == "/api/upload.php")
-        return "The file is larger than " + std::to_string(maxUpload) + " bytes.";
-    return statusMessage(413);
 }
 
 } // namespace
@@ -129,7 +77,7 @@ bool CloudServer::start(std::string& error)
     if (!ctx_->files.prepare(error) || !ctx_->log.open(config.dataDir + "/requests.log", error))
         return false;
 
-    setUpHandlers();
+    installHandlers(*http_, *ctx_);
     // The accept queue is lengthened for bursts of long-poll clients: the
     // library's socket hook hands over the listening socket (and takes over
     // the address reuse it would otherwise set).
@@ -153,82 +101,6 @@ bool CloudServer::start(std::string& error)
     if (config.publicUrl.empty())
         config.publicUrl = "http://" + urlHost(config.host) + ":" + std::to_string(port_) + "/";
     return true;
-}
-
-void CloudServer::setUpHandlers()
-{
-    ServerContext& ctx = *ctx_;
-    const int threads = std::max(4, ctx.config.threads);
-    http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    // Room for a file of the maximum size plus its multipart framing.
-    http_->set_read_timeout(30);
-    http_->set_write_timeout(30);
-    http_->set_keep_alive_timeout(5);
-    http_->set_default_headers({{"X-Content-Type-Options", "nosniff"},
-                                {"Referrer-Policy", "no-referrer"},
-                                {"Server", "zorvane-cloud"}});
-    const size_t payloadLimit = static_cast<size_t>(ctx.config.maxUploadBytes) + 1024 * 1024;
-    http_->set_payload_max_length(payloadLimit);
-    http_->set_pre_routing_handler(
-        [payloadLimit, &ctx](const httplib::Request& req, httplib::Response& res) {
-            RequestStats::reset();
-            auto& request = const_cast<httplib::Request&>(req);
-            // The app joins base URLs and paths that both carry a slash.
-            request.path = text::collapseSlashes(req.path);
-            const framing::Verdict verdict = framing::check(req, payloadLimit);
-            if (verdict.status != 0) {
-                refuse(req, res, verdict.status,
-                       verdict.status == 413 ? tooLargeMessage(req, ctx.config.maxUploadBytes)
-                                             : verdict.message);
-                return httplib::Server::HandlerResponse::Handled;
-            }
-            // A request without a length and not chunked has no body (else httplib
-            // would wait for the client to close the connection).
-            if (!req.has_header("Content-Length") && !req.has_header("Transfer-Encoding")) {
-                request.set_header("Content-Length", "0");
-                RequestStats::setLengthSupplied();
-            }
-            return httplib::Server::HandlerResponse::Unhandled;
-        });
-    http_->set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request& req,
-                                                                     httplib::Response& res) {
-        if (!res.body.empty() || res.content_length_ > 0 || res.status == 503)
-            return httplib::Server::HandlerResponse::Unhandled;
-        if (req.path.compare(0, 5, "/api/") == 0) {
-            const int status = res.status;
-            reply::error(res, status == 404
-                                  ? "Unknown API script or method: " + req.method + " " + req.path
-                                  : statusMessage(status));
-            res.status = status;
-        } else
-            reply::html(res, res.status, pages::errorPage(res.status, statusMessage(res.status)));
-        return httplib::Server::HandlerResponse::Handled;
-    }));
-    http_->set_exception_handler([](const httplib::Request&, httplib::Response& res,
-                                    std::exception_ptr) { res.status = 500; });
-    // curl and friends ask before sending a large body: refuse bad ones
-    // before they are sent.
-    http_->set_expect_100_continue_handler(
-        [payloadLimit, &ctx](const httplib::Request& req, httplib::Response& res) {
-            const framing::Verdict verdict = framing::check(req, payloadLimit);
-            if (verdict.status == 0)
-                return 100;
-            refuse(req, res, verdict.status,
-                   verdict.status == 413 ? tooLargeMessage(req, ctx.config.maxUploadBytes)
-                                         : verdict.message);
-            res.set_header("Content-Length", std::to_string(res.body.size()));
-            return verdict.status;
-        });
-    http_->set_logger([&ctx](const httplib::Request& req, const httplib::Response& res) {
-        ctx.log.write(req, res);
-    });
-
-    registerApiRoutes(*http_, ctx);
-    registerUploadRoute(*http_, ctx);
-    registerPushRoute(*http_, ctx);
-    registerPublicRoutes(*http_, ctx);
-    registerPageRoutes(*http_, ctx);
-    registerFallbackRoutes(*http_, ctx);
 }
 
 void CloudServer::watchQueue()

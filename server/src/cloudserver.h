@@ -31,7 +31,6 @@ public:
     bool isRunning() const;
 
 private:
-    void setUpHandlers();
     void watchQueue();
 
     std::unique_ptr<ServerContext> ctx_;

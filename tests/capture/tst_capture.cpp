@@ -384,7 +384,7 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&question));
             // Both hotkeys, then a key of our own whose arrival proves both
             // were delivered: no capture started behind the question.
-            QxtGlobalShortcut marker(QKeySequence(Qt::Key_F12));
+            QxtGlobalShortcut marker{QKeySequence(Qt::Key_F12)};
             QSignalSpy markerSpy(&marker, &QxtGlobalShortcut::activated);
             QVERIFY(xdotool({"key", "Print"}));
             QVERIFY(xdotool({"key", "ctrl+Print"}));

@@ -24,7 +24,7 @@ private:
     // caused has been delivered by then.
     void flushKeys()
     {
-        QxtGlobalShortcut marker(QKeySequence(Qt::Key_F12));
+        QxtGlobalShortcut marker{QKeySequence(Qt::Key_F12)};
         QSignalSpy spy(&marker, &QxtGlobalShortcut::activated);
         QVERIFY(xdotool({"key", "F12"}));
         QVERIFY(spy.wait(5000));
@@ -81,7 +81,7 @@ private slots:
 
     void otherModifiersDoNotActivate()
     {
-        QxtGlobalShortcut print(QKeySequence(Qt::Key_Print));
+        QxtGlobalShortcut print{QKeySequence(Qt::Key_Print)};
         QSignalSpy spy(&print, &QxtGlobalShortcut::activated);
         QVERIFY(xdotool({"key", "shift+Print", "ctrl+Print"}));
         flushKeys();
@@ -112,7 +112,7 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, "QxtGlobalShortcut failed to register: \"Print\"");
         QTest::ignoreMessage(QtWarningMsg, "QxtGlobalShortcut failed to unregister: \"Print\"");
         {
-            QxtGlobalShortcut shortcut(QKeySequence(Qt::Key_Print));
+            QxtGlobalShortcut shortcut{QKeySequence(Qt::Key_Print)};
         }
         OtherClient third;
         QVERIFY(third.grabKey(print, 0));
@@ -134,7 +134,7 @@ private slots:
 
     void disabledStaysRegisteredAndEmitsNothing()
     {
-        QxtGlobalShortcut shortcut(QKeySequence(Qt::Key_Print));
+        QxtGlobalShortcut shortcut{QKeySequence(Qt::Key_Print)};
         QSignalSpy spy(&shortcut, &QxtGlobalShortcut::activated);
         shortcut.setDisabled(true);
         QVERIFY(!shortcut.isEnabled());
@@ -213,7 +213,7 @@ private slots:
         // The first shortcut object created carries the event filter; the
         // others keep receiving after it is gone.
         auto first = std::make_unique<QxtGlobalShortcut>(QKeySequence(Qt::Key_F9));
-        QxtGlobalShortcut second(QKeySequence(Qt::Key_F10));
+        QxtGlobalShortcut second{QKeySequence(Qt::Key_F10)};
         QSignalSpy spy(&second, &QxtGlobalShortcut::activated);
         first.reset();
         QVERIFY(xdotool({"key", "F10"}));

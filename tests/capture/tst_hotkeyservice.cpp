@@ -33,7 +33,7 @@ private:
     // delivers in order, so every earlier key has been delivered by then.
     static bool flushKeys()
     {
-        QxtGlobalShortcut marker(QKeySequence(Qt::Key_F12));
+        QxtGlobalShortcut marker{QKeySequence(Qt::Key_F12)};
         QSignalSpy spy(&marker, &QxtGlobalShortcut::activated);
         return xdotool({"key", "F12"}) && spy.wait(5000);
     }

@@ -207,7 +207,7 @@ private slots:
             for (int x = 0; x < 140; ++x)
                 if (x != 20 && x != 120 && y != 20 && y != 120)
                     QVERIFY2(seen[0].pixel(x, y) == seen[1].pixel(x, y),
-                             qPrintable(QTest::toString(QPoint(80 + x, 80 + y))));
+                             qPrintable(QStringLiteral("(%1,%2)").arg(80 + x).arg(80 + y)));
         QVERIFY(near(at(seen[0], 21, 21), base, 0)); // both corner pixels are clear
         QVERIFY(near(at(seen[0], 119, 119), base, 0));
         QVERIFY(near(at(seen[0], 18, 50), dimmed(base)));

@@ -66,7 +66,7 @@ private:
     EditorDocument* doc = nullptr;
     MainEditor* canvas = nullptr;
     QPlainTextEdit* input = nullptr;
-    const DrawObject k;
+    const DrawObject k{};
 };
 
 void TestEditorWindow::initTestCase()

@@ -53,6 +53,12 @@ int darkIn(const QImage& img, const QRect& area)
     return n;
 }
 
+// QTest::toString hands over a new[] string; this one frees itself.
+QString pointText(const QPoint& p)
+{
+    return QStringLiteral("(%1,%2)").arg(p.x()).arg(p.y());
+}
+
 } // namespace
 
 class TestMainEditor : public QObject {
@@ -74,7 +80,7 @@ private:
 
     EditorDocument* doc = nullptr;
     MainEditor* canvas = nullptr;
-    const DrawObject kinds;
+    const DrawObject kinds{};
 };
 
 void TestMainEditor::init()
@@ -112,17 +118,17 @@ void TestMainEditor::handlesOfSelectedRecords()
     const QList<QPoint> boxOut{{46, 36}, {154, 124}, {154, 36}, {46, 124}};
     const QList<QPoint> lineOut{{196, 156}, {284, 156}};
     for (const QPoint& p : boxOut + lineOut)
-        QVERIFY2(isPaper(plain, p.x(), p.y()), qPrintable(QTest::toString(p)));
+        QVERIFY2(isPaper(plain, p.x(), p.y()), qPrintable(pointText(p)));
 
     doc->objects[1].selected = true;
     doc->objects[2].selected = true;
     QImage marked = render();
     // A handle disc at every corner of the rectangle and at both line ends...
     for (const QPoint& p : boxOut + lineOut)
-        QVERIFY2(!isPaper(marked, p.x(), p.y()), qPrintable(QTest::toString(p)));
+        QVERIFY2(!isPaper(marked, p.x(), p.y()), qPrintable(pointText(p)));
     // ...and nowhere else.
     for (const QPoint& p : QList<QPoint>{{100, 35}, {45, 80}, {240, 155}})
-        QVERIFY2(isPaper(marked, p.x(), p.y()), qPrintable(QTest::toString(p)));
+        QVERIFY2(isPaper(marked, p.x(), p.y()), qPrintable(pointText(p)));
     const QColor fill = marked.pixelColor(46, 36);
     QVERIFY(fill.blue() > fill.red()); // the bluish grey of the handle brush
 }
@@ -135,10 +141,10 @@ void TestMainEditor::arrowHead()
     // The strokes run from the head (200,100) back by 20 at 25 degrees:
     // ends near (181.9, 91.5) and (181.9, 108.5).
     for (const QPoint& p : QList<QPoint>{{191, 96}, {191, 104}, {184, 93}, {184, 107}})
-        QVERIFY2(isDark(img, p.x(), p.y()), qPrintable(QTest::toString(p)));
+        QVERIFY2(isDark(img, p.x(), p.y()), qPrintable(pointText(p)));
     // Fixed length, on the head side only.
     for (const QPoint& p : QList<QPoint>{{175, 88}, {175, 112}, {110, 92}, {110, 108}, {205, 96}})
-        QVERIFY2(isPaper(img, p.x(), p.y()), qPrintable(QTest::toString(p)));
+        QVERIFY2(isPaper(img, p.x(), p.y()), qPrintable(pointText(p)));
 }
 
 void TestMainEditor::rectangleInProgressNeedsArea()

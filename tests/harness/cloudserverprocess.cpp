@@ -11,6 +11,20 @@
 
 #include <signal.h>
 
+namespace {
+
+// In a sanitizer build a report of the server's ends the test program: the
+// server may have found it at exit, after every request was answered.
+void failOnSanitizerReport(const QString& err)
+{
+    if (err.contains(QLatin1String("ERROR: AddressSanitizer")) ||
+        err.contains(QLatin1String("ERROR: LeakSanitizer")) ||
+        err.contains(QLatin1String("runtime error:")))
+        qFatal("zorvane-cloud reported a fault:\n%s", qPrintable(err));
+}
+
+} // namespace
+
 CloudServerProcess::CloudServerProcess() : program_(QStringLiteral(ZORVANE_CLOUD_BIN)) {}
 
 CloudServerProcess::~CloudServerProcess()
@@ -63,14 +77,17 @@ bool CloudServerProcess::start(const QStringList& extra)
 
 void CloudServerProcess::stop()
 {
-    if (!process_ || process_->state() == QProcess::NotRunning)
+    if (!process_)
         return;
-    ::kill(static_cast<pid_t>(process_->processId()), SIGTERM);
-    if (!process_->waitForFinished(10000)) {
-        process_->kill();
-        process_->waitForFinished(5000);
+    if (process_->state() != QProcess::NotRunning) {
+        ::kill(static_cast<pid_t>(process_->processId()), SIGTERM);
+        if (!process_->waitForFinished(10000)) {
+            process_->kill();
+            process_->waitForFinished(5000);
+        }
     }
     stderr_ += QString::fromUtf8(process_->readAllStandardError());
+    failOnSanitizerReport(stderr_);
 }
 
 void CloudServerProcess::kill9()
@@ -116,6 +133,7 @@ CommandResult CloudServerProcess::command(const QStringList& args) const
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     r.out = QString::fromUtf8(p.readAllStandardOutput());
     r.err = QString::fromUtf8(p.readAllStandardError());
+    failOnSanitizerReport(r.err);
     return r;
 }
 
