@@ -12,6 +12,12 @@ UpdateService::UpdateService(QNetworkAccessManager* network, QObject* parent)
     connect(updateTimer, &QTimer::timeout, this, &UpdateService::checkUpdatesSilent);
 }
 
+UpdateService::~UpdateService()
+{
+    for (const QPointer<Updater>& updater : qAsConst(running))
+        delete updater.data();
+}
+
 void UpdateService::start()
 {
     updateTimer->start();
@@ -32,5 +38,7 @@ void UpdateService::checkUpdatesSilent()
 void UpdateService::check(bool silent)
 {
     auto* updater = new Updater(network, silent);
+    running.removeAll(nullptr);
+    running.append(updater);
     updater->checkForUpdate();
 }

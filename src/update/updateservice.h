@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 
 class QNetworkAccessManager;
 class QTimer;
+class Updater;
 
 // Keeps the program current: a silent check at start and every 12 hours,
 // and a check whenever the user asks. Each check is an Updater of its own.
@@ -14,6 +17,8 @@ public:
     static constexpr int intervalMs = 12 * 60 * 60 * 1000;
 
     explicit UpdateService(QNetworkAccessManager* network, QObject* parent = nullptr);
+    // A check still running when the program ends goes with it.
+    ~UpdateService() override;
 
     // Starts the timer and runs the first silent check.
     void start();
@@ -31,4 +36,5 @@ private:
 
     QNetworkAccessManager* network;
     QTimer* updateTimer;
+    QList<QPointer<Updater>> running;
 };
