@@ -3,6 +3,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -107,6 +108,18 @@ bool CloudServerProcess::restart(const QStringList& extra)
 qint64 CloudServerProcess::pid() const
 {
     return process_ ? process_->processId() : 0;
+}
+
+int CloudServerProcess::storedFileCount() const
+{
+    int n = 0;
+    QDirIterator it(dataDir() + QStringLiteral("/files"), QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        ++n;
+    }
+    return n;
 }
 
 QString CloudServerProcess::baseUrl() const

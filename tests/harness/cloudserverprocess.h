@@ -47,6 +47,8 @@ public:
     qint64 pid() const;
     QString baseUrl() const;
     QString dataDir() const;
+    // How many uploaded files the server keeps in its data folder.
+    int storedFileCount() const;
     QString error() const { return error_; }
     QString stderrText() const;
 

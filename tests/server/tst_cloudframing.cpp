@@ -6,7 +6,6 @@
 #include "cloudserverprocess.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QtTest>
 
 class TestCloudFraming : public QObject {
@@ -24,24 +23,12 @@ private slots:
     void serverStillAnswers();
 
 private:
-    int storedFiles() const;
     CloudServerProcess server;
 };
 
 void TestCloudFraming::initTestCase()
 {
     QVERIFY(server.start());
-}
-
-int TestCloudFraming::storedFiles() const
-{
-    int n = 0;
-    QDirIterator it(server.dataDir() + "/files", QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        ++n;
-    }
-    return n;
 }
 
 void TestCloudFraming::refusedBeforeRouting_data()
@@ -86,7 +73,7 @@ void TestCloudFraming::refusedBeforeRouting()
 
 void TestCloudFraming::compressedUploadIsRefused()
 {
-    const int before = storedFiles();
+    const int before = server.storedFileCount();
     CloudClient client(server.port());
     const QByteArray body = CloudClient::appBody("abc", "a.txt", "text/plain");
     const HttpReply reply =
@@ -95,7 +82,7 @@ void TestCloudFraming::compressedUploadIsRefused()
                     {{"Content-Encoding", "gzip"}});
     QCOMPARE(reply.status, 415);
     QVERIFY(reply.json().value("error").toString().contains("Content-Encoding"));
-    QCOMPARE(storedFiles(), before);
+    QCOMPARE(server.storedFileCount(), before);
 }
 
 void TestCloudFraming::lineBreakInFileName()

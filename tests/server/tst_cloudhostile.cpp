@@ -29,7 +29,6 @@ private slots:
     void badCommandLines();
 
 private:
-    int storedFiles() const;
     QString auth;
     CloudServerProcess server;
 };
@@ -42,17 +41,6 @@ void TestCloudHostile::initTestCase()
     const QJsonObject login = client.login("ann@example.com", "password1");
     auth = "token=" + login.value("token").toString() +
            "&user_id=" + login.value("user_id").toString();
-}
-
-int TestCloudHostile::storedFiles() const
-{
-    int n = 0;
-    QDirIterator it(server.dataDir() + "/files", QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        ++n;
-    }
-    return n;
 }
 
 void TestCloudHostile::fileNamesAreData_data()
@@ -171,13 +159,13 @@ void TestCloudHostile::malformedUploads()
 {
     QFETCH(QString, contentType);
     QFETCH(QByteArray, body);
-    const int before = storedFiles();
+    const int before = server.storedFileCount();
     CloudClient client(server.port());
     const HttpReply reply = client.post("/api/upload.php?" + auth, body, contentType);
     QCOMPARE(reply.status, 200);
     QCOMPARE(reply.json().value("success").toString(), QString("false"));
     QVERIFY(!reply.json().value("error").toString().isEmpty());
-    QCOMPARE(storedFiles(), before);
+    QCOMPARE(server.storedFileCount(), before);
     QCOMPARE(QDir(server.dataDir() + "/tmp").entryList(QDir::Files).size(), 0);
     // The server still answers.
     QCOMPARE(CloudClient(server.port()).get("/faq/").status, 200);
