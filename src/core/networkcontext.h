@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QNetworkRequest>
 #include <QObject>
 
 class QNetworkAccessManager;
@@ -17,6 +18,11 @@ public:
 
     QNetworkAccessManager* manager() const { return network; }
     bool isAccessible() const { return accessible; }
+
+    // Requests with this attribute set to true are not judged here: their
+    // sender judges its replies and tells with reportAccessible.
+    static constexpr QNetworkRequest::Attribute selfJudgedAttribute = QNetworkRequest::User;
+    void reportAccessible(bool reached);
 
     // Whether the reply's outcome says the server could not be reached.
     static bool isConnectionFailure(const QNetworkReply* reply);
