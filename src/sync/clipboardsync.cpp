@@ -14,9 +14,14 @@ ClipboardSync::ClipboardSync(QNetworkAccessManager* network, QObject* parent)
 {
 }
 
-QByteArray ClipboardSync::requestBody(const QString& text)
+QByteArray ClipboardSync::requestBody(const QByteArray& utf8)
 {
-    return QByteArrayLiteral("clipboard=") + QUrl::toPercentEncoding(text);
+    return QByteArrayLiteral("clipboard=") + utf8.toPercentEncoding();
+}
+
+QByteArray ClipboardSync::clipboardText()
+{
+    return QGuiApplication::clipboard()->text(QClipboard::Clipboard).toUtf8();
 }
 
 void ClipboardSync::applySetting()
@@ -48,7 +53,7 @@ void ClipboardSync::clipboardToCloud(QClipboard::Mode mode)
     }
     if (!AppSettings::isSignedIn())
         return;
-    const QString text = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+    const QByteArray text = clipboardText();
     if (text.isEmpty())
         return;
     const QByteArray body = requestBody(text);

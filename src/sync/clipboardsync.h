@@ -24,9 +24,12 @@ public:
     bool isWatching() const { return bool(watching); }
     bool echoSuppressed() const { return suppressEcho; }
 
-    // "clipboard=" + the text as UTF-8, percent-encoded so that the cloud
+    // "clipboard=" + the UTF-8 text, percent-encoded so that the cloud
     // stores exactly this text ("&", "=", "%", "+" and NUL included).
-    static QByteArray requestBody(const QString& text);
+    static QByteArray requestBody(const QByteArray& utf8);
+    // The clipboard's text as UTF-8 (empty when it holds none). On X11 the
+    // toolkit ends it at a NUL inside.
+    static QByteArray clipboardText();
 
 public slots:
     // Watches when "watch_clipboard" is on (the flag starts cleared),

@@ -40,7 +40,7 @@ private:
     {
         const int before = recorder->requests().size();
         const QByteArray body = copyAndCatch(marker);
-        return body == ClipboardSync::requestBody(QString::fromUtf8(marker)) &&
+        return body == ClipboardSync::requestBody(marker) &&
                recorder->requests().size() == before + 1;
     }
 
@@ -119,7 +119,7 @@ private slots:
     {
         // What the toolkit reads from the clipboard is sent as it is.
         const QString text = QStringLiteral("a\0b&c=%41+") + QChar(0x263A);
-        QCOMPARE(ClipboardSync::requestBody(text),
+        QCOMPARE(ClipboardSync::requestBody(text.toUtf8()),
                  QByteArray("clipboard=a%00b%26c%3D%2541%2B%E2%98%BA"));
     }
 
