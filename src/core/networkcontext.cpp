@@ -34,8 +34,6 @@ void NetworkContext::replyFinished(QNetworkReply* reply)
     // A request given up by its sender says nothing about the network.
     if (reply->error() == QNetworkReply::OperationCanceledError)
         return;
-    if (reply->request().attribute(selfJudgedAttribute).toBool())
-        return;
     reportAccessible(!isConnectionFailure(reply));
 }
 

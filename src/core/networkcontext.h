@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QNetworkRequest>
 #include <QObject>
 
 class QNetworkAccessManager;
@@ -19,9 +18,8 @@ public:
     QNetworkAccessManager* manager() const { return network; }
     bool isAccessible() const { return accessible; }
 
-    // Requests with this attribute set to true are not judged here: their
-    // sender judges its replies and tells with reportAccessible.
-    static constexpr QNetworkRequest::Attribute selfJudgedAttribute = QNetworkRequest::User;
+    // For requests that do not go through this manager: their sender
+    // judges them and tells the outcome here.
     void reportAccessible(bool reached);
 
     // Whether the reply's outcome says the server could not be reached.

@@ -97,11 +97,12 @@ void PushChannel::connectToRpl()
     // Below 2^31, as the number always was.
     const quint32 random = QRandomGenerator::global()->bounded(2147483647u);
     QNetworkRequest request(pollUrl(AppSettings::text(Keys::pushUrl), channels, random));
-    // Any failed poll means offline here, a server error status included:
-    // the channel reports its outcome itself.
-    request.setAttribute(NetworkContext::selfJudgedAttribute, true);
+    // A manager of its own: the poll that is always open keeps one of its
+    // connections to the host, which the other requests then need not share.
+    if (!pollNetwork)
+        pollNetwork = new QNetworkAccessManager(this);
     pollAge.start();
-    reply = network->manager()->get(request);
+    reply = pollNetwork->get(request);
     QNetworkReply* sent = reply;
     connect(sent, &QNetworkReply::finished, this, [this, sent] { dataFromRpl(sent); });
 }
@@ -114,6 +115,7 @@ void PushChannel::dataFromRpl(QNetworkReply* answer)
     // Only the program's end gives a poll up.
     if (answer->error() == QNetworkReply::OperationCanceledError)
         return;
+    // Any failed poll means offline, a server error status included.
     if (answer->error() != QNetworkReply::NoError) {
         network->reportAccessible(false);
         scheduleNext(retryMs);

@@ -7,6 +7,7 @@
 #include <QUrl>
 
 class NetworkContext;
+class QNetworkAccessManager;
 class QNetworkReply;
 class QTimer;
 
@@ -36,6 +37,7 @@ public:
     static constexpr int firstBackoffMs = 1000;
     static constexpr int maxBackoffMs = 30000;
 
+    // network is told whether the cloud can be reached.
     explicit PushChannel(NetworkContext* network, QObject* parent = nullptr);
     ~PushChannel() override;
 
@@ -69,7 +71,8 @@ private:
     void scheduleNext(int delayMs);
     int idleDelayMs(bool quickIdleAnswer);
 
-    NetworkContext* network;
+    NetworkContext* network; // told whether the polls reach the server
+    QNetworkAccessManager* pollNetwork = nullptr;
     QPointer<QNetworkReply> reply;
     QTimer* nextPoll;
     QElapsedTimer pollAge;

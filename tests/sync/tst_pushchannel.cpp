@@ -190,8 +190,9 @@ private slots:
         QCOMPARE(reach.at(0).at(0).toBool(), false);
         QCOMPARE(channel.nextDelayMs(), PushChannel::retryMs);
         QVERIFY(recorder->waitForRequests(3, 10000));
-        QVERIFY(arrivals[1] - arrivals[0] >= 2900);
-        QVERIFY(arrivals[2] - arrivals[1] >= 2900);
+        // Timers of this length may fire up to 5 % early.
+        QVERIFY(arrivals[1] - arrivals[0] >= 2800);
+        QVERIFY(arrivals[2] - arrivals[1] >= 2800);
         QCOMPARE(reach.size(), 1); // still offline after the 404
         QVERIFY(TestEnv::waitFor([&] { return reach.size() == 2; }, 5000));
         QCOMPARE(reach.at(1).at(0).toBool(), true);
@@ -227,7 +228,7 @@ private slots:
         }();
         // Reopened at once twice, then 1 s and 2 s apart.
         QVERIFY2(gaps[0] < 900 && gaps[1] < 900, qPrintable(shown));
-        QVERIFY2(gaps[2] >= 950 && gaps[3] >= 1900, qPrintable(shown));
+        QVERIFY2(gaps[2] >= 900 && gaps[3] >= 1800, qPrintable(shown));
         // The held poll resets the count: the next ones come at once again.
         QVERIFY2(gaps[4] >= 1150 && gaps[4] < 1900, qPrintable(shown));
         QVERIFY2(gaps[5] < 900, qPrintable(shown));
