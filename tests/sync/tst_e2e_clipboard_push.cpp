@@ -36,6 +36,7 @@ private:
     AppCopy* a = nullptr;
     AppCopy* b = nullptr;
     QString userId;
+    int posted = 0; // texts copied on A that were to be sent
 
     QList<QJsonObject> log() const
     {
@@ -105,12 +106,15 @@ private:
                             {"watch_clipboard", true}});
     }
 
-    // Copies text on A and waits until B's clipboard holds it.
+    // Copies text on A and waits until B's clipboard holds it and the
+    // server has logged A's post (it logs a request once it has answered it,
+    // which may be after B got the text).
     bool arrivesOnB(const QByteArray& text)
     {
-        if (!a->copyText(text))
-            return false;
-        return TestEnv::waitFor([&] { return b->clipboardBytes() == text; }, 10000);
+        ++posted;
+        return a->copyText(text) &&
+               TestEnv::waitFor([&] { return b->clipboardBytes() == text; }, 10000) &&
+               TestEnv::waitFor([&] { return count("/api/clipboard.php") >= posted; });
     }
 
     bool push(const QStringList& args)
@@ -159,29 +163,28 @@ private slots:
     {
         const QList<QByteArray> texts = {"Tom & Jerry = friends", "%41 is not A", "1+1 = 2",
                                          "Grüße, 日本, ✓"};
-        const int before = count("/api/clipboard.php");
         for (const QByteArray& text : texts)
             QVERIFY2(arrivesOnB(text), text.constData());
         // Had B sent any back, its post would be logged before the next
         // text reached it.
         QVERIFY(arrivesOnB("barrier"));
-        QCOMPARE(count("/api/clipboard.php"), before + texts.size() + 1);
+        QCOMPARE(count("/api/clipboard.php"), posted);
         // Nor did A's clipboard change back.
         QCOMPARE(a->clipboardBytes(), QByteArray("barrier"));
     }
 
     void anImageSendsNothing()
     {
-        const int before = count("/api/clipboard.php");
         QVERIFY(a->copyData(QByteArray("\x89PNG\r\n\x1a\n", 8), "image/png"));
         QVERIFY(arrivesOnB("after the image"));
-        QCOMPARE(count("/api/clipboard.php"), before + 1);
+        QCOMPARE(count("/api/clipboard.php"), posted);
     }
 
     void watchingOffLeavesTheClipboard()
     {
         b->writeSettings({{"watch_clipboard", false}});
         const int polls = count("/push/");
+        ++posted;
         QVERIFY(a->copyText("not for B"));
         // B's poll is answered with the text and B polls again.
         QVERIFY(TestEnv::waitFor([&] { return count("/push/") > polls; }, 10000));
