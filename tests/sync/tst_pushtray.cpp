@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program's services against zorvane-cloud on loopback, on a
-// desktop with a real tray (trayer): a pushed tray message is shown, and the
+// desktop with a real tray (trayer): watching pauses while the Settings
+// window is open, a pushed tray message is shown, and the
 // tray icon turns offline while the server is away and back when it returns,
 // when commands flow again.
 #include "appcomposition.h"
 #include "appsettings.h"
+#include "clipboardsync.h"
 #include "cloudserverprocess.h"
 #include "networkcontext.h"
 #include "pushchannel.h"
 #include "testenv.h"
 #include "trayicon.h"
+#include "windowcoordinator.h"
 
 #include <QLabel>
 #include <QtTest>
@@ -88,6 +91,24 @@ private slots:
         QVERIFY(TestEnv::waitFor([] { return balloonShows("Welcome back"); }));
         QVERIFY(showsIcon(app, ":/favicon.ico"));
         QCOMPARE(reach.size(), 2);
+    }
+
+    void settingsWindowPausesWatching()
+    {
+        AppSettings::setValue(Keys::watchClipboard, true);
+        AppComposition app;
+        QVERIFY(app.clipboardSync()->isWatching());
+        app.windows()->openSettings();
+        QVERIFY(app.windows()->settings());
+        QVERIFY(!app.clipboardSync()->isWatching());
+        // Switched off in the window: it stays off once the window closes.
+        AppSettings::setValue(Keys::watchClipboard, false);
+        app.windows()->closeSettings();
+        QVERIFY(!app.clipboardSync()->isWatching());
+        app.windows()->openSettings();
+        AppSettings::setValue(Keys::watchClipboard, true);
+        app.windows()->closeSettings();
+        QVERIFY(app.clipboardSync()->isWatching());
     }
 };
 
