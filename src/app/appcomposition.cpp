@@ -5,6 +5,7 @@
 #include "analytics.h"
 #include "appsettings.h"
 #include "capturecontroller.h"
+#include "clipboardsync.h"
 #include "hotkeyservice.h"
 #include "instancechannel.h"
 #include "languageswitcher.h"
@@ -12,6 +13,7 @@
 #include "networkcontext.h"
 #include "pensettings.h"
 #include "platform.h"
+#include "pushchannel.h"
 #include "screenshot.h"
 #include "settings.h"
 #include "trayicon.h"
@@ -73,6 +75,7 @@ AppComposition::AppComposition(QObject* parent) : QObject(parent)
 
     hotkeyService->apply();
     ensureInstallationId();
+    connectCloudSync();
     analyticsSender = new Analytics(networkContext->manager(), this);
     connectAnalytics(languageSwitcher);
     connectAnalytics(hotkeyService);
@@ -169,6 +172,22 @@ void AppComposition::connectAllFiles()
     connect(allFilesEntry, &AllFilesEntry::settingsCloseRequested, coordinator,
             &WindowCoordinator::closeSettings);
     trayIcon->setAllFilesEnabled(true);
+}
+
+void AppComposition::connectCloudSync()
+{
+    // Text pushed from the cloud goes into the clipboard without coming back.
+    clipboardSyncer = new ClipboardSync(networkContext->manager(), this);
+    pushChannel = new PushChannel(networkContext, this);
+    connect(pushChannel, &PushChannel::clipboardTextReceived, clipboardSyncer,
+            &ClipboardSync::setFromCloud);
+    connect(pushChannel, &PushChannel::trayMessageReceived, trayIcon, &TrayIcon::showNotification);
+    connect(coordinator, &WindowCoordinator::settingsOpened, clipboardSyncer,
+            &ClipboardSync::pause);
+    connect(coordinator, &WindowCoordinator::settingsClosed, clipboardSyncer,
+            &ClipboardSync::applySetting);
+    clipboardSyncer->applySetting();
+    pushChannel->connectToRpl();
 }
 
 Screenshot* AppComposition::editor()

@@ -9,10 +9,12 @@
 class AllFilesEntry;
 class Analytics;
 class CaptureController;
+class ClipboardSync;
 class HotkeyService;
 class InstanceChannel;
 class LanguageSwitcher;
 class NetworkContext;
+class PushChannel;
 class TrayIcon;
 class UpdateService;
 class UploadLauncher;
@@ -37,6 +39,8 @@ public:
     WindowCoordinator* windows() const { return coordinator; }
     UpdateService* updates() const { return updateService; }
     AllFilesEntry* allFiles() const { return allFilesEntry; }
+    ClipboardSync* clipboardSync() const { return clipboardSyncer; }
+    PushChannel* push() const { return pushChannel; }
     // The editor window, built on first use.
     Screenshot* editor();
     // The editor window if it was built.
@@ -47,6 +51,7 @@ private:
     void connectCapture();
     void connectSettings();
     void connectAllFiles();
+    void connectCloudSync();
     template <typename Source> void connectAnalytics(Source* source);
 
     NetworkContext* networkContext;
@@ -60,5 +65,7 @@ private:
     InstanceChannel* instanceChannel;
     UpdateService* updateService;
     AllFilesEntry* allFilesEntry;
+    ClipboardSync* clipboardSyncer = nullptr;
+    PushChannel* pushChannel = nullptr;
     QPointer<Screenshot> editorWindow;
 };

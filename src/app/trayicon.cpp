@@ -131,3 +131,8 @@ void TrayIcon::networkSessionError(bool accessible)
 {
     trayIcon->setIcon(QIcon(accessible ? onlineIcon : offlineIcon));
 }
+
+void TrayIcon::showNotification(const QString& text)
+{
+    trayIcon->showMessage(QStringLiteral("Zorvane"), text, QSystemTrayIcon::Information, 10000);
+}

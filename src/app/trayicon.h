@@ -31,6 +31,8 @@ public slots:
     void networkSessionConnected();
     // The icon for the cloud being reachable or not.
     void networkSessionError(bool accessible);
+    // A notification from the cloud, titled "Zorvane".
+    void showNotification(const QString& text);
 
 signals:
     // A plain click on the icon.

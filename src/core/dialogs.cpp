@@ -42,7 +42,7 @@ QMessageBox::StandardButton Dialogs::message(QWidget* parent, QMessageBox::Icon 
     // Untitled, a box would show the executable's lower-case name.
     const QString shown = title.isEmpty() ? QStringLiteral("Zorvane") : title;
     if (responder()) {
-        DialogRequest r{DialogRequest::Message, shown, text, {}, icon, buttons};
+        DialogRequest r{DialogRequest::Message, shown, text, {}, icon, buttons, format};
         return static_cast<QMessageBox::StandardButton>(responder()(r).toInt());
     }
     auto* box = new QMessageBox(icon, shown, text, buttons, parent);

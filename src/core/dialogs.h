@@ -18,6 +18,7 @@ struct DialogRequest {
     QString initial; // start directory / initial colour name / initial text
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    Qt::TextFormat format = Qt::AutoText; // of a message text
 };
 
 class Dialogs {

@@ -34,7 +34,11 @@ void NetworkContext::replyFinished(QNetworkReply* reply)
     // A request given up by its sender says nothing about the network.
     if (reply->error() == QNetworkReply::OperationCanceledError)
         return;
-    const bool reached = !isConnectionFailure(reply);
+    reportAccessible(!isConnectionFailure(reply));
+}
+
+void NetworkContext::reportAccessible(bool reached)
+{
     if (reached == accessible)
         return;
     accessible = reached;

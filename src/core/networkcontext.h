@@ -18,6 +18,10 @@ public:
     QNetworkAccessManager* manager() const { return network; }
     bool isAccessible() const { return accessible; }
 
+    // For requests that do not go through this manager: their sender
+    // judges them and tells the outcome here.
+    void reportAccessible(bool reached);
+
     // Whether the reply's outcome says the server could not be reached.
     static bool isConnectionFailure(const QNetworkReply* reply);
 

@@ -102,8 +102,8 @@ private slots:
 
     void trayShowsWhetherTheCloudAnswers()
     {
-        // A port nothing listens on: the start-up hit and update check
-        // cannot connect.
+        // A port nothing listens on: the start-up hit, update check and push
+        // poll cannot connect.
         QTcpServer closed;
         QVERIFY(closed.listen(QHostAddress::LocalHost));
         const quint16 port = closed.serverPort();
@@ -111,6 +111,7 @@ private slots:
         AppSettings::setValue(Keys::analyticsUrl,
                               QStringLiteral("http://127.0.0.1:%1/collect").arg(port));
         AppSettings::setValue(Keys::siteUrl, QStringLiteral("http://127.0.0.1:%1/").arg(port));
+        AppSettings::setValue(Keys::pushUrl, QStringLiteral("http://127.0.0.1:%1/push/").arg(port));
         AppComposition app;
         QSystemTrayIcon* icon = app.tray()->systemTrayIcon();
         auto shows = [icon](const char* resource) {

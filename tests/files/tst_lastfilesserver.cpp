@@ -313,6 +313,9 @@ private slots:
         });
         TestEnv::pointEndpointsAt(front.baseUrl());
         const QString direct = server.baseUrl();
+        // The front answers one request at a time: the held push poll goes
+        // to the server itself.
+        AppSettings::setValue(Keys::pushUrl, direct + QStringLiteral("push/"));
         const auto restore = qScopeGuard([&] { TestEnv::pointEndpointsAt(direct); });
         AppComposition app;
         DialogScript script;

@@ -51,7 +51,8 @@ bool CloudServerProcess::start(const QStringList& extra)
     process_->setProcessEnvironment(env);
     if (!stderrFile_.isEmpty())
         process_->setStandardErrorFile(stderrFile_);
-    QStringList args = {"serve", "--listen", "127.0.0.1:0", "--data", dataDir()};
+    QStringList args = {"serve", "--listen", QStringLiteral("127.0.0.1:%1").arg(listenPort_),
+                        "--data", dataDir()};
     args += extra;
     process_->start(program_, args);
     if (!process_->waitForStarted(5000)) {
@@ -103,6 +104,16 @@ bool CloudServerProcess::restart(const QStringList& extra)
 {
     stop();
     return start(extra);
+}
+
+bool CloudServerProcess::restartOnSamePort(const QStringList& extra)
+{
+    const int port = port_;
+    stop();
+    listenPort_ = port;
+    const bool up = start(extra);
+    listenPort_ = 0;
+    return up;
 }
 
 qint64 CloudServerProcess::pid() const

@@ -42,6 +42,8 @@ public:
     void stop();  // SIGTERM, then wait
     void kill9(); // SIGKILL, then wait
     bool restart(const QStringList& extra = {});
+    // Starts again on the port it had (a server that comes back).
+    bool restartOnSamePort(const QStringList& extra = {});
 
     int port() const { return port_; }
     qint64 pid() const;
@@ -74,6 +76,7 @@ private:
     QString stderrFile_;
     std::unique_ptr<QProcess> process_;
     int port_ = 0;
+    int listenPort_ = 0; // 0: a free one
     QString error_;
     mutable QString stderr_;
 };
