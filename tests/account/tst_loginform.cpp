@@ -108,6 +108,7 @@ private slots:
         email->setFocus();
         QTest::keyClicks(email, "ann+tag@example.com");
         QTest::keyClicks(child<QLineEdit>(form, "edit_password"), "  secret 1  ");
+        const int before = cloud.requests("/api/login.php").size();
         QTest::keyClick(email, Qt::Key_Return);
         QVERIFY(signedIn.wait(20000));
         QVERIFY(TestEnv::waitFor([&] { return form.isNull(); })); // closed and gone
@@ -117,6 +118,9 @@ private slots:
             QRegularExpression("^[0-9a-f]{64}$").match(AppSettings::text(Keys::token)).hasMatch());
         QCOMPARE(AppSettings::text(Keys::userId), QStringLiteral("1"));
         // What the server received: the address percent-encoded, plus kept.
+        // The server logs a request after answering it.
+        QVERIFY(TestEnv::waitFor(
+            [&] { return cloud.requests("/api/login.php").size() > before; }));
         const QString query = cloud.requests("/api/login.php").last().value("query").toString();
         QVERIFY2(query.startsWith("email=ann%2Btag%40example.com&pass=[redacted]&ver=203&os="),
                  qPrintable(query));
@@ -130,10 +134,14 @@ private slots:
         form.show();
         DialogScript script;
         QVERIFY(QTest::qWaitForWindowActive(&form));
+        const int before = cloud.requests("/api/login.php").size();
         fill(&form, " bob@example.com ", "secret2");
         QTest::keyClick(child<QLineEdit>(&form, "edit_password"), Qt::Key_Return);
         QVERIFY(waitAnswered(&form, script));
         QCOMPARE(script.asked().first().text, QStringLiteral("Wrong e-mail or password."));
+        // The server logs a request after answering it.
+        QVERIFY(TestEnv::waitFor(
+            [&] { return cloud.requests("/api/login.php").size() > before; }));
         const QString query = cloud.requests("/api/login.php").last().value("query").toString();
         QVERIFY2(query.startsWith("email=%20bob%40example.com%20&"), qPrintable(query));
     }
