@@ -261,8 +261,31 @@ bool keyboardGrabbedElsewhere()
 
 } // namespace
 
+// xdotool types a keysym the keymap lacks by remapping a key for a moment;
+// a busy program may read that key after the mapping is already back. Such
+// keysyms get a free key of their own before the menu opens.
+static void mapMissingKeysyms(const QStringList& keys)
+{
+    const QString table = E2eSession::run(QStringLiteral("xmodmap"), {QStringLiteral("-pke")});
+    QStringList freeCodes;
+    for (const QString& line : table.split(QLatin1Char('\n'))) {
+        const QStringList parts = line.split(QLatin1Char('='));
+        if (parts.size() == 2 && parts[1].trimmed().isEmpty())
+            freeCodes << parts[0].section(QLatin1Char(' '), -1, -1, QString::SectionSkipEmpty);
+    }
+    for (const QString& k : keys) {
+        const QRegularExpression mapped(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(k)));
+        if (k.size() < 2 || table.contains(mapped) || freeCodes.isEmpty())
+            continue;
+        E2eSession::run(QStringLiteral("xmodmap"),
+                        {QStringLiteral("-e"),
+                         QStringLiteral("keycode %1 = %2").arg(freeCodes.takeLast(), k)});
+    }
+}
+
 bool E2eSession::chooseFromTrayMenu(const QStringList& keys)
 {
+    mapMissingKeysyms(keys);
     clickTray(3);
     const AppWindow menu = waitForWindow(
         [&](const AppWindow& w) {
