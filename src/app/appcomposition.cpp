@@ -17,6 +17,7 @@
 #include "trayicon.h"
 #include "updateservice.h"
 #include "uploadlauncher.h"
+#include "videoentry.h"
 #include "windowcoordinator.h"
 
 #include <QCoreApplication>
@@ -63,11 +64,13 @@ AppComposition::AppComposition(QObject* parent) : QObject(parent)
             });
 
     allFilesEntry = new AllFilesEntry(networkContext->manager(), this);
+    videoEntry = new VideoEntry(uploadLauncher, this);
 
     connectTray();
     connectCapture();
     connectSettings();
     connectAllFiles();
+    connectVideo();
     connect(networkContext, &NetworkContext::accessibilityChanged, trayIcon,
             &TrayIcon::networkSessionError);
 
@@ -79,6 +82,7 @@ AppComposition::AppComposition(QObject* parent) : QObject(parent)
     connectAnalytics(captureController);
     connectAnalytics(coordinator);
     connectAnalytics(allFilesEntry);
+    connectAnalytics(videoEntry);
     analyticsSender->start();
 
     updateService = new UpdateService(networkContext->manager(), this);
@@ -95,6 +99,8 @@ AppComposition::~AppComposition()
     // network they use is still there.
     delete uploadLauncher;
     delete allFilesEntry;
+    // Recorders still uploading were told so above; the rest go now.
+    delete videoEntry;
     // The editor stores its pen when it goes; without one the stored pen is
     // written back as read, brought into range.
     if (editorWindow)
@@ -169,6 +175,14 @@ void AppComposition::connectAllFiles()
     connect(allFilesEntry, &AllFilesEntry::settingsCloseRequested, coordinator,
             &WindowCoordinator::closeSettings);
     trayIcon->setAllFilesEnabled(true);
+}
+
+void AppComposition::connectVideo()
+{
+    connect(trayIcon, &TrayIcon::captureVideoRequested, videoEntry, &VideoEntry::clickVideoCapture);
+    connect(videoEntry, &VideoEntry::accountTabRequested, coordinator,
+            [this] { coordinator->openSettingsOnTab(Settings::AccountTab); });
+    trayIcon->setVideoCaptureEnabled(true);
 }
 
 Screenshot* AppComposition::editor()

@@ -16,6 +16,7 @@ class NetworkContext;
 class TrayIcon;
 class UpdateService;
 class UploadLauncher;
+class VideoEntry;
 class WindowCoordinator;
 
 // Builds the program's services and connects them; it does nothing else.
@@ -37,6 +38,7 @@ public:
     WindowCoordinator* windows() const { return coordinator; }
     UpdateService* updates() const { return updateService; }
     AllFilesEntry* allFiles() const { return allFilesEntry; }
+    VideoEntry* video() const { return videoEntry; }
     // The editor window, built on first use.
     Screenshot* editor();
     // The editor window if it was built.
@@ -47,6 +49,7 @@ private:
     void connectCapture();
     void connectSettings();
     void connectAllFiles();
+    void connectVideo();
     template <typename Source> void connectAnalytics(Source* source);
 
     NetworkContext* networkContext;
@@ -60,5 +63,6 @@ private:
     InstanceChannel* instanceChannel;
     UpdateService* updateService;
     AllFilesEntry* allFilesEntry;
+    VideoEntry* videoEntry;
     QPointer<Screenshot> editorWindow;
 };
