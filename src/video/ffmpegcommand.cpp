@@ -58,8 +58,12 @@ QStringList FfmpegCommand::recordArguments(const QString& format, const QString&
              << QStringLiteral("fps=") + framerate +
                     QStringLiteral(",scale=0:-1:flags=lanczos[x];[x][1:v]paletteuse");
     } else {
+        // x264's default preset cannot keep up with a full-screen grab on a
+        // small machine: it drops most frames and needs seconds to flush at
+        // the end. The fastest preset keeps every frame.
         args << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p") << QStringLiteral("-vf")
-             << QStringLiteral("scale=trunc(iw/2)*2:trunc(ih/2)*2");
+             << QStringLiteral("scale=trunc(iw/2)*2:trunc(ih/2)*2") << QStringLiteral("-preset")
+             << QStringLiteral("ultrafast");
     }
     args << output;
     return args;

@@ -21,7 +21,8 @@ public:
     static QString palette();
 
     // Grabs area (global X coordinates) of display at framerate into output:
-    // a GIF through the palette, anything else as H.264 with even sides.
+    // a GIF through the palette, anything else as H.264 (fastest preset) with
+    // even sides.
     static QStringList recordArguments(const QString& format, const QString& framerate,
                                        const QRect& area, const QString& display,
                                        const QString& palette, const QString& output);

@@ -83,9 +83,10 @@ private slots:
         const QStringList args = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
         const QString display = qEnvironmentVariable("DISPLAY");
         const QString file = recorder->tmpFilePath();
-        QCOMPARE(args, QStringList({"-f", "x11grab", "-framerate", "25", "-video_size", "623x500",
-                                    "-i", display + "+105,89", "-pix_fmt", "yuv420p", "-vf",
-                                    "scale=trunc(iw/2)*2:trunc(ih/2)*2", file}));
+        QCOMPARE(args,
+                 QStringList({"-f", "x11grab", "-framerate", "25", "-video_size", "623x500", "-i",
+                              display + "+105,89", "-pix_fmt", "yuv420p", "-vf",
+                              "scale=trunc(iw/2)*2:trunc(ih/2)*2", "-preset", "ultrafast", file}));
         // The recording lives in a folder of its own that only we can enter.
         const QFileInfo folder(QFileInfo(file).path());
         QCOMPARE(folder.path(), QDir::tempPath());
