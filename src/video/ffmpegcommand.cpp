@@ -54,9 +54,11 @@ QStringList FfmpegCommand::recordArguments(const QString& format, const QString&
                      QStringLiteral("-i"),
                      QStringLiteral("%1+%2,%3").arg(display).arg(area.x()).arg(area.y())};
     if (format == QLatin1String("gif")) {
+        // Dithering against the palette costs more than the grab itself and
+        // makes a 623 x 500 GIF lose half its frames on two cores.
         args << QStringLiteral("-i") << palette << QStringLiteral("-filter_complex")
              << QStringLiteral("fps=") + framerate +
-                    QStringLiteral(",scale=0:-1:flags=lanczos[x];[x][1:v]paletteuse");
+                    QStringLiteral(",scale=0:-1:flags=lanczos[x];[x][1:v]paletteuse=dither=none");
     } else {
         // x264's default preset cannot keep up with a full-screen grab on a
         // small machine: it drops most frames and needs seconds to flush at

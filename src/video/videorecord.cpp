@@ -63,8 +63,9 @@ VideoRecord::VideoRecord(QWidget* parent) : QWidget(parent), ui(new Ui::VideoRec
     connect(quitTimer, &QTimer::timeout, this, &VideoRecord::killFfmpeg);
     showClock(true);
 
+    // The animation runs only while the white veil shows it.
     loading = new QMovie(QStringLiteral(":/loading.gif"), QByteArray(), this);
-    loading->start();
+    loading->jumpToFrame(0);
     buildPopup();
     buildEdges();
     retranslate();

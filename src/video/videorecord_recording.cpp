@@ -152,8 +152,10 @@ void VideoRecord::stopRecording()
     emit emitAnalitycs(QStringLiteral("ec=VideoButtons&ea=Stop&el=") + analyticsLabel());
     clock->stop();
     ui->bt_start_rec->setText(tr("Saving..."));
-    if (!closing)
+    if (!closing) {
+        loading->start();
         captureLabel->show();
+    }
     QTimer::singleShot(10, this, &VideoRecord::stopFfmpeg);
     recording = false;
 }
@@ -213,6 +215,7 @@ void VideoRecord::processEnded()
 
 void VideoRecord::resetRecordState()
 {
+    loading->stop();
     ui->bt_start_rec->setText(tr("• Record"));
     setIdleCursors(true);
     setDot(false);

@@ -230,10 +230,21 @@ private slots:
     void gifRecordingAndPreview()
     {
         AppSettings::setValue(Keys::videoFormat, "gif");
+        const QString dir = TestEnv::root() + "/prog-gif";
+        programDir("gif", loggingFfmpeg(dir));
         VideoRecord recorder;
         QVERIFY(record(recorder));
+        FfmpegCommand::setProgramDir(QString());
         const QString file = recorder.tmpFilePath();
         QVERIFY(file.endsWith(".gif"));
+        // The palette is read from beside the program, by absolute path.
+        QFile log(dir + "/args.log");
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QStringList args = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(args.mid(8), QStringList({"-i", dir + "/palette.png", "-filter_complex",
+                                           "fps=25,scale=0:-1:flags=lanczos[x];[x][1:v]"
+                                           "paletteuse=dither=none",
+                                           file}));
         const QJsonObject probed = probe(file);
         QCOMPARE(probed.value("codec_name").toString(), QString("gif"));
         QCOMPARE(probed.value("width").toInt(), 623);
