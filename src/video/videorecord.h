@@ -56,6 +56,8 @@ public:
     QString clockText() const { return clockShown; }
     // The clock's tick interval (1000 ms).
     void setClockInterval(int ms);
+    // How long ffmpeg may take to end after "q" (30 s).
+    void setQuitTimeout(int ms);
     // The rectangle that is recorded, in global coordinates.
     QRect captureGeometry() const;
 

@@ -124,6 +124,11 @@ void VideoRecord::setClockInterval(int ms)
     clock->setInterval(ms);
 }
 
+void VideoRecord::setQuitTimeout(int ms)
+{
+    quitTimer->setInterval(ms);
+}
+
 void VideoRecord::setDot(bool red)
 {
     ui->record_label->setStyleSheet(QLatin1String(red ? redDot : greyDot));

@@ -276,6 +276,46 @@ private slots:
         QCOMPARE(recordButton(recorder)->text(), QString("• Record"));
     }
 
+    void hangingFfmpegIsKilledAndTheRecordingFails()
+    {
+        // Writes a little of its file, then no longer listens.
+        programDir("hanging", "#!/bin/sh\nfor a; do out=$a; done\nprintf 'half' > \"$out\"\n"
+                              "exec sleep 600\n");
+        VideoRecord recorder;
+        QVERIFY(showAt(recorder, {100, 50}));
+        recorder.setQuitTimeout(300);
+        QSignalSpy failed(&recorder, &VideoRecord::recordingFailed);
+        QSignalSpy events(&recorder, &VideoRecord::emitAnalitycs);
+        recordButton(recorder)->click();
+        QVERIFY(TestEnv::waitFor([&] { return recordButton(recorder)->text() == "◼ Stop"; }));
+        const QString file = recorder.tmpFilePath();
+        QVERIFY(TestEnv::waitFor([&] { return QFileInfo(file).size() > 0; }));
+        recordButton(recorder)->click();
+        QVERIFY(failed.wait(10000) || failed.count() == 1);
+        QVERIFY(!QFileInfo::exists(QFileInfo(file).path()));
+        QVERIFY(!recorder.captureArea()->isVisible());
+        QCOMPARE(recordButton(recorder)->text(), QString("• Record"));
+        QVERIFY(events.last().value(0).toString().startsWith(
+            "ec=VideoRecordsFails&ea=Failed&el=Format_mp4_Framerate_25_OS_"));
+    }
+
+    void recordersRecordIntoFoldersOfTheirOwn()
+    {
+        VideoRecord first;
+        VideoRecord second;
+        QVERIFY(showAt(first, {100, 50}));
+        QVERIFY(showAt(second, {100, 50}));
+        QVERIFY(startIdleRecording(first));
+        QVERIFY(startIdleRecording(second));
+        const QString a = QFileInfo(first.tmpFilePath()).path();
+        const QString b = QFileInfo(second.tmpFilePath()).path();
+        QVERIFY(a != b);
+        QVERIFY(QFileInfo(a).isDir() && QFileInfo(b).isDir());
+        first.stopRecording();
+        second.stopRecording();
+        QVERIFY(TestEnv::waitFor([&] { return !QFileInfo::exists(a) && !QFileInfo::exists(b); }));
+    }
+
     void unstartableFfmpegIsReported()
     {
         const QString dir = programDir("broken", "#!/bin/sh\nexit 0\n", false);
