@@ -13,7 +13,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <QMediaPlayer>
 #include <QMovie>
 #include <QPainter>
 #include <QPointer>
@@ -187,13 +186,13 @@ void measure(const QString& format, const QSize& area, int seconds)
     const qint64 toPreview = stop.elapsed();
     qint64 toFirstFrame = -1;
     if (shown && format == QLatin1String("mp4")) {
-        waitFor(
-            [&] {
-                const auto s = recorder.mediaPlayer()->mediaStatus();
-                return s == QMediaPlayer::LoadedMedia || s == QMediaPlayer::BufferedMedia ||
-                       s == QMediaPlayer::InvalidMedia;
-            },
-            10000);
+        bool loaded = false;
+        recorder.mediaPlayer()->setStatusHandler([&](PreviewPlayer::MediaStatus status) {
+            if (status == PreviewPlayer::LoadedMedia || status == PreviewPlayer::InvalidMedia)
+                loaded = true;
+            recorder.mediaStatusChanged(status);
+        });
+        waitFor([&] { return loaded; }, 10000);
         toFirstFrame = stop.elapsed();
     } else if (shown) {
         toFirstFrame = toPreview;

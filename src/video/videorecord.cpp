@@ -10,12 +10,10 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QMediaPlayer>
 #include <QMovie>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QVideoWidget>
 
 namespace {
 
@@ -81,8 +79,7 @@ VideoRecord::~VideoRecord()
     delete bottomLabel;
     delete cornerLabel;
     delete captureLabel;
-    delete videoWidget;
-    delete player;
+    player.reset();
     delete gifMovie;
     delete ui;
 }
@@ -159,8 +156,8 @@ void VideoRecord::placeWindows()
     captureLabel->move(px + leftLabel->width(), py + h);
     bottomLabel->move(px, py + h + captureLabel->height());
     cornerLabel->move(px + bottomLabel->width(), py + h + captureLabel->height());
-    if (videoWidget)
-        videoWidget->setGeometry(captureLabel->geometry());
+    if (QWidget* video = videoWindow())
+        video->setGeometry(captureLabel->geometry());
 }
 
 void VideoRecord::setIdleCursors(bool idle)
@@ -292,10 +289,10 @@ void VideoRecord::closeEvent(QCloseEvent* event)
     bottomLabel->close();
     cornerLabel->close();
     captureLabel->close();
-    if (player)
+    if (player) {
         player->stop();
-    if (videoWidget)
-        videoWidget->close();
+        player->videoWindow()->close();
+    }
     event->accept();
     // A running upload still reads the recording: the recorder stays (hidden)
     // until the upload reports that it is done.

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QMediaPlayer>
+#include "previewplayer.h"
+
 #include <QPoint>
 #include <QPointer>
 #include <QProcess>
@@ -18,7 +19,6 @@ class QLabel;
 class QMovie;
 class QTemporaryDir;
 class QTimer;
-class QVideoWidget;
 class VideoSettingsPopup;
 
 // The video recorder: a thin toolbar with black edges below it that frame
@@ -68,8 +68,9 @@ public:
     QLabel* bottomEdge() const { return bottomLabel; }
     QLabel* cornerGrip() const { return cornerLabel; }
     VideoSettingsPopup* settingsPopup() const { return popup; }
-    QVideoWidget* videoWindow() const { return videoWidget; }
-    QMediaPlayer* mediaPlayer() const { return player; }
+    // The MP4 preview's window and player, made for the first MP4 preview.
+    QWidget* videoWindow() const { return player ? player->videoWindow() : nullptr; }
+    PreviewPlayer* mediaPlayer() const { return player.get(); }
     QMovie* gifPreview() const { return gifMovie; }
 
 signals:
@@ -92,7 +93,7 @@ public slots:
     void changeFramerate(const QString& value);
     void on_bt_play_pause_clicked();
     void on_bt_save_clicked();
-    void mediaStatusChanged(QMediaPlayer::MediaStatus status);
+    void mediaStatusChanged(PreviewPlayer::MediaStatus status);
     void on_bt_upload_clicked();
     void removeTmpFile();
     void stopFfmpeg();
@@ -137,8 +138,7 @@ private:
     QLabel* bottomLabel = nullptr;
     QLabel* cornerLabel = nullptr;
     QLabel* captureLabel = nullptr;
-    QVideoWidget* videoWidget = nullptr;
-    QMediaPlayer* player = nullptr;
+    std::unique_ptr<PreviewPlayer> player;
     QMovie* loading = nullptr;
     QMovie* gifMovie = nullptr;
     QProcess* process = nullptr;

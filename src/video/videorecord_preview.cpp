@@ -3,6 +3,7 @@
 #include "dialogs.h"
 #include "exportfiles.h"
 #include "ffmpegcommand.h"
+#include "previewplayerloader.h"
 #include "ui_videorecord.h"
 #include "uploadlauncher.h"
 #include "uploadprogress.h"
@@ -19,7 +20,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
-#include <QVideoWidget>
 
 void VideoRecord::showPreview()
 {
@@ -38,18 +38,23 @@ void VideoRecord::showPreview()
         captureLabel->hide();
         // The player and its window are made for the first MP4 only.
         if (!player) {
-            player = new QMediaPlayer;
-            connect(player, &QMediaPlayer::mediaStatusChanged, this,
-                    &VideoRecord::mediaStatusChanged);
-            videoWidget = new QVideoWidget;
-            videoWidget->setWindowFlags(windowFlags());
+            player.reset(PreviewPlayerLoader::create(windowFlags()));
+            if (player) {
+                player->setStatusHandler(
+                    [this](PreviewPlayer::MediaStatus status) { mediaStatusChanged(status); });
+            }
         }
-        videoWidget->setGeometry(captureLabel->geometry());
-        player->setVideoOutput(videoWidget);
-        player->setMedia(QUrl::fromLocalFile(tmpPath));
+        if (!player) {
+            // Without the player the first frame stands for the video.
+            makeStill();
+            emit previewShown();
+            return;
+        }
+        player->videoWindow()->setGeometry(captureLabel->geometry());
+        player->setMedia(tmpPath);
         player->play();
         player->pause();
-        videoWidget->show();
+        player->videoWindow()->show();
     }
     emit previewShown();
 }
@@ -69,12 +74,12 @@ void VideoRecord::on_bt_play_pause_clicked()
         }
         return;
     }
-    const QMediaPlayer::State state = player ? player->state() : QMediaPlayer::StoppedState;
-    if (state == QMediaPlayer::StoppedState) {
+    const PreviewPlayer::State state = player ? player->state() : PreviewPlayer::StoppedState;
+    if (state == PreviewPlayer::StoppedState) {
         QDesktopServices::openUrl(QUrl::fromUserInput(tmpPath));
         emit emitAnalitycs(
             QStringLiteral("ec=VideoButtons&ea=PlayPause&el=OpenVideoInExternalPlayer"));
-    } else if (state == QMediaPlayer::PausedState) {
+    } else if (state == PreviewPlayer::PausedState) {
         player->play();
         ui->bt_play_pause->setText(QStringLiteral("||"));
         emit emitAnalitycs(QStringLiteral("ec=VideoButtons&ea=PlayPause&el=PlayMP4"));
@@ -85,13 +90,13 @@ void VideoRecord::on_bt_play_pause_clicked()
     }
 }
 
-void VideoRecord::mediaStatusChanged(QMediaPlayer::MediaStatus status)
+void VideoRecord::mediaStatusChanged(PreviewPlayer::MediaStatus status)
 {
-    if (status == QMediaPlayer::EndOfMedia) {
+    if (status == PreviewPlayer::EndOfMedia) {
         player->play();
         player->pause();
         ui->bt_play_pause->setText(QStringLiteral("►"));
-    } else if (status == QMediaPlayer::InvalidMedia) {
+    } else if (status == PreviewPlayer::InvalidMedia) {
         qDebug() << "mediaStatusChanged::InvalidMedia";
         makeStill();
     }
@@ -125,8 +130,8 @@ void VideoRecord::makeStill()
 void VideoRecord::showStill(const QString& still)
 {
     captureLabel->setPixmap(QPixmap(still));
-    if (videoWidget)
-        videoWidget->hide();
+    if (QWidget* video = videoWindow())
+        video->hide();
     captureLabel->setWindowOpacity(1.0);
     captureLabel->show();
     QFile::remove(still);

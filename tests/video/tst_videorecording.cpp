@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
-#include <QVideoWidget>
 #include <QtTest>
 #include <unistd.h>
 
@@ -149,25 +148,25 @@ private slots:
         checkPlacement(frameOf(file, 1.0), 40);
 
         // Preview: the video window over the capture area, paused.
-        QVideoWidget* video = recorder->videoWindow();
+        QWidget* video = recorder->videoWindow();
         QVERIFY(video && video->isVisible());
         QCOMPARE(video->geometry(), recorder->captureGeometry());
         QVERIFY(!recorder->findChild<QWidget*>("recordWidget")->isVisible());
         QVERIFY(recorder->findChild<QWidget*>("playWidget")->isVisible());
-        QMediaPlayer* player = recorder->mediaPlayer();
-        QVERIFY(TestEnv::waitFor([&] { return player->state() == QMediaPlayer::PausedState; }));
+        PreviewPlayer* player = recorder->mediaPlayer();
+        QVERIFY(TestEnv::waitFor([&] { return player->state() == PreviewPlayer::PausedState; }));
         QCOMPARE(button(*recorder, "bt_play_pause")->text(), QString("►"));
-        QSignalSpy statuses(player, &QMediaPlayer::mediaStatusChanged);
         button(*recorder, "bt_play_pause")->click();
         QCOMPARE(button(*recorder, "bt_play_pause")->text(), QString("||"));
+        QCOMPARE(player->state(), PreviewPlayer::PlayingState);
         QVERIFY(events.contains("ec=VideoButtons&ea=PlayPause&el=PlayMP4"));
+        // It plays to its end and goes back to its first frame.
         QVERIFY(TestEnv::waitFor(
-            [&] { return statuses.contains({QVariant::fromValue(QMediaPlayer::EndOfMedia)}); },
+            [&] {
+                return player->state() == PreviewPlayer::PausedState &&
+                       button(*recorder, "bt_play_pause")->text() == "►";
+            },
             10000));
-        QVERIFY(TestEnv::waitFor([&] {
-            return player->state() == QMediaPlayer::PausedState &&
-                   button(*recorder, "bt_play_pause")->text() == "►";
-        }));
         QVERIFY(player->position() < 200);
 
         // Save: the next free number is proposed; cancel copies nothing.
@@ -292,11 +291,11 @@ private slots:
         QVERIFY(record(recorder, 300));
         QVERIFY(TestEnv::waitFor(
             [&] {
-                const QPixmap* still = recorder.captureArea()->pixmap();
-                return recorder.captureArea()->isVisible() && still && !still->isNull();
+                return recorder.captureArea()->isVisible() &&
+                       !recorder.captureArea()->pixmap(Qt::ReturnByValue).isNull();
             },
             15000));
-        QCOMPARE(recorder.captureArea()->pixmap()->size(), QSize(320, 240));
+        QCOMPARE(recorder.captureArea()->pixmap(Qt::ReturnByValue).size(), QSize(320, 240));
         QVERIFY(!recorder.videoWindow()->isVisible());
         QVERIFY(!QFileInfo::exists(recorder.tmpFilePath() + ".jpg"));
         button(recorder, "bt_play_pause")->click();
