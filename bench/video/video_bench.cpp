@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QWindow>
 #include <cstdio>
 #include <unistd.h>
 
@@ -186,13 +187,13 @@ void measure(const QString& format, const QSize& area, int seconds)
     const qint64 toPreview = stop.elapsed();
     qint64 toFirstFrame = -1;
     if (shown && format == QLatin1String("mp4")) {
-        bool loaded = false;
-        recorder.mediaPlayer()->setStatusHandler([&](PreviewPlayer::MediaStatus status) {
-            if (status == PreviewPlayer::LoadedMedia || status == PreviewPlayer::InvalidMedia)
-                loaded = true;
-            recorder.mediaStatusChanged(status);
-        });
-        waitFor([&] { return loaded; }, 10000);
+        // The video window is on the screen.
+        waitFor(
+            [&] {
+                QWidget* video = recorder.videoWindow();
+                return video && video->windowHandle() && video->windowHandle()->isExposed();
+            },
+            10000);
         toFirstFrame = stop.elapsed();
     } else if (shown) {
         toFirstFrame = toPreview;
@@ -214,7 +215,7 @@ void measure(const QString& format, const QSize& area, int seconds)
     // Frames ffmpeg repeated to fill gaps were not grabbed.
     const int grabbedFrames = frames - dup;
     printf("%-4s %4dx%-4d %5.1f s  frames %4d / %4d expected (%5.1f %%), ffmpeg dup %d drop %d  "
-           "ffmpeg CPU %5.1f %%  ours %4.2f %%  stop->preview %4lld ms (first frame %4lld ms)  "
+           "ffmpeg CPU %5.1f %%  ours %4.2f %%  stop->preview %4lld ms (shown on screen %4lld ms)  "
            "%lld KiB\n",
            qPrintable(format), grabbed.width(), grabbed.height(), elapsed, grabbedFrames, expected,
            expected ? 100.0 * grabbedFrames / expected : 0.0, dup, drop, 100.0 * ffUsed / elapsed,
