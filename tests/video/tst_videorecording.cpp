@@ -72,7 +72,7 @@ private:
 
     // Records about two seconds of the blinking window under the capture
     // area of a recorder at (100, 50).
-    bool record(VideoRecord& recorder, int ms = 2000)
+    bool record(VideoRecord& recorder, int ms = 2000, bool grabbing = true)
     {
         recorder.move(100, 50);
         recorder.show();
@@ -83,6 +83,11 @@ private:
         QSignalSpy preview(&recorder, &VideoRecord::previewShown);
         button(recorder, "bt_start_rec")->click();
         if (!TestEnv::waitFor([&] { return button(recorder, "bt_start_rec")->text() == "◼ Stop"; }))
+            return false;
+        // ffmpeg opens its output once the first frame is grabbed; on a busy
+        // machine that is a while after it started.
+        if (grabbing &&
+            !TestEnv::waitFor([&] { return QFileInfo::exists(recorder.tmpFilePath()); }, 10000))
             return false;
         QTest::qWait(ms);
         button(recorder, "bt_start_rec")->click();
@@ -288,7 +293,7 @@ private slots:
         qputenv("PATH", (bin + ":" + qEnvironmentVariable("PATH")).toLocal8Bit());
         AppSettings::setValue(Keys::videoFormat, "mp4");
         VideoRecord recorder;
-        QVERIFY(record(recorder, 300));
+        QVERIFY(record(recorder, 300, false));
         QVERIFY(TestEnv::waitFor(
             [&] {
                 return recorder.captureArea()->isVisible() &&
