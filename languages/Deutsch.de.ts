@@ -647,4 +647,68 @@ Antwort: </translation>
         <translation>Fehler beim Hochladen!</translation>
     </message>
 </context>
+<context>
+    <name>VideoRecord</name>
+    <message>
+        <source>Video Recorder</source>
+        <translation>Videorekorder</translation>
+    </message>
+    <message>
+        <source>• Record</source>
+        <translation>• Aufnehmen</translation>
+    </message>
+    <message>
+        <source>◼ Stop</source>
+        <translation>◼ Stopp</translation>
+    </message>
+    <message>
+        <source>Saving...</source>
+        <translation>Speichern...</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Hochladen</translation>
+    </message>
+    <message>
+        <source>Can&apos;t find ffmpeg, recording is not possible.</source>
+        <translation>ffmpeg wurde nicht gefunden, eine Aufnahme ist nicht möglich.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t start %1, recording is not possible.</source>
+        <translation>%1 kann nicht gestartet werden, eine Aufnahme ist nicht möglich.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t create a folder for the recording: %1</source>
+        <translation>Für die Aufnahme kann kein Ordner angelegt werden: %1</translation>
+    </message>
+    <message>
+        <source>%1 Files (*.%2)</source>
+        <translation>%1-Dateien (*.%2)</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Speichern unter</translation>
+    </message>
+    <message>
+        <source>Could not save the video to %1
+%2</source>
+        <translation>Das Video konnte nicht unter %1 gespeichert werden
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>VideoSettingsPopup</name>
+    <message>
+        <source>Format:</source>
+        <translation>Format:</translation>
+    </message>
+    <message>
+        <source>Framerate:</source>
+        <translation>Bildrate:</translation>
+    </message>
+</context>
 </TS>

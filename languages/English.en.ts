@@ -647,4 +647,68 @@ Response: </translation>
         <translation>Uploading error!</translation>
     </message>
 </context>
+<context>
+    <name>VideoRecord</name>
+    <message>
+        <source>Video Recorder</source>
+        <translation>Video Recorder</translation>
+    </message>
+    <message>
+        <source>• Record</source>
+        <translation>• Record</translation>
+    </message>
+    <message>
+        <source>◼ Stop</source>
+        <translation>◼ Stop</translation>
+    </message>
+    <message>
+        <source>Saving...</source>
+        <translation>Saving...</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Upload</translation>
+    </message>
+    <message>
+        <source>Can&apos;t find ffmpeg, recording is not possible.</source>
+        <translation>Can&apos;t find ffmpeg, recording is not possible.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t start %1, recording is not possible.</source>
+        <translation>Can&apos;t start %1, recording is not possible.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t create a folder for the recording: %1</source>
+        <translation>Can&apos;t create a folder for the recording: %1</translation>
+    </message>
+    <message>
+        <source>%1 Files (*.%2)</source>
+        <translation>%1 Files (*.%2)</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Save As</translation>
+    </message>
+    <message>
+        <source>Could not save the video to %1
+%2</source>
+        <translation>Could not save the video to %1
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>VideoSettingsPopup</name>
+    <message>
+        <source>Format:</source>
+        <translation>Format:</translation>
+    </message>
+    <message>
+        <source>Framerate:</source>
+        <translation>Framerate:</translation>
+    </message>
+</context>
 </TS>

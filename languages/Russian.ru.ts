@@ -647,4 +647,68 @@ Response: </source>
         <translation>Ошибка загрузки!</translation>
     </message>
 </context>
+<context>
+    <name>VideoRecord</name>
+    <message>
+        <source>Video Recorder</source>
+        <translation>Видеорекордер</translation>
+    </message>
+    <message>
+        <source>• Record</source>
+        <translation>• Запись</translation>
+    </message>
+    <message>
+        <source>◼ Stop</source>
+        <translation>◼ Стоп</translation>
+    </message>
+    <message>
+        <source>Saving...</source>
+        <translation>Сохранение...</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Загрузить</translation>
+    </message>
+    <message>
+        <source>Can&apos;t find ffmpeg, recording is not possible.</source>
+        <translation>Не найден ffmpeg, запись невозможна.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t start %1, recording is not possible.</source>
+        <translation>Не удаётся запустить %1, запись невозможна.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t create a folder for the recording: %1</source>
+        <translation>Не удаётся создать папку для записи: %1</translation>
+    </message>
+    <message>
+        <source>%1 Files (*.%2)</source>
+        <translation>Файлы %1 (*.%2)</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Сохранить как</translation>
+    </message>
+    <message>
+        <source>Could not save the video to %1
+%2</source>
+        <translation>Не удалось сохранить видео в %1
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>VideoSettingsPopup</name>
+    <message>
+        <source>Format:</source>
+        <translation>Формат:</translation>
+    </message>
+    <message>
+        <source>Framerate:</source>
+        <translation>Частота кадров:</translation>
+    </message>
+</context>
 </TS>

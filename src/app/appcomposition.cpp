@@ -19,6 +19,7 @@
 #include "trayicon.h"
 #include "updateservice.h"
 #include "uploadlauncher.h"
+#include "videoentry.h"
 #include "windowcoordinator.h"
 
 #include <QCoreApplication>
@@ -65,11 +66,13 @@ AppComposition::AppComposition(QObject* parent) : QObject(parent)
             });
 
     allFilesEntry = new AllFilesEntry(networkContext->manager(), this);
+    videoEntry = new VideoEntry(uploadLauncher, this);
 
     connectTray();
     connectCapture();
     connectSettings();
     connectAllFiles();
+    connectVideo();
     connect(networkContext, &NetworkContext::accessibilityChanged, trayIcon,
             &TrayIcon::networkSessionError);
 
@@ -82,6 +85,7 @@ AppComposition::AppComposition(QObject* parent) : QObject(parent)
     connectAnalytics(captureController);
     connectAnalytics(coordinator);
     connectAnalytics(allFilesEntry);
+    connectAnalytics(videoEntry);
     analyticsSender->start();
 
     updateService = new UpdateService(networkContext->manager(), this);
@@ -98,6 +102,8 @@ AppComposition::~AppComposition()
     // network they use is still there.
     delete uploadLauncher;
     delete allFilesEntry;
+    // Recorders still uploading were told so above; the rest go now.
+    delete videoEntry;
     // The editor stores its pen when it goes; without one the stored pen is
     // written back as read, brought into range.
     if (editorWindow)
@@ -188,6 +194,14 @@ void AppComposition::connectCloudSync()
             &ClipboardSync::applySetting);
     clipboardSyncer->applySetting();
     pushChannel->connectToRpl();
+}
+
+void AppComposition::connectVideo()
+{
+    connect(trayIcon, &TrayIcon::captureVideoRequested, videoEntry, &VideoEntry::clickVideoCapture);
+    connect(videoEntry, &VideoEntry::accountTabRequested, coordinator,
+            [this] { coordinator->openSettingsOnTab(Settings::AccountTab); });
+    trayIcon->setVideoCaptureEnabled(true);
 }
 
 Screenshot* AppComposition::editor()

@@ -18,6 +18,7 @@ class PushChannel;
 class TrayIcon;
 class UpdateService;
 class UploadLauncher;
+class VideoEntry;
 class WindowCoordinator;
 
 // Builds the program's services and connects them; it does nothing else.
@@ -41,6 +42,7 @@ public:
     AllFilesEntry* allFiles() const { return allFilesEntry; }
     ClipboardSync* clipboardSync() const { return clipboardSyncer; }
     PushChannel* push() const { return pushChannel; }
+    VideoEntry* video() const { return videoEntry; }
     // The editor window, built on first use.
     Screenshot* editor();
     // The editor window if it was built.
@@ -52,6 +54,7 @@ private:
     void connectSettings();
     void connectAllFiles();
     void connectCloudSync();
+    void connectVideo();
     template <typename Source> void connectAnalytics(Source* source);
 
     NetworkContext* networkContext;
@@ -67,5 +70,6 @@ private:
     AllFilesEntry* allFilesEntry;
     ClipboardSync* clipboardSyncer = nullptr;
     PushChannel* pushChannel = nullptr;
+    VideoEntry* videoEntry;
     QPointer<Screenshot> editorWindow;
 };

@@ -96,6 +96,23 @@ void UploadLauncher::sendFile(const QString& path)
     box->show();
 }
 
+UploadProgress* UploadLauncher::uploadVideo(const QString& path, QObject* context,
+                                            const std::function<void()>& done)
+{
+    UploadProgress* box = startBox(1);
+    // No tray notice: the recorder's own window shows where the video went.
+    box->setTrayIcon(nullptr);
+    box->setTemporaryScreenshot(false);
+    connect(box, &UploadProgress::uploadDone, this, &UploadLauncher::uploadFileDone);
+    connect(box, &UploadProgress::uploadDone, context, done);
+    ++activeUploads;
+    box->uploadFile(path);
+    box->show();
+    box->setFocus(Qt::ActiveWindowFocusReason);
+    box->raise();
+    return box;
+}
+
 void UploadLauncher::uploadDone()
 {
     if (activeUploads > 0)

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <functional>
 
 class QNetworkAccessManager;
 class QSystemTrayIcon;
@@ -38,6 +39,13 @@ public slots:
     void sendFile(const QString& path);
     void uploadDone();
     void uploadFileDone();
+
+public:
+    // Uploads a recording the caller owns: a failure leaves the file alone
+    // (nothing is rescued) and done runs once the box has ended, whatever
+    // the outcome, while context lives.
+    UploadProgress* uploadVideo(const QString& path, QObject* context,
+                                const std::function<void()>& done);
 
 private:
     UploadProgress* startBox(int place);

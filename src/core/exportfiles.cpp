@@ -14,10 +14,19 @@ QString ExportFiles::saveFolder(const QString& desktop)
 
 QString ExportFiles::saveProposal(const QString& desktop)
 {
+    return saveProposal(desktop, QStringLiteral("screenshot"), QStringLiteral("png"));
+}
+
+QString ExportFiles::saveProposal(const QString& desktop, const QString& stem,
+                                  const QString& suffix)
+{
     const QString folder = saveFolder(desktop);
-    QString proposal = folder + QStringLiteral("screenshot1.png");
+    const auto name = [&](int n) {
+        return folder + stem + QString::number(n) + QLatin1Char('.') + suffix;
+    };
+    QString proposal = name(1);
     for (int n = 2; QFileInfo::exists(proposal) && n <= lastProposal; ++n)
-        proposal = folder + QStringLiteral("screenshot%1.png").arg(n);
+        proposal = name(n);
     return proposal;
 }
 

@@ -19,6 +19,8 @@ public:
     // The first of screenshot1.png ... screenshot301.png in the save folder
     // that does not exist yet, or screenshot301.png when all do.
     static QString saveProposal(const QString& desktop);
+    // The same proposal for stem1.suffix ... stem301.suffix.
+    static QString saveProposal(const QString& desktop, const QString& stem, const QString& suffix);
     // tempDir/screenshot_dd-MM-yyyy_hh-mm-ss.png; when that file exists
     // already, the first free name with "_2", "_3", ... before ".png".
     // Empty without a tempDir.

@@ -64,6 +64,7 @@ private slots:
         const QList<QPair<const char*, bool>> files = {
             {"/usr/lib/zorvane/zorvane", true},
             {"/usr/lib/zorvane/palette.png", false},
+            {"/usr/lib/zorvane/zorvane-videoplayer.so", false},
             {"/usr/lib/zorvane/languages/English.en.qm", false},
             {"/usr/lib/zorvane/languages/Deutsch.de.qm", false},
             {"/usr/lib/zorvane/languages/Russian.ru.qm", false},

@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "previewplayer.h"
+
+#include <QString>
+
+// Loads the preview player plugin from beside the executable, once.
+class PreviewPlayerLoader {
+public:
+    static constexpr const char* fileName = "zorvane-videoplayer.so";
+    // A new player, nullptr when the plugin cannot be loaded (the reason is
+    // in the debug log).
+    static PreviewPlayer* create(Qt::WindowFlags flags);
+};

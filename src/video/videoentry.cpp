@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "videoentry.h"
+
+#include "appsettings.h"
+#include "uploadlauncher.h"
+#include "videorecord.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+VideoEntry::VideoEntry(UploadLauncher* uploads, QObject* parent) : QObject(parent), uploads(uploads)
+{
+}
+
+VideoEntry::~VideoEntry()
+{
+    for (VideoRecord* recorder : recorders())
+        delete recorder;
+}
+
+QList<VideoRecord*> VideoEntry::recorders() const
+{
+    QList<VideoRecord*> alive;
+    for (const QPointer<VideoRecord>& recorder : opened) {
+        if (recorder)
+            alive.append(recorder);
+    }
+    return alive;
+}
+
+void VideoEntry::clickVideoCapture()
+{
+    if (!AppSettings::isSignedIn()) {
+        emit accountTabRequested();
+        emit analyticsEvent(QStringLiteral("ec=OpenWindow&ea=VideoRecorder&el=NotLogined"));
+        return;
+    }
+    auto* recorder = new VideoRecord;
+    recorder->setUploadLauncher(uploads);
+    opened.removeAll(nullptr);
+    opened.append(recorder);
+    recorder->show();
+    connect(recorder, &VideoRecord::emitAnalitycs, this, &VideoEntry::analyticsEvent);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int virtualHeight = screen ? screen->virtualGeometry().height() : 0;
+    recorder->move(recorder->x(), virtualHeight / 2 - 300);
+    emit recorderCreated(recorder);
+    emit analyticsEvent(QStringLiteral("ec=OpenWindow&ea=VideoRecorder&el=Logined"));
+}

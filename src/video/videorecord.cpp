@@ -1,0 +1,323 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "videorecord.h"
+
+#include "appsettings.h"
+#include "ui_videorecord.h"
+#include "uploadlauncher.h"
+#include "videosettingspopup.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMovie>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+constexpr Qt::WindowFlags recorderFlags = Qt::Tool | Qt::FramelessWindowHint |
+                                          Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                                          Qt::NoDropShadowWindowHint;
+
+QLabel* edgeLabel()
+{
+    auto* label = new QLabel;
+    label->setWindowFlags(recorderFlags);
+    label->setStyleSheet(QStringLiteral("background-color:#000;"));
+    return label;
+}
+
+} // namespace
+
+VideoRecord::VideoRecord(QWidget* parent) : QWidget(parent), ui(new Ui::VideoRecord)
+{
+    ui->setupUi(this);
+    setWindowOpacity(1.0);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowFlags(recorderFlags);
+    setMinimumWidth(minimumToolbarWidth);
+    setFixedHeight(toolbarHeight);
+    resize(toolbarWidth, toolbarHeight);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &QWidget::close);
+    ui->moveBar->installEventFilter(this);
+    ui->playWidget->hide();
+    ui->bt_start_rec->installEventFilter(this);
+    ui->lcdNumber->installEventFilter(this);
+
+    clock = new QTimer(this);
+    clock->setInterval(1000);
+    process = new QProcess(this);
+    connect(process, &QProcess::started, this, &VideoRecord::processStarted);
+    connect(process, &QProcess::readyReadStandardOutput, this,
+            &VideoRecord::readyReadStandardOutput);
+    connect(process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
+            &VideoRecord::processFinished);
+    connect(process, &QProcess::errorOccurred, this, &VideoRecord::processError);
+    quitTimer = new QTimer(this);
+    quitTimer->setSingleShot(true);
+    quitTimer->setInterval(quitTimeoutMs);
+    connect(quitTimer, &QTimer::timeout, this, &VideoRecord::killFfmpeg);
+    showClock(true);
+
+    // The animation runs only while the white veil shows it.
+    loading = new QMovie(QStringLiteral(":/loading.gif"), QByteArray(), this);
+    loading->jumpToFrame(0);
+    buildPopup();
+    buildEdges();
+    retranslate();
+}
+
+VideoRecord::~VideoRecord()
+{
+    recording = false;
+    discardRecording();
+    delete popup;
+    delete leftLabel;
+    delete rightLabel;
+    delete bottomLabel;
+    delete cornerLabel;
+    delete captureLabel;
+    player.reset();
+    delete gifMovie;
+    delete ui;
+}
+
+void VideoRecord::buildPopup()
+{
+    popup = new VideoSettingsPopup;
+    connect(popup, &VideoSettingsPopup::formatChosen, this, &VideoRecord::changeFormat);
+    connect(popup, &VideoSettingsPopup::framerateChosen, this, &VideoRecord::changeFramerate);
+    // Only the exact stored texts count; anything else keeps the defaults.
+    popup->checkFormat(videoFormat);
+    const QString storedFormat = AppSettings::text(Keys::videoFormat);
+    if (storedFormat == QLatin1String("mp4") || storedFormat == QLatin1String("gif")) {
+        videoFormat = storedFormat;
+        popup->checkFormat(storedFormat);
+    }
+    ui->label_format->setText(videoFormat.toUpper());
+    popup->checkFramerate(videoFramerate);
+    const QString storedRate = AppSettings::text(Keys::videoFramerate);
+    if (popup->framerateButton(storedRate)) {
+        videoFramerate = storedRate;
+        popup->checkFramerate(storedRate);
+    }
+    popup->hide();
+    popup->installEventFilter(this);
+}
+
+void VideoRecord::buildEdges()
+{
+    cornerLabel = edgeLabel();
+    leftLabel = edgeLabel();
+    rightLabel = edgeLabel();
+    bottomLabel = edgeLabel();
+    captureLabel = new QLabel;
+    captureLabel->setWindowFlags(recorderFlags);
+    cornerLabel->installEventFilter(this);
+    rightLabel->installEventFilter(this);
+    bottomLabel->installEventFilter(this);
+
+    cornerLabel->setFixedSize(edgeSize, edgeSize);
+    leftLabel->setFixedSize(edgeSize, initialAreaHeight);
+    rightLabel->setFixedSize(edgeSize, initialAreaHeight);
+    bottomLabel->setFixedSize(width() - edgeSize, edgeSize);
+    captureLabel->setMovie(loading);
+    captureLabel->setStyleSheet(QStringLiteral("background-color:#fff;"));
+    captureLabel->setWindowOpacity(0.75);
+    captureLabel->setAlignment(Qt::AlignCenter);
+    captureLabel->setFixedSize(width() - 2 * edgeSize, initialAreaHeight);
+    setIdleCursors(true);
+    placeWindows();
+    leftLabel->show();
+    rightLabel->show();
+    bottomLabel->show();
+    cornerLabel->show();
+}
+
+QRect VideoRecord::captureGeometry() const
+{
+    return QRect(x() + leftLabel->width(), y() + height(), captureLabel->width(),
+                 captureLabel->height());
+}
+
+void VideoRecord::placeWindows()
+{
+    if (!leftLabel)
+        return;
+    const int px = x();
+    const int py = y();
+    const int w = width();
+    const int h = height();
+    popup->move(px + 120, py + 45);
+    leftLabel->move(px, py + h);
+    rightLabel->move(px + w - rightLabel->width(), py + h);
+    captureLabel->move(px + leftLabel->width(), py + h);
+    bottomLabel->move(px, py + h + captureLabel->height());
+    cornerLabel->move(px + bottomLabel->width(), py + h + captureLabel->height());
+    if (QWidget* video = videoWindow())
+        video->setGeometry(captureLabel->geometry());
+}
+
+void VideoRecord::setIdleCursors(bool idle)
+{
+    const auto pick = [idle](Qt::CursorShape shape) { return idle ? shape : Qt::ArrowCursor; };
+    ui->moveBar->setCursor(pick(Qt::SizeAllCursor));
+    cornerLabel->setCursor(pick(Qt::SizeFDiagCursor));
+    rightLabel->setCursor(pick(Qt::SizeHorCursor));
+    bottomLabel->setCursor(pick(Qt::SizeVerCursor));
+}
+
+void VideoRecord::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    placeWindows();
+}
+
+void VideoRecord::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeWindows();
+}
+
+void VideoRecord::mousePressEvent(QMouseEvent* event)
+{
+    pressPos = event->localPos().toPoint();
+}
+
+void VideoRecord::mouseReleaseEvent(QMouseEvent*)
+{
+    moving = false;
+    resizing = false;
+}
+
+void VideoRecord::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!moving || recording)
+        return;
+    QPoint target = event->globalPos() - pressPos;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect virtualArea = screen->virtualGeometry();
+        target.setX(qMin(target.x(), virtualArea.width() - width()));
+        target.setY(qMin(target.y(), virtualArea.height() - height() - captureLabel->height()));
+        target.setX(qMax(target.x(), 0));
+        target.setY(qMax(target.y(), screen->availableGeometry().top()));
+    }
+    move(target);
+}
+
+bool VideoRecord::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool grip = watched == cornerLabel || watched == rightLabel || watched == bottomLabel;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (watched != popup)
+            popup->hide();
+        if (watched == ui->moveBar)
+            moving = true;
+        if (grip) {
+            resizing = true;
+            activeGrip = watched;
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        resizing = false;
+        break;
+    case QEvent::MouseMove:
+        if (resizing && grip)
+            resizeByGrip(static_cast<QMouseEvent*>(event)->globalPos());
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void VideoRecord::resizeByGrip(const QPoint& cursor)
+{
+    if (activeGrip == cornerLabel || activeGrip == rightLabel) {
+        resize(cursor.x() - x(), height());
+        bottomLabel->setFixedWidth(width() - cornerLabel->width());
+        captureLabel->setFixedWidth(width() - leftLabel->width() - rightLabel->width());
+    }
+    if (activeGrip == cornerLabel || activeGrip == bottomLabel) {
+        const int h = cursor.y() - y() - height() - bottomLabel->height();
+        if (h > 100) {
+            leftLabel->setFixedHeight(h);
+            rightLabel->setFixedHeight(h);
+            captureLabel->setFixedHeight(h);
+        }
+    }
+    placeWindows();
+}
+
+void VideoRecord::on_bt_settings_clicked()
+{
+    if (recording)
+        return;
+    popup->setVisible(!popup->isVisible());
+}
+
+void VideoRecord::changeFormat(const QString& value)
+{
+    videoFormat = value;
+    AppSettings::setValue(Keys::videoFormat, value);
+    ui->label_format->setText(value.toUpper());
+}
+
+void VideoRecord::changeFramerate(const QString& value)
+{
+    videoFramerate = value;
+    AppSettings::setValue(Keys::videoFramerate, value);
+}
+
+void VideoRecord::on_bt_close_clicked()
+{
+    stopRecording();
+    close();
+}
+
+void VideoRecord::closeEvent(QCloseEvent* event)
+{
+    closing = true;
+    popup->close();
+    stopRecording();
+    leftLabel->close();
+    rightLabel->close();
+    bottomLabel->close();
+    cornerLabel->close();
+    captureLabel->close();
+    if (player) {
+        player->stop();
+        player->videoWindow()->close();
+    }
+    event->accept();
+    // A running upload still reads the recording: the recorder stays (hidden)
+    // until the upload reports that it is done.
+    if (runningUploads > 0)
+        return;
+    discardRecording();
+    deleteLater();
+}
+
+void VideoRecord::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(event);
+}
+
+void VideoRecord::retranslate()
+{
+    setWindowTitle(tr("Video Recorder"));
+    ui->bt_save->setText(tr("Save"));
+    ui->bt_upload->setText(tr("Upload"));
+    if (recording)
+        ui->bt_start_rec->setText(tr("◼ Stop"));
+    else if (process->state() != QProcess::NotRunning)
+        ui->bt_start_rec->setText(tr("Saving..."));
+    else
+        ui->bt_start_rec->setText(tr("• Record"));
+}
