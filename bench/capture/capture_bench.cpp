@@ -75,15 +75,16 @@ public:
         return green;
     }
 
-    // The overlay's first frame is flushed in one piece; probe both ends.
+    // The overlay's first frame is flushed in one piece; probe both ends,
+    // away from the crosshair through the pointer (the screen's centre).
     bool overlayShown()
     {
         return qAbs(probe(width - 2, height - 2) - dimmedGrey) <= 1 &&
-               qAbs(probe(width / 2, 2) - dimmedGrey) <= 1;
+               qAbs(probe(width / 4, 2) - dimmedGrey) <= 1;
     }
     bool desktopShown()
     {
-        return probe(width - 2, height - 2) == grey && probe(width / 2, 2) == grey;
+        return probe(width - 2, height - 2) == grey && probe(width / 4, 2) == grey;
     }
 
     QProcess server;
