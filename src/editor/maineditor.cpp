@@ -2,6 +2,7 @@
 #include "maineditor.h"
 
 #include "editordocument.h"
+#include "recordextent.h"
 #include "textmetrics.h"
 
 #include <QLineF>
@@ -25,7 +26,7 @@ QPen dashedPen(const QColor& color)
 
 MainEditor::MainEditor(QWidget* parent) : QLabel(parent)
 {
-    const auto extent = [this](const DrawObject& r) { return extentOf(r); };
+    const auto extent = [this](const DrawObject& r) { return recordExtent(r, handleRadius); };
     below.setExtent(extent);
     above.setExtent(extent);
 }
@@ -219,51 +220,6 @@ void MainEditor::releaseLayers()
     below.release();
     above.release();
     split = -1;
-}
-
-QRect MainEditor::extentOf(const DrawObject& r) const
-{
-    // Half a pen past the outline, its square caps reaching a diagonal further,
-    // and a pixel of antialiasing on each side.
-    const int pen = qCeil(std::max(1, r.size) * 0.71) + 2;
-    const int handle = handleRadius + 2;
-    const auto around = [](std::initializer_list<QPoint> points, int margin) {
-        QRect box;
-        for (const QPoint& p : points)
-            box |= QRect(p, QSize(1, 1));
-        return box.adjusted(-margin, -margin, margin, margin);
-    };
-    QRect box;
-    if (r.kind == r.KindLine) {
-        box = around({{r.x1, r.y1}, {r.x2, r.y2}}, pen);
-    } else if (r.kind == r.KindArrow) {
-        // The head strokes stay within their length of the head.
-        constexpr int head = 20;
-        box = around({{r.x1, r.y1}, {r.x2 - head, r.y2 - head}, {r.x2 + head, r.y2 + head}}, pen);
-    } else if (r.kind == r.KindSquare) {
-        // The outline is drawn from the extent; the handles sit on the points.
-        box = around({{r.left, r.top}, {r.left + r.width, r.top + r.height}}, pen);
-        if (r.selected)
-            box |= around({{r.left, r.top},
-                           {r.right, r.bottom},
-                           {r.left + r.width, r.top},
-                           {r.right - r.width, r.bottom}},
-                          handle);
-        return box;
-    } else if (r.kind == r.KindText) {
-        const QFontMetrics& fm = TextMetrics::metrics(r.size);
-        const int h = fm.height();
-        const int w =
-            std::max(fm.horizontalAdvance(r.text) + 5, TextMetrics::widestLine(r.text, r.size));
-        // Glyphs may reach past their advance and line; half a line is plenty.
-        return QRect(r.x1, r.y1, w, TextMetrics::lineCount(r.text) * h)
-            .adjusted(-h / 2 - 2, -h / 2 - 2, h / 2 + 2, h / 2 + 2);
-    } else {
-        return {};
-    }
-    if (r.selected)
-        box |= around({{r.x1, r.y1}, {r.x2, r.y2}}, handle);
-    return box;
 }
 
 void MainEditor::drawHandle(int x, int y)

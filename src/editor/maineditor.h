@@ -57,8 +57,6 @@ private:
     void drawLayered();
     void chooseSplit(int count);
     void releaseLayers();
-    // Every pixel drawing r can touch, handles and antialiased edges included.
-    QRect extentOf(const DrawObject& r) const;
     void drawLine(DrawObject r);
     void drawSquare(DrawObject r);
     void drawArrow(DrawObject r);

@@ -174,22 +174,25 @@ bool RecordLayer::redrawChanged(const QList<DrawObject>& records, int begin, int
     if (extents.size() != count) {
         extents.resize(count);
         for (int i = 0; i < count; ++i)
-            extents[i] = extent(held.at(i));
+            extents[i] = extent(held.at(i)).boundingRect();
     }
     QVector<int> changed;
-    QRect area;
+    QRegion area;
     for (int i = 0; i < count; ++i) {
         const DrawObject& now = records.at(begin + i);
         if (held.at(i) == now)
             continue;
         changed << i;
-        area |= extents.at(i);
-        extents[i] = extent(now);
-        area |= extents.at(i);
+        const QRegion becomes = extent(now);
+        area |= extent(held.at(i)) | becomes;
+        extents[i] = becomes.boundingRect();
     }
     area &= picture.rect();
     // Much of the picture changed: drawing everything costs about the same.
-    if (qint64(area.width()) * area.height() * 4 > qint64(picture.width()) * picture.height())
+    qint64 pixels = 0;
+    for (const QRect& box : area)
+        pixels += qint64(box.width()) * box.height();
+    if (pixels * 4 > qint64(picture.width()) * picture.height())
         return false;
 
     // The records over the area are drawn whole on a blank picture of the
@@ -208,7 +211,7 @@ bool RecordLayer::redrawChanged(const QList<DrawObject>& records, int begin, int
         next += isChanged;
         // A changed record is drawn even outside the area to learn the state
         // it leaves.
-        if (!isChanged && (area.isEmpty() || !extents.at(i).intersects(area)))
+        if (!isChanged && !area.intersects(extents.at(i)))
             continue;
         before.at(i).applyTo(p);
         draw(p, r);
@@ -218,13 +221,14 @@ bool RecordLayer::redrawChanged(const QList<DrawObject>& records, int begin, int
             return false;
     }
     p.end();
-    if (area.isEmpty())
-        return true;
-    const qsizetype offset = qsizetype(area.left()) * sizeof(QRgb);
-    const qsizetype bytes = qsizetype(area.width()) * sizeof(QRgb);
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        std::memcpy(picture.scanLine(y) + offset, scratch.constScanLine(y) + offset, bytes);
-    painted |= opaqueBounds(picture, area);
+    for (const QRect& box : area) {
+        const qsizetype offset = qsizetype(box.left()) * sizeof(QRgb);
+        const qsizetype bytes = qsizetype(box.width()) * sizeof(QRgb);
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            std::memcpy(picture.scanLine(y) + offset, scratch.constScanLine(y) + offset, bytes);
+    }
+    if (!area.isEmpty())
+        painted |= opaqueBounds(picture, area.boundingRect());
     return true;
 }
 

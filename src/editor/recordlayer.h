@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QList>
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 #include <QVector>
 #include <functional>
@@ -19,8 +20,8 @@ class QPainter;
 // changes in either is noticed without being told. Given the extent of a
 // record (every pixel its drawing can touch), a change that leaves the number
 // of records and the state each leaves to the next as they were is drawn
-// again only where the changed records were and are: the records over that
-// area are drawn clipped to it.
+// again only where the changed records were and are, with the records over
+// that area.
 class RecordLayer {
 public:
     // What one record leaves to the next on the same painter: a line without
@@ -41,7 +42,7 @@ public:
     // Draws one record with the canvas's own drawing code on p.
     using DrawRecord = std::function<void(QPainter& p, const DrawObject& r)>;
     // The device pixels one record can touch when drawn on the layer.
-    using Extent = std::function<QRect(const DrawObject& r)>;
+    using Extent = std::function<QRegion(const DrawObject& r)>;
 
     // Without an extent every change draws all records again.
     void setExtent(Extent extentOfRecord) { extent = std::move(extentOfRecord); }
@@ -85,7 +86,8 @@ private:
     QList<DrawObject> held;
     // The state each held record started from.
     QVector<State> before;
-    // The extent of each held record; empty until a change needs them.
+    // The bounds of each held record's extent; empty until a change needs
+    // them.
     QVector<QRect> extents;
     QImage picture;
     QSize logicalSize;
