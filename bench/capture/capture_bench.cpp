@@ -256,7 +256,7 @@ int main(int argc, char* argv[])
                     "(target <= 1.30)   RSS with overlay open %.1f MB%s\n",
                     qPrintable(size), f.overlayMs, f.overlayMinMs, f.xwdMs, f.xwdMinMs,
                     f.overlayMs / f.xwdMs, f.rssKiB / 1024.0,
-                    size.startsWith("3840") ? " (target <= 120 MB)" : "");
+                    size.startsWith("3840") ? " (target <= 75 MB)" : "");
         std::fflush(stdout);
     }
     // The toolkit loads its GL integration (with the system's GL driver)
