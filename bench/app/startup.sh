@@ -4,6 +4,7 @@
 # the resident memory 5 s after start, for zorvane and for a tray-only Qt
 # program, median of 9 runs after a warm-up. Prints figures; never fails.
 #   bench/app/startup.sh [build-dir]
+# BASELINE=/path/to/another/zorvane measures that one too, in the same run.
 set -u
 top=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$top/build}
@@ -45,15 +46,23 @@ bench() { # label name command...
 run_all() {
   bench minimal bench_minimaltray "$build/bench/bin/bench_minimaltray"
   bench zorvane zorvane "$build/bin/zorvane"
+  if [ -n "${BASELINE:-}" ]; then
+    bench baseline zorvane "$BASELINE"
+  fi
   read -r mms mrss < "$TMPDIR/minimal.result"
   read -r zms zrss < "$TMPDIR/zorvane.result"
   awk -v z="$zms" -v m="$mms" -v r="$zrss" 'BEGIN {
-    printf "start-up ratio zorvane/minimal: %.2f (target <= 1.3); idle RSS %.1f MB (target <= 28)\n", z / m, r / 1024 }'
+    printf "start-up ratio zorvane/minimal: %.2f (target <= 1.2); idle RSS %.1f MB (target <= 26)\n", z / m, r / 1024 }'
+  if [ -n "${BASELINE:-}" ]; then
+    read -r bms brss < "$TMPDIR/baseline.result"
+    awk -v z="$bms" -v m="$mms" -v r="$brss" 'BEGIN {
+      printf "baseline ratio to minimal: %.2f; idle RSS %.1f MB\n", z / m, r / 1024 }'
+  fi
 }
 
 if [ -z "${ZORVANE_TEST_ROOT:-}" ]; then
   export -f measure median bench run_all
-  export build runs
+  export build runs BASELINE
   exec "$top/tests/harness/xrun" --tray -- bash -c run_all
 fi
 run_all

@@ -75,15 +75,16 @@ public:
         return green;
     }
 
-    // The overlay's first frame is flushed in one piece; probe both ends.
+    // The overlay's first frame is flushed in one piece; probe both ends,
+    // away from the crosshair through the pointer (the screen's centre).
     bool overlayShown()
     {
         return qAbs(probe(width - 2, height - 2) - dimmedGrey) <= 1 &&
-               qAbs(probe(width / 2, 2) - dimmedGrey) <= 1;
+               qAbs(probe(width / 4, 2) - dimmedGrey) <= 1;
     }
     bool desktopShown()
     {
-        return probe(width - 2, height - 2) == grey && probe(width / 2, 2) == grey;
+        return probe(width - 2, height - 2) == grey && probe(width / 4, 2) == grey;
     }
 
     QProcess server;
@@ -255,7 +256,7 @@ int main(int argc, char* argv[])
                     "(target <= 1.30)   RSS with overlay open %.1f MB%s\n",
                     qPrintable(size), f.overlayMs, f.overlayMinMs, f.xwdMs, f.xwdMinMs,
                     f.overlayMs / f.xwdMs, f.rssKiB / 1024.0,
-                    size.startsWith("3840") ? " (target <= 120 MB)" : "");
+                    size.startsWith("3840") ? " (target <= 75 MB)" : "");
         std::fflush(stdout);
     }
     // The toolkit loads its GL integration (with the system's GL driver)

@@ -234,11 +234,12 @@ int main(int argc, char* argv[])
         timer.start();
         QMetaObject::invokeMethod(&window, "on_bt_upload_clicked");
         const double encoded = double(timer.nsecsElapsed()) / 1e6;
+        // The file is gone once the upload is done.
+        if (auto* box = app.uploads()->boxes().value(0))
+            pngBytes = QFileInfo(box->filePath()).size();
         const bool linked = waitFor(
             [] { return QGuiApplication::clipboard()->text() != QLatin1String("before"); }, 120000);
         const double total = double(timer.nsecsElapsed()) / 1e6;
-        if (auto* box = app.uploads()->boxes().value(0))
-            pngBytes = QFileInfo(box->filePath()).size();
         if (i == 0)
             continue; // warm-up
         encodeMs << encoded;

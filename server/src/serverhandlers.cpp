@@ -70,6 +70,9 @@ void installHandlers(httplib::Server& server, ServerContext& ctx)
     server.set_read_timeout(30);
     server.set_write_timeout(30);
     server.set_keep_alive_timeout(5);
+    // A reply goes out in more than one write (headers, then the body): without
+    // this the body waits for the client to acknowledge the headers.
+    server.set_tcp_nodelay(true);
     server.set_default_headers({{"X-Content-Type-Options", "nosniff"},
                                 {"Referrer-Policy", "no-referrer"},
                                 {"Server", "zorvane-cloud"}});

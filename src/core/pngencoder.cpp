@@ -8,9 +8,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <vector>
 #include <zlib.h>
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -45,52 +49,129 @@ inline unsigned magnitude(uchar v)
     return v < 128 ? v : 256u - v;
 }
 
+// The candidate rows of one row: Sub, Up and Paeth, with the sums of
+// absolute values (bytes read as signed) of those and of the row itself.
+struct Candidates {
+    uchar* sub;
+    uchar* up;
+    uchar* paeth;
+    unsigned long sums[4] = {0, 0, 0, 0}; // none, Sub, Up, Paeth
+};
+
+// Bytes [from, to) of the candidates, one at a time.
+void candidatesPlain(const uchar* row, const uchar* prev, int from, int to, int bpp, Candidates& c)
+{
+    for (int i = from; i < to; ++i) {
+        const int x = row[i];
+        const int a = i >= bpp ? row[i - bpp] : 0;
+        const int b = prev[i];
+        const int d = i >= bpp ? prev[i - bpp] : 0;
+        c.sub[i] = uchar(x - a);
+        c.up[i] = uchar(x - b);
+        c.paeth[i] = uchar(x - paeth(a, b, d));
+        c.sums[0] += magnitude(uchar(x));
+        c.sums[1] += magnitude(c.sub[i]);
+        c.sums[2] += magnitude(c.up[i]);
+        c.sums[3] += magnitude(c.paeth[i]);
+    }
+}
+
+#if defined(__SSE2__) && defined(__x86_64__)
+inline __m128i abs16(__m128i v)
+{
+    return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v));
+}
+
+// Paeth's predictor on eight 16-bit lanes holding bytes.
+inline __m128i paeth16(__m128i a, __m128i b, __m128i c)
+{
+    const __m128i towardsA = _mm_sub_epi16(b, c); // p - a
+    const __m128i towardsB = _mm_sub_epi16(a, c); // p - b
+    const __m128i pa = abs16(towardsA);
+    const __m128i pb = abs16(towardsB);
+    const __m128i pc = abs16(_mm_add_epi16(towardsA, towardsB)); // p - c
+    const __m128i notA = _mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc));
+    const __m128i takeC = _mm_cmpgt_epi16(pb, pc);
+    const __m128i bOrC = _mm_or_si128(_mm_and_si128(takeC, c), _mm_andnot_si128(takeC, b));
+    return _mm_or_si128(_mm_and_si128(notA, bOrC), _mm_andnot_si128(notA, a));
+}
+
+// Sum of the bytes' absolute values (read as signed), in two 64-bit lanes.
+inline __m128i magnitudes(__m128i v)
+{
+    const __m128i m = _mm_min_epu8(v, _mm_sub_epi8(_mm_setzero_si128(), v));
+    return _mm_sad_epu8(m, _mm_setzero_si128());
+}
+
+inline unsigned long lanes(__m128i v)
+{
+    return static_cast<unsigned long>(_mm_cvtsi128_si64(v)) +
+           static_cast<unsigned long>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(v, v)));
+}
+
+// Bytes from bpp on, sixteen at a time; returns where it stopped.
+int candidatesWide(const uchar* row, const uchar* prev, int bytes, int bpp, Candidates& c)
+{
+    const __m128i zero = _mm_setzero_si128();
+    __m128i none = zero, sub = zero, up = zero, pth = zero;
+    int i = bpp;
+    for (; i + 16 <= bytes; i += 16) {
+        const auto load = [](const uchar* p) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        };
+        const __m128i x = load(row + i);
+        const __m128i a = load(row + i - bpp);
+        const __m128i b = load(prev + i);
+        const __m128i d = load(prev + i - bpp);
+        const __m128i predicted =
+            _mm_packus_epi16(paeth16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero),
+                                     _mm_unpacklo_epi8(d, zero)),
+                             paeth16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero),
+                                     _mm_unpackhi_epi8(d, zero)));
+        const __m128i s = _mm_sub_epi8(x, a);
+        const __m128i u = _mm_sub_epi8(x, b);
+        const __m128i p = _mm_sub_epi8(x, predicted);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(c.sub + i), s);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(c.up + i), u);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(c.paeth + i), p);
+        none = _mm_add_epi64(none, magnitudes(x));
+        sub = _mm_add_epi64(sub, magnitudes(s));
+        up = _mm_add_epi64(up, magnitudes(u));
+        pth = _mm_add_epi64(pth, magnitudes(p));
+    }
+    c.sums[0] += lanes(none);
+    c.sums[1] += lanes(sub);
+    c.sums[2] += lanes(up);
+    c.sums[3] += lanes(pth);
+    return i;
+}
+#endif
+
 // Filters one row into out (filter byte first). The filter is the one with
 // the smallest sum of absolute values among none, Sub, Up and Paeth (the
-// reference encoder's choice, less Average, which seldom wins): one pass
-// adds the sums up, a second writes the chosen filter.
-void filterRow(const uchar* row, const uchar* prev, int bytes, int bpp, uchar* out)
+// reference encoder's choice, less Average, which seldom wins); prev is the
+// row above, zeros for the first. work holds three rows' bytes.
+void filterRow(const uchar* row, const uchar* prev, int bytes, int bpp, uchar* work, uchar* out)
 {
-    unsigned long none = 0, sub = 0, up = 0, pth = 0;
-    for (int i = 0; i < bytes; ++i) {
-        const int x = row[i];
-        const int a = i >= bpp ? row[i - bpp] : 0;
-        const int b = prev ? prev[i] : 0;
-        const int c = (prev && i >= bpp) ? prev[i - bpp] : 0;
-        none += magnitude(uchar(x));
-        sub += magnitude(uchar(x - a));
-        up += magnitude(uchar(x - b));
-        pth += magnitude(uchar(x - paeth(a, b, c)));
-    }
+    Candidates c{work, work + bytes, work + 2 * bytes};
+    const int first = std::min(bpp, bytes);
+    candidatesPlain(row, prev, 0, first, bpp, c);
+    int done = first;
+#if defined(__SSE2__) && defined(__x86_64__)
+    done = candidatesWide(row, prev, bytes, bpp, c);
+#endif
+    candidatesPlain(row, prev, done, bytes, bpp, c);
     int filter = 0;
-    unsigned long best = none;
-    if (sub < best)
-        best = sub, filter = 1;
-    if (up < best)
-        best = up, filter = 2;
-    if (pth < best)
+    unsigned long best = c.sums[0];
+    if (c.sums[1] < best)
+        best = c.sums[1], filter = 1;
+    if (c.sums[2] < best)
+        best = c.sums[2], filter = 2;
+    if (c.sums[3] < best)
         filter = 4;
     out[0] = uchar(filter);
-    uchar* to = out + 1;
-    for (int i = 0; i < bytes; ++i) {
-        const int x = row[i];
-        const int a = i >= bpp ? row[i - bpp] : 0;
-        const int b = prev ? prev[i] : 0;
-        switch (filter) {
-        case 0:
-            to[i] = uchar(x);
-            break;
-        case 1:
-            to[i] = uchar(x - a);
-            break;
-        case 2:
-            to[i] = uchar(x - b);
-            break;
-        default:
-            to[i] = uchar(x - paeth(a, b, (prev && i >= bpp) ? prev[i - bpp] : 0));
-            break;
-        }
-    }
+    const uchar* chosen[] = {row, c.sub, c.up, nullptr, c.paeth};
+    std::memcpy(out + 1, chosen[filter], size_t(bytes));
 }
 
 struct Band {
@@ -102,14 +183,20 @@ struct Band {
     bool ok = false;
 };
 
-void filterBand(const QImage& image, int bpp, Band& band)
+// Filters rows [band.firstRow, band.endRow) of image, whose row 0 is
+// picture row origin (the row above the band when there is one).
+void filterBand(const QImage& image, int origin, int bpp, Band& band)
 {
     const int bytes = image.width() * bpp;
     band.filtered.resize((band.endRow - band.firstRow) * (bytes + 1));
+    std::vector<uchar> work(size_t(bytes) * 3);
+    const std::vector<uchar> zeros(size_t(bytes), 0);
     uchar* out = reinterpret_cast<uchar*>(band.filtered.data());
-    for (int y = band.firstRow; y < band.endRow; ++y, out += bytes + 1)
-        filterRow(image.constScanLine(y), y > 0 ? image.constScanLine(y - 1) : nullptr, bytes, bpp,
-                  out);
+    for (int y = band.firstRow; y < band.endRow; ++y, out += bytes + 1) {
+        const int at = y - origin;
+        filterRow(image.constScanLine(at), y > 0 ? image.constScanLine(at - 1) : zeros.data(),
+                  bytes, bpp, work.data(), out);
+    }
 }
 
 void compressBand(Band& band, const QByteArray* before, bool last, int level)
@@ -145,30 +232,37 @@ QByteArray PngEncoder::encode(const QImage& source) const
     if (source.isNull())
         return {};
     const bool alpha = source.hasAlphaChannel();
-    const QImage image =
-        source.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    const QImage::Format format = alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888;
     const int bpp = alpha ? 4 : 3;
+    const int width = source.width();
+    const int height = source.height();
+    const int bytes = width * bpp;
 
     // Bands of at least 64 rows, one per core.
     const int cores = std::max(1, QThread::idealThreadCount());
-    const int count = std::max(1, std::min(cores, image.height() / 64));
+    const int count = std::max(1, std::min(cores, height / 64));
     std::vector<Band> bands(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        bands[size_t(i)].firstRow = image.height() * i / count;
-        bands[size_t(i)].endRow = image.height() * (i + 1) / count;
+        bands[size_t(i)].firstRow = height * i / count;
+        bands[size_t(i)].endRow = height * (i + 1) / count;
     }
     auto work = [&](int i) {
         Band& band = bands[size_t(i)];
-        filterBand(image, bpp, band);
-        // The band before is filtered by its own thread: prime with its
-        // raw rows' filtered form only once it exists, so filter the tail
-        // here again instead of waiting.
+        // The band before is filtered by its own thread: prime with the
+        // filtered form of its last rows, filtered here again instead of
+        // waiting for it.
+        Band tail;
+        tail.endRow = band.firstRow;
+        tail.firstRow = std::max(0, band.firstRow - (window / (bytes + 1) + 1));
+        // Each thread converts its own rows and the ones above it needs.
+        const int origin = std::max(0, tail.firstRow - 1);
+        const QImage rows = QImage(source.constScanLine(origin), width, band.endRow - origin,
+                                   source.bytesPerLine(), source.format())
+                                .convertToFormat(format);
+        filterBand(rows, origin, bpp, band);
         QByteArray before;
         if (i > 0) {
-            Band tail;
-            tail.endRow = band.firstRow;
-            tail.firstRow = std::max(0, band.firstRow - (window / (image.width() * bpp + 1) + 1));
-            filterBand(image, bpp, tail);
+            filterBand(rows, origin, bpp, tail);
             before = tail.filtered;
         }
         compressBand(band, &before, i == count - 1, level);
@@ -194,8 +288,8 @@ QByteArray PngEncoder::encode(const QImage& source) const
 
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
     char header[13];
-    qToBigEndian<quint32>(quint32(image.width()), header);
-    qToBigEndian<quint32>(quint32(image.height()), header + 4);
+    qToBigEndian<quint32>(quint32(width), header);
+    qToBigEndian<quint32>(quint32(height), header + 4);
     header[8] = 8;                   // bits per channel
     header[9] = char(alpha ? 6 : 2); // RGBA or RGB
     header[10] = header[11] = header[12] = 0;

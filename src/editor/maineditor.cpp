@@ -2,6 +2,7 @@
 #include "maineditor.h"
 
 #include "editordocument.h"
+#include "recordextent.h"
 #include "textmetrics.h"
 
 #include <QLineF>
@@ -23,7 +24,12 @@ QPen dashedPen(const QColor& color)
 
 } // namespace
 
-MainEditor::MainEditor(QWidget* parent) : QLabel(parent) {}
+MainEditor::MainEditor(QWidget* parent) : QLabel(parent)
+{
+    const auto extent = [this](const DrawObject& r) { return recordExtent(r, handleRadius); };
+    below.setExtent(extent);
+    above.setExtent(extent);
+}
 
 MainEditor::~MainEditor() = default;
 

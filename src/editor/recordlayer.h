@@ -6,7 +6,9 @@
 #include <QImage>
 #include <QList>
 #include <QRect>
+#include <QRegion>
 #include <QSize>
+#include <QVector>
 #include <functional>
 
 class QPainter;
@@ -15,7 +17,11 @@ class QPainter;
 // same, so that a repaint composites one picture instead of stroking every
 // record again. The layer remembers the records it was drawn from (a copy,
 // compared field by field) and the painter state it started from: whatever
-// changes in either is noticed without being told.
+// changes in either is noticed without being told. Given the extent of a
+// record (every pixel its drawing can touch), a change that leaves the number
+// of records and the state each leaves to the next as they were is drawn
+// again only where the changed records were and are, with the records over
+// that area.
 class RecordLayer {
 public:
     // What one record leaves to the next on the same painter: a line without
@@ -35,6 +41,11 @@ public:
     };
     // Draws one record with the canvas's own drawing code on p.
     using DrawRecord = std::function<void(QPainter& p, const DrawObject& r)>;
+    // The device pixels one record can touch when drawn on the layer.
+    using Extent = std::function<QRegion(const DrawObject& r)>;
+
+    // Without an extent every change draws all records again.
+    void setExtent(Extent extentOfRecord) { extent = std::move(extentOfRecord); }
 
     // The picture covers size (device-independent pixels) at ratio device
     // pixels per pixel; a different size or ratio drops what it holds.
@@ -64,8 +75,20 @@ public:
 
 private:
     void drawRecords(const QList<DrawObject>& records, int begin, int end, const DrawRecord& draw);
+    // Draws the changed ones of records [begin, end), drawn before from the
+    // same start state, again over the area they cover, with what lies over
+    // it; false (nothing done that matters)
+    // where only drawing everything again is right.
+    bool redrawChanged(const QList<DrawObject>& records, int begin, int end,
+                       const DrawRecord& draw);
 
+    Extent extent;
     QList<DrawObject> held;
+    // The state each held record started from.
+    QVector<State> before;
+    // The bounds of each held record's extent; empty until a change needs
+    // them.
+    QVector<QRect> extents;
     QImage picture;
     QSize logicalSize;
     qreal pixelRatio = 1.0;

@@ -6,11 +6,14 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QRegularExpression>
 
 #include <openssl/evp.h>
+#include <openssl/opensslv.h>
 
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -22,28 +25,68 @@ QByteArray decodeBase64(const QString& text)
     return result ? *result : QByteArray();
 }
 
+// The few crypto library functions a signature check needs. The library is
+// loaded when an update is first checked, not with the program: most runs
+// never check a signature, and loading it costs more than a megabyte.
+struct Crypto {
+    decltype(&EVP_PKEY_new_raw_public_key) newRawPublicKey = nullptr;
+    decltype(&EVP_PKEY_free) freeKey = nullptr;
+    decltype(&EVP_MD_CTX_new) newContext = nullptr;
+    decltype(&EVP_MD_CTX_free) freeContext = nullptr;
+    decltype(&EVP_DigestVerifyInit) verifyInit = nullptr;
+    decltype(&EVP_DigestVerify) verify = nullptr;
+
+    // Null when the library or one of its functions is missing.
+    static const Crypto* get()
+    {
+        static const Crypto* loaded = load();
+        return loaded;
+    }
+
+private:
+    static const Crypto* load()
+    {
+        static QLibrary library(QStringLiteral("crypto"), OPENSSL_VERSION_MAJOR);
+        static Crypto crypto;
+        const auto resolve = [](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
+                library.resolve(name));
+            return function != nullptr;
+        };
+        const bool complete = library.load() &&
+                              resolve(crypto.newRawPublicKey, "EVP_PKEY_new_raw_public_key") &&
+                              resolve(crypto.freeKey, "EVP_PKEY_free") &&
+                              resolve(crypto.newContext, "EVP_MD_CTX_new") &&
+                              resolve(crypto.freeContext, "EVP_MD_CTX_free") &&
+                              resolve(crypto.verifyInit, "EVP_DigestVerifyInit") &&
+                              resolve(crypto.verify, "EVP_DigestVerify");
+        return complete ? &crypto : nullptr;
+    }
+};
+
 } // namespace
 
 bool UpdateVerifier::verifySignature(const QByteArray& publicKey, const QByteArray& message,
                                      const QByteArray& signature)
 {
-    if (publicKey.size() != 32 || signature.size() != 64)
+    const Crypto* crypto = Crypto::get();
+    if (!crypto || publicKey.size() != 32 || signature.size() != 64)
         return false;
-    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
-        EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
-                                    reinterpret_cast<const unsigned char*>(publicKey.constData()),
-                                    static_cast<size_t>(publicKey.size())),
-        &EVP_PKEY_free);
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    std::unique_ptr<EVP_PKEY, decltype(crypto->freeKey)> key(
+        crypto->newRawPublicKey(EVP_PKEY_ED25519, nullptr,
+                                reinterpret_cast<const unsigned char*>(publicKey.constData()),
+                                static_cast<size_t>(publicKey.size())),
+        crypto->freeKey);
+    std::unique_ptr<EVP_MD_CTX, decltype(crypto->freeContext)> ctx(crypto->newContext(),
+                                                                   crypto->freeContext);
     if (!key || !ctx)
         return false;
-    if (EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) <= 0)
+    if (crypto->verifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) <= 0)
         return false;
-    return EVP_DigestVerify(ctx.get(),
-                            reinterpret_cast<const unsigned char*>(signature.constData()),
-                            static_cast<size_t>(signature.size()),
-                            reinterpret_cast<const unsigned char*>(message.constData()),
-                            static_cast<size_t>(message.size())) == 1;
+    return crypto->verify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.constData()),
+                          static_cast<size_t>(signature.size()),
+                          reinterpret_cast<const unsigned char*>(message.constData()),
+                          static_cast<size_t>(message.size())) == 1;
 }
 
 QByteArray UpdateVerifier::fileSha256(const QString& path)

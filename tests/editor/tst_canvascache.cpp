@@ -88,6 +88,7 @@ private slots:
     void init();
     void cleanup();
     void pictureFollowsEveryChange();
+    void changesDrawnInPlaceMatchAFullDraw();
 
 private:
     void showImage(const QPixmap& image);
@@ -247,6 +248,76 @@ void TestCanvasCache::pictureFollowsEveryChange()
         if (QTest::currentTestFailed())
             return;
     }
+}
+
+// A change that keeps the records' count and painter states is drawn again
+// only around the changed records; the picture must be the one the layers
+// hold when drawn whole, up to rounding (a stale pixel of a record's old
+// place, or a record over the area left out, is a larger difference).
+void TestCanvasCache::changesDrawnInPlaceMatchAFullDraw()
+{
+    QList<DrawObject>& o = doc->objects;
+    const int w = imageSize.width();
+    const int h = imageSize.height();
+    // Wide pens, square caps, records reaching the image's edges.
+    for (int i = 0; i < o.size(); i += 4) {
+        o[i].size = 9 + i % 4;
+        o[i].roundCap = i % 8 != 0;
+    }
+    o[2].x1 = 0;
+    o[2].y1 = 0;
+    o[2].normalize(w, h);
+    QRandomGenerator rng(5);
+    const QStringList texts{QStringLiteral("W"), QStringLiteral("gjq\n\nMW"), QStringLiteral("ab")};
+    using Change = std::function<void(DrawObject&)>;
+    const QList<QPair<const char*, Change>> changes{
+        {"colour", [&](DrawObject& r) { r.color = QColor::fromHsv(rng.bounded(360), 255, 255); }},
+        {"move",
+         [&](DrawObject& r) {
+             r.moveBy(rng.bounded(-60, 61), rng.bounded(-60, 61), w, h);
+             r.normalize(w, h);
+         }},
+        {"end point",
+         [&](DrawObject& r) {
+             r.x2 = rng.bounded(w);
+             r.y2 = rng.bounded(h);
+             if (r.kind == r.KindText)
+                 TextMetrics::measure(r);
+             r.normalize(w, h);
+         }},
+        {"pen size", [&](DrawObject& r) { r.size = rng.bounded(3, 13); }},
+        {"fill", [&](DrawObject& r) { r.filled = !r.filled; }},
+        {"text",
+         [&](DrawObject& r) {
+             r.text = texts.at(rng.bounded(texts.size()));
+             TextMetrics::measure(r);
+         }},
+        {"caret", [&](DrawObject& r) { r.cursorPos = r.cursorPos < 0 ? 1 : -1; }},
+    };
+    MainEditor reference;
+    reference.setDocument(doc);
+    reference.setPixmap(doc->screenImage);
+    reference.resize(imageSize);
+    reference.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&reference));
+    for (int step = 0; step < 150; ++step) {
+        const auto& change = changes.at(rng.bounded(changes.size()));
+        const int index = rng.bounded(o.size());
+        change.second(o[index]);
+        if (step % 7 == 0) // two records at once, far apart
+            changes.at(0).second(o[(index + o.size() / 2) % o.size()]);
+        // The reference draws its layers whole.
+        reference.setRecordCaching(false);
+        reference.setRecordCaching(true);
+        const int worst = worstDifference(exported(cached), exported(&reference));
+        QVERIFY2(worst <= roundingTolerance,
+                 qPrintable(QStringLiteral("step %1: %2 of record %3: %4")
+                                .arg(step)
+                                .arg(QLatin1String(change.first))
+                                .arg(index)
+                                .arg(worst)));
+    }
+    verifySame("the changes");
 }
 
 QTEST_MAIN(TestCanvasCache)

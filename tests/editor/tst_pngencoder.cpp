@@ -41,6 +41,15 @@ private slots:
         QImage premultiplied = alpha.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QTest::newRow("premultiplied alpha") << premultiplied;
 
+        // Rows whose bytes are no multiple of the encoder's vector width.
+        QImage odd(37, 23, QImage::Format_RGB32);
+        for (int y = 0; y < odd.height(); ++y)
+            for (int x = 0; x < odd.width(); ++x)
+                odd.setPixel(x, y, 0xff000000 | random.generate());
+        QTest::newRow("odd width") << odd;
+        QTest::newRow("odd width with alpha")
+            << alpha.copy(3, 5, 29, 70).convertToFormat(QImage::Format_ARGB32);
+
         QImage one(1, 1, QImage::Format_RGB32);
         one.fill(QColor(12, 34, 56));
         QTest::newRow("1 x 1") << one;

@@ -60,6 +60,20 @@ private:
     QPushButton* button;
 };
 
+// Notes that the watched window was shown, however briefly: a fast
+// download may show and close it between two looks.
+class ShownWatch : public QObject {
+public:
+    bool shown = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        shown = shown || event->type() == QEvent::Show;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 class TestUpdater : public QObject {
@@ -132,13 +146,11 @@ private:
             out.args = args;
             return true;
         });
+        ShownWatch watch;
+        updater->installEventFilter(&watch);
         updater->checkForUpdate();
-        const bool ended = TestEnv::waitFor(
-            [&] {
-                out.sawWindow = out.sawWindow || (updater && updater->isVisible());
-                return updater.isNull();
-            },
-            20000);
+        const bool ended = TestEnv::waitFor([&] { return updater.isNull(); }, 20000);
+        out.sawWindow = watch.shown;
         Dialogs::setResponder(nullptr);
         if (!ended)
             qWarning("the check did not end");
