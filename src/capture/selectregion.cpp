@@ -16,6 +16,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QShortcut>
+#include <QVector>
 
 SelectRegion::SelectRegion(QWidget* parent) : QWidget(parent), ui(new Ui::SelectRegion)
 {
@@ -134,23 +135,29 @@ void SelectRegion::paintEvent(QPaintEvent* event)
 
 void SelectRegion::paintBands(const QRegion& region)
 {
+    // Always the same bands, whole rows of them: a line clipped elsewhere
+    // (at the edge of an exposed part) can lose a pixel at its end.
+    const int rows = WindowBlitter::bandRows;
+    QVector<bool> dirty((height() + rows - 1) / rows, false);
+    for (const QRect& rect : region.intersected(this->rect()))
+        for (int i = rect.top() / rows; i <= rect.bottom() / rows; ++i)
+            dirty[i] = true;
     // Text and pens as on a painter for this widget.
     const int dotsPerMeterX = qRound(logicalDpiX() / 0.0254);
     const int dotsPerMeterY = qRound(logicalDpiY() / 0.0254);
-    for (const QRect& rect : region.intersected(this->rect())) {
-        for (int y = rect.top(); y <= rect.bottom(); y += WindowBlitter::bandRows) {
-            const QRect band(rect.left(), y, rect.width(),
-                             qMin(WindowBlitter::bandRows, rect.bottom() - y + 1));
-            QImage image = blitter->band(band.size());
-            image.setDotsPerMeterX(dotsPerMeterX);
-            image.setDotsPerMeterY(dotsPerMeterY);
-            QPainter painter(&image);
-            painter.translate(-band.topLeft());
-            painter.setClipRect(band);
-            label->paint(painter, size());
-            painter.end();
-            blitter->put(image, band.topLeft());
-        }
+    for (int i = 0; i < dirty.size(); ++i) {
+        if (!dirty.at(i))
+            continue;
+        const QRect band(0, i * rows, width(), qMin(rows, height() - i * rows));
+        QImage image = blitter->band(band.size());
+        image.setDotsPerMeterX(dotsPerMeterX);
+        image.setDotsPerMeterY(dotsPerMeterY);
+        QPainter painter(&image);
+        painter.translate(-band.topLeft());
+        painter.setClipRect(band);
+        label->paint(painter, size());
+        painter.end();
+        blitter->put(image, band.topLeft());
     }
     blitter->flush();
 }
