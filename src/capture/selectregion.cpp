@@ -53,9 +53,10 @@ void SelectRegion::showOver(const QPixmap& picture, const QPoint& origin)
 {
     label->picture = picture;
     setGeometry(QRect(origin, picture.size()));
-    // Painting on screen leaves the toolkit's window buffer (a second
-    // desktop-sized image) unallocated.
-    blitter = Platform::windowBlitter(winId(), picture.width());
+    // Painting on screen (one window pixel per picture pixel) leaves the
+    // toolkit's window buffer, a second desktop-sized image, unallocated.
+    if (devicePixelRatioF() == 1.0)
+        blitter = Platform::windowBlitter(winId(), picture.width());
     setAttribute(Qt::WA_PaintOnScreen, blitter != nullptr);
     // Crosshair, loupe and hint start where the pointer is, before it moves.
     label->endPoint = QCursor::pos() - origin;

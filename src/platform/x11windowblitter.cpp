@@ -117,8 +117,10 @@ void X11WindowBlitter::waitForSlot(int slot)
     pending[slot] = 0;
 }
 
-QImage X11WindowBlitter::band(const QSize& size)
+QImage X11WindowBlitter::band(const QSize& wanted)
 {
+    // Never more than the memory holds (a window grown wider, say).
+    const QSize size = wanted.boundedTo(QSize(width, bandRows));
     if (!sharedPixels) // lines as long as the band: a request carries them all
         return QImage(plainBuffer.bits(), size.width(), size.height(), size.width() * 4,
                       QImage::Format_RGB32);
