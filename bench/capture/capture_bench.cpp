@@ -146,6 +146,7 @@ struct Figures {
     double xwdMs = 0;
     double overlayMinMs = 0;
     double xwdMinMs = 0;
+    double moveMs = 0;
     long rssKiB = 0;
     bool ok = false;
 };
@@ -220,6 +221,27 @@ Figures measure(const QString& size, const QString& app, bool withoutGl = false)
         xdotool(display.name, {"key", "Escape"});
         waitUntil([&] { return display.desktopShown(); }, 5000);
     }
+    // The crosshair following the pointer: a move, until the vertical line
+    // through the new position shows at the top of the screen.
+    QVector<double> moves;
+    QThread::msleep(200);
+    xdotool(display.name, {"key", "Print"});
+    if (waitUntil([&] { return display.overlayShown(); }, 10000)) {
+        const int outline = 100; // the crosshair's grey
+        for (int i = 0; i < runs; ++i) {
+            const int x = display.width / 3 + 7 * i;
+            QElapsedTimer timer;
+            timer.start();
+            xdotool(display.name, {"mousemove", QString::number(x),
+                                   QString::number(display.height / 2)});
+            if (!waitUntil([&] { return display.probe(x, 2) == outline; }, 5000))
+                break;
+            moves << timer.nsecsElapsed() / 1e6;
+        }
+    }
+    xdotool(display.name, {"key", "Escape"});
+    waitUntil([&] { return display.desktopShown(); }, 5000);
+
     xwdMs(display.name); // warm-up
     for (int i = 0; i < runs; ++i)
         xwd << xwdMs(display.name);
@@ -231,6 +253,7 @@ Figures measure(const QString& size, const QString& app, bool withoutGl = false)
     figures.overlayMinMs = *std::min_element(overlay.begin(), overlay.end());
     figures.xwdMinMs = *std::min_element(xwd.begin(), xwd.end());
     figures.rssKiB = rss;
+    figures.moveMs = median(moves);
     figures.ok = true;
     return figures;
 }
@@ -253,10 +276,11 @@ int main(int argc, char* argv[])
         if (!f.ok)
             continue;
         std::printf("%-10s overlay %6.1f ms (min %.1f)   xwd %6.1f ms (min %.1f)   ratio %.2f "
-                    "(target <= 1.30)   RSS with overlay open %.1f MB%s\n",
+                    "(target <= 1.30)   RSS with overlay open %.1f MB%s   "
+                    "pointer move -> crosshair %.1f ms\n",
                     qPrintable(size), f.overlayMs, f.overlayMinMs, f.xwdMs, f.xwdMinMs,
                     f.overlayMs / f.xwdMs, f.rssKiB / 1024.0,
-                    size.startsWith("3840") ? " (target <= 75 MB)" : "");
+                    size.startsWith("3840") ? " (target <= 75 MB)" : "", f.moveMs);
         std::fflush(stdout);
     }
     // The toolkit loads its GL integration (with the system's GL driver)

@@ -3,16 +3,20 @@
 
 #include <QPoint>
 #include <QWidget>
+#include <memory>
 
 namespace Ui {
 class SelectRegion;
 }
 class SelectRegionLabel;
+class WindowBlitter;
 
 // The full-desktop window on which the user drags the capture rectangle over
 // the frozen grab. Reports the press and release points in desktop
 // coordinates, or (-1, -1), (-1, -1) when the selection is given up (Escape,
 // close, any hide). Used once: it deletes itself when hidden.
+// Where the window system allows, it paints itself straight into its native
+// window in bands, so that no window-sized buffer is kept next to the grab.
 class SelectRegion : public QWidget {
     Q_OBJECT
 public:
@@ -39,7 +43,12 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    QPaintEngine* paintEngine() const override;
 
 private:
+    void paintBands(const QRegion& region);
+
     Ui::SelectRegion* ui;
+    std::unique_ptr<WindowBlitter> blitter;
 };

@@ -18,15 +18,6 @@ constexpr int zoomFactor = 8;
 constexpr int zoomSize = zoomSource * zoomFactor; // 104
 } // namespace
 
-SelectRegionLabel::SelectRegionLabel(QWidget* parent) : QLabel(parent)
-{
-    setMouseTracking(true);
-    setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setMargin(0);
-    // The image covers the whole label: no background to clear first.
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
 QPoint SelectRegionLabel::loupeAnchor(int ex, int ey, int w, int h, bool loupe, bool* hint)
 {
     if (!loupe) {
@@ -39,14 +30,13 @@ QPoint SelectRegionLabel::loupeAnchor(int ex, int ey, int w, int h, bool loupe, 
     return {left ? ex - 124 : ex, up ? ey - 134 : ey};
 }
 
-void SelectRegionLabel::paintEvent(QPaintEvent* event)
+void SelectRegionLabel::paint(QPainter& painter, const QSize& size)
 {
-    QLabel::paintEvent(event);
+    painter.drawPixmap(0, 0, picture);
 
     const int ex = endPoint.x(), ey = endPoint.y();
-    const int w = width(), h = height();
+    const int w = size.width(), h = size.height();
 
-    QPainter painter(this);
     const QPen outline(outlineColor, 1);
 
     QPainterPath shade;
@@ -95,7 +85,7 @@ void SelectRegionLabel::paintLoupe(QPainter& painter, int lx, int ly, int ex, in
     painter.setBrush(infoFill);
     painter.drawRect(lx + 9, ly + 114, 104, 14);
 
-    const QPixmap image = pixmap(Qt::ReturnByValue);
+    const QPixmap& image = picture;
     const QRect bounds = image.rect();
     const QRect source = QRect(ex - 6, ey - 6, zoomSource, zoomSource).intersected(bounds);
 

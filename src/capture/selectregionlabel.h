@@ -2,16 +2,20 @@
 #pragma once
 
 #include <QColor>
-#include <QLabel>
+#include <QPixmap>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 
-// Shows the frozen desktop with the selection, the crosshair, the loupe and
-// the usage hint. Coordinates are those of the overlay, which equal the
-// image's. SelectRegion drives the fields and repaints.
-class SelectRegionLabel : public QLabel {
+class QPainter;
+
+// What the overlay shows: the frozen desktop with the selection, the
+// crosshair, the loupe and the usage hint. Coordinates are those of the
+// overlay, which equal the picture's. SelectRegion drives the fields and
+// has it paint the overlay, whole or a part at a time.
+class SelectRegionLabel {
 public:
-    explicit SelectRegionLabel(QWidget* parent = nullptr);
+    QPixmap picture;
 
     QPoint startPoint;
     QPoint endPoint;
@@ -27,8 +31,9 @@ public:
     // whether the hint is drawn with it.
     static QPoint loupeAnchor(int ex, int ey, int w, int h, bool loupe, bool* hint);
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    // Paints the overlay of the given size; only the painter's clip region
+    // (or all of it without a clip) needs to come out right.
+    void paint(QPainter& painter, const QSize& size);
 
 private:
     void paintLoupe(QPainter& painter, int lx, int ly, int ex, int ey);

@@ -7,6 +7,7 @@
 #include "x11cursorsource.h"
 #include "x11hotkeybackend.h"
 #include "x11screensource.h"
+#include "x11windowblitter.h"
 
 #include <QGuiApplication>
 #include <QX11Info>
@@ -66,4 +67,11 @@ ScreenSource* Platform::screen()
 {
     choose();
     return chosen().screen.get();
+}
+
+std::unique_ptr<WindowBlitter> Platform::windowBlitter(unsigned long long window, int width)
+{
+    if (!isX11())
+        return nullptr;
+    return X11WindowBlitter::open(QX11Info::connection(), xcb_window_t(window), width);
 }

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <memory>
+
 class CursorSource;
 class HotkeyBackend;
 class ScreenSource;
+class WindowBlitter;
 
 // The window-system implementations of the process: the X11 ones on an X
 // display, the null ones elsewhere (offscreen, Wayland). choose() makes the
@@ -16,4 +19,7 @@ public:
     static CursorSource* cursor();
     static ScreenSource* screen();
     static bool isX11();
+    // Draws into the native window (winId) of a top-level up to width
+    // pixels wide; null where the window system offers no such access.
+    static std::unique_ptr<WindowBlitter> windowBlitter(unsigned long long window, int width);
 };

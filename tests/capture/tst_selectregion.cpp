@@ -301,6 +301,29 @@ private slots:
         QCOMPARE(XTestUtil::clipboardThroughXclip(), QStringLiteral("#ff0000"));
     }
 
+    void uncoveredPartsAreDrawnAgain()
+    {
+        QVERIFY(openOverlay());
+        QVERIFY(moveTo(400, 300));
+        QVERIFY(xdotool({"key", "ctrl+l"}));
+        QVERIFY(TestEnv::waitFor([&] { return overlay->label->loupeVisible; }));
+        QImage before;
+        QVERIFY(TestEnv::waitFor([&] {
+            before = shown();
+            return at(before, 409 + 30, 309) == frameGrey;
+        }));
+
+        // Another window over the crosshair, the loupe and the hint, then gone.
+        QWidget cover(nullptr, Qt::Window | Qt::FramelessWindowHint);
+        cover.setAutoFillBackground(true);
+        cover.setPalette(QPalette(Qt::green));
+        cover.setGeometry(250, 200, 300, 250);
+        cover.show();
+        QVERIFY(TestEnv::waitFor([&] { return at(shown(), 420, 320) == QColor(Qt::green); }));
+        cover.hide();
+        QVERIFY(TestEnv::waitFor([&] { return shown() == before; }));
+    }
+
     void loupeChoiceIsRememberedAlsoWhenCancelled_data()
     {
         QTest::addColumn<QString>("how");
