@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
+#include <memory>
 #include <unistd.h>
 
 using namespace VideoTest;
@@ -69,6 +70,7 @@ class TestVideoRecording : public QObject {
     Q_OBJECT
 private:
     QStringList events;
+    std::unique_ptr<BlinkingWindow> blinking;
 
     // Records about two seconds of the blinking window under the capture
     // area of a recorder at (100, 50).
@@ -125,11 +127,13 @@ private slots:
     void initTestCase()
     {
         QApplication::setQuitOnLastWindowClosed(false);
-        auto* window = new BlinkingWindow;
-        window->setGeometry(200, 150, 160, 120);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        blinking = std::make_unique<BlinkingWindow>();
+        blinking->setGeometry(200, 150, 160, 120);
+        blinking->show();
+        QVERIFY(QTest::qWaitForWindowExposed(blinking.get()));
     }
+
+    void cleanupTestCase() { blinking.reset(); }
 
     void init() { events.clear(); }
 
