@@ -112,10 +112,9 @@ void PushChannel::dataFromRpl(QNetworkReply* answer)
     if (answer == reply)
         reply = nullptr;
     answer->deleteLater();
-    // Only the program's end gives a poll up.
-    if (answer->error() == QNetworkReply::OperationCanceledError)
-        return;
-    // Any failed poll means offline, a server error status included.
+    // Any failed poll means offline, a server error status included; a poll
+    // cancelled by anyone but the program's end (which disconnects first) is
+    // retried the same way, so the loop never stops by itself.
     if (answer->error() != QNetworkReply::NoError) {
         network->reportAccessible(false);
         scheduleNext(retryMs);

@@ -255,7 +255,8 @@ void VideoRecord::resizeByGrip(const QPoint& cursor)
 
 void VideoRecord::on_bt_settings_clicked()
 {
-    if (recording)
+    // The finishing recording's format decides its preview and its save.
+    if (recording || process->state() != QProcess::NotRunning)
         return;
     popup->setVisible(!popup->isVisible());
 }

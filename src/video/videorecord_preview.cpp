@@ -129,6 +129,11 @@ void VideoRecord::makeStill()
 
 void VideoRecord::showStill(const QString& still)
 {
+    // A closed recorder only waits for its upload: nothing shows again.
+    if (closing) {
+        QFile::remove(still);
+        return;
+    }
     captureLabel->setPixmap(QPixmap(still));
     if (QWidget* video = videoWindow())
         video->hide();

@@ -4,6 +4,7 @@
 #include "ffmpegcommand.h"
 #include "ui_videorecord.h"
 #include "videorecord.h"
+#include "videosettingspopup.h"
 
 #include <QDebug>
 #include <QDir>
@@ -47,6 +48,8 @@ void VideoRecord::on_bt_start_rec_clicked()
     setIdleCursors(false);
     seconds = 0;
     showClock(true);
+    // The format and frame rate stay as they were when recording began.
+    popup->hide();
     recording = true;
     setDot(true);
     if (!startFfmpeg(program))

@@ -253,8 +253,12 @@ private slots:
         const QPoint handle = moveBar(recorder)->mapToGlobal(moveBar(recorder)->rect().center());
         QVERIFY(click(handle));
         QVERIFY(TestEnv::waitFor([&] { return !recorder.settingsPopup()->isVisible(); }));
-        // While recording the settings button does nothing.
+        // A popup still open when recording begins is put away, and while
+        // recording the settings button does nothing.
+        recorder.findChild<QPushButton*>("bt_settings")->click();
+        QVERIFY(recorder.settingsPopup()->isVisible());
         QVERIFY(startIdleRecording(recorder));
+        QVERIFY(!recorder.settingsPopup()->isVisible());
         recorder.findChild<QPushButton*>("bt_settings")->click();
         QVERIFY(!recorder.settingsPopup()->isVisible());
         recorder.stopRecording();
@@ -291,6 +295,9 @@ private slots:
         const QString file = recorder.tmpFilePath();
         QVERIFY(TestEnv::waitFor([&] { return QFileInfo(file).size() > 0; }));
         recordButton(recorder)->click();
+        // Nor while the recording is being finished: its format is fixed.
+        recorder.findChild<QPushButton*>("bt_settings")->click();
+        QVERIFY(!recorder.settingsPopup()->isVisible());
         QVERIFY(failed.wait(10000) || failed.count() == 1);
         QVERIFY(!QFileInfo::exists(QFileInfo(file).path()));
         QVERIFY(!recorder.captureArea()->isVisible());
