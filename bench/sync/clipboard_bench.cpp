@@ -8,16 +8,11 @@
 #include "xvfbdisplay.h"
 
 #include <QClipboard>
-#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QThread>
-#include <QUrlQuery>
 
 #include <algorithm>
 #include <cstdio>
@@ -25,29 +20,10 @@
 
 namespace {
 
-QJsonObject login(const QString& base, const QString& uuid)
+void prepare(AppCopy& copy, const CloudServerProcess& server, const QString& uuid)
 {
-    const QString email = QStringLiteral("bench@example.com");
-    QUrlQuery q;
-    q.addQueryItem("email", QUrl::toPercentEncoding(email));
-    q.addQueryItem("pass", QCryptographicHash::hash((email + "vizovozsecret1").toUtf8(),
-                                                    QCryptographicHash::Md5)
-                               .toHex());
-    q.addQueryItem("ver", "203");
-    q.addQueryItem("uuid", QUrl::toPercentEncoding(uuid));
-    QUrl url(base + "api/login.php");
-    url.setQuery(q);
-    QNetworkAccessManager network;
-    QNetworkReply* reply = network.get(QNetworkRequest(url));
-    TestEnv::waitFor([&] { return reply->isFinished(); }, 10000);
-    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
-    delete reply;
-    return answer;
-}
-
-void prepare(AppCopy& copy, const QString& base, const QString& uuid)
-{
-    const QJsonObject answer = login(base, uuid);
+    const QString base = server.baseUrl();
+    const QJsonObject answer = server.login("bench@example.com", "secret1", uuid);
     copy.writeSettings({{"api_url", base + "api/"},
                         {"site_url", base},
                         {"push_url", base + "push/"},
@@ -103,8 +79,8 @@ int main(int argc, char** argv)
     server.command({"user", "add", "bench@example.com", "secret1"});
     AppCopy a(TestEnv::root() + "/copy-a", displayA);
     AppCopy b(TestEnv::root() + "/copy-b", displayB.name());
-    prepare(a, server.baseUrl(), "{aaaaaaaa-0000-4000-8000-00000000000a}");
-    prepare(b, server.baseUrl(), "{bbbbbbbb-0000-4000-8000-00000000000b}");
+    prepare(a, server, "{aaaaaaaa-0000-4000-8000-00000000000a}");
+    prepare(b, server, "{bbbbbbbb-0000-4000-8000-00000000000b}");
     if (!a.start() || !b.start() || !server.waitForParkedPolls(2, 20000)) {
         std::puts("the two copies did not start polling");
         return 0;

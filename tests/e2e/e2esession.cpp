@@ -40,18 +40,6 @@ QString artifactsDir()
            QCoreApplication::applicationName();
 }
 
-// Ends a child we started: SIGTERM, then SIGKILL if it lingers.
-void stop(QProcess& process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished(5000);
-    }
-}
-
 struct TreeEntry {
     QString name;
     QRect geometry;
@@ -94,7 +82,7 @@ E2eSession::E2eSession()
 
 E2eSession::~E2eSession()
 {
-    stop(app_process);
+    TestEnv::stopProcess(app_process);
     server_process.stop();
 }
 
@@ -274,12 +262,13 @@ static void mapMissingKeysyms(const QStringList& keys)
             freeCodes << parts[0].section(QLatin1Char(' '), -1, -1, QString::SectionSkipEmpty);
     }
     for (const QString& k : keys) {
-        const QRegularExpression mapped(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(k)));
+        const QRegularExpression mapped(
+            QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(k)));
         if (k.size() < 2 || table.contains(mapped) || freeCodes.isEmpty())
             continue;
-        E2eSession::run(QStringLiteral("xmodmap"),
-                        {QStringLiteral("-e"),
-                         QStringLiteral("keycode %1 = %2").arg(freeCodes.takeLast(), k)});
+        E2eSession::run(
+            QStringLiteral("xmodmap"),
+            {QStringLiteral("-e"), QStringLiteral("keycode %1 = %2").arg(freeCodes.takeLast(), k)});
     }
 }
 

@@ -61,13 +61,7 @@ bool AppCopy::start()
 
 void AppCopy::stop()
 {
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished(5000);
-    }
+    TestEnv::stopProcess(process);
 }
 
 QString AppCopy::log() const

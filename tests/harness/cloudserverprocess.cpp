@@ -1,14 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cloudserverprocess.h"
 
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
+#include <QUrlQuery>
 
 #include <signal.h>
 
@@ -219,4 +226,32 @@ bool CloudServerProcess::resetPeakRss() const
 {
     QFile f(QStringLiteral("/proc/%1/clear_refs").arg(pid()));
     return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+
+QJsonObject CloudServerProcess::login(const QString& email, const QString& password,
+                                      const QString& uuid) const
+{
+    const QByteArray pass =
+        QCryptographicHash::hash((email + "vizovoz" + password).toUtf8(), QCryptographicHash::Md5)
+            .toHex();
+    QUrlQuery q;
+    q.addQueryItem("email", QUrl::toPercentEncoding(email));
+    q.addQueryItem("pass", pass);
+    q.addQueryItem("ver", "203");
+    q.addQueryItem("os", "Debian");
+    q.addQueryItem("hostname", "pc");
+    q.addQueryItem("lang", "en");
+    q.addQueryItem("uuid", QUrl::toPercentEncoding(uuid));
+    QUrl url(baseUrl() + "api/login.php");
+    url.setQuery(q);
+    QNetworkAccessManager network;
+    QNetworkReply* reply = network.get(QNetworkRequest(url));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+    delete reply;
+    return answer;
 }

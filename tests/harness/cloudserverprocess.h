@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QJsonObject>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -51,6 +52,10 @@ public:
     QString dataDir() const;
     // How many uploaded files the server keeps in its data folder.
     int storedFileCount() const;
+    // Signs in through the login API as the program does (the password is
+    // sent as its salted digest) and returns the JSON answer; empty when none
+    // came within 10 s.
+    QJsonObject login(const QString& email, const QString& password, const QString& uuid) const;
     QString error() const { return error_; }
     QString stderrText() const;
 

@@ -72,3 +72,14 @@ DialogScript::~DialogScript()
 {
     Dialogs::setResponder(nullptr);
 }
+
+void TestEnv::stopProcess(QProcess& process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+}

@@ -4,6 +4,7 @@
 #include "dialogs.h"
 
 #include <QList>
+#include <QProcess>
 #include <QString>
 #include <QVariant>
 
@@ -18,6 +19,8 @@ QString desktopDir();
 void pointEndpointsAt(const QString& base);
 // Waits (processing events) until pred() or the timeout.
 bool waitFor(const std::function<bool()>& pred, int timeoutMs = 5000);
+// Ends a child the test started: SIGTERM, then SIGKILL if it lingers.
+void stopProcess(QProcess& process);
 } // namespace TestEnv
 
 // Answers the application's modal dialogs in order and records what was asked.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "xvfbdisplay.h"
 
+#include "testenv.h"
+
 #include <QDeadlineTimer>
 
 XvfbDisplay::~XvfbDisplay()
@@ -36,12 +38,6 @@ bool XvfbDisplay::start(const QString& size)
 
 void XvfbDisplay::stop()
 {
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished(5000);
-    }
+    TestEnv::stopProcess(process);
     display.clear();
 }

@@ -9,14 +9,10 @@
 #include "testenv.h"
 #include "xvfbdisplay.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QRegularExpression>
-#include <QUrlQuery>
 #include <QtTest>
 
 namespace {
@@ -65,32 +61,9 @@ private:
         return out;
     }
 
-    QJsonObject login(const QString& uuid)
-    {
-        const QByteArray pass = QCryptographicHash::hash((email + "vizovoz" + password).toUtf8(),
-                                                         QCryptographicHash::Md5)
-                                    .toHex();
-        QUrlQuery q;
-        q.addQueryItem("email", QUrl::toPercentEncoding(email));
-        q.addQueryItem("pass", pass);
-        q.addQueryItem("ver", "203");
-        q.addQueryItem("os", "Debian");
-        q.addQueryItem("hostname", "pc");
-        q.addQueryItem("lang", "en");
-        q.addQueryItem("uuid", QUrl::toPercentEncoding(uuid));
-        QUrl url(server.baseUrl() + "api/login.php");
-        url.setQuery(q);
-        QNetworkAccessManager network;
-        QNetworkReply* reply = network.get(QNetworkRequest(url));
-        TestEnv::waitFor([&] { return reply->isFinished(); }, 10000);
-        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
-        delete reply;
-        return answer;
-    }
-
     void prepare(AppCopy& copy, const QString& uuid)
     {
-        const QJsonObject answer = login(uuid);
+        const QJsonObject answer = server.login(email, password, uuid);
         QCOMPARE(answer.value("success").toString(), QStringLiteral("true"));
         userId = answer.value("user_id").toString();
         const QString base = server.baseUrl();
