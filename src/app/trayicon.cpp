@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMenu>
+#include <QImageReader>
+#include <QPixmap>
 
 namespace {
 
@@ -15,8 +17,19 @@ QString text(const char* source)
     return QCoreApplication::translate("Screenshot", source);
 }
 
-const QString onlineIcon = QStringLiteral(":/favicon.ico");
-const QString offlineIcon = QStringLiteral(":/favicon2.png");
+// The offline picture is read as PNG without guessing: a guessing reader
+// loads every image plugin on the machine to ask each of them.
+QIcon onlineIcon()
+{
+    return QIcon(QStringLiteral(":/favicon.ico"));
+}
+
+QIcon offlineIcon()
+{
+    QImageReader reader(QStringLiteral(":/favicon2.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    return QIcon(QPixmap::fromImage(reader.read()));
+}
 
 } // namespace
 
@@ -55,7 +68,7 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent)
 
     trayIcon = new QSystemTrayIcon(this);
     connect(trayIcon, &QSystemTrayIcon::activated, this, &TrayIcon::trayIconLeftClick);
-    trayIcon->setIcon(QIcon(onlineIcon));
+    trayIcon->setIcon(onlineIcon());
     trayIcon->setContextMenu(trayMenu);
     retranslateMenu();
     trayIcon->setVisible(true);
@@ -124,12 +137,12 @@ void TrayIcon::trayIconLeftClick(QSystemTrayIcon::ActivationReason reason)
 
 void TrayIcon::networkSessionConnected()
 {
-    trayIcon->setIcon(QIcon(onlineIcon));
+    trayIcon->setIcon(onlineIcon());
 }
 
 void TrayIcon::networkSessionError(bool accessible)
 {
-    trayIcon->setIcon(QIcon(accessible ? onlineIcon : offlineIcon));
+    trayIcon->setIcon(accessible ? onlineIcon() : offlineIcon());
 }
 
 void TrayIcon::showNotification(const QString& text)
