@@ -41,10 +41,11 @@ set(CPACK_DEBIAN_APP_PACKAGE_NAME zorvane)
 set(CPACK_DEBIAN_APP_PACKAGE_SECTION graphics)
 # The forms' icons are SVG, drawn through Qt's SVG image plugin, which no
 # library dependency brings in. Video recording runs ffmpeg; the MP4
-# preview plays through Qt's GStreamer back-end.
+# preview plays through Qt's GStreamer back-end; ISA-L, loaded at the first
+# PNG written, makes photographs several times faster to save.
 set(CPACK_DEBIAN_APP_PACKAGE_DEPENDS "libqt5svg5")
 set(CPACK_DEBIAN_APP_PACKAGE_RECOMMENDS
-  "ffmpeg, libqt5multimedia5-plugins, gstreamer1.0-plugins-good, gstreamer1.0-libav")
+  "ffmpeg, libqt5multimedia5-plugins, gstreamer1.0-plugins-good, gstreamer1.0-libav, libisal2")
 set(CPACK_DEBIAN_APP_DESCRIPTION "screenshot tool in the system tray
 Zorvane captures the desktop or a region from the tray menu, a click on the
 tray icon or a global shortcut. Its editor marks the picture up with

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // PNG writing at 4K: Qt's own writer against PngEncoder at several levels,
-// on a screenshot-like and a photo-like picture. Prints time (median of 7),
+// on a screenshot-like, a photo-like and a half-and-half picture. Prints time (median of 7),
 // size against Qt's default, and whether the pixels read back unchanged.
 #include "benchpictures.h"
 #include "pngencoder.h"
@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImageWriter>
+#include <QPainter>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -29,6 +30,13 @@ double medianMs(const std::function<void()>& run)
     return ms[ms.size() / 2];
 }
 
+QImage halfAndHalf()
+{
+    QImage image = BenchPictures::screenLike(3840, 2160);
+    QPainter(&image).drawImage(0, 0, BenchPictures::photoLike(3840, 1080));
+    return image;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -38,7 +46,8 @@ int main(int argc, char* argv[])
         const char* name;
         QImage image;
     } pictures[] = {{"screen-like 3840x2160", BenchPictures::screenLike(3840, 2160)},
-                    {"photo-like 3840x2160", BenchPictures::photoLike(3840, 2160)}};
+                    {"photo-like 3840x2160", BenchPictures::photoLike(3840, 2160)},
+                    {"half photo, half screen 3840x2160", halfAndHalf()}};
     for (const auto& picture : pictures) {
         QByteArray qtBytes;
         const double qtMs = medianMs([&] {

@@ -3,15 +3,21 @@
 
 #include <QIODevice>
 #include <QImage>
+#include <QLibrary>
 #include <QThread>
 #include <QtEndian>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <type_traits>
 #include <vector>
 #include <zlib.h>
+#ifdef ZORVANE_HAVE_ISAL
+#include <isa-l/igzip_lib.h>
+#endif
 #if defined(__SSE2__) && defined(__x86_64__)
 #include <emmintrin.h>
 #endif
@@ -20,19 +26,77 @@ namespace {
 
 constexpr int window = 32768; // deflate's history
 
+// ISA-L's deflate and checksums, several times faster than zlib's. The
+// library is loaded with the first picture, so a program that never writes
+// one does not map it; without it everything goes through zlib.
+struct Isal {
+#ifdef ZORVANE_HAVE_ISAL
+    void (*startStream)(isal_zstream*) = nullptr;
+    int (*setDictionary)(isal_zstream*, uint8_t*, uint32_t) = nullptr;
+    int (*compress)(isal_zstream*) = nullptr;
+#endif
+    uint32_t (*adler32)(uint32_t, const unsigned char*, uint64_t) = nullptr;
+    uint32_t (*crc32)(uint32_t, const unsigned char*, uint64_t) = nullptr;
+
+    static const Isal* get()
+    {
+        static const Isal* loaded = load();
+        return loaded;
+    }
+
+private:
+    static const Isal* load()
+    {
+#ifdef ZORVANE_HAVE_ISAL
+        static QLibrary library(QStringLiteral("isal"), 2);
+        static Isal isal;
+        const auto resolve = [](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
+                library.resolve(name));
+            return function != nullptr;
+        };
+        const bool complete = library.load() && resolve(isal.startStream, "isal_deflate_init") &&
+                              resolve(isal.setDictionary, "isal_deflate_set_dict") &&
+                              resolve(isal.compress, "isal_deflate") &&
+                              resolve(isal.adler32, "isal_adler32") &&
+                              resolve(isal.crc32, "crc32_gzip_refl");
+        return complete ? &isal : nullptr;
+#else
+        return nullptr;
+#endif
+    }
+};
+
+quint32 checksumCrc(const Isal* isal, quint32 crc, const char* data, size_t size)
+{
+    if (isal)
+        return isal->crc32(crc, reinterpret_cast<const unsigned char*>(data), size);
+    return quint32(crc32_z(crc, reinterpret_cast<const Bytef*>(data), size));
+}
+
+quint32 checksumAdler(const Isal* isal, const QByteArray& data)
+{
+    if (isal)
+        return isal->adler32(1, reinterpret_cast<const unsigned char*>(data.constData()),
+                             uint64_t(data.size()));
+    return quint32(
+        adler32_z(1, reinterpret_cast<const Bytef*>(data.constData()), size_t(data.size())));
+}
+
+void appendBigEndian(QByteArray& out, quint32 value)
+{
+    char bytes[4];
+    qToBigEndian<quint32>(value, bytes);
+    out.append(bytes, 4);
+}
+
 void appendChunk(QByteArray& out, const char type[4], const char* data, int size)
 {
-    char length[4];
-    qToBigEndian<quint32>(quint32(size), length);
-    out.append(length, 4);
+    appendBigEndian(out, quint32(size));
     const int start = out.size();
     out.append(type, 4);
     out.append(data, size);
-    const quint32 crc =
-        crc32(0, reinterpret_cast<const Bytef*>(out.constData() + start), uInt(size + 4));
-    char sum[4];
-    qToBigEndian<quint32>(crc, sum);
-    out.append(sum, 4);
+    appendBigEndian(out, checksumCrc(nullptr, 0, out.constData() + start, size_t(size) + 4));
 }
 
 inline int paeth(int a, int b, int c)
@@ -178,8 +242,10 @@ struct Band {
     int firstRow = 0;
     int endRow = 0;
     QByteArray filtered;
+    qint64 zeros = 0; // zero bytes among the filtered ones
     QByteArray compressed;
-    uLong adler = 1;
+    quint32 adler = 1;
+    quint32 crc = 0; // of its IDAT chunk's type and bytes, less the stream's checksum
     bool ok = false;
 };
 
@@ -196,34 +262,101 @@ void filterBand(const QImage& image, int origin, int bpp, Band& band)
         const int at = y - origin;
         filterRow(image.constScanLine(at), y > 0 ? image.constScanLine(at - 1) : zeros.data(),
                   bytes, bpp, work.data(), out);
+        band.zeros += std::count(out + 1, out + 1 + bytes, uchar(0));
     }
 }
 
-void compressBand(Band& band, const QByteArray* before, bool last, int level)
+// Deflates in into out as one piece of a raw deflate stream: the last piece
+// ends the stream, the others end on a byte boundary so the next piece can
+// follow. history is the end of what came before (at most the window).
+bool deflateZlib(const QByteArray& in, const QByteArray& history, bool last, int level,
+                 QByteArray& out)
 {
     z_stream z{};
     if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        return;
-    if (before && !before->isEmpty()) {
-        const int n = std::min(window, before->size());
-        deflateSetDictionary(
-            &z, reinterpret_cast<const Bytef*>(before->constData()) + (before->size() - n),
-            uInt(n));
-    }
-    band.compressed.resize(int(deflateBound(&z, uLong(band.filtered.size()))) + 64);
-    z.next_in = reinterpret_cast<Bytef*>(band.filtered.data());
-    z.avail_in = uInt(band.filtered.size());
-    z.next_out = reinterpret_cast<Bytef*>(band.compressed.data());
-    z.avail_out = uInt(band.compressed.size());
-    // Every band but the last ends on a byte boundary so the next one can
-    // follow it in the same stream.
+        return false;
+    if (!history.isEmpty())
+        deflateSetDictionary(&z, reinterpret_cast<const Bytef*>(history.constData()),
+                             uInt(history.size()));
+    out.resize(int(deflateBound(&z, uLong(in.size()))) + 64);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.constData()));
+    z.avail_in = uInt(in.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = uInt(out.size());
     const int result = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
-    band.ok = last ? result == Z_STREAM_END : result == Z_OK;
-    band.compressed.resize(int(z.total_out));
+    const bool ok = last ? result == Z_STREAM_END : result == Z_OK && z.avail_in == 0;
+    out.resize(int(z.total_out));
     deflateEnd(&z);
-    band.adler = adler32(1, reinterpret_cast<const Bytef*>(band.filtered.constData()),
-                         uInt(band.filtered.size()));
+    return ok;
 }
+
+#ifdef ZORVANE_HAVE_ISAL
+// The same with ISA-L's level 2, several times faster than zlib's fastest
+// level on busy rows and about as small there.
+bool deflateIsal(const Isal& isal, const QByteArray& in, const QByteArray& history, bool last,
+                 QByteArray& out)
+{
+    isal_zstream z;
+    isal.startStream(&z);
+    std::vector<uint8_t> levelBuffer(ISAL_DEF_LVL2_DEFAULT);
+    z.level = 2;
+    z.level_buf = levelBuffer.data();
+    z.level_buf_size = uint32_t(levelBuffer.size());
+    z.gzip_flag = IGZIP_DEFLATE;
+    if (!history.isEmpty() &&
+        isal.setDictionary(&z, reinterpret_cast<uint8_t*>(const_cast<char*>(history.constData())),
+                           uint32_t(history.size())) != COMP_OK)
+        return false;
+    z.next_in = reinterpret_cast<uint8_t*>(const_cast<char*>(in.constData()));
+    z.avail_in = uint32_t(in.size());
+    z.end_of_stream = last ? 1 : 0;
+    z.flush = last ? NO_FLUSH : SYNC_FLUSH;
+    // Stored blocks bound the output; the loop copes with anything larger.
+    out.resize(in.size() + in.size() / 64 + 1024);
+    for (;;) {
+        z.next_out = reinterpret_cast<uint8_t*>(out.data()) + z.total_out;
+        z.avail_out = uint32_t(out.size() - int(z.total_out));
+        if (isal.compress(&z) != COMP_OK)
+            return false;
+        const bool done = z.avail_in == 0 && (last ? z.internal_state.state == ZSTATE_END
+                                                    : z.internal_state.state == ZSTATE_NEW_HDR);
+        if (done)
+            break;
+        if (z.avail_out != 0)
+            return false;
+        out.resize(out.size() + out.size() / 2);
+    }
+    out.resize(int(z.total_out));
+    return true;
+}
+#endif
+
+// Rows that are mostly zeros once filtered (flat interface colours, text on
+// plain ground) pack far better with zlib's match search. Busy rows
+// (photographs, noise) gain little from it and cost most of the time; they
+// take the fast path.
+bool busy(const Band& band)
+{
+    return band.zeros * 2 < band.filtered.size();
+}
+
+void compressBand(const Isal* isal, Band& band, const QByteArray& history, bool last, int level)
+{
+    if (level > 0 && busy(band)) {
+#ifdef ZORVANE_HAVE_ISAL
+        if (isal)
+            band.ok = deflateIsal(*isal, band.filtered, history, last, band.compressed);
+        else
+#endif
+            band.ok = deflateZlib(band.filtered, history, last, 1, band.compressed);
+    } else {
+        band.ok = deflateZlib(band.filtered, history, last, level, band.compressed);
+    }
+    band.adler = checksumAdler(isal, band.filtered);
+}
+
+// The zlib header before the first band: deflate, 32K window, default level.
+const char zlibHeader[2] = {'\x78', '\x9c'};
 
 } // namespace
 
@@ -238,9 +371,11 @@ QByteArray PngEncoder::encode(const QImage& source) const
     const int height = source.height();
     const int bytes = width * bpp;
 
-    // Bands of at least 64 rows, one per core.
+    const Isal* isal = Isal::get();
+    // Bands of at least 64 rows, a few per core so that each part of the
+    // picture can take its own way of packing, shared out as threads free up.
     const int cores = std::max(1, QThread::idealThreadCount());
-    const int count = std::max(1, std::min(cores, height / 64));
+    const int count = std::max(1, std::min(cores * 4, height / 64));
     std::vector<Band> bands(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         bands[size_t(i)].firstRow = height * i / count;
@@ -248,9 +383,8 @@ QByteArray PngEncoder::encode(const QImage& source) const
     }
     auto work = [&](int i) {
         Band& band = bands[size_t(i)];
-        // The band before is filtered by its own thread: prime with the
-        // filtered form of its last rows, filtered here again instead of
-        // waiting for it.
+        // The band before may not be filtered yet: prime with the filtered
+        // form of its last rows, filtered here again instead of waiting.
         Band tail;
         tail.endRow = band.firstRow;
         tail.firstRow = std::max(0, band.firstRow - (window / (bytes + 1) + 1));
@@ -260,33 +394,45 @@ QByteArray PngEncoder::encode(const QImage& source) const
                                    source.bytesPerLine(), source.format())
                                 .convertToFormat(format);
         filterBand(rows, origin, bpp, band);
-        QByteArray before;
+        QByteArray history;
         if (i > 0) {
             filterBand(rows, origin, bpp, tail);
-            before = tail.filtered;
+            history = tail.filtered.right(window);
         }
-        compressBand(band, &before, i == count - 1, level);
+        compressBand(isal, band, history, i == count - 1, level);
+        // The first band's chunk starts the zlib stream.
+        const QByteArray type = i == 0 ? QByteArray("IDAT").append(zlibHeader, 2) : "IDAT";
+        band.crc = checksumCrc(isal, checksumCrc(isal, 0, type.constData(), size_t(type.size())),
+                               band.compressed.constData(), size_t(band.compressed.size()));
+    };
+    std::atomic<int> next{0};
+    auto worker = [&] {
+        for (int i = next++; i < count; i = next++)
+            work(i);
     };
     std::vector<std::thread> threads;
-    for (int i = 1; i < count; ++i)
-        threads.emplace_back(work, i);
-    work(0);
+    for (int i = 1; i < std::min(cores, count); ++i)
+        threads.emplace_back(worker);
+    worker();
     for (std::thread& t : threads)
         t.join();
 
-    QByteArray stream("\x78\x9c", 2);
-    uLong adler = 1;
+    // One IDAT chunk per band, the checksums made by the band's thread: the
+    // first carries the zlib header, the last the checksum of all rows.
+    int total = 8 + 25 + 12 + int(sizeof zlibHeader) + 4;
+    quint32 adler = 1;
     for (const Band& band : bands) {
         if (!band.ok)
             return {};
-        stream.append(band.compressed);
-        adler = adler32_combine(adler, band.adler, z_off_t(band.filtered.size()));
+        total += 12 + band.compressed.size();
+        adler = quint32(adler32_combine(adler, band.adler, z_off_t(band.filtered.size())));
     }
-    char sum[4];
-    qToBigEndian<quint32>(quint32(adler), sum);
-    stream.append(sum, 4);
+    char adlerBytes[4];
+    qToBigEndian<quint32>(adler, adlerBytes);
 
-    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    QByteArray png;
+    png.reserve(total);
+    png.append("\x89PNG\r\n\x1a\n", 8);
     char header[13];
     qToBigEndian<quint32>(quint32(width), header);
     qToBigEndian<quint32>(quint32(height), header + 4);
@@ -294,9 +440,22 @@ QByteArray PngEncoder::encode(const QImage& source) const
     header[9] = char(alpha ? 6 : 2); // RGBA or RGB
     header[10] = header[11] = header[12] = 0;
     appendChunk(png, "IHDR", header, 13);
-    constexpr int idatSize = 1 << 20;
-    for (int at = 0; at < stream.size(); at += idatSize)
-        appendChunk(png, "IDAT", stream.constData() + at, std::min(idatSize, stream.size() - at));
+    for (int i = 0; i < count; ++i) {
+        const Band& band = bands[size_t(i)];
+        const bool first = i == 0, last = i == count - 1;
+        const int size = band.compressed.size() + (first ? 2 : 0) + (last ? 4 : 0);
+        appendBigEndian(png, quint32(size));
+        png.append("IDAT", 4);
+        quint32 crc = band.crc;
+        if (first)
+            png.append(zlibHeader, 2);
+        png.append(band.compressed);
+        if (last) {
+            png.append(adlerBytes, 4);
+            crc = quint32(crc32_combine(crc, checksumCrc(nullptr, 0, adlerBytes, 4), 4));
+        }
+        appendBigEndian(png, crc);
+    }
     appendChunk(png, "IEND", nullptr, 0);
     return png;
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // PNG files from PngEncoder read back with the pixels they were made from,
 // whatever the picture: photo-like noise, flat interface colours, alpha,
-// a single pixel, a 4K screen split into bands.
+// a single pixel, a 4K screen split into bands, noisy and flat rows mixed.
 #include "pngencoder.h"
 
 #include <QBuffer>
@@ -61,6 +61,19 @@ private slots:
                 row[x] = qRgb((x * 7) & 255, (y * 3) & 255, (x ^ y) & 255);
         }
         QTest::newRow("4K in bands") << big;
+
+        // Noisy rows and flat rows in one picture: the bands pack in two
+        // different ways into one stream.
+        QImage mixed(1920, 1080, QImage::Format_RGB32);
+        mixed.fill(QColor(240, 240, 240));
+        for (int y = 0; y < mixed.height(); ++y) {
+            if (y == 360)
+                y = 720; // a flat stretch in the middle
+            auto* row = reinterpret_cast<QRgb*>(mixed.scanLine(y));
+            for (int x = 0; x < mixed.width(); ++x)
+                row[x] = 0xff000000 | random.generate();
+        }
+        QTest::newRow("noisy and flat bands") << mixed;
     }
 
     void roundTrip()
