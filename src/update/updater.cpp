@@ -23,10 +23,9 @@
 #include <cstdio>
 
 Updater::Updater(QNetworkAccessManager* network, bool silent, QWidget* parent)
-    : QWidget(parent), ui(new Ui::Updater), network(network), silent(silent),
+    : QWidget(parent), network(network), silent(silent),
       installDir(QCoreApplication::applicationDirPath())
 {
-    ui->setupUi(this);
     launcher = [](const QString& program, const QStringList& args) {
         return QProcess::startDetached(program, args, QFileInfo(program).path());
     };
@@ -103,7 +102,7 @@ void Updater::httpDownloadFinished()
             close();
             return end();
         }
-        show();
+        showProgress();
     }
     downloadNewVersion();
 }
@@ -160,8 +159,20 @@ void Updater::receiveArchive()
     archive->write(chunk);
 }
 
+void Updater::showProgress()
+{
+    // Most checks end without a window: it is built the first time it shows.
+    if (!ui) {
+        ui = std::make_unique<Ui::Updater>();
+        ui->setupUi(this);
+    }
+    show();
+}
+
 void Updater::httpDownloadNewVersionProgress(qint64 read, qint64 total)
 {
+    if (!ui)
+        return;
     ui->progressBar->setMaximum(static_cast<int>(total > 0 ? total : manifest.sizeNumber()));
     ui->progressBar->setValue(static_cast<int>(read));
 }

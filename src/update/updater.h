@@ -53,6 +53,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void showProgress();
     void receiveArchive();
     void install();
     // The user saw nothing of this check so far.
@@ -65,7 +66,7 @@ private:
     // Stops the running request without a word.
     void dropReply();
 
-    std::unique_ptr<Ui::Updater> ui;
+    std::unique_ptr<Ui::Updater> ui; // the progress window's form, once it was shown
     QNetworkAccessManager* network;
     QPointer<QNetworkReply> reply;
     bool silent;

@@ -41,23 +41,26 @@ const QList<Entry> release = {{"zorvane", "#!/bin/sh\necho 204\n", true, false},
                               {"languages/English.en.qm", "new qm", false, false}};
 
 // Clicks a button of the watched window once it is shown.
+// Clicks the named button of the watched window once it shows.
 class ClickWhenShown : public QObject {
 public:
-    explicit ClickWhenShown(QPushButton* button) : button(button) {}
+    explicit ClickWhenShown(const QString& button) : button(button) {}
     bool clicked = false;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Show && !clicked) {
-            clicked = true;
-            QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
+            if (auto* target = watched->findChild<QPushButton*>(button)) {
+                clicked = true;
+                QMetaObject::invokeMethod(target, "click", Qt::QueuedConnection);
+            }
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    QPushButton* button;
+    QString button;
 };
 
 // Notes that the watched window was shown, however briefly: a fast
@@ -387,9 +390,7 @@ private slots:
         updater->setLauncher([&](const QString&, const QStringList&) { return launched = true; });
         // Cancel is pressed as soon as the progress window shows, before
         // the download can end.
-        auto* cancel = updater->findChild<QPushButton*>("cancelButton");
-        QVERIFY(cancel);
-        ClickWhenShown clicker(cancel);
+        ClickWhenShown clicker(QStringLiteral("cancelButton"));
         updater->installEventFilter(&clicker);
         updater->checkForUpdate();
         QVERIFY(TestEnv::waitFor([&] { return updater.isNull(); }, 10000));
