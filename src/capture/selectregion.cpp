@@ -94,8 +94,20 @@ void SelectRegion::mouseMoveEvent(QMouseEvent* event)
     // Stay in front of anything that popped up meanwhile.
     activateWindow();
     raise();
+    if (!blitter) {
+        label->endPoint = event->globalPos() - pos();
+        repaint();
+        return;
+    }
+    // Only what the move changes is drawn again: at 4K a whole overlay
+    // takes longer than a frame.
+    const QRegion before = label->marks(size());
+    const QRect selectedBefore = label->selection();
     label->endPoint = event->globalPos() - pos();
-    repaint();
+    QRegion changed = before + label->marks(size());
+    if (label->selecting)
+        changed += QRegion(selectedBefore).xored(label->selection());
+    repaint(changed);
 }
 
 void SelectRegion::mouseReleaseEvent(QMouseEvent* event)
@@ -136,29 +148,35 @@ void SelectRegion::paintEvent(QPaintEvent* event)
 
 void SelectRegion::paintBands(const QRegion& region)
 {
-    // Always the same bands, whole rows of them: a line clipped elsewhere
-    // (at the edge of an exposed part) can lose a pixel at its end.
+    // Painted a little wider than sent: where the clip cuts a line, the
+    // line can lose the pixel at the cut. Band edges cut nothing that way,
+    // as the bands are always the same.
+    constexpr int spare = 4;
     const int rows = WindowBlitter::bandRows;
-    QVector<bool> dirty((height() + rows - 1) / rows, false);
-    for (const QRect& rect : region.intersected(this->rect()))
-        for (int i = rect.top() / rows; i <= rect.bottom() / rows; ++i)
-            dirty[i] = true;
     // Text and pens as on a painter for this widget.
     const int dotsPerMeterX = qRound(logicalDpiX() / 0.0254);
     const int dotsPerMeterY = qRound(logicalDpiY() / 0.0254);
-    for (int i = 0; i < dirty.size(); ++i) {
-        if (!dirty.at(i))
+    const QRegion wanted = region.intersected(rect());
+    for (int top = 0; top < height(); top += rows) {
+        const QRect band(0, top, width(), qMin(rows, height() - top));
+        const QRegion parts = wanted.intersected(band);
+        if (parts.isEmpty())
             continue;
-        const QRect band(0, i * rows, width(), qMin(rows, height() - i * rows));
+        QRegion painted;
+        QVector<QRect> sent;
+        for (const QRect& part : parts) {
+            painted += part.adjusted(-spare, -spare, spare, spare);
+            sent << part.translated(-band.topLeft());
+        }
         QImage image = blitter->band(band.size());
         image.setDotsPerMeterX(dotsPerMeterX);
         image.setDotsPerMeterY(dotsPerMeterY);
         QPainter painter(&image);
         painter.translate(-band.topLeft());
-        painter.setClipRect(band);
+        painter.setClipRegion(painted.intersected(band));
         label->paint(painter, size());
         painter.end();
-        blitter->put(image, band.topLeft());
+        blitter->put(image, band.topLeft(), sent);
     }
     blitter->flush();
 }

@@ -120,26 +120,59 @@ void SelectRegionLabel::paintLoupe(QPainter& painter, int lx, int ly, int ex, in
     painter.drawRect(lx + 9, ly + 9, 104, 104);
 }
 
-void SelectRegionLabel::paintHint(QPainter& painter, int ex, int ey)
+QString SelectRegionLabel::hintText()
 {
     const QString modifier = QSysInfo::productType() == QLatin1String("osx")
                                  ? QStringLiteral("Cmd")
                                  : QStringLiteral("Ctrl");
-    const QString text = QCoreApplication::translate("QLabel", "Just click to capture fullscreen\n"
-                                                               "Or select region.\n"
-                                                               "%1+C - to copy color\n"
-                                                               "%1+L - on/off loupe")
-                             .arg(modifier);
-    const QFontMetrics metrics(painter.font());
+    return QCoreApplication::translate("QLabel", "Just click to capture fullscreen\n"
+                                                 "Or select region.\n"
+                                                 "%1+C - to copy color\n"
+                                                 "%1+L - on/off loupe")
+        .arg(modifier);
+}
+
+QRect SelectRegionLabel::hintBox(int ex, int ey, const QFontMetrics& metrics)
+{
     int m = 0;
-    for (const QString& line : text.split(QLatin1Char('\n')))
+    for (const QString& line : hintText().split(QLatin1Char('\n')))
         m = qMax(m, metrics.horizontalAdvance(line));
     const int lineHeight = metrics.height();
+    return QRect(ex - m - 14, ey - 4 * lineHeight - 9, m + 7, 4 * lineHeight + 5);
+}
 
-    const QRect box(ex - m - 14, ey - 4 * lineHeight - 9, m + 7, 4 * lineHeight + 5);
+void SelectRegionLabel::paintHint(QPainter& painter, int ex, int ey)
+{
+    const QFontMetrics metrics(painter.font());
+    const QRect box = hintBox(ex, ey, metrics);
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(hintFill);
     painter.drawRect(box);
-    painter.drawText(QRect(QPoint(ex - m - 10, ey - 4 * lineHeight - 7), box.size()),
-                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+    painter.drawText(QRect(box.topLeft() + QPoint(4, 2), box.size()),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, hintText());
+}
+
+QRegion SelectRegionLabel::marks(const QSize& size) const
+{
+    constexpr int spare = 4;
+    const int ex = endPoint.x(), ey = endPoint.y();
+    const int w = size.width(), h = size.height();
+    QRegion area;
+    area += QRect(ex - spare, 0, 2 * spare + 1, h);
+    area += QRect(0, ey - spare, w, 2 * spare + 1);
+    bool hint = true;
+    const QPoint anchor = loupeAnchor(ex, ey, w, h, loupeVisible, &hint);
+    if (loupeVisible)
+        area += QRect(anchor.x(), anchor.y(), 124 + spare, 130 + 2 * spare);
+    if (selecting) {
+        const QRect outer = selection().adjusted(-spare, -spare, spare + 1, spare + 1);
+        area += QRegion(outer).subtracted(outer.adjusted(2 * spare, 2 * spare, -2 * spare,
+                                                         -2 * spare));
+    } else if (hint) {
+        QFont font(QStringLiteral("monospace"));
+        font.setPixelSize(10);
+        area += hintBox(ex, ey, QFontMetrics(font)).adjusted(-2 * spare, -2 * spare, 2 * spare,
+                                                              2 * spare);
+    }
+    return area.intersected(QRect(QPoint(0, 0), size));
 }

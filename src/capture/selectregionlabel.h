@@ -5,8 +5,10 @@
 #include <QPixmap>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 
+class QFontMetrics;
 class QPainter;
 
 // What the overlay shows: the frozen desktop with the selection, the
@@ -35,7 +37,16 @@ public:
     // (or all of it without a clip) needs to come out right.
     void paint(QPainter& painter, const QSize& size);
 
+    // Where paint() draws more than the dimmed picture: the crosshair, the
+    // loupe with its texts, the hint and the edge of the selection, each
+    // with a few pixels to spare. A move of the pointer changes the overlay
+    // only there, before and after, and where the selection grew or shrank.
+    QRegion marks(const QSize& size) const;
+
 private:
     void paintLoupe(QPainter& painter, int lx, int ly, int ex, int ey);
     void paintHint(QPainter& painter, int ex, int ey);
+    static QString hintText();
+    // The hint's box for the pointer at (ex, ey), in the given metrics.
+    static QRect hintBox(int ex, int ey, const QFontMetrics& metrics);
 };

@@ -3,7 +3,9 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
+#include <QVector>
 
 // Puts pixels straight into a native window, one band at a time, so that a
 // window as large as the desktop needs no toolkit buffer of its full size.
@@ -20,8 +22,10 @@ public:
     // following put().
     virtual QImage band(const QSize& size) = 0;
     // Sends the image last handed out by band() to the window, its top-left
-    // pixel at the window point at.
-    virtual void put(const QImage& band, const QPoint& at) = 0;
+    // pixel at the window point at: all of it, or only the given parts
+    // (rectangles of the image).
+    virtual void put(const QImage& band, const QPoint& at, const QVector<QRect>& parts) = 0;
+    void put(const QImage& band, const QPoint& at) { put(band, at, {band.rect()}); }
     // Makes sure the bands put so far reach the window system.
     virtual void flush() = 0;
 };

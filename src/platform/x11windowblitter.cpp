@@ -131,28 +131,43 @@ QImage X11WindowBlitter::band(const QSize& wanted)
                   size.height(), bytesPerLine, QImage::Format_RGB32);
 }
 
-void X11WindowBlitter::put(const QImage& band, const QPoint& at)
+void X11WindowBlitter::put(const QImage& band, const QPoint& at, const QVector<QRect>& parts)
 {
-    const int w = band.width(), h = band.height();
     if (sharedPixels) {
-        xcb_shm_put_image(connection, window, gc, uint16_t(width), uint16_t(bandRows * slotCount),
-                          0, uint16_t(current * bandRows), uint16_t(w), uint16_t(h),
-                          int16_t(at.x()), int16_t(at.y()), uint8_t(depth),
-                          XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment, 0);
-        // Its reply comes once the server has handled the PutImage.
+        for (const QRect& part : parts) {
+            const QRect r = part.intersected(band.rect());
+            if (r.isEmpty())
+                continue;
+            xcb_shm_put_image(connection, window, gc, uint16_t(width),
+                              uint16_t(bandRows * slotCount), uint16_t(r.x()),
+                              uint16_t(current * bandRows + r.y()), uint16_t(r.width()),
+                              uint16_t(r.height()), int16_t(at.x() + r.x()),
+                              int16_t(at.y() + r.y()), uint8_t(depth), XCB_IMAGE_FORMAT_Z_PIXMAP,
+                              0, segment, 0);
+        }
+        // Its reply comes once the server has handled the PutImages.
         pending[current] = xcb_get_input_focus(connection).sequence;
         current = (current + 1) % slotCount;
         return;
     }
     // Plain requests carry the pixels: as many rows as one request holds.
-    const int bytesPerLine = band.bytesPerLine();
     const uint32_t maxBytes = xcb_get_maximum_request_length(connection) * 4 - 64;
-    const int rowsPerRequest = qMax(1, int(maxBytes / uint32_t(bytesPerLine)));
-    for (int y = 0; y < h; y += rowsPerRequest) {
-        const int rows = qMin(rowsPerRequest, h - y);
-        xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, gc, uint16_t(w),
-                      uint16_t(rows), int16_t(at.x()), int16_t(at.y() + y), 0, uint8_t(depth),
-                      uint32_t(rows * bytesPerLine), band.constScanLine(y));
+    for (const QRect& part : parts) {
+        const QRect r = part.intersected(band.rect());
+        if (r.isEmpty())
+            continue;
+        // A part narrower than the band is copied out to lie in one piece.
+        const QImage pixels = r.width() == band.width() ? band : band.copy(r);
+        const int top = r.width() == band.width() ? r.y() : 0;
+        const int bytesPerLine = pixels.bytesPerLine();
+        const int rowsPerRequest = qMax(1, int(maxBytes / uint32_t(bytesPerLine)));
+        for (int y = 0; y < r.height(); y += rowsPerRequest) {
+            const int rows = qMin(rowsPerRequest, r.height() - y);
+            xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, gc, uint16_t(r.width()),
+                          uint16_t(rows), int16_t(at.x() + r.x()), int16_t(at.y() + r.y() + y), 0,
+                          uint8_t(depth), uint32_t(rows * bytesPerLine),
+                          pixels.constScanLine(top + y));
+        }
     }
 }
 

@@ -20,7 +20,8 @@ public:
     ~X11WindowBlitter() override;
 
     QImage band(const QSize& size) override;
-    void put(const QImage& band, const QPoint& at) override;
+    using WindowBlitter::put;
+    void put(const QImage& band, const QPoint& at, const QVector<QRect>& parts) override;
     void flush() override;
 
 private:

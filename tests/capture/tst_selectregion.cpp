@@ -32,10 +32,12 @@ private:
     QImage picture;
     QPointer<SelectRegion> overlay;
 
-    SelectRegion* openOverlay()
+    SelectRegion* openOverlay() { return openOverlayOn(picture); }
+
+    SelectRegion* openOverlayOn(const QImage& shot)
     {
         overlay = new SelectRegion;
-        overlay->showOver(QPixmap::fromImage(picture), QPoint(0, 0));
+        overlay->showOver(QPixmap::fromImage(shot), QPoint(0, 0));
         if (!TestEnv::waitFor(
                 [&] { return overlay->isActiveWindow() && overlay->windowHandle()->isExposed(); }))
             return nullptr;
@@ -65,6 +67,40 @@ private:
     static QImage shown() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
 
     static QColor at(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
+
+    // The overlay for its present state, painted whole off screen.
+    QImage paintedWhole() const
+    {
+        QImage image(overlay->size(), QImage::Format_RGB32);
+        image.setDotsPerMeterX(qRound(overlay->logicalDpiX() / 0.0254));
+        image.setDotsPerMeterY(qRound(overlay->logicalDpiY() / 0.0254));
+        QPainter painter(&image);
+        overlay->label->paint(painter, overlay->size());
+        return image;
+    }
+
+    // The screen shows the overlay as a whole repaint would draw it.
+    bool showsWhole(QString* mismatch) const
+    {
+        QImage screen, whole;
+        if (TestEnv::waitFor([&] {
+                whole = paintedWhole();
+                screen = shown();
+                return screen == whole;
+            }))
+            return true;
+        int wrong = 0;
+        QPoint first(-1, -1);
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x)
+                if (screen.pixel(x, y) != whole.pixel(x, y) && wrong++ == 0)
+                    first = QPoint(x, y);
+        *mismatch = QStringLiteral("%1 pixels differ, the first at (%2, %3)")
+                        .arg(wrong)
+                        .arg(first.x())
+                        .arg(first.y());
+        return false;
+    }
 
     static bool hintShownUpLeftOf(const QImage& image, QPoint pointer)
     {
@@ -322,6 +358,39 @@ private slots:
         QVERIFY(TestEnv::waitFor([&] { return at(shown(), 420, 320) == QColor(Qt::green); }));
         cover.hide();
         QVERIFY(TestEnv::waitFor([&] { return shown() == before; }));
+    }
+
+    // Moves draw again only what they change; nothing of the crosshair,
+    // loupe, hint or selection edge may stay behind where they were.
+    void movesLeaveNothingBehind()
+    {
+        QImage textured(picture.size(), QImage::Format_RGB32);
+        for (int y = 0; y < textured.height(); ++y)
+            for (int x = 0; x < textured.width(); ++x)
+                textured.setPixel(x, y, qRgb((x * 7) & 255, (y * 5) & 255, (x ^ y) & 255));
+        QVERIFY(openOverlayOn(textured));
+        QVERIFY(moveTo(400, 300));
+        QString mismatch;
+        const QVector<QPoint> hovering = {{430, 310}, {200, 90}, {770, 580}, {790, 320},
+                                          {60, 590}, {5, 5}, {400, 300}};
+        for (const QPoint& p : hovering) {
+            QVERIFY(moveTo(p.x(), p.y()));
+            QVERIFY2(showsWhole(&mismatch), qPrintable(mismatch));
+        }
+        QVERIFY(xdotool({"key", "ctrl+l"}));
+        QVERIFY(TestEnv::waitFor([&] { return overlay->label->loupeVisible; }));
+        for (const QPoint& p : hovering) {
+            QVERIFY(moveTo(p.x(), p.y()));
+            QVERIFY2(showsWhole(&mismatch), qPrintable(mismatch));
+        }
+        // A drag that grows, shrinks and turns over its starting point.
+        QVERIFY(dragFromTo({400, 300}, {520, 380}));
+        const QVector<QPoint> dragging = {{700, 560}, {450, 320}, {300, 200}, {120, 450},
+                                          {402, 302}, {780, 40}};
+        for (const QPoint& p : dragging) {
+            QVERIFY(moveTo(p.x(), p.y()));
+            QVERIFY2(showsWhole(&mismatch), qPrintable(mismatch));
+        }
     }
 
     void loupeChoiceIsRememberedAlsoWhenCancelled_data()
