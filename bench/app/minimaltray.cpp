@@ -1,7 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Shows one tray icon and nothing else.
+// Shows one tray icon and nothing else. Built a second time with
+// NETWORK_REQUEST defined, it also makes one HTTP request at start, as any
+// tray program that talks to a server at start-up must: that is the floor
+// for a program that has to be online from its start.
 #include <QApplication>
 #include <QSystemTrayIcon>
+#ifdef NETWORK_REQUEST
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#endif
 
 int main(int argc, char* argv[])
 {
@@ -9,5 +16,11 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     QSystemTrayIcon icon(QIcon(QStringLiteral(":/favicon.ico")));
     icon.show();
+#ifdef NETWORK_REQUEST
+    // A closed port on loopback, as the benchmark runs without a server.
+    QNetworkAccessManager network;
+    QNetworkReply* reply = network.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:9/"))));
+    QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+#endif
     return app.exec();
 }

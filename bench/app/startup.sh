@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up benchmark: time from exec to the tray icon embedded in trayer, and
 # the resident memory 5 s after start, for zorvane and for a tray-only Qt
-# program, median of 9 runs after a warm-up. Prints figures; never fails.
+# program, median of 9 runs after a warm-up. A second tray-only program that
+# makes one HTTP request at start shows the floor for a program that must be
+# online from its start. Prints figures; never fails.
 #   bench/app/startup.sh [build-dir]
 # BASELINE=/path/to/another/zorvane measures that one too, in the same run.
 set -u
@@ -45,14 +47,18 @@ bench() { # label name command...
 
 run_all() {
   bench minimal bench_minimaltray "$build/bench/bin/bench_minimaltray"
+  bench minimal-net bench_minimaltray_net "$build/bench/bin/bench_minimaltray_net"
   bench zorvane zorvane "$build/bin/zorvane"
   if [ -n "${BASELINE:-}" ]; then
     bench baseline zorvane "$BASELINE"
   fi
   read -r mms mrss < "$TMPDIR/minimal.result"
+  read -r nms nrss < "$TMPDIR/minimal-net.result"
   read -r zms zrss < "$TMPDIR/zorvane.result"
   awk -v z="$zms" -v m="$mms" -v r="$zrss" 'BEGIN {
     printf "start-up ratio zorvane/minimal: %.2f (target <= 1.2); idle RSS %.1f MB (target <= 26)\n", z / m, r / 1024 }'
+  awk -v r="$zrss" -v n="$nrss" 'BEGIN {
+    printf "idle RSS over the tray program with one request: %+.1f MB\n", (r - n) / 1024 }'
   if [ -n "${BASELINE:-}" ]; then
     read -r bms brss < "$TMPDIR/baseline.result"
     awk -v z="$bms" -v m="$mms" -v r="$brss" 'BEGIN {
