@@ -3,7 +3,7 @@
 // fails a run:
 //  - a 100 MiB file: wall time and peak RSS growth of the upload box, and
 //    curl -F file=@... to the same server for comparison;
-//  - a 3840x2160 editor screenshot: time from the upload button to the link
+//  - a 3840x2160 editor screenshot and photo: time from the upload button to the link
 //    on the clipboard, split into export + PNG encode and transfer.
 //   upload_bench <zorvane-cloud> [runs]   (needs an X display: see upload.sh)
 #include "appcomposition.h"
@@ -220,37 +220,41 @@ int main(int argc, char* argv[])
                 coldGrowth, coldMs, median(growth),
                 *std::max_element(growth.begin(), growth.end()));
 
-    // Editor screenshot: upload button to link on the clipboard.
-    const QPixmap shot = QPixmap::fromImage(BenchPictures::screenLike(3840, 2160));
-    QList<double> encodeMs, transferMs;
-    qint64 pngBytes = 0;
-    for (int i = 0; i < runs + 1; ++i) {
-        AppComposition app;
-        Screenshot& window = *app.editor();
-        window.document()->screenImage = shot;
-        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-        QCoreApplication::processEvents();
-        QElapsedTimer timer;
-        timer.start();
-        QMetaObject::invokeMethod(&window, "on_bt_upload_clicked");
-        const double encoded = double(timer.nsecsElapsed()) / 1e6;
-        // The file is gone once the upload is done.
-        if (auto* box = app.uploads()->boxes().value(0))
-            pngBytes = QFileInfo(box->filePath()).size();
-        const bool linked = waitFor(
-            [] { return QGuiApplication::clipboard()->text() != QLatin1String("before"); }, 120000);
-        const double total = double(timer.nsecsElapsed()) / 1e6;
-        if (i == 0)
-            continue; // warm-up
-        encodeMs << encoded;
-        transferMs << (linked ? total - encoded : -1);
-    }
-    std::printf("3840x2160 screenshot (%.1f MB PNG): upload button to link on the clipboard "
-                "median %.0f ms = export and PNG encode %.0f ms + transfer %.0f ms\n",
-                double(pngBytes) / 1048576.0, median(encodeMs) + median(transferMs),
-                median(encodeMs), median(transferMs));
-    std::printf("(runs: encode %s; transfer %s)\n", qPrintable(runsText(encodeMs)),
-                qPrintable(runsText(transferMs)));
+    // Editor screenshots: upload button to link on the clipboard.
+    const auto uploadShot = [&](const char* name, const QPixmap& shot) {
+        QList<double> encodeMs, transferMs;
+        qint64 pngBytes = 0;
+        for (int i = 0; i < runs + 1; ++i) {
+            AppComposition app;
+            Screenshot& window = *app.editor();
+            window.document()->screenImage = shot;
+            QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+            QCoreApplication::processEvents();
+            QElapsedTimer timer;
+            timer.start();
+            QMetaObject::invokeMethod(&window, "on_bt_upload_clicked");
+            const double encoded = double(timer.nsecsElapsed()) / 1e6;
+            // The file is gone once the upload is done.
+            if (auto* box = app.uploads()->boxes().value(0))
+                pngBytes = QFileInfo(box->filePath()).size();
+            const bool linked = waitFor(
+                [] { return QGuiApplication::clipboard()->text() != QLatin1String("before"); },
+                120000);
+            const double total = double(timer.nsecsElapsed()) / 1e6;
+            if (i == 0)
+                continue; // warm-up
+            encodeMs << encoded;
+            transferMs << (linked ? total - encoded : -1);
+        }
+        std::printf("3840x2160 %s (%.1f MB PNG): upload button to link on the clipboard "
+                    "median %.0f ms = export and PNG encode %.0f ms + transfer %.0f ms\n",
+                    name, double(pngBytes) / 1048576.0, median(encodeMs) + median(transferMs),
+                    median(encodeMs), median(transferMs));
+        std::printf("(runs: encode %s; transfer %s)\n", qPrintable(runsText(encodeMs)),
+                    qPrintable(runsText(transferMs)));
+    };
+    uploadShot("screenshot", QPixmap::fromImage(BenchPictures::screenLike(3840, 2160)));
+    uploadShot("photo", QPixmap::fromImage(BenchPictures::photoLike(3840, 2160)));
     if (boxes)
         std::printf("note: %d message boxes were shown (failures)\n", boxes);
 
