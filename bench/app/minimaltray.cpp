@@ -19,7 +19,8 @@ int main(int argc, char* argv[])
 #ifdef NETWORK_REQUEST
     // A closed port on loopback, as the benchmark runs without a server.
     QNetworkAccessManager network;
-    QNetworkReply* reply = network.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:9/"))));
+    QNetworkReply* reply =
+        network.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:9/"))));
     QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
 #endif
     return app.exec();

@@ -4,8 +4,8 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QMenu>
 #include <QImageReader>
+#include <QMenu>
 #include <QPixmap>
 
 namespace {

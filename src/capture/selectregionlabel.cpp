@@ -166,13 +166,13 @@ QRegion SelectRegionLabel::marks(const QSize& size) const
         area += QRect(anchor.x(), anchor.y(), 124 + spare, 130 + 2 * spare);
     if (selecting) {
         const QRect outer = selection().adjusted(-spare, -spare, spare + 1, spare + 1);
-        area += QRegion(outer).subtracted(outer.adjusted(2 * spare, 2 * spare, -2 * spare,
-                                                         -2 * spare));
+        area +=
+            QRegion(outer).subtracted(outer.adjusted(2 * spare, 2 * spare, -2 * spare, -2 * spare));
     } else if (hint) {
         QFont font(QStringLiteral("monospace"));
         font.setPixelSize(10);
-        area += hintBox(ex, ey, QFontMetrics(font)).adjusted(-2 * spare, -2 * spare, 2 * spare,
-                                                              2 * spare);
+        area += hintBox(ex, ey, QFontMetrics(font))
+                    .adjusted(-2 * spare, -2 * spare, 2 * spare, 2 * spare);
     }
     return area.intersected(QRect(QPoint(0, 0), size));
 }

@@ -319,7 +319,7 @@ bool deflateIsal(const Isal& isal, const QByteArray& in, const QByteArray& histo
         if (isal.compress(&z) != COMP_OK)
             return false;
         const bool done = z.avail_in == 0 && (last ? z.internal_state.state == ZSTATE_END
-                                                    : z.internal_state.state == ZSTATE_NEW_HDR);
+                                                   : z.internal_state.state == ZSTATE_NEW_HDR);
         if (done)
             break;
         if (z.avail_out != 0)

@@ -138,12 +138,11 @@ void X11WindowBlitter::put(const QImage& band, const QPoint& at, const QVector<Q
             const QRect r = part.intersected(band.rect());
             if (r.isEmpty())
                 continue;
-            xcb_shm_put_image(connection, window, gc, uint16_t(width),
-                              uint16_t(bandRows * slotCount), uint16_t(r.x()),
-                              uint16_t(current * bandRows + r.y()), uint16_t(r.width()),
-                              uint16_t(r.height()), int16_t(at.x() + r.x()),
-                              int16_t(at.y() + r.y()), uint8_t(depth), XCB_IMAGE_FORMAT_Z_PIXMAP,
-                              0, segment, 0);
+            xcb_shm_put_image(
+                connection, window, gc, uint16_t(width), uint16_t(bandRows * slotCount),
+                uint16_t(r.x()), uint16_t(current * bandRows + r.y()), uint16_t(r.width()),
+                uint16_t(r.height()), int16_t(at.x() + r.x()), int16_t(at.y() + r.y()),
+                uint8_t(depth), XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment, 0);
         }
         // Its reply comes once the server has handled the PutImages.
         pending[current] = xcb_get_input_focus(connection).sequence;

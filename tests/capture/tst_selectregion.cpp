@@ -372,7 +372,7 @@ private slots:
         QVERIFY(moveTo(400, 300));
         QString mismatch;
         const QVector<QPoint> hovering = {{430, 310}, {200, 90}, {770, 580}, {790, 320},
-                                          {60, 590}, {5, 5}, {400, 300}};
+                                          {60, 590},  {5, 5},    {400, 300}};
         for (const QPoint& p : hovering) {
             QVERIFY(moveTo(p.x(), p.y()));
             QVERIFY2(showsWhole(&mismatch), qPrintable(mismatch));
@@ -385,8 +385,8 @@ private slots:
         }
         // A drag that grows, shrinks and turns over its starting point.
         QVERIFY(dragFromTo({400, 300}, {520, 380}));
-        const QVector<QPoint> dragging = {{700, 560}, {450, 320}, {300, 200}, {120, 450},
-                                          {402, 302}, {780, 40}};
+        const QVector<QPoint> dragging = {{700, 560}, {450, 320}, {300, 200},
+                                          {120, 450}, {402, 302}, {780, 40}};
         for (const QPoint& p : dragging) {
             QVERIFY(moveTo(p.x(), p.y()));
             QVERIFY2(showsWhole(&mismatch), qPrintable(mismatch));
