@@ -393,6 +393,42 @@ private slots:
         }
     }
 
+    // Review: edges of bands, of the screen and of the loupe's flip.
+    void movesAtEdgesLeaveNothingBehind()
+    {
+        QImage textured(picture.size(), QImage::Format_RGB32);
+        for (int y = 0; y < textured.height(); ++y)
+            for (int x = 0; x < textured.width(); ++x)
+                textured.setPixel(x, y, qRgb((x * 7) & 255, (y * 5) & 255, (x ^ y) & 255));
+        QVERIFY(openOverlayOn(textured));
+        QString mismatch;
+        const QVector<QPoint> hovering = {
+            {100, 63},  {100, 64},  {101, 127}, {101, 128}, {676, 476}, {677, 477},
+            {676, 477}, {677, 476}, {799, 599}, {0, 0},     {799, 0},   {0, 599},
+            {10, 191},  {10, 192},  {400, 575}, {798, 300}, {1, 1}};
+        for (int loupe = 0; loupe < 2; ++loupe) {
+            for (const QPoint& p : hovering) {
+                QVERIFY(moveTo(p.x(), p.y()));
+                QVERIFY2(
+                    showsWhole(&mismatch),
+                    qPrintable(
+                        QStringLiteral("hover %1,%2 loupe %3: ").arg(p.x()).arg(p.y()).arg(loupe) +
+                        mismatch));
+            }
+            QVERIFY(xdotool({"key", "ctrl+l"}));
+            QVERIFY(TestEnv::waitFor([&] { return overlay->label->loupeVisible == (loupe == 0); }));
+        }
+        QVERIFY(dragFromTo({300, 64}, {500, 127}));
+        const QVector<QPoint> dragging = {{500, 128}, {500, 63},  {799, 599}, {0, 0},   {300, 64},
+                                          {301, 65},  {299, 63},  {799, 0},   {0, 599}, {677, 477},
+                                          {676, 476}, {300, 191}, {300, 192}};
+        for (const QPoint& p : dragging) {
+            QVERIFY(moveTo(p.x(), p.y()));
+            QVERIFY2(showsWhole(&mismatch),
+                     qPrintable(QStringLiteral("drag %1,%2: ").arg(p.x()).arg(p.y()) + mismatch));
+        }
+    }
+
     void loupeChoiceIsRememberedAlsoWhenCancelled_data()
     {
         QTest::addColumn<QString>("how");
