@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -311,8 +312,17 @@ bool deflateIsal(const Isal& isal, const QByteArray& in, const QByteArray& histo
     z.avail_in = uint32_t(in.size());
     z.end_of_stream = last ? 1 : 0;
     z.flush = last ? NO_FLUSH : SYNC_FLUSH;
-    // Stored blocks bound the output; the loop copes with anything larger.
-    out.resize(in.size() + in.size() / 64 + 1024);
+    // Stored blocks bound the output; the loop copes with anything larger,
+    // up to what one byte array holds.
+    constexpr qint64 most = std::numeric_limits<int>::max() - 64;
+    const auto grow = [&out](qint64 size) {
+        if (size > most || size <= out.size())
+            return false;
+        out.resize(int(size));
+        return true;
+    };
+    if (!grow(std::min(most, qint64(in.size()) + in.size() / 64 + 1024)))
+        return false;
     for (;;) {
         z.next_out = reinterpret_cast<uint8_t*>(out.data()) + z.total_out;
         z.avail_out = uint32_t(out.size() - int(z.total_out));
@@ -324,7 +334,8 @@ bool deflateIsal(const Isal& isal, const QByteArray& in, const QByteArray& histo
             break;
         if (z.avail_out != 0)
             return false;
-        out.resize(out.size() + out.size() / 2);
+        if (!grow(std::min(most, qint64(out.size()) + std::max(out.size() / 2, 1 << 16))))
+            return false;
     }
     out.resize(int(z.total_out));
     return true;
@@ -360,10 +371,17 @@ const char zlibHeader[2] = {'\x78', '\x9c'};
 
 } // namespace
 
-QByteArray PngEncoder::encode(const QImage& source) const
+QByteArray PngEncoder::encode(const QImage& picture) const
 {
-    if (source.isNull())
+    if (picture.isNull())
         return {};
+    // The bands read rows straight from the picture: pixels that need a
+    // colour table are made plain once, first.
+    const QImage source =
+        picture.colorCount() > 0
+            ? picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                                : QImage::Format_RGB32)
+            : picture;
     const bool alpha = source.hasAlphaChannel();
     const QImage::Format format = alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888;
     const int bpp = alpha ? 4 : 3;

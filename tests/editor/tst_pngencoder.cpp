@@ -50,6 +50,20 @@ private slots:
         QTest::newRow("odd width with alpha")
             << alpha.copy(3, 5, 29, 70).convertToFormat(QImage::Format_ARGB32);
 
+        // Pixels that are indices into a colour table.
+        QImage indexed(90, 70, QImage::Format_Indexed8);
+        indexed.setColorTable({qRgb(200, 30, 40), qRgb(10, 220, 90), qRgb(250, 250, 5)});
+        for (int y = 0; y < indexed.height(); ++y)
+            for (int x = 0; x < indexed.width(); ++x)
+                indexed.setPixel(x, y, uint((x / 7 + y) % 3));
+        QTest::newRow("indexed colours") << indexed;
+        QImage mono(130, 90, QImage::Format_Mono);
+        mono.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+        for (int y = 0; y < mono.height(); ++y)
+            for (int x = 0; x < mono.width(); ++x)
+                mono.setPixel(x, y, uint((x * y) % 5 == 0));
+        QTest::newRow("one bit per pixel") << mono;
+
         QImage one(1, 1, QImage::Format_RGB32);
         one.fill(QColor(12, 34, 56));
         QTest::newRow("1 x 1") << one;
