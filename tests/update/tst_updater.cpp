@@ -40,7 +40,6 @@ struct Outcome {
 const QList<Entry> release = {{"zorvane", "#!/bin/sh\necho 204\n", true, false},
                               {"languages/English.en.qm", "new qm", false, false}};
 
-// Clicks a button of the watched window once it is shown.
 // Clicks the named button of the watched window once it shows.
 class ClickWhenShown : public QObject {
 public:
