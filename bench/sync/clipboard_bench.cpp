@@ -22,18 +22,7 @@ namespace {
 
 void prepare(AppCopy& copy, const CloudServerProcess& server, const QString& uuid)
 {
-    const QString base = server.baseUrl();
-    const QJsonObject answer = server.login("bench@example.com", "secret1", uuid);
-    copy.writeSettings({{"api_url", base + "api/"},
-                        {"site_url", base},
-                        {"push_url", base + "push/"},
-                        {"broker_url", base},
-                        {"analytics_url", base + "collect"},
-                        {"uuid", uuid},
-                        {"token", answer.value("token").toString()},
-                        {"user_id", answer.value("user_id").toString()},
-                        {"is_auth", "1"},
-                        {"watch_clipboard", true}});
+    copy.writeSignedIn(server.baseUrl(), uuid, server.login("bench@example.com", "secret1", uuid));
 }
 
 // utime + stime of a process in clock ticks.

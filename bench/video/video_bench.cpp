@@ -3,6 +3,7 @@
 // what it cost. Run through video.sh.
 #include "ffmpegcommand.h"
 #include "videorecord.h"
+#include "videotestutil.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -106,31 +107,6 @@ int framesIn(const QString& path)
     return p.readAllStandardOutput().trimmed().toInt();
 }
 
-void drag(QPoint from, QPoint to)
-{
-    QStringList args{"mousemove",
-                     QString::number(from.x()),
-                     QString::number(from.y()),
-                     "sleep",
-                     "0.05",
-                     "mousedown",
-                     "1"};
-    for (int i = 1; i <= 8; ++i) {
-        const QPoint p = from + (to - from) * i / 8;
-        args << "sleep"
-             << "0.02"
-             << "mousemove" << QString::number(p.x()) << QString::number(p.y());
-    }
-    args << "sleep"
-         << "0.1"
-         << "mouseup"
-         << "1";
-    QProcess x;
-    x.start(QStringLiteral("xdotool"), args);
-    waitFor([&] { return x.state() == QProcess::NotRunning; }, 15000);
-    waitFor([] { return false; }, 100);
-}
-
 void measure(const QString& format, const QSize& area, int seconds)
 {
     QPointer<VideoRecord> owner = new VideoRecord;
@@ -144,8 +120,8 @@ void measure(const QString& format, const QSize& area, int seconds)
     if (area.width() > 1000) {
         // Pull the corner out to the area's size, as a user would.
         const QRect c = recorder.captureGeometry();
-        drag(c.bottomRight() + QPoint(3, 3),
-             at + QPoint(area.width() + 10, 39 + area.height() + 5));
+        VideoTest::drag(c.bottomRight() + QPoint(3, 3),
+                        at + QPoint(area.width() + 10, 39 + area.height() + 5));
     }
     const QRect grabbed = recorder.captureGeometry();
     // The picture is painted by another process, so ours counts only the

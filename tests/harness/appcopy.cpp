@@ -47,6 +47,21 @@ void AppCopy::writeSettings(const QVariantMap& values) const
     settings.sync();
 }
 
+void AppCopy::writeSignedIn(const QString& serverBase, const QString& uuid,
+                            const QJsonObject& login) const
+{
+    writeSettings({{"api_url", serverBase + "api/"},
+                   {"site_url", serverBase},
+                   {"push_url", serverBase + "push/"},
+                   {"broker_url", serverBase},
+                   {"analytics_url", serverBase + "collect"},
+                   {"uuid", uuid},
+                   {"token", login.value("token").toString()},
+                   {"user_id", login.value("user_id").toString()},
+                   {"is_auth", "1"},
+                   {"watch_clipboard", true}});
+}
+
 QVariant AppCopy::setting(const QString& key) const
 {
     return QSettings(settingsPath(), QSettings::IniFormat).value(key);

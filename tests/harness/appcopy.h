@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QJsonObject>
 #include <QProcess>
 #include <QString>
 #include <QVariant>
@@ -21,6 +22,10 @@ public:
     QString settingsPath() const;
     // Writes keys into the copy's settings file (before or while it runs).
     void writeSettings(const QVariantMap& values) const;
+    // Points the copy at the cloud server at serverBase and signs it in with
+    // a login answer of that server; clipboard watching on.
+    void writeSignedIn(const QString& serverBase, const QString& uuid,
+                       const QJsonObject& login) const;
     QVariant setting(const QString& key) const;
 
     bool start();

@@ -66,17 +66,7 @@ private:
         const QJsonObject answer = server.login(email, password, uuid);
         QCOMPARE(answer.value("success").toString(), QStringLiteral("true"));
         userId = answer.value("user_id").toString();
-        const QString base = server.baseUrl();
-        copy.writeSettings({{"api_url", base + "api/"},
-                            {"site_url", base},
-                            {"push_url", base + "push/"},
-                            {"broker_url", base},
-                            {"analytics_url", base + "collect"},
-                            {"uuid", uuid},
-                            {"token", answer.value("token").toString()},
-                            {"user_id", userId},
-                            {"is_auth", "1"},
-                            {"watch_clipboard", true}});
+        copy.writeSignedIn(server.baseUrl(), uuid, answer);
     }
 
     // Copies text on A and waits until B's clipboard holds it and the
