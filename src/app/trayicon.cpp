@@ -17,20 +17,6 @@ QString text(const char* source)
     return QCoreApplication::translate("Screenshot", source);
 }
 
-// The offline picture is read as PNG without guessing: a guessing reader
-// loads every image plugin on the machine to ask each of them.
-QIcon onlineIcon()
-{
-    return QIcon(QStringLiteral(":/favicon.ico"));
-}
-
-QIcon offlineIcon()
-{
-    QImageReader reader(QStringLiteral(":/favicon2.png"), "png");
-    reader.setAutoDetectImageFormat(false);
-    return QIcon(QPixmap::fromImage(reader.read()));
-}
-
 } // namespace
 
 TrayIcon::TrayIcon(QObject* parent) : QObject(parent)
@@ -68,7 +54,8 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent)
 
     trayIcon = new QSystemTrayIcon(this);
     connect(trayIcon, &QSystemTrayIcon::activated, this, &TrayIcon::trayIconLeftClick);
-    trayIcon->setIcon(onlineIcon());
+    onlineIcon = QIcon(QStringLiteral(":/favicon.ico"));
+    trayIcon->setIcon(onlineIcon);
     trayIcon->setContextMenu(trayMenu);
     retranslateMenu();
     trayIcon->setVisible(true);
@@ -137,12 +124,28 @@ void TrayIcon::trayIconLeftClick(QSystemTrayIcon::ActivationReason reason)
 
 void TrayIcon::networkSessionConnected()
 {
-    trayIcon->setIcon(onlineIcon());
+    showIcon(true);
 }
 
 void TrayIcon::networkSessionError(bool accessible)
 {
-    trayIcon->setIcon(accessible ? onlineIcon() : offlineIcon());
+    showIcon(accessible);
+}
+
+void TrayIcon::showIcon(bool online)
+{
+    // Retries report the same state every few seconds: nothing to redraw.
+    if (online == onlineShown)
+        return;
+    onlineShown = online;
+    if (!online && offlineIcon.isNull()) {
+        // Read as PNG without guessing: a guessing reader loads every image
+        // plugin on the machine to ask each of them.
+        QImageReader reader(QStringLiteral(":/favicon2.png"), "png");
+        reader.setAutoDetectImageFormat(false);
+        offlineIcon = QIcon(QPixmap::fromImage(reader.read()));
+    }
+    trayIcon->setIcon(online ? onlineIcon : offlineIcon);
 }
 
 void TrayIcon::showNotification(const QString& text)

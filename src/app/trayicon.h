@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QIcon>
 #include <QObject>
 #include <QSystemTrayIcon>
 
@@ -53,8 +54,13 @@ protected:
 private:
     QAction* addEntry(void (TrayIcon::*request)());
     void retranslateMenu();
+    void showIcon(bool online);
 
     QSystemTrayIcon* trayIcon = nullptr;
+    // The look shown, and the pictures once read.
+    bool onlineShown = true;
+    QIcon onlineIcon;
+    QIcon offlineIcon;
     QMenu* trayMenu = nullptr;
     QAction* captureRegionAction = nullptr;
     QAction* captureFullScreenAction = nullptr;
