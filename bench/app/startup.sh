@@ -41,7 +41,8 @@ bench() { # label name command...
   local ms rss
   ms=$(printf '%s\n' "${out[@]}" | awk '{print $1}' | median)
   rss=$(printf '%s\n' "${out[@]}" | awk '{print $2}' | median)
-  echo "$label: start to tray icon ${ms} ms (median of $runs), RSS after 5 s $((rss / 1024)) MB"
+  awk -v l="$label" -v ms="$ms" -v n="$runs" -v r="$rss" 'BEGIN {
+    printf "%s: start to tray icon %d ms (median of %d), RSS after 5 s %.1f MB\n", l, ms, n, r / 1024 }'
   echo "$ms $rss" > "$TMPDIR/$label.result"
 }
 
