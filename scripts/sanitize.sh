@@ -31,7 +31,7 @@ cmake --build "$build" -j"$(nproc)"
 
 source "$top/scripts/sanitizer-env.sh"
 status=0
-ctest --test-dir "$build" --output-on-failure -j2 --repeat until-pass:2 "$@" || status=$?
+ctest --test-dir "$build" --output-on-failure -j2 "$@" || status=$?
 if [ "$fuzz" = 1 ]; then
   "$top/scripts/fuzz.sh" "$build" || status=1
 fi

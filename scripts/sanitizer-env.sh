@@ -10,3 +10,6 @@ export ASAN_OPTIONS=detect_leaks=1:intercept_strndup=0:abort_on_error=0:halt_on_
 export ASAN_OPTIONS=$ASAN_OPTIONS:fast_unwind_on_malloc=0
 export LSAN_OPTIONS=suppressions=$top/tests/sanitizers/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+# Nothing here draws with OpenGL: without Qt's GLX integration, a desktop's
+# Mesa drivers leave no allocations of their own behind in the test programs.
+export QT_XCB_GL_INTEGRATION=none

@@ -10,6 +10,6 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/build.sh"
 build=${ZORVANE_BUILD_DIR:-$top/build}
 set +e
-ctest --test-dir "$build" --output-on-failure -j2 --repeat until-pass:2 "$@"
+ctest --test-dir "$build" --output-on-failure -j2 "$@"
 status=$?
 exit $status
