@@ -45,6 +45,9 @@ void DrawObject::normalize(int w, int h)
 
 int DrawObject::hitTest(int x, int y) const
 {
+    // What a crop cut away is gone for the pointer too.
+    if (!clip.isNull() && !clip.contains(x, y))
+        return -1;
     const auto near = [x, y](int px, int py) { return QLineF(x, y, px, py).length() < 7.0; };
     if (kind == KindSquare) {
         if (near(left, top))
@@ -89,6 +92,7 @@ bool DrawObject::moveBy(int dx, int dy, int w, int h)
     y1 = ny1;
     x2 = nx2;
     y2 = ny2;
+    clip.translate(-dx, -dy);
     return true;
 }
 
@@ -147,18 +151,28 @@ bool DrawObject::nudge(int key, int w, int h)
         }
         return moved;
     };
+    // The clip follows what is drawn: a rectangle's extent, else the points.
+    const auto anchor = [this] { return kind == KindSquare ? QPoint(left, top) : QPoint(x1, y1); };
+    const QPoint from = anchor();
+    bool moved = false;
     switch (key) {
     case Qt::Key_Left:
-        return back(x1, x2, left, right);
+        moved = back(x1, x2, left, right);
+        break;
     case Qt::Key_Up:
-        return back(y1, y2, top, bottom);
+        moved = back(y1, y2, top, bottom);
+        break;
     case Qt::Key_Right:
-        return forth(x1, x2, left, right, w);
+        moved = forth(x1, x2, left, right, w);
+        break;
     case Qt::Key_Down:
-        return forth(y1, y2, top, bottom, h);
+        moved = forth(y1, y2, top, bottom, h);
+        break;
     default:
         return false;
     }
+    clip.translate(anchor() - from);
+    return moved;
 }
 
 bool DrawObject::operator==(const DrawObject& o) const
@@ -171,7 +185,7 @@ bool DrawObject::operator==(const DrawObject& o) const
         return std::tie(r.kind, r.size, r.color, r.text, r.imageIndex, r.x1, r.y1, r.x2, r.y2,
                         r.left, r.top, r.right, r.bottom, r.width, r.height, r.drawing, r.selected,
                         r.filled, r.opacity, r.cursorPos, r.step, r.exportTarget, r.exportPending,
-                        r.antialiased, r.roundCap);
+                        r.antialiased, r.roundCap, r.clip);
     };
     return fields(*this) == fields(o) && kinds(*this) == kinds(o);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QColor>
+#include <QRect>
 #include <QString>
 #include <cstdint>
 
@@ -42,6 +43,10 @@ public:
     bool exportPending = false;
     bool antialiased = true;
     bool roundCap = true;
+    // The part of the image the record still shows after a crop cut it, in
+    // image coordinates; null while nothing was cut away. It moves with the
+    // record.
+    QRect clip;
 
     // Zeroes the defining points and the extent; left/top/right/bottom stay.
     void resetPoints();

@@ -3,6 +3,7 @@
 
 #include "blur.h"
 #include "editordocument.h"
+#include "recordextent.h"
 
 #include <QPainter>
 
@@ -12,8 +13,25 @@ bool ImageOperations::crop(const QRect& rect)
 {
     if (doc.screenImage.isNull() || rect.width() < 1 || rect.height() < 1)
         return false;
+    clipObjects(rect);
     enterImage(doc.screenImage.copy(rect), rect.topLeft());
     return true;
+}
+
+void ImageOperations::clipObjects(const QRect& kept)
+{
+    for (int i = doc.objects.size() - 1; i >= 0; --i) {
+        DrawObject& o = doc.objects[i];
+        if (o.kind == o.KindImageMarker)
+            continue;
+        const QRect visible = o.clip.isNull() ? kept : o.clip & kept;
+        if (visible.isEmpty() || !recordExtent(o, 0).intersects(visible)) {
+            doc.objects.removeAt(i);
+            continue;
+        }
+        if (!visible.contains(recordExtent(o, 0).boundingRect()))
+            o.clip = visible;
+    }
 }
 
 bool ImageOperations::blur(const QRect& rect)
@@ -62,6 +80,8 @@ void ImageOperations::shiftObjects(int dx, int dy)
         o.y2 -= dy;
         o.top -= dy;
         o.bottom -= dy;
+        if (!o.clip.isNull())
+            o.clip.translate(-dx, -dy);
     }
 }
 

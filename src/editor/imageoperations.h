@@ -20,9 +20,12 @@ public:
     static constexpr int blurRadius = 10;
 
     // Cuts the base image down to rect and moves every record by
-    // -rect.topLeft(), so annotations keep their place on the picture (those
-    // outside stay outside). False, and nothing changes, without an image or
-    // with an empty rect.
+    // -rect.topLeft(), so annotations keep their place on the picture. What
+    // lay outside rect is cut from the records too: a record partly outside
+    // keeps only its part inside (its clip), one wholly outside leaves the
+    // new state, so neither comes back when the picture grows again; undo
+    // still brings them back. False, and nothing changes, without an image
+    // or with an empty rect.
     bool crop(const QRect& rect);
     // Blurs rect of the base image; the records over it stay editable.
     bool blur(const QRect& rect);
@@ -32,11 +35,13 @@ public:
     // the new base image. False, and nothing changes, without both.
     bool appendBelow(const QPixmap& picture);
 
-    // Subtracts (dx, dy) from the points and rectangle of every record and
-    // points them at the current base image.
+    // Subtracts (dx, dy) from the points, rectangle and clip of every record
+    // and points them at the current base image.
     void shiftObjects(int dx, int dy);
 
 private:
+    // Cuts every annotation down to kept (image coordinates).
+    void clipObjects(const QRect& kept);
     // Makes image the new base: drops the redo states, stores the image and
     // its marker, points every record at it and records the state.
     void enterImage(const QPixmap& image, QPoint shift);

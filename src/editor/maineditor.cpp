@@ -107,6 +107,23 @@ int MainEditor::drawnCount() const
 
 void MainEditor::drawRecord(const DrawObject& r)
 {
+    if (!r.clip.isNull()) {
+        // Only the part a crop kept; the pass's own clip comes back after.
+        const bool wasClipping = painter->hasClipping();
+        const QRegion passClip = wasClipping ? painter->clipRegion() : QRegion();
+        painter->setClipRect(r.clip, wasClipping ? Qt::IntersectClip : Qt::ReplaceClip);
+        drawShape(r);
+        if (wasClipping)
+            painter->setClipRegion(passClip);
+        else
+            painter->setClipping(false);
+        return;
+    }
+    drawShape(r);
+}
+
+void MainEditor::drawShape(const DrawObject& r)
+{
     if (r.kind == r.KindSquare)
         drawSquare(r);
     else if (r.kind == r.KindLine)
@@ -136,7 +153,7 @@ void MainEditor::drawToolState()
         drawArrow(tool);
     } else if (tool.kind == tool.KindText) {
         if (tool.x1 >= 1 && tool.y1 >= 1)
-            drawTextObject(tool);
+            drawRecord(tool);
     }
 }
 

@@ -51,6 +51,8 @@ private:
     // Records 0 .. drawnCount() - 1 are shown (fewer while an older state is).
     int drawnCount() const;
     void drawRecord(const DrawObject& r);
+    // The record's drawing without its clip.
+    void drawShape(const DrawObject& r);
     void drawToolState();
     bool layersAllowed() const;
     bool layersServe(const QPaintDevice* device) const;

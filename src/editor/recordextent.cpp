@@ -35,9 +35,7 @@ QRegion alongLine(const QPointF& a, const QPointF& b, int margin)
     return region;
 }
 
-} // namespace
-
-QRegion recordExtent(const DrawObject& r, int handleRadius)
+QRegion unclippedExtent(const DrawObject& r, int handleRadius)
 {
     // Half a pen past the outline, its square caps reaching a diagonal
     // further, and a pixel of antialiasing on each side (and a pixel of
@@ -83,4 +81,12 @@ QRegion recordExtent(const DrawObject& r, int handleRadius)
             .adjusted(-h / 2 - 2, -h / 2 - 2, h / 2 + 2, h / 2 + 2);
     }
     return {};
+}
+
+} // namespace
+
+QRegion recordExtent(const DrawObject& r, int handleRadius)
+{
+    const QRegion whole = unclippedExtent(r, handleRadius);
+    return r.clip.isNull() ? whole : whole & r.clip;
 }

@@ -45,6 +45,8 @@ void TextTool::edit(int index)
     tool.x2 = o.x2;
     tool.y2 = o.y2;
     tool.height = o.height;
+    // A text a crop cut keeps only its kept part through the edit.
+    tool.clip = o.clip;
 
     textInput->setPlainText(o.text);
     QTextCursor cursor = textInput->textCursor();
@@ -78,6 +80,7 @@ void TextTool::finish()
             doc->pushHistory();
         tool.cursorPos = -1;
         tool.drawing = false;
+        tool.clip = QRect();
         canvas->update();
         finishing = false;
         return;
@@ -95,6 +98,8 @@ void TextTool::finish()
     o.cursorPos = -1;
     o.x1 = tool.x1;
     o.y1 = tool.y1;
+    o.clip = tool.clip;
+    tool.clip = QRect();
     TextMetrics::measure(o);
     tool.width = o.width;
     tool.height = o.height;

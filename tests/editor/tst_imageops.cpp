@@ -92,6 +92,7 @@ class TestImageOps : public QObject {
     Q_OBJECT
 private slots:
     void cropKeepsAnnotationsInPlaceAndUndoes();
+    void cropCutsAnnotationsForGood();
     void cropAfterUndoDropsTheRedoImage();
     void refusedWithoutImageOrArea();
     void blurChangesPixelsOnly();
@@ -122,21 +123,65 @@ void TestImageOps::cropKeepsAnnotationsInPlaceAndUndoes()
     QCOMPARE(doc.historyIndex, -1);
     QVERIFY(doc.canUndo());
     QVERIFY(!doc.canRedo());
-    QCOMPARE(doc.objects.size(), 4);
+    // The line wholly outside is cut away with the picture.
+    QCOMPARE(doc.objects.size(), 3);
     QCOMPARE(doc.objects.last().kind, DrawObject().KindImageMarker);
     for (const DrawObject& o : doc.objects)
         QCOMPARE(o.imageIndex, 1);
     QCOMPARE(points(doc.objects.at(1)), (Points{10, 10, 70, 50, 10, 10, 70, 50}));
-    // Not clipped, not removed: it keeps its place beyond the new edges.
-    QCOMPARE(points(doc.objects.at(2)), (Points{200, 110, 230, 150, 200, 110, 230, 150}));
+    QVERIFY(doc.objects.at(1).clip.isNull()); // wholly kept: nothing to cut
 
     doc.undo();
     QCOMPARE(pixels(doc.screenImage), pixels(original));
+    QCOMPARE(doc.objects.size(), 3);
     QCOMPARE(points(doc.objects.at(1)), inside);
     QCOMPARE(points(doc.objects.at(2)), outside);
     doc.redo();
     QCOMPARE(doc.screenImage.size(), QSize(100, 80));
+    QCOMPARE(doc.objects.size(), 3);
     QCOMPARE(points(doc.objects.at(1)), (Points{10, 10, 70, 50, 10, 10, 70, 50}));
+}
+
+void TestImageOps::cropCutsAnnotationsForGood()
+{
+    EditorDocument doc;
+    load(doc, noise(200, 150));
+    draw(doc, line(20, 140, 180, 140)); // near the bottom: cropped away
+    draw(doc, line(20, 20, 180, 130));  // across the crop's lower edge
+    ImageOperations ops(doc);
+    QVERIFY(ops.crop(QRect(10, 0, 190, 100)));
+    QCOMPARE(doc.objects.size(), 3);
+    const DrawObject across = doc.objects.at(1);
+    QCOMPARE(points(across), (Points{10, 20, 170, 130, 10, 20, 170, 130}));
+    QCOMPARE(across.clip, QRect(0, 0, 190, 100));
+    // What was cut stays cut for the pointer too.
+    QCOMPARE(across.hitTest(160, 120), -1);
+    QCOMPARE(across.hitTest(10, 20), 1);
+
+    // The picture grows again below: the cut parts do not come back, and a
+    // second crop cuts further.
+    QVERIFY(ops.appendBelow(noise(190, 120)));
+    QCOMPARE(doc.screenImage.size(), QSize(190, 220));
+    QCOMPARE(doc.objects.size(), 4);
+    QCOMPARE(doc.objects.at(1).clip, QRect(0, 0, 190, 100));
+    QVERIFY(ops.crop(QRect(5, 10, 100, 200)));
+    QCOMPARE(doc.objects.at(1).clip, QRect(0, 0, 100, 90));
+
+    // Moving the record moves what it kept with it.
+    DrawObject moved = doc.objects.at(1);
+    QVERIFY(moved.moveBy(-3, -4, 300, 300));
+    QCOMPARE(moved.clip, QRect(3, 4, 100, 90));
+    moved.step = 5;
+    QVERIFY(moved.nudge(Qt::Key_Right, 300, 300));
+    QCOMPARE(moved.clip, QRect(8, 4, 100, 90));
+
+    // Undo brings back each earlier state whole.
+    doc.undo();
+    doc.undo();
+    doc.undo();
+    QCOMPARE(doc.screenImage.size(), QSize(200, 150));
+    QCOMPARE(doc.objects.size(), 3);
+    QVERIFY(doc.objects.at(1).clip.isNull() && doc.objects.at(2).clip.isNull());
 }
 
 void TestImageOps::cropAfterUndoDropsTheRedoImage()

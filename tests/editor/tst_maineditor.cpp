@@ -74,6 +74,7 @@ private slots:
     void exportPassFollowsThePaint();
     void caretAndFrameWhileTyping();
     void filledRectangle();
+    void clippedRecordsDrawOnlyTheirKeptPart();
 
 private:
     QImage render();
@@ -269,6 +270,24 @@ void TestMainEditor::filledRectangle()
     QVERIFY(isPaper(render(), 100, 85));
     doc->objects[1].filled = true;
     QCOMPARE(render().pixelColor(100, 85).rgb(), QColor(Qt::blue).rgb());
+}
+
+void TestMainEditor::clippedRecordsDrawOnlyTheirKeptPart()
+{
+    DrawObject line = record(kinds.KindLine, 20, 100, 280, 100);
+    line.clip = QRect(0, 0, 150, 200);
+    DrawObject text = record(kinds.KindText, 120, 20, 0, 0);
+    text.text = QStringLiteral("MMMMMMMMMM");
+    text.clip = QRect(0, 0, 150, 200);
+    doc->objects << line << text;
+    const QImage img = render();
+    QVERIFY(isDark(img, 100, 100));
+    QVERIFY(isPaper(img, 200, 100));
+    QVERIFY(darkIn(img, QRect(120, 20, 30, 30)) > 0);
+    QCOMPARE(darkIn(img, QRect(150, 0, 150, 90)), 0);
+    // The pass's painter carries no clip on to the next record.
+    doc->objects << record(kinds.KindLine, 20, 150, 280, 150);
+    QVERIFY(isDark(render(), 250, 150));
 }
 
 QTEST_MAIN(TestMainEditor)
