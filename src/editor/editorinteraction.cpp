@@ -69,8 +69,10 @@ void EditorInteraction::mousePress(const QPoint& p)
     for (DrawObject& o : doc->objects)
         o.selected = false;
 
-    // Topmost first; whatever the tool, a hit grabs instead of drawing.
-    int i = doc->objects.size() - 1;
+    // Topmost first; a hit grabs instead of drawing, except with the crop
+    // and blur tools, whose drags always mark the area to change.
+    const bool marksArea = tool.kind == tool.KindCrop || tool.kind == tool.KindBlur;
+    int i = marksArea ? -1 : doc->objects.size() - 1;
     for (; i >= 0; --i) {
         const DrawObject& o = doc->objects.at(i);
         doc->hitHandle = o.hitTest(p.x(), p.y());

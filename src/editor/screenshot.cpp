@@ -72,14 +72,26 @@ void Screenshot::setupForm()
     setColor(doc->toolState->color);
     setupEditor();
 
-    // Redo answers Ctrl+U (the button's own shortcut) and Ctrl+Shift+Z; as
-    // one key sequence the two would form a chord that Ctrl+U alone never
-    // completes.
-    auto* redoShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this);
-    connect(redoShortcut, &QShortcut::activated, ui->bt_redo, [this] {
-        if (ui->bt_redo->isEnabled())
-            ui->bt_redo->animateClick();
-    });
+    // Redo answers Ctrl+U (the button's own shortcut), Ctrl+Shift+Z and
+    // Ctrl+Y; as one key sequence they would form a chord that Ctrl+U alone
+    // never completes.
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}) {
+        auto* redoShortcut = new QShortcut(keys, this);
+        connect(redoShortcut, &QShortcut::activated, ui->bt_redo, [this] {
+            if (ui->bt_redo->isEnabled())
+                ui->bt_redo->animateClick();
+        });
+    }
+    // A tool's key picks it at once: the button's own shortcut clicks it
+    // only when its pressed look ends, and a click on the canvas in between
+    // (a text box opened) would be undone by the late pick.
+    for (QPushButton* tool : {ui->bt_crop, ui->bt_tool_arrow, ui->bt_tool_line, ui->bt_tool_square,
+                              ui->bt_tool_text, ui->bt_tool_blur}) {
+        auto* pick = new QShortcut(tool->shortcut(), this);
+        tool->setShortcut(QKeySequence());
+        connect(pick, &QShortcut::activated, tool, &QAbstractButton::click);
+    }
     updateExternalEditorButton();
 }
 

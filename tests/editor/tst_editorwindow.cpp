@@ -38,6 +38,8 @@ private slots:
     void arrowKeysNeedNoModifier();
     void doubleClickTogglesFill();
     void deleteAndUndoRedoButtons();
+    void redoKeys();
+    void areaToolsDragOverAHandle();
     void pointsFollowScrollingAndCentring();
     void whatTheScreenShows();
 
@@ -47,6 +49,7 @@ private slots:
     void noSelectionInTheInput();
     void reeditTextComesBackOnTop();
     void undoWhileTypingCommitsFirst();
+    void textOnTheFirstClickAfterATool();
 
 private:
     void load(const QSize& size);
@@ -378,6 +381,42 @@ void TestEditorWindow::deleteAndUndoRedoButtons()
     QCOMPARE(doc->history.last().size(), 3);
 }
 
+void TestEditorWindow::redoKeys()
+{
+    auto* undo = window->findChild<QPushButton*>("bt_undo");
+    addRecord(k.KindLine, 20, 100, 120, 100);
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_U), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+          QKeySequence(Qt::CTRL | Qt::Key_Y)}) {
+        QTest::mouseClick(undo, Qt::LeftButton);
+        QCOMPARE(doc->objects.size(), 1);
+        QTest::keySequence(window->windowHandle(), keys);
+        QTRY_COMPARE(doc->objects.size(), 2);
+    }
+}
+
+void TestEditorWindow::areaToolsDragOverAHandle()
+{
+    // A drag that starts on a rectangle's corner handle marks the area; the
+    // rectangle keeps its shape.
+    addRecord(k.KindSquare, 50, 50, 150, 120);
+    pickTool("bt_tool_blur");
+    drag(QPoint(50, 50), QPoint(250, 200));
+    QCOMPARE(doc->imageHistory.size(), 2);
+    QCOMPARE(doc->screenImage.size(), QSize(400, 300));
+    const DrawObject blurredOver = doc->objects.at(1);
+    QCOMPARE((QList<int>{blurredOver.left, blurredOver.top, blurredOver.right, blurredOver.bottom}),
+             (QList<int>{50, 50, 150, 120}));
+
+    pickTool("bt_crop");
+    drag(QPoint(150, 120), QPoint(350, 270));
+    QCOMPARE(doc->screenImage.size(), QSize(200, 150));
+    const DrawObject& kept = doc->objects.at(1);
+    QCOMPARE(kept.kind, k.KindSquare);
+    QCOMPARE((QList<int>{kept.left, kept.top, kept.right, kept.bottom}),
+             (QList<int>{-100, -70, 0, 0}));
+}
+
 void TestEditorWindow::pointsFollowScrollingAndCentring()
 {
     // Smaller than the viewport: centred, the offset is taken off.
@@ -574,6 +613,28 @@ void TestEditorWindow::undoWhileTypingCommitsFirst()
     QVERIFY(!input->isVisible());
     QTest::mouseClick(window->findChild<QPushButton*>("bt_redo"), Qt::LeftButton);
     QCOMPARE(doc->objects.last().text, QStringLiteral("note"));
+}
+
+void TestEditorWindow::textOnTheFirstClickAfterATool()
+{
+    // A tool's key takes effect at once: a click right after it is the
+    // tool's first click, and the text box it opens stays open.
+    addRecord(k.KindSquare, 50, 50, 150, 120);
+    key(Qt::Key_5);
+    click(QPoint(200, 200));
+    QTRY_VERIFY(window->findChild<QPushButton*>("bt_tool_text")->isChecked());
+    QVERIFY(input->isVisible());
+    QTRY_VERIFY(input->hasFocus());
+    type(QStringLiteral("Hi"));
+    key(Qt::Key_Escape);
+    QCOMPARE(doc->objects.size(), 3);
+    QCOMPARE(doc->objects.last().text, QStringLiteral("Hi"));
+    QCOMPARE((QList<int>{doc->objects.last().x1, doc->objects.last().y1}), (QList<int>{200, 200}));
+
+    // Crop's key and a drag right after it crop.
+    key(Qt::Key_1);
+    drag(QPoint(10, 10), QPoint(310, 260));
+    QCOMPARE(doc->screenImage.size(), QSize(300, 250));
 }
 
 QTEST_MAIN(TestEditorWindow)
