@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "drawobject.h"
 
-#include "textmetrics.h"
+#include "shapes/annotationshape.h"
 
-#include <QLineF>
 #include <QRect>
 #include <algorithm>
 #include <tuple>
@@ -48,35 +47,8 @@ int DrawObject::hitTest(int x, int y) const
     // What a crop cut away is gone for the pointer too.
     if (!clip.isNull() && !clip.contains(x, y))
         return -1;
-    const auto near = [x, y](int px, int py) { return QLineF(x, y, px, py).length() < 7.0; };
-    if (kind == KindSquare) {
-        if (near(left, top))
-            return 1;
-        if (near(right, bottom))
-            return 2;
-        if (near(right, top))
-            return 3;
-        if (near(left, bottom))
-            return 4;
-        return QRect(left, top, width, height).contains(x, y) ? 0 : -1;
-    }
-    if (kind == KindLine || kind == KindArrow) {
-        if (near(x1, y1))
-            return 1;
-        if (near(x2, y2))
-            return 2;
-        const QLineF body(x1, y1, x2, y2);
-        const QLineF pick(x - 10, y - 10, x + 10, y + 10);
-        return body.intersects(pick, nullptr) == QLineF::BoundedIntersection ? 0 : -1;
-    }
-    if (kind == KindText) {
-        const QString typed = cursorPos < 0 ? text : text.left(cursorPos);
-        const int lines = typed.count(QLatin1Char('\n')) + 1;
-        const QRect box(x1, y1, TextMetrics::widestLine(text, size),
-                        lines * TextMetrics::lineHeight(size));
-        return box.contains(x, y) ? 0 : -1;
-    }
-    return -1;
+    const AnnotationShape* shape = AnnotationShape::of(kind);
+    return shape ? shape->hitTest(*this, x, y) : -1;
 }
 
 bool DrawObject::moveBy(int dx, int dy, int w, int h)

@@ -3,9 +3,8 @@
 
 #include "editordocument.h"
 #include "recordextent.h"
-#include "textmetrics.h"
+#include "shapes/annotationshape.h"
 
-#include <QLineF>
 #include <QPainter>
 #include <QtMath>
 #include <algorithm>
@@ -15,18 +14,13 @@ namespace {
 // Two layers of a 4K picture take 66 MB; anything larger is drawn straight.
 constexpr qint64 layerPixelBudget = 3840 * 2160;
 
-QPen dashedPen(const QColor& color)
-{
-    QPen pen(QBrush(color), 1, Qt::CustomDashLine, Qt::RoundCap);
-    pen.setDashPattern({8, 4});
-    return pen;
-}
-
 } // namespace
 
 MainEditor::MainEditor(QWidget* parent) : QLabel(parent)
 {
-    const auto extent = [this](const DrawObject& r) { return recordExtent(r, handleRadius); };
+    const auto extent = [](const DrawObject& r) {
+        return recordExtent(r, AnnotationShape::handleRadius);
+    };
     below.setExtent(extent);
     above.setExtent(extent);
 }
@@ -124,14 +118,8 @@ void MainEditor::drawRecord(const DrawObject& r)
 
 void MainEditor::drawShape(const DrawObject& r)
 {
-    if (r.kind == r.KindSquare)
-        drawSquare(r);
-    else if (r.kind == r.KindLine)
-        drawLine(r);
-    else if (r.kind == r.KindArrow)
-        drawArrow(r);
-    else if (r.kind == r.KindText)
-        drawTextObject(r);
+    if (const AnnotationShape* shape = AnnotationShape::of(r.kind))
+        shape->paint(*painter, r);
 }
 
 void MainEditor::drawToolState()
@@ -146,14 +134,12 @@ void MainEditor::drawToolState()
             drawSelectionFrame(tool);
     } else if (tool.kind == tool.KindSquare) {
         if (hasArea)
-            drawSquare(tool);
-    } else if (tool.kind == tool.KindLine) {
-        drawLine(tool);
-    } else if (tool.kind == tool.KindArrow) {
-        drawArrow(tool);
+            drawRecord(tool);
     } else if (tool.kind == tool.KindText) {
         if (tool.x1 >= 1 && tool.y1 >= 1)
             drawRecord(tool);
+    } else {
+        drawRecord(tool);
     }
 }
 
@@ -239,94 +225,13 @@ void MainEditor::releaseLayers()
     split = -1;
 }
 
-void MainEditor::drawHandle(int x, int y)
-{
-    painter->setPen(QPen(QBrush(QColor(50, 100, 120, 200)), 1));
-    painter->setBrush(QBrush(QColor(200, 200, 210, 120)));
-    painter->drawEllipse(
-        QRect(x - handleRadius, y - handleRadius, 2 * handleRadius, 2 * handleRadius));
-}
-
-void MainEditor::drawLine(DrawObject r)
-{
-    if (!r.antialiased)
-        painter->setRenderHint(QPainter::Antialiasing, false);
-    painter->setOpacity(r.opacity);
-    painter->setPen(QPen(QBrush(r.color), r.size, Qt::SolidLine,
-                         r.roundCap ? Qt::RoundCap : Qt::SquareCap, Qt::BevelJoin));
-    painter->drawLine(QLine(r.x1, r.y1, r.x2, r.y2));
-    if (r.selected) {
-        drawHandle(r.x1, r.y1);
-        drawHandle(r.x2, r.y2);
-    }
-}
-
-void MainEditor::drawSquare(DrawObject r)
-{
-    painter->setOpacity(r.opacity);
-    painter->setBrush(r.filled ? QBrush(r.color) : QBrush(Qt::NoBrush));
-    painter->setPen(QPen(QBrush(r.color), r.size, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
-    painter->drawRoundedRect(QRectF(r.left, r.top, r.width, r.height), 7.0, 7.0, Qt::AbsoluteSize);
-    if (r.selected) {
-        drawHandle(r.left, r.top);
-        drawHandle(r.right, r.bottom);
-        drawHandle(r.left + r.width, r.top);
-        drawHandle(r.right - r.width, r.bottom);
-    }
-}
-
-void MainEditor::drawArrow(DrawObject r)
-{
-    painter->setOpacity(1.0);
-    painter->setPen(QPen(QBrush(r.color), r.size, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
-    // From the head back to the tail; the two head strokes start at the head.
-    QLineF shaft(r.x2, r.y2, r.x1, r.y1);
-    painter->drawLine(shaft);
-    shaft.setLength(20);
-    shaft.setAngle(shaft.angle() - 25);
-    painter->drawLine(shaft);
-    shaft.setLength(20);
-    shaft.setAngle(shaft.angle() + 50);
-    painter->drawLine(shaft);
-    if (r.selected) {
-        drawHandle(r.x1, r.y1);
-        drawHandle(r.x2, r.y2);
-    }
-}
-
-void MainEditor::drawSelectionFrame(DrawObject r)
+void MainEditor::drawSelectionFrame(const DrawObject& r)
 {
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setRenderHint(QPainter::TextAntialiasing, false);
-    painter->setPen(dashedPen(Qt::white));
+    painter->setPen(AnnotationShape::dashedPen(Qt::white));
     painter->setBrush(Qt::NoBrush);
     // White dashes AND NOT the destination: they invert what is under them.
     painter->setCompositionMode(QPainter::RasterOp_SourceAndNotDestination);
     painter->drawRect(QRect(r.left, r.top, r.width, r.height));
-}
-
-void MainEditor::drawTextObject(DrawObject r)
-{
-    painter->setOpacity(1.0);
-    painter->setBrush(Qt::NoBrush);
-    painter->setPen(QPen(QBrush(r.color), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter->setFont(TextMetrics::font(r.size));
-    const QFontMetrics& fm = TextMetrics::metrics(r.size);
-    const int h = fm.height();
-    const int w = fm.horizontalAdvance(r.text);
-    const int lines = TextMetrics::lineCount(r.text);
-    painter->drawText(QRect(r.x1, r.y1, w + 5, lines * h), Qt::TextWordWrap, r.text);
-
-    if (r.cursorPos >= 0) {
-        painter->setPen(QPen(QBrush(Qt::black), 1, Qt::SolidLine, Qt::RoundCap));
-        const QString before = r.text.left(r.cursorPos);
-        const int row = before.count(QLatin1Char('\n'));
-        const QString line = before.mid(before.lastIndexOf(QLatin1Char('\n')) + 1);
-        const int x = r.x1 + std::max(0, fm.horizontalAdvance(line));
-        painter->drawLine(x, r.y1 + row * h, x, r.y1 + (row + 1) * h);
-    }
-    if (r.cursorPos >= 0 || r.selected) {
-        painter->setPen(dashedPen(Qt::black));
-        painter->drawRect(QRect(r.x1, r.y1, TextMetrics::widestLine(r.text, r.size), lines * h));
-    }
 }

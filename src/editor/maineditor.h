@@ -37,9 +37,6 @@ public:
     void setRecordCaching(bool on);
     bool recordCaching() const { return caching; }
 
-    // Radius of the selection handles.
-    int handleRadius = 7;
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -59,12 +56,7 @@ private:
     void drawLayered();
     void chooseSplit(int count);
     void releaseLayers();
-    void drawLine(DrawObject r);
-    void drawSquare(DrawObject r);
-    void drawArrow(DrawObject r);
-    void drawSelectionFrame(DrawObject r);
-    void drawTextObject(DrawObject r);
-    void drawHandle(int x, int y);
+    void drawSelectionFrame(const DrawObject& r);
 
     EditorDocument* doc = nullptr;
     // The painter of the running pass; null between passes.

@@ -7,6 +7,5 @@ class DrawObject;
 
 // Every pixel the canvas's drawing of a record can touch (antialiased edges,
 // pen caps and selection handles of the given radius included), as a few
-// rectangles: a slanted line is covered by boxes along it, a rectangle's
-// outline by its four sides, so that a change redraws little around them.
+// rectangles: its kind's extent, cut down to what a crop kept of it.
 QRegion recordExtent(const DrawObject& r, int handleRadius);
