@@ -20,7 +20,7 @@
 namespace {
 
 constexpr size_t kHitLimit = 64 * 1024;
-constexpr std::chrono::seconds kThumbnailWait(3);
+constexpr std::chrono::seconds kThumbnailWait(10);
 
 // Streams a file from disk; false when it cannot be opened.
 bool serveFile(httplib::Response& res, const std::string& path, const std::string& mime)
