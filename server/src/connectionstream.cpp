@@ -81,13 +81,16 @@ bool ConnectionStream::waitReadable() const
     const auto start = Clock::now();
     // In slices, so that a head deadline shortened by pressure is seen.
     while (true) {
-        auto deadline = start + limits_.read;
+        const auto now = Clock::now();
+        if (now >= start + limits_.read)
+            return false;
         if (inHead_) {
             const bool busy = reading_.load() > limits_.busyWhenReading;
-            deadline = std::min(deadline, headStart_ + (busy ? limits_.busyHead : limits_.head));
+            if (now >= headStart_ + (busy ? limits_.busyHead : limits_.head)) {
+                headTimedOut_ = true;
+                return false;
+            }
         }
-        if (Clock::now() >= deadline)
-            return false;
         pollfd p{sock_, POLLIN, 0};
         const int rc = ::poll(&p, 1, 250);
         if (rc > 0)

@@ -34,6 +34,8 @@ public:
     // The stream of the calling worker thread, if it serves a connection.
     static ConnectionStream* current();
     static int headsBeingRead() { return reading_.load(); }
+    // A head ran out of time: the connection is not used again.
+    bool headTimedOut() const { return headTimedOut_; }
     // Bytes of the next request already read (a pipelining client).
     bool buffered() const { return begin_ < end_; }
 
@@ -52,6 +54,7 @@ private:
     int sock_;
     Limits limits_;
     bool inHead_ = false;
+    mutable bool headTimedOut_ = false;
     Clock::time_point headStart_;
     char buffer_[4096];
     size_t begin_ = 0, end_ = 0;

@@ -41,7 +41,7 @@ bool HttpServer::process_and_close_socket(socket_t sock)
             bool closed = false;
             ok = process_request(stream, left == 1, closed, nullptr);
             stream.headDone();
-            if (!ok || closed)
+            if (!ok || closed || stream.headTimedOut())
                 break;
         }
     }
