@@ -160,8 +160,7 @@ void smallUploads(const std::string& dataDir)
     CloudServerProcess server;
     server.setDataDir(QString::fromStdString(dataDir + "/small"));
     if (!server.start()) {
-        std::printf("small uploads: server did not start
-");
+        std::printf("small uploads: server did not start\n");
         return;
     }
     const int count = 300;
