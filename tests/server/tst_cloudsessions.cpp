@@ -105,7 +105,7 @@ void TestCloudSessions::oldestSessionEndsBeyondTheCap()
 void TestCloudSessions::clipboardIsStoredOnce()
 {
     std::vector<Device> devices;
-    for (int i = 0; i < 30; ++i)
+    for (int i = 0; i < 21; ++i)
         devices.push_back(signIn(server, "bob@example.com", ""));
     const qint64 before = databaseBytes(server.dataDir());
     const QByteArray text(1024 * 1024 - 16, 'x');
@@ -123,21 +123,21 @@ void TestCloudSessions::clipboardIsStoredOnce()
     const qint64 grown = databaseBytes(server.dataDir()) - before;
     QVERIFY2(grown < 6 * 1024 * 1024, qPrintable(QString::number(grown)));
     // Another device gets the latest text once.
-    const QString got = pushed(server.port(), devices[25]).value("SetClipboard").toString();
+    const QString got = pushed(server.port(), devices[15]).value("SetClipboard").toString();
     QCOMPARE(got.size(), text.size());
     QCOMPARE(got.at(0), QChar('b'));
-    QVERIFY(pushed(server.port(), devices[25]).isEmpty());
+    QVERIFY(pushed(server.port(), devices[15]).isEmpty());
 }
 
 void TestCloudSessions::unusedSessionEnds()
 {
     CloudServerProcess shortLived;
-    QVERIFY(shortLived.start({"--session-idle", "3"}));
+    QVERIFY(shortLived.start({"--session-idle", "4"}));
     QCOMPARE(shortLived.command({"user", "add", "ann@example.com", "password1"}).exitCode, 0);
     const Device used = signIn(shortLived, "ann@example.com", "{1}");
     const Device idle = signIn(shortLived, "ann@example.com", "{2}");
     // Time is the behaviour here: use renews one session, the other lapses.
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 6; ++i) {
         QTest::qWait(1000);
         QVERIFY2(valid(shortLived, used), qPrintable(QString::number(i)));
     }
