@@ -153,6 +153,33 @@ void bigUpload(const std::string& dataDir)
                 upload, mib / upload, copy, mib / copy, upload / copy);
 }
 
+// Many small uploads one after the other: each is flushed to the disk with
+// its folder entry before it is answered, which small files feel most.
+void smallUploads(const std::string& dataDir)
+{
+    CloudServerProcess server;
+    server.setDataDir(QString::fromStdString(dataDir + "/small"));
+    if (!server.start()) {
+        std::printf("small uploads: server did not start\n");
+        return;
+    }
+    const int count = 300;
+    const std::string body = "--B\r\nContent-Disposition: form-data; name=\"file\"; "
+                             "filename=\"shot.png\"\r\nContent-Type: image/png\r\n\r\n" +
+                             std::string(48 * 1024, 'p') + "\r\n--B--\r\n";
+    httplib::Client client("127.0.0.1", server.port());
+    int stored = 0;
+    const auto t0 = Clock::now();
+    for (int i = 0; i < count; ++i) {
+        auto result = client.Post("/api/upload.php", body, "multipart/form-data; boundary=B");
+        stored += result && result->body.find("\"success\":\"true\"") != std::string::npos;
+    }
+    const double took = seconds(t0);
+    std::printf("small uploads: %d of 48 KiB one after the other, %d stored: %.2f s = %.1f ms "
+                "each (flushed to the disk before each answer)\n",
+                count, stored, took, took * 1000 / count);
+}
+
 // --- pictures whose headers promise more than they hold
 
 std::string le32(int32_t v)
@@ -239,6 +266,7 @@ int main(int argc, char** argv)
     pictures(dir);
     longPolls(dir);
     bigUpload(dir);
+    smallUploads(dir);
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     return 0;

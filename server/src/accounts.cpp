@@ -5,6 +5,7 @@
 #include "database.h"
 #include "statement.h"
 #include "text.h"
+#include "transaction.h"
 
 #include <algorithm>
 #include <cctype>
@@ -128,7 +129,8 @@ int64_t Accounts::addUser(const std::string& email, const std::string& password,
     Statement st(db_, "INSERT INTO users(email, name, pass_hash, created) VALUES(?, ?, ?, ?)");
     st.bind(1, email).bind(2, display).bind(3, hash).bind(4, text::now());
     if (!st.run()) {
-        error = "This e-mail address is already registered.";
+        error = st.constraintFailed() ? "This e-mail address is already registered."
+                                      : "The server could not store the account. Try again later.";
         return 0;
     }
     return db_.lastInsertId();
@@ -166,10 +168,12 @@ std::vector<UserSummary> Accounts::list()
 {
     auto lock = db_.lock();
     Statement st(db_, "SELECT u.id, u.email, u.name, u.created,"
-                      " (SELECT COUNT(*) FROM tokens t WHERE t.user_id = u.id),"
+                      " (SELECT COUNT(*) FROM tokens t WHERE t.user_id = u.id"
+                      "  AND t.last_used > ?),"
                       " (SELECT COUNT(*) FROM files f WHERE f.user_id = u.id),"
                       " (SELECT COALESCE(SUM(size), 0) FROM files f WHERE f.user_id = u.id)"
                       " FROM users u ORDER BY u.id");
+    st.bind(1, liveSince());
     std::vector<UserSummary> out;
     while (st.step()) {
         UserSummary s;
@@ -229,17 +233,34 @@ std::optional<User> Accounts::verifyPassword(const std::string& email, const std
     return verifySecret(email, clientSecret(email, password), busy);
 }
 
+void Accounts::setSessionLimits(int64_t idleSeconds, int maxPerUser)
+{
+    sessionIdle_ = std::max<int64_t>(2, idleSeconds);
+    sessionsPerUser_ = std::max(1, maxPerUser);
+}
+
+int64_t Accounts::liveSince() const
+{
+    return text::now() - sessionIdle_;
+}
+
 std::string Accounts::issueToken(int64_t userId, const std::string& uuid, const std::string& os,
-                                 const std::string& hostname, const std::string& ver)
+                                 const std::string& hostname, const std::string& ver,
+                                 std::vector<std::string>* ended)
 {
     const std::string token = crypto::randomHex(32);
     const int64_t now = text::now();
-    auto lock = db_.lock();
-    db_.exec("BEGIN IMMEDIATE");
+    Transaction tx(db_);
+    if (!tx.begun())
+        return std::string();
     if (!uuid.empty()) {
         Statement del(db_, "DELETE FROM tokens WHERE user_id = ? AND uuid = ?");
-        del.bind(1, userId).bind(2, uuid).run();
+        if (!del.bind(1, userId).bind(2, uuid).run())
+            return std::string();
     }
+    Statement expired(db_, "DELETE FROM tokens WHERE user_id = ? AND last_used <= ?");
+    if (!expired.bind(1, userId).bind(2, liveSince()).run())
+        return std::string();
     Statement st(db_, "INSERT INTO tokens(user_id, token_hash, uuid, os, hostname, ver, created,"
                       " last_used) VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
     st.bind(1, userId)
@@ -250,9 +271,30 @@ std::string Accounts::issueToken(int64_t userId, const std::string& uuid, const 
         .bind(6, text::truncateUtf8(ver, 50))
         .bind(7, now)
         .bind(8, now);
-    bool ok = st.run();
-    db_.exec(ok ? "COMMIT" : "ROLLBACK");
-    return ok ? token : std::string();
+    if (!st.run())
+        return std::string();
+    // The least recently used sessions beyond the cap end, the new one stays.
+    std::vector<std::pair<int64_t, std::string>> beyond;
+    {
+        Statement old(db_, "SELECT id, token_hash FROM tokens WHERE user_id = ?"
+                           " ORDER BY last_used DESC, id DESC LIMIT -1 OFFSET ?");
+        old.bind(1, userId).bind(2, sessionsPerUser_);
+        while (old.step())
+            beyond.emplace_back(old.integer(0), old.text(1));
+        if (!old.ok())
+            return std::string();
+    }
+    for (const auto& [id, hash] : beyond) {
+        Statement del(db_, "DELETE FROM tokens WHERE id = ?");
+        if (!del.bind(1, id).run())
+            return std::string();
+    }
+    if (!tx.commit())
+        return std::string();
+    if (ended)
+        for (const auto& entry : beyond)
+            ended->push_back(crypto::toHex(entry.second));
+    return token;
 }
 
 std::optional<Session> Accounts::authenticate(const std::string& token,
@@ -263,8 +305,9 @@ std::optional<Session> Accounts::authenticate(const std::string& token,
     const std::string hash = crypto::sha256(token);
     auto lock = db_.lock();
     Statement st(db_, "SELECT t.id, t.token_hash, t.last_used, u.id, u.email, u.name, u.created"
-                      " FROM tokens t JOIN users u ON u.id = t.user_id WHERE t.token_hash = ?");
-    st.bindBlob(1, hash);
+                      " FROM tokens t JOIN users u ON u.id = t.user_id WHERE t.token_hash = ?"
+                      " AND t.last_used > ?");
+    st.bindBlob(1, hash).bind(2, liveSince());
     if (!st.step() || !crypto::constantTimeEqual(st.text(1), hash))
         return std::nullopt;
     Session s;
@@ -277,7 +320,9 @@ std::optional<Session> Accounts::authenticate(const std::string& token,
     if (!userIdParam.empty() && userIdParam != std::to_string(s.user.id))
         return std::nullopt;
     const int64_t now = text::now();
-    if (now - lastUsed > 60) {
+    // Use renews the session; at most one write a minute per session (more
+    // often only for sessions shorter than two minutes).
+    if (now - lastUsed >= std::min<int64_t>(60, sessionIdle_ / 2)) {
         Statement up(db_, "UPDATE tokens SET last_used = ? WHERE id = ?");
         up.bind(1, now).bind(2, s.tokenId).run();
     }
@@ -304,11 +349,79 @@ bool Accounts::revokeToken(int64_t tokenId)
     return st.run() && db_.changes() == 1;
 }
 
+int Accounts::revokeUser(int64_t userId)
+{
+    auto lock = db_.lock();
+    Statement st(db_, "DELETE FROM tokens WHERE user_id = ?");
+    st.bind(1, userId);
+    return st.run() ? db_.changes() : -1;
+}
+
+int Accounts::revokeTokenHash(const std::string& tokenHashHex)
+{
+    std::string hash;
+    if (!crypto::fromHex(tokenHashHex, hash) || hash.size() != 32)
+        return 0;
+    auto lock = db_.lock();
+    Statement st(db_, "DELETE FROM tokens WHERE token_hash = ?");
+    st.bindBlob(1, hash);
+    return st.run() ? db_.changes() : -1;
+}
+
+int Accounts::revokeInstallation(const std::string& channelId)
+{
+    auto channelForm = [](const std::string& uuid) {
+        std::string out;
+        for (unsigned char c : uuid)
+            if (c != '{' && c != '}' && c != '-')
+                out += static_cast<char>(std::tolower(c));
+        return out;
+    };
+    const std::string wanted = channelForm(channelId);
+    if (wanted.empty())
+        return 0;
+    Transaction tx(db_);
+    std::vector<int64_t> ids;
+    {
+        Statement st(db_, "SELECT id, uuid FROM tokens WHERE uuid != ''");
+        while (st.step())
+            if (channelForm(st.text(1)) == wanted)
+                ids.push_back(st.integer(0));
+        if (!st.ok())
+            return -1;
+    }
+    for (int64_t id : ids) {
+        Statement del(db_, "DELETE FROM tokens WHERE id = ?");
+        if (!del.bind(1, id).run())
+            return -1;
+    }
+    return tx.commit() ? static_cast<int>(ids.size()) : -1;
+}
+
+bool Accounts::knownInstallation(const std::string& email, const std::string& uuid)
+{
+    if (uuid.empty())
+        return false;
+    auto lock = db_.lock();
+    Statement st(db_, "SELECT 1 FROM tokens t JOIN users u ON u.id = t.user_id"
+                      " WHERE u.email = ? AND t.uuid = ? AND t.last_used > ?");
+    st.bind(1, email).bind(2, text::truncateUtf8(uuid, 100)).bind(3, liveSince());
+    return st.step();
+}
+
+int Accounts::revokeAll()
+{
+    auto lock = db_.lock();
+    Statement st(db_, "DELETE FROM tokens");
+    return st.run() ? db_.changes() : -1;
+}
+
 std::vector<std::string> Accounts::tokenHashes(int64_t userId, int64_t exceptTokenId)
 {
     auto lock = db_.lock();
-    Statement st(db_, "SELECT token_hash FROM tokens WHERE user_id = ? AND id != ? ORDER BY id");
-    st.bind(1, userId).bind(2, exceptTokenId);
+    Statement st(db_, "SELECT token_hash FROM tokens WHERE user_id = ? AND id != ?"
+                      " AND last_used > ? ORDER BY id");
+    st.bind(1, userId).bind(2, exceptTokenId).bind(3, liveSince());
     std::vector<std::string> out;
     while (st.step())
         out.push_back(crypto::toHex(st.text(0)));

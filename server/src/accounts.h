@@ -35,6 +35,10 @@ class Accounts {
 public:
     explicit Accounts(Database& db) : db_(db) {}
 
+    // A session ends when it has not been used for idleSeconds; a user has
+    // at most maxPerUser sessions, a new one ends the least recently used.
+    void setSessionLimits(int64_t idleSeconds, int maxPerUser);
+
     // The digest the app sends as "pass": lower-case hex MD5 of e-mail,
     // salt and password, concatenated as typed.
     static std::string clientSecret(const std::string& email, const std::string& password);
@@ -57,9 +61,12 @@ public:
                                        bool* busy = nullptr);
 
     // A new 256-bit token (64 hex digits) for one device; a previous token of
-    // the same user and installation id is revoked.
+    // the same user and installation id is revoked, and so are the oldest
+    // sessions beyond the cap (their hex hashes go to ended). Empty when the
+    // token could not be stored.
     std::string issueToken(int64_t userId, const std::string& uuid, const std::string& os,
-                           const std::string& hostname, const std::string& ver);
+                           const std::string& hostname, const std::string& ver,
+                           std::vector<std::string>* ended = nullptr);
     // userIdParam, when not empty, must name the token's user.
     std::optional<Session> authenticate(const std::string& token, const std::string& userIdParam);
     // The sign-in of a request from its "token" and "user_id" values; an
@@ -68,7 +75,18 @@ public:
     std::optional<Session> signedIn(const std::multimap<std::string, std::string>& query,
                                     bool* attempted = nullptr);
     bool revokeToken(int64_t tokenId);
-    // Hex SHA-256 of each of the user's tokens (their push channel keys).
+    // Ends every session of a user; the number ended, or -1 on failure.
+    int revokeUser(int64_t userId);
+    // Ends the session whose token has this hex SHA-256; the number ended.
+    int revokeTokenHash(const std::string& tokenHashHex);
+    // Ends the sessions of one installation, named as on the push channel
+    // (its id without braces and hyphens, any case); the number ended.
+    int revokeInstallation(const std::string& channelId);
+    // Ends every session of every user; the number ended.
+    int revokeAll();
+    // Whether this installation id holds a session of the account.
+    bool knownInstallation(const std::string& email, const std::string& uuid);
+    // Hex SHA-256 of each of the user's live tokens (their push channel keys).
     std::vector<std::string> tokenHashes(int64_t userId, int64_t exceptTokenId = 0);
 
     // A short-lived, single-use code shown by the sign-in pages.
@@ -80,10 +98,16 @@ public:
     std::string clipboard(int64_t userId);
 
     static constexpr int kCodeLifetime = 600;
+    static constexpr int64_t kDefaultSessionIdle = 30 * 86400;
+    static constexpr int kDefaultSessionsPerUser = 20;
 
 private:
     std::optional<User> verifySecret(const std::string& email, const std::string& secret,
                                      bool* busy);
 
+    int64_t liveSince() const;
+
     Database& db_;
+    int64_t sessionIdle_ = kDefaultSessionIdle;
+    int sessionsPerUser_ = kDefaultSessionsPerUser;
 };

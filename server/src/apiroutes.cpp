@@ -6,6 +6,7 @@
 #include "routes.h"
 #include "servercontext.h"
 #include "text.h"
+#include "transaction.h"
 
 #include <httplib.h>
 
@@ -15,6 +16,7 @@ using Query = std::multimap<std::string, std::string>;
 
 constexpr size_t kClipboardLimit = 1024 * 1024;
 constexpr int kClipboardTtl = 600;
+constexpr int kLogoutTtl = 86400;
 constexpr int kListLimit = 1000;
 
 const char kNotSignedIn[] = "You are not signed in. Please log in again.";
@@ -31,10 +33,15 @@ std::optional<Session> signedIn(ServerContext& ctx, const Query& q)
 
 std::string signInReply(ServerContext& ctx, const User& user, const Query& q)
 {
-    const std::string token = ctx.accounts.issueToken(user.id, param(q, "uuid"), param(q, "os"),
-                                                      param(q, "hostname"), param(q, "ver"));
+    std::vector<std::string> ended;
+    const std::string token = ctx.accounts.issueToken(
+        user.id, param(q, "uuid"), param(q, "os"), param(q, "hostname"), param(q, "ver"), &ended);
     if (token.empty())
         return std::string();
+    // Sessions ended by the cap are told so on their push channel.
+    for (const std::string& hash : ended)
+        ctx.push.enqueue(PushHub::tokenKey(hash), JsonObject().add("logout", "1").str(), false,
+                         kLogoutTtl);
     return JsonObject()
         .add("success", "true")
         .add("token", token)
@@ -57,17 +64,19 @@ void login(ServerContext& ctx, const httplib::Request& req, httplib::Response& r
     const std::string email = param(q, "email"), pass = param(q, "pass");
     if (email.empty() || pass.empty())
         return reply::error(res, "Please enter your e-mail and password.");
-    if (const int wait = ctx.logins.retryAfter(email, LoginThrottle::clientAddress(req)))
+    const std::string address = LoginThrottle::clientAddress(req);
+    const bool knownDevice = ctx.accounts.knownInstallation(email, param(q, "uuid"));
+    if (const int wait = ctx.logins.retryAfter(email, address, knownDevice))
         return tooManyAttempts(res, wait);
     bool busy = false;
     const auto user = ctx.accounts.verifyLogin(email, pass, &busy);
     if (busy)
         return tooManyAttempts(res, 2);
     if (!user) {
-        ctx.logins.failed(email, LoginThrottle::clientAddress(req));
+        ctx.logins.failed(email, address);
         return reply::error(res, "Wrong e-mail or password.");
     }
-    ctx.logins.succeeded(email, LoginThrottle::clientAddress(req));
+    ctx.logins.succeeded(email, address);
     const std::string body = signInReply(ctx, *user, q);
     if (body.empty())
         return reply::error(res, "The server could not sign you in. Try again later.");
@@ -77,9 +86,14 @@ void login(ServerContext& ctx, const httplib::Request& req, httplib::Response& r
 void checkCode(ServerContext& ctx, const httplib::Request& req, httplib::Response& res)
 {
     const Query q = text::parseQuery(req.target);
+    const std::string address = LoginThrottle::clientAddress(req);
+    if (const int wait = ctx.logins.codeRetryAfter(address))
+        return tooManyAttempts(res, wait);
     const auto user = ctx.accounts.redeemCode(param(q, "code"));
-    if (!user)
+    if (!user) {
+        ctx.logins.codeFailed(address);
         return reply::error(res, "Invalid or expired code.");
+    }
     const std::string body = signInReply(ctx, *user, q);
     if (body.empty())
         return reply::error(res, "The server could not sign you in. Try again later.");
@@ -112,7 +126,8 @@ void logout(ServerContext& ctx, const httplib::Request& req, httplib::Response& 
     const auto session = signedIn(ctx, text::parseQuery(req.target));
     if (!session)
         return reply::error(res, kNotSignedIn);
-    ctx.accounts.revokeToken(session->tokenId);
+    if (!ctx.accounts.revokeToken(session->tokenId))
+        return reply::error(res, "The server could not sign you out. Try again later.");
     reply::json(res, JsonObject().add("success", "true").str());
 }
 
@@ -186,9 +201,21 @@ void clipboard(ServerContext& ctx, const httplib::Request& req, httplib::Respons
     const std::string value = text::sanitizeUtf8(clipboardValue(body));
     if (value.empty())
         return reply::error(res, "The clipboard text is empty.");
-    ctx.accounts.setClipboard(session->user.id, value);
-    ctx.pushToUser(session->user.id, JsonObject().add("SetClipboard", value).str(),
-                   session->tokenId, kClipboardTtl);
+    // The text is stored once for the account; each other device's queued
+    // command refers to it. Either all of it is stored or nothing.
+    std::vector<std::string> keys;
+    for (const std::string& hash : ctx.accounts.tokenHashes(session->user.id, session->tokenId))
+        keys.push_back(PushHub::tokenKey(hash));
+    {
+        Transaction tx(ctx.db);
+        bool ok = tx.begun() && ctx.accounts.setClipboard(session->user.id, value);
+        for (const std::string& key : keys)
+            ok = ok && ctx.push.queueClipboard(key, session->user.id, kClipboardTtl);
+        if (!ok || !tx.commit())
+            return reply::error(res, "The server could not store the clipboard text. Try again "
+                                     "later.");
+    }
+    ctx.push.notify(keys);
     reply::json(res, JsonObject().add("success", "true").str());
 }
 

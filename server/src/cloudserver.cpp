@@ -2,6 +2,7 @@
 #include "cloudserver.h"
 
 #include "crypto.h"
+#include "httpserver.h"
 #include "schema.h"
 #include "servercontext.h"
 #include "serverhandlers.h"
@@ -29,9 +30,14 @@ std::string urlHost(const std::string& host)
 
 } // namespace
 
-CloudServer::CloudServer(const Config& config)
-    : ctx_(std::make_unique<ServerContext>(config)), http_(std::make_unique<httplib::Server>())
+CloudServer::CloudServer(const Config& config) : ctx_(std::make_unique<ServerContext>(config))
 {
+    using std::chrono::seconds;
+    // Room for a file of the maximum size in the read and write timeouts; a
+    // head is a few hundred bytes and comes at once from a real client.
+    ConnectionStream::Limits limits{seconds(30), seconds(30), seconds(10), seconds(2),
+                                    std::max(4, config.threads / 2)};
+    http_ = std::make_unique<HttpServer>(limits);
 }
 
 CloudServer::~CloudServer()

@@ -132,6 +132,23 @@ int userRemove(const Arguments& a, Database& db, const std::string& dir)
     return 0;
 }
 
+// The sessions a pushed sign-out names: one device's token, one
+// installation, or for the signed-in broadcast channel every session.
+int endSessionsOf(const std::string& channel, const std::string& key, Database& db)
+{
+    Accounts accounts(db);
+    if (key.compare(0, 2, "t:") == 0)
+        return accounts.revokeTokenHash(key.substr(2));
+    if (channel == "zorvaneregisterUser")
+        return accounts.revokeAll();
+    if (channel == "zorvaneanonymousUser")
+        return 0;
+    static const std::string prefix = "zorvane";
+    if (channel.compare(0, prefix.size(), prefix) != 0)
+        return 0;
+    return accounts.revokeInstallation(channel.substr(prefix.size()));
+}
+
 } // namespace
 
 std::string defaultDataDir()
@@ -218,6 +235,13 @@ int push(const std::vector<std::string>& words)
                 return fail("could not queue the command");
         std::printf("queued for %zu signed-in device(s) of %s\n", hashes.size(),
                     user->email.c_str());
+        // A sign-out ends the sessions on the server too, not only in the app.
+        if (a.flag("--logout")) {
+            const int ended = accounts.revokeUser(user->id);
+            if (ended < 0)
+                return fail("could not end the sessions of " + user->email);
+            std::printf("ended %d session(s)\n", ended);
+        }
         return 0;
     }
     const std::string channel = a.positional()[0];
@@ -229,6 +253,12 @@ int push(const std::vector<std::string>& words)
         return fail("could not queue the command");
     std::printf("queued on %s%s\n", PushHub::redactIdentifier(channel).c_str(),
                 broadcast ? " (every client listening on it)" : "");
+    if (a.flag("--logout")) {
+        const int ended = endSessionsOf(channel, key, db);
+        if (ended < 0)
+            return fail("could not end the sessions of " + PushHub::redactIdentifier(channel));
+        std::printf("ended %d session(s)\n", ended);
+    }
     return 0;
 }
 

@@ -13,4 +13,7 @@ struct Config {
     int threads = 512;
     int pollTimeoutSeconds = 25;
     int64_t maxUploadBytes = 104857600;
+    // A session unused for this long ends; a user keeps at most this many.
+    int64_t sessionIdleSeconds = 30 * 86400;
+    int sessionsPerUser = 20;
 };

@@ -17,6 +17,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The files.thumbnail column.
+constexpr int kThumbnailMade = 1;
+constexpr int kThumbnailFailed = 2;
+
 StoredFile readFile(Statement& st)
 {
     StoredFile f;
@@ -26,7 +30,8 @@ StoredFile readFile(Statement& st)
     f.mime = st.text(3);
     f.size = st.integer(4);
     f.sha256 = st.text(5);
-    f.thumbnail = st.integer(6) != 0;
+    f.thumbnail = st.integer(6) == kThumbnailMade;
+    f.thumbnailFailed = st.integer(6) == kThumbnailFailed;
     f.created = st.integer(7);
     return f;
 }
@@ -43,20 +48,31 @@ FileStore::FileStore(Database& db, std::string dataDir)
 
 void FileStore::thumbnailDone(const std::string& id, bool made)
 {
-    if (!made)
-        return;
     bool recorded = false;
     {
         auto lock = db_.lock();
-        Statement st(db_, "UPDATE files SET thumbnail = 1 WHERE id = ?");
-        st.bind(1, id);
+        Statement st(db_, "UPDATE files SET thumbnail = ? WHERE id = ?");
+        st.bind(1, made ? kThumbnailMade : kThumbnailFailed).bind(2, id);
         recorded = st.run() && db_.changes() == 1;
     }
-    // The file was deleted meanwhile.
-    if (!recorded) {
+    // The file was deleted meanwhile, or the row could not be written (the
+    // thumbnail is made again later).
+    if (made && !recorded) {
         std::error_code ec;
         fs::remove(thumbPath(id), ec);
     }
+}
+
+bool FileStore::ensureThumbnail(const StoredFile& file)
+{
+    if (file.thumbnail || file.thumbnailFailed)
+        return false;
+    if (thumbnails_.pending(file.id))
+        return true;
+    const std::string source = filePath(file.id);
+    if (thumbnail::detectImage(source).empty())
+        return false;
+    return thumbnails_.add(file.id, source, thumbPath(file.id));
 }
 
 bool FileStore::waitForThumbnail(const std::string& id, std::chrono::milliseconds timeout)
@@ -103,6 +119,20 @@ bool FileStore::prepare(std::string& error)
                 fs::remove(entry.path(), ec);
         }
     }
+    // Thumbnails that were queued when the server stopped, or turned away,
+    // are made again (as many as the queue takes; the rest on request).
+    std::vector<StoredFile> waiting;
+    {
+        auto lock = db_.lock();
+        Statement st(db_, (std::string("SELECT ") + kColumns +
+                           " FROM files WHERE thumbnail = 0 ORDER BY rowid DESC LIMIT ?")
+                              .c_str());
+        st.bind(1, static_cast<int64_t>(ThumbnailQueue::kMaxQueued));
+        while (st.step())
+            waiting.push_back(readFile(st));
+    }
+    for (const StoredFile& f : waiting)
+        ensureThumbnail(f);
     return true;
 }
 
@@ -147,9 +177,12 @@ std::optional<StoredFile> FileStore::commit(UploadFile& upload, const std::strin
     }
     const std::string target = filePath(f.id);
     std::error_code ec;
-    fs::create_directories(fs::path(target).parent_path(), ec);
+    // A new folder's own entry is flushed too.
+    if (fs::create_directories(fs::path(target).parent_path(), ec))
+        UploadFile::syncDirectory(dataDir_ + "/files");
     fs::create_directories(fs::path(thumbPath(f.id)).parent_path(), ec);
     if (!upload.moveTo(target)) {
+        removeFromDisk(f.id);
         error = "The file could not be stored.";
         return std::nullopt;
     }

@@ -20,7 +20,8 @@ struct StoredFile {
     std::string mime;
     int64_t size = 0;
     std::string sha256;
-    bool thumbnail = false;
+    bool thumbnail = false;       // made
+    bool thumbnailFailed = false; // tried: the placeholder stays
     int64_t created = 0;
 };
 
@@ -41,8 +42,12 @@ public:
                                      const std::string& uuid, std::string& error);
 
     std::optional<StoredFile> find(const std::string& id);
-    // Waits (bounded) for a thumbnail that is still being made; false when
-    // the wait ran out.
+    // Queues the thumbnail of a picture whose thumbnail was neither made
+    // nor tried (its job was turned away by a full queue); true when it is
+    // queued or being made.
+    bool ensureThumbnail(const StoredFile& file);
+    // Waits (bounded, and only a few requests at once) for a thumbnail
+    // that is still being made; false when the wait ran out or was refused.
     bool waitForThumbnail(const std::string& id, std::chrono::milliseconds timeout);
     std::vector<StoredFile> listForUser(int64_t userId, int limit);
     bool removeForUser(const std::string& id, int64_t userId);

@@ -22,6 +22,11 @@ std::string accountKey(std::string email)
     return email;
 }
 
+std::string pairKey(const std::string& account, const std::string& address)
+{
+    return accountKey(account) + '\n' + address;
+}
+
 } // namespace
 
 std::string LoginThrottle::clientAddress(const httplib::Request& req)
@@ -45,12 +50,30 @@ int LoginThrottle::secondsLeft(const std::map<std::string, Entry>& map, const st
     return static_cast<int>((left.count() + 999) / 1000);
 }
 
-int LoginThrottle::retryAfter(const std::string& account, const std::string& address)
+int LoginThrottle::retryAfter(const std::string& account, const std::string& address,
+                              bool knownDevice)
 {
     std::lock_guard lock(mutex_);
     const auto now = Clock::now();
-    return std::max(secondsLeft(accounts_, accountKey(account), now),
-                    secondsLeft(addresses_, address, now));
+    const std::string pair = pairKey(account, address);
+    const bool known = knownDevice || trusted_.count(pair);
+    return std::max({secondsLeft(pairs_, pair, now),
+                     known ? 0 : secondsLeft(accounts_, accountKey(account), now),
+                     secondsLeft(addresses_, address, now)});
+}
+
+int LoginThrottle::codeRetryAfter(const std::string& address)
+{
+    std::lock_guard lock(mutex_);
+    return secondsLeft(addresses_, address, Clock::now());
+}
+
+void LoginThrottle::codeFailed(const std::string& address)
+{
+    std::lock_guard lock(mutex_);
+    const auto now = Clock::now();
+    forget(now);
+    count(addresses_, address, kAddressFailures, now);
 }
 
 void LoginThrottle::count(std::map<std::string, Entry>& map, const std::string& key, int allowed,
@@ -68,7 +91,9 @@ void LoginThrottle::count(std::map<std::string, Entry>& map, const std::string& 
 
 void LoginThrottle::forget(Clock::time_point now)
 {
-    for (auto* map : {&accounts_, &addresses_}) {
+    if (trusted_.size() >= kMaxKeys)
+        trusted_.clear();
+    for (auto* map : {&pairs_, &accounts_, &addresses_}) {
         if (map->size() < kMaxKeys)
             continue;
         for (auto it = map->begin(); it != map->end();)
@@ -82,6 +107,7 @@ void LoginThrottle::failed(const std::string& account, const std::string& addres
     std::lock_guard lock(mutex_);
     const auto now = Clock::now();
     forget(now);
+    count(pairs_, pairKey(account, address), kPairFailures, now);
     count(accounts_, accountKey(account), kAccountFailures, now);
     count(addresses_, address, kAddressFailures, now);
 }
@@ -91,6 +117,8 @@ void LoginThrottle::succeeded(const std::string& account, const std::string& add
     std::lock_guard lock(mutex_);
     // The address keeps its count: one account of one's own must not reset
     // the guessing on others.
-    (void)address;
+    const std::string pair = pairKey(account, address);
+    pairs_.erase(pair);
     accounts_.erase(accountKey(account));
+    trusted_[pair] = Clock::now();
 }

@@ -8,10 +8,13 @@
 #include <string>
 
 // Slows down password guessing: after a number of failed sign-ins an
-// account, and separately an address, must wait before the next try, twice
-// as long after each further failure (up to a quarter of an hour). A
-// success clears the account's count; an address's count is forgotten a
-// day after its last failure.
+// account from one address, an account from anywhere (a much higher
+// ceiling) and an address must wait before the next try, twice as long
+// after each further failure (up to a quarter of an hour). The account-wide
+// ceiling does not hold back a device that signed in to that account
+// before, so a stranger cannot lock the owner out. A success clears the
+// counts of the account; an address's count is forgotten a day after its
+// last failure. Guesses of one-time sign-in codes count on the address.
 namespace httplib {
 struct Request;
 }
@@ -23,14 +26,21 @@ public:
     // X-Forwarded-For.
     static std::string clientAddress(const httplib::Request& req);
 
-    static constexpr int kAccountFailures = 5;
+    static constexpr int kPairFailures = 5;
+    static constexpr int kAccountFailures = 50;
     static constexpr int kAddressFailures = 20;
     static constexpr int kMaxDelaySeconds = 900;
 
     // Seconds to wait before this try is allowed; 0 when it may go ahead.
-    int retryAfter(const std::string& account, const std::string& address);
+    // knownDevice: the installation signed in to this account before.
+    int retryAfter(const std::string& account, const std::string& address,
+                   bool knownDevice = false);
     void failed(const std::string& account, const std::string& address);
     void succeeded(const std::string& account, const std::string& address);
+
+    // One-time codes: the address alone is counted.
+    int codeRetryAfter(const std::string& address);
+    void codeFailed(const std::string& address);
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -46,6 +56,8 @@ private:
     void forget(Clock::time_point now);
 
     std::mutex mutex_;
+    std::map<std::string, Entry> pairs_;
     std::map<std::string, Entry> accounts_;
     std::map<std::string, Entry> addresses_;
+    std::map<std::string, Clock::time_point> trusted_; // account and address that signed in
 };

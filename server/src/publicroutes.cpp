@@ -70,14 +70,21 @@ void thumbnailFile(ServerContext& ctx, const httplib::Request& req, httplib::Res
     auto f = ctx.files.find(req.matches[1]);
     if (!f)
         return notFound(res);
-    // A fresh upload's thumbnail may still be in the making.
-    if (!f->thumbnail && ctx.files.waitForThumbnail(f->id, kThumbnailWait))
+    // A fresh upload's thumbnail may still be in the making (or be queued
+    // again now): a few requests wait a little for it, the others get the
+    // placeholder at once.
+    if (ctx.files.ensureThumbnail(*f) && ctx.files.waitForThumbnail(f->id, kThumbnailWait))
         f = ctx.files.find(f->id);
     if (!f)
         return notFound(res);
-    res.set_header("Cache-Control", "private, max-age=300");
-    if (f->thumbnail && serveFile(res, ctx.files.thumbPath(f->id), "image/png"))
+    if (f->thumbnail && serveFile(res, ctx.files.thumbPath(f->id), "image/png")) {
+        res.set_header("Cache-Control", "private, max-age=300");
         return;
+    }
+    // A placeholder in place of a thumbnail still to come is not kept.
+    const bool lasting =
+        f->thumbnailFailed || thumbnail::detectImage(ctx.files.filePath(f->id)).empty();
+    res.set_header("Cache-Control", lasting ? "private, max-age=300" : "no-store");
     res.set_content(thumbnail::placeholderPng(), "image/png");
 }
 

@@ -3,6 +3,7 @@
 
 #include "crypto.h"
 #include "database.h"
+#include "json.h"
 #include "statement.h"
 #include "text.h"
 
@@ -121,15 +122,42 @@ bool PushHub::enqueue(const std::string& key, const std::string& dataJson, bool 
     return true;
 }
 
+bool PushHub::queueClipboard(const std::string& key, int64_t userId, int ttlSeconds)
+{
+    const int64_t now = text::now();
+    auto lock = db_.lock();
+    Statement earlier(db_, "DELETE FROM push_queue WHERE channel = ? AND clipboard_of IS NOT NULL");
+    if (!earlier.bind(1, key).run())
+        return false;
+    Statement st(db_, "INSERT INTO push_queue(channel, data, broadcast, created, expires,"
+                      " clipboard_of) VALUES(?, '', 0, ?, ?, ?)");
+    st.bind(1, key).bind(2, now).bind(3, now + std::max(1, ttlSeconds)).bind(4, userId);
+    if (!st.run())
+        return false;
+    Statement trim(db_, "DELETE FROM push_queue WHERE channel = ? AND id NOT IN"
+                        " (SELECT id FROM push_queue WHERE channel = ? ORDER BY id DESC"
+                        " LIMIT ?)");
+    return trim.bind(1, key).bind(2, key).bind(3, kMaxPerChannel).run();
+}
+
+void PushHub::notify(const std::vector<std::string>& keys)
+{
+    for (const std::string& key : keys)
+        wake(key);
+}
+
 std::string PushHub::take(const Poll& poll)
 {
     if (poll.direct.empty() && poll.broadcast.empty())
         return std::string();
-    std::string sql = "SELECT id, data, broadcast FROM push_queue WHERE expires > ? AND (";
+    // A clipboard command is sent with the user's clipboard text as it is now.
+    std::string sql = "SELECT push_queue.id, data, broadcast, clipboard_of, u.clipboard"
+                      " FROM push_queue LEFT JOIN users u ON u.id = clipboard_of"
+                      " WHERE expires > ? AND (clipboard_of IS NULL OR u.clipboard != '') AND (";
     sql += "(broadcast = 0 AND channel IN (" + placeholders(poll.direct.size()) + "))";
     sql += " OR (broadcast = 1 AND channel IN (" + placeholders(poll.broadcast.size()) +
            ") AND NOT EXISTS (SELECT 1 FROM push_seen s WHERE s.msg_id = push_queue.id"
-           " AND s.client = ?))) ORDER BY id LIMIT 1";
+           " AND s.client = ?))) ORDER BY push_queue.id LIMIT 1";
     auto lock = db_.lock();
     Statement st(db_, sql.c_str());
     int i = 1;
@@ -142,7 +170,8 @@ std::string PushHub::take(const Poll& poll)
     if (!st.step())
         return std::string();
     const int64_t id = st.integer(0);
-    const std::string data = st.text(1);
+    const std::string data =
+        st.isNull(3) ? st.text(1) : JsonObject().add("SetClipboard", st.text(4)).str();
     if (st.integer(2)) {
         Statement seen(db_, "INSERT OR IGNORE INTO push_seen(msg_id, client) VALUES(?, ?)");
         seen.bind(1, id).bind(2, poll.client);

@@ -41,6 +41,12 @@ public:
 
     bool enqueue(const std::string& key, const std::string& dataJson, bool broadcast,
                  int ttlSeconds);
+    // Queues a SetClipboard command that refers to the user's stored
+    // clipboard text (read when it is delivered), replacing an earlier one
+    // still pending on that channel. Runs inside the caller's transaction;
+    // the caller calls notify() after the commit.
+    bool queueClipboard(const std::string& key, int64_t userId, int ttlSeconds);
+    void notify(const std::vector<std::string>& keys);
     // Waits for the oldest pending command of the poll's channels; returns
     // its "data" object as JSON, or an empty text on timeout or shutdown.
     std::string wait(const Poll& poll, std::chrono::milliseconds timeout);

@@ -2,6 +2,7 @@
 #include "schema.h"
 
 #include "database.h"
+#include "statement.h"
 
 bool createSchema(Database& db)
 {
@@ -47,7 +48,8 @@ bool createSchema(Database& db)
         " data TEXT NOT NULL,"
         " broadcast INTEGER NOT NULL,"
         " created INTEGER NOT NULL,"
-        " expires INTEGER NOT NULL)",
+        " expires INTEGER NOT NULL,"
+        " clipboard_of INTEGER)",
         "CREATE INDEX IF NOT EXISTS push_queue_channel ON push_queue(channel, id)",
         "CREATE TABLE IF NOT EXISTS push_seen("
         " msg_id INTEGER NOT NULL REFERENCES push_queue(id) ON DELETE CASCADE,"
@@ -69,10 +71,27 @@ bool createSchema(Database& db)
         " notes TEXT NOT NULL,"
         " published INTEGER NOT NULL,"
         " PRIMARY KEY(os, version))",
-        "PRAGMA user_version=1",
+        "CREATE INDEX IF NOT EXISTS tokens_user_used ON tokens(user_id, last_used)",
     };
+    if (!db.exec("BEGIN IMMEDIATE"))
+        return false;
+    int64_t version = 0;
+    {
+        Statement st(db, "PRAGMA user_version");
+        if (st.step())
+            version = st.integer(0);
+    }
+    bool ok = true;
     for (const char* sql : statements)
-        if (!db.exec(sql))
-            return false;
-    return true;
+        ok = ok && db.exec(sql);
+    // Version 2: a queued clipboard command refers to the user's one stored
+    // text instead of carrying a copy.
+    if (ok && version == 1)
+        ok = db.exec("ALTER TABLE push_queue ADD COLUMN clipboard_of INTEGER");
+    ok = ok && (version >= 2 || db.exec("PRAGMA user_version=2"));
+    if (!ok) {
+        db.exec("ROLLBACK");
+        return false;
+    }
+    return db.exec("COMMIT");
 }

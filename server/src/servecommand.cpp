@@ -52,8 +52,10 @@ int serve(const std::vector<std::string>& words)
 {
     Arguments a;
     std::string error;
-    if (!a.parse(words, {"--listen", "--data", "--public-url", "--threads", "--poll-timeout"}, {},
-                 error))
+    if (!a.parse(words,
+                 {"--listen", "--data", "--public-url", "--threads", "--poll-timeout",
+                  "--session-idle", "--sessions-per-user"},
+                 {}, error))
         return bad(error);
     if (!a.positional().empty())
         return bad("unexpected argument " + a.positional()[0]);
@@ -83,6 +85,18 @@ int serve(const std::vector<std::string>& words)
             return bad("--poll-timeout must be a number of seconds from 1 to 300");
         config.pollTimeoutSeconds = static_cast<int>(number);
     }
+    if (a.has("--session-idle")) {
+        if (!text::parseInt64(a.value("--session-idle"), number) || number < 2 ||
+            number > 315360000)
+            return bad("--session-idle must be a number of seconds from 2 to 315360000");
+        config.sessionIdleSeconds = number;
+    }
+    if (a.has("--sessions-per-user")) {
+        if (!text::parseInt64(a.value("--sessions-per-user"), number) || number < 1 ||
+            number > 1000)
+            return bad("--sessions-per-user must be a number from 1 to 1000");
+        config.sessionsPerUser = static_cast<int>(number);
+    }
 
     // SIGINT and SIGTERM are taken by one thread that stops the server.
     sigset_t signals;
@@ -91,6 +105,9 @@ int serve(const std::vector<std::string>& words)
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     signal(SIGPIPE, SIG_IGN);
+    // A file size limit turns into a failed write (answered as such), not a
+    // killed server.
+    signal(SIGXFSZ, SIG_IGN);
 
     CloudServer server(config);
     if (!server.start(error)) {

@@ -15,6 +15,7 @@ struct ServerContext {
     explicit ServerContext(const Config& c)
         : config(c), accounts(db), files(db, c.dataDir), push(db), analytics(db)
     {
+        accounts.setSessionLimits(c.sessionIdleSeconds, c.sessionsPerUser);
     }
 
     Config config;
@@ -28,6 +29,4 @@ struct ServerContext {
 
     std::string fileUrl(const std::string& id, const std::string& name) const;
     std::string thumbUrl(const std::string& id) const;
-    // Queues a command for every signed-in device of a user but one.
-    void pushToUser(int64_t userId, const std::string& dataJson, int64_t exceptTokenId, int ttl);
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "serverhandlers.h"
 
+#include "connectionstream.h"
 #include "httpframing.h"
 #include "pages.h"
 #include "reply.h"
@@ -81,6 +82,8 @@ void installHandlers(httplib::Server& server, ServerContext& ctx)
     server.set_pre_routing_handler(
         [payloadLimit, &ctx](const httplib::Request& req, httplib::Response& res) {
             RequestStats::reset();
+            if (ConnectionStream* stream = ConnectionStream::current())
+                stream->headDone();
             auto& request = const_cast<httplib::Request&>(req);
             // The app joins base URLs and paths that both carry a slash.
             request.path = text::collapseSlashes(req.path);

@@ -11,6 +11,7 @@ Statement::Statement(Database& db, const char* sql) : db_(db)
 {
     if (sqlite3_prepare_v2(db.handle(), sql, -1, &stmt_, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "zorvane-cloud: sqlite prepare: %s\n", sqlite3_errmsg(db.handle()));
+        error_ = sqlite3_errcode(db.handle());
         ok_ = false;
     }
 }
@@ -64,9 +65,15 @@ bool Statement::step()
         return true;
     if (rc != SQLITE_DONE) {
         std::fprintf(stderr, "zorvane-cloud: sqlite step: %s\n", sqlite3_errmsg(db_.handle()));
+        error_ = rc & 0xff;
         ok_ = false;
     }
     return false;
+}
+
+bool Statement::constraintFailed() const
+{
+    return error_ == SQLITE_CONSTRAINT;
 }
 
 bool Statement::run()

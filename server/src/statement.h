@@ -27,6 +27,10 @@ public:
     // Runs to completion; true on success.
     bool run();
     bool ok() const { return ok_; }
+    // The result code of the failure (SQLITE_CONSTRAINT, SQLITE_FULL, ...).
+    int errorCode() const { return error_; }
+    // A UNIQUE or other constraint refused the row.
+    bool constraintFailed() const;
 
     std::string text(int column) const;
     int64_t integer(int column) const;
@@ -36,4 +40,5 @@ private:
     Database& db_;
     sqlite3_stmt* stmt_ = nullptr;
     bool ok_ = true;
+    int error_ = 0;
 };

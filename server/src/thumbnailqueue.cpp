@@ -19,7 +19,7 @@ bool ThumbnailQueue::add(const std::string& id, const std::string& source,
 {
     {
         std::lock_guard lock(mutex_);
-        if (stopping_ || jobs_.size() >= kMaxQueued)
+        if (stopping_ || jobs_.size() >= kMaxQueued || pending_.count(id))
             return false;
         if (!worker_.joinable())
             worker_ = std::thread([this] { run(); });
@@ -30,10 +30,24 @@ bool ThumbnailQueue::add(const std::string& id, const std::string& source,
     return true;
 }
 
+bool ThumbnailQueue::pending(const std::string& id)
+{
+    std::lock_guard lock(mutex_);
+    return pending_.count(id) != 0;
+}
+
 bool ThumbnailQueue::wait(const std::string& id, std::chrono::milliseconds timeout)
 {
     std::unique_lock lock(mutex_);
-    return finished_.wait_for(lock, timeout, [&] { return pending_.count(id) == 0; });
+    if (pending_.count(id) == 0)
+        return true;
+    if (waiting_ >= kMaxWaiting)
+        return false;
+    ++waiting_;
+    const bool done =
+        finished_.wait_for(lock, timeout, [&] { return pending_.count(id) == 0 || stopping_; });
+    --waiting_;
+    return done && pending_.count(id) == 0;
 }
 
 void ThumbnailQueue::run()

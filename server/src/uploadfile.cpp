@@ -46,7 +46,8 @@ bool UploadFile::close()
 {
     if (!file_)
         return false;
-    bool ok = std::fflush(file_) == 0;
+    // The bytes reach the disk before the upload is acknowledged.
+    bool ok = std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
     ok = std::fclose(file_) == 0 && ok;
     file_ = nullptr;
     return ok;
@@ -57,5 +58,17 @@ bool UploadFile::moveTo(const std::string& target)
     if (file_ || path_.empty() || std::rename(path_.c_str(), target.c_str()) != 0)
         return false;
     moved_ = true;
-    return true;
+    // And so does the new name in its folder.
+    const size_t slash = target.rfind('/');
+    return syncDirectory(slash == std::string::npos ? "." : target.substr(0, slash));
+}
+
+bool UploadFile::syncDirectory(const std::string& directory)
+{
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
 }

@@ -18,8 +18,11 @@ public:
 
     bool open();
     bool write(const char* data, size_t length);
+    // Flushes the bytes to the disk and closes the file.
     bool close();
+    // Renames the file and flushes its folder entry.
     bool moveTo(const std::string& target);
+    static bool syncDirectory(const std::string& directory);
 
     const std::string& path() const { return path_; }
     int64_t size() const { return size_; }

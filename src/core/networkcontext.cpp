@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "networkcontext.h"
 
+#include "appsettings.h"
+
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSslConfiguration>
+#include <QtDebug>
 
 namespace {
 
@@ -24,10 +28,37 @@ QNetworkAccessManager* makeManager(QObject* parent)
 
 } // namespace
 
-NetworkContext::NetworkContext(QObject* parent)
-    : QObject(parent), network(makeManager(this))
+NetworkContext::NetworkContext(QObject* parent) : QObject(parent), network(makeManager(this))
 {
+    trustExtraAuthorities();
     connect(network, &QNetworkAccessManager::finished, this, &NetworkContext::replyFinished);
+}
+
+bool NetworkContext::trustExtraAuthorities()
+{
+    const QString path = AppSettings::text(Keys::caFile);
+    if (path.isEmpty())
+        return true;
+    const QList<QSslCertificate> extra =
+        QSslCertificate::fromPath(path, QSsl::Pem, QSslCertificate::PatternSyntax::FixedString);
+    if (extra.isEmpty()) {
+        qWarning("ca_file %s holds no certificate", qPrintable(path));
+        return false;
+    }
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    QList<QSslCertificate> authorities = config.caCertificates();
+    // Each certificate once, however often this runs.
+    bool added = false;
+    for (const QSslCertificate& certificate : extra)
+        if (!authorities.contains(certificate)) {
+            authorities.append(certificate);
+            added = true;
+        }
+    if (added) {
+        config.setCaCertificates(authorities);
+        QSslConfiguration::setDefaultConfiguration(config);
+    }
+    return true;
 }
 
 bool NetworkContext::isConnectionFailure(const QNetworkReply* reply)

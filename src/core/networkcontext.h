@@ -15,6 +15,11 @@ class NetworkContext : public QObject {
 public:
     explicit NetworkContext(QObject* parent = nullptr);
 
+    // Adds the certificate authorities of the "ca_file" setting to those
+    // every HTTPS request of the process trusts; false when the file is set
+    // but holds no certificate.
+    static bool trustExtraAuthorities();
+
     QNetworkAccessManager* manager() const { return network; }
     bool isAccessible() const { return accessible; }
 

@@ -44,6 +44,10 @@ inline const SettingKey pushUrl{"push_url", QVariant::String, "http://127.0.0.1:
 inline const SettingKey brokerUrl{"broker_url", QVariant::String, "http://127.0.0.1:8765/"};
 inline const SettingKey analyticsUrl{"analytics_url", QVariant::String,
                                      "http://127.0.0.1:8765/collect"};
+// A PEM file of extra certificate authorities trusted for the cloud's HTTPS
+// endpoints (for a self-hosted server with its own certificate); empty: the
+// system's authorities only.
+inline const SettingKey caFile{"ca_file", QVariant::String, ""};
 // Base64 of the raw 32-byte Ed25519 public key that signs updates; the
 // default is chosen when the program is built.
 inline const SettingKey updatePublicKey{"update_public_key", QVariant::String,

@@ -80,6 +80,8 @@ struct World {
         config.threads = 4;
         config.pollTimeoutSeconds = 0;
         config.maxUploadBytes = 64 * 1024;
+        // Sign-ins in the inputs must not end the session the inputs use.
+        config.sessionsPerUser = 1000;
         ctx = std::make_unique<ServerContext>(config);
         std::string error;
         if (!crypto::init() || !ctx->db.open(dir + "/zorvane.db", error) ||

@@ -4,10 +4,12 @@
 if(TARGET zorvane-cloud AND NOT TARGET zorvane_cloudserver_process)
   find_package(Qt5 5.15 REQUIRED COMPONENTS Core Network)
   add_library(zorvane_cloudserver_process STATIC ${CMAKE_CURRENT_LIST_DIR}/cloudserverprocess.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/cloudserverprocess.h)
+    ${CMAKE_CURRENT_LIST_DIR}/cloudserverprocess.h ${CMAKE_CURRENT_LIST_DIR}/nginxfront.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/nginxfront.h)
   target_include_directories(zorvane_cloudserver_process PUBLIC ${CMAKE_CURRENT_LIST_DIR})
   target_link_libraries(zorvane_cloudserver_process PUBLIC Qt5::Core Qt5::Network)
   target_compile_definitions(zorvane_cloudserver_process PRIVATE
-    ZORVANE_CLOUD_BIN="$<TARGET_FILE:zorvane-cloud>")
+    ZORVANE_CLOUD_BIN="$<TARGET_FILE:zorvane-cloud>"
+    ZORVANE_NGINX_CONF="${CMAKE_CURRENT_LIST_DIR}/../../server/nginx/zorvane-cloud.conf")
   add_dependencies(zorvane_cloudserver_process zorvane-cloud)
 endif()

@@ -1,12 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Requests whose framing is hostile or ambiguous are refused before any
 // route or body is read: lengths, codings, file names and the sign-in
-// page's return address.
+// page's return address. Clients that send their heads a line at a time
+// cannot keep the server from answering others.
 #include "cloudclient.h"
 #include "cloudserverprocess.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QtTest>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
 
 class TestCloudFraming : public QObject {
     Q_OBJECT
@@ -21,6 +31,7 @@ private slots:
     void longReturnAddress();
     void multipartWhereNoUploadIsExpected();
     void serverStillAnswers();
+    void slowHeadsDoNotStarveOthers();
 
 private:
     CloudServerProcess server;
@@ -137,6 +148,50 @@ void TestCloudFraming::serverStillAnswers()
 {
     QCOMPARE(CloudClient(server.port()).get("/faq/").status, 200);
     QCOMPARE(QDir(server.dataDir() + "/tmp").entryList(QDir::Files).size(), 0);
+}
+
+void TestCloudFraming::slowHeadsDoNotStarveOthers()
+{
+    // More slow clients than the server has workers; each sends a header
+    // line every half second, well within the read timeout, and never ends
+    // its head.
+    CloudServerProcess small;
+    QVERIFY(small.start({"--threads", "16"}));
+    std::atomic<bool> trickling{true};
+    std::atomic<int> connected{0};
+    std::vector<std::thread> slow;
+    for (int i = 0; i < 24; ++i)
+        slow.emplace_back([&, port = small.port()] {
+            const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in addr{};
+            addr.sin_family = AF_INET;
+            addr.sin_port = htons(static_cast<quint16>(port));
+            addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+                ++connected;
+                const char line[] = "GET / HTTP/1.1\r\n";
+                ::send(fd, line, sizeof line - 1, MSG_NOSIGNAL);
+                // Up to 60 s, or until the test has its answer.
+                for (int k = 0; k < 120 && trickling; ++k) {
+                    if (::send(fd, "X-A: b\r\n", 8, MSG_NOSIGNAL) < 0)
+                        break;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                }
+            }
+            ::close(fd);
+        });
+    QTRY_COMPARE(connected.load(), 24);
+    QElapsedTimer timer;
+    timer.start();
+    const HttpReply reply = CloudClient(small.port(), 90).get("/en/faq/");
+    const qint64 ms = timer.elapsed();
+    // Answered while the slow clients still go on.
+    const bool stillTrickling = trickling.exchange(false);
+    for (auto& t : slow)
+        t.join();
+    QCOMPARE(reply.status, 200);
+    QVERIFY2(stillTrickling && ms < 55000, qPrintable(QString("answered after %1 ms").arg(ms)));
+    qInfo("a normal request was answered after %lld ms", ms);
 }
 
 QTEST_GUILESS_MAIN(TestCloudFraming)

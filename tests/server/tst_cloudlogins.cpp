@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Password guessing is slowed down: after five failures an account must
-// wait (429 with Retry-After), other accounts go on; after twenty failures
-// a client address must wait; a flood of sign-ins runs only a few password
-// hashes at once.
+// wait (429 with Retry-After) at that address, other accounts and the owner
+// elsewhere go on; after twenty failures a client address must wait, also
+// for sign-in codes; a flood of sign-ins runs only a few password hashes at
+// once.
 #include "cloudclient.h"
 #include "cloudserverprocess.h"
 
@@ -20,6 +21,8 @@ private slots:
     void repeatedFailuresWait();
     void signInPageWaitsToo();
     void addressBehindTheProxy();
+    void strangerCannotLockOutTheOwner();
+    void codeGuessesWait();
     void floodIsBounded();
 
 private:
@@ -30,7 +33,7 @@ private:
 void TestCloudLogins::initTestCase()
 {
     QVERIFY(server.start());
-    for (const char* who : {"ann", "bob", "cat"})
+    for (const char* who : {"ann", "bob", "cat", "dot"})
         QCOMPARE(
             server.command({"user", "add", QString(who) + "@example.com", "password1"}).exitCode,
             0);
@@ -92,6 +95,47 @@ void TestCloudLogins::addressBehindTheProxy()
     QCOMPARE(blocked.status, 429);
     QVERIFY(blocked.header("Retry-After").toInt() >= 1);
     QCOMPARE(attempt("fresh@example.com", "192.0.2.8").status, 200);
+}
+
+void TestCloudLogins::strangerCannotLockOutTheOwner()
+{
+    auto attempt = [this](const QString& password, const QByteArray& client) {
+        const QString email = "dot@example.com";
+        return CloudClient::raw(
+            server.port(), "GET /api/login.php?email=" + CloudClient::enc(email).toLatin1() +
+                               "&pass=" + CloudClient::clientDigest(email, password).toLatin1() +
+                               "&uuid=%7Bdot%7D HTTP/1.1\r\nHost: x\r\nX-Forwarded-For: " + client +
+                               "\r\n\r\n");
+    };
+    QCOMPARE(attempt("password1", "198.51.100.1").json().value("success").toString(),
+             QString("true"));
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(attempt("wrong", "203.0.113.9").json().value("error").toString(),
+                 QString("Wrong e-mail or password."));
+    QCOMPARE(attempt("password1", "203.0.113.9").status, 429);
+    // The owner, elsewhere, is not held back by the stranger's failures.
+    const HttpReply owner = attempt("password1", "198.51.100.1");
+    QCOMPARE(owner.status, 200);
+    QCOMPARE(owner.json().value("success").toString(), QString("true"));
+}
+
+void TestCloudLogins::codeGuessesWait()
+{
+    auto guess = [this](const QByteArray& code, const QByteArray& client) {
+        return CloudClient::raw(
+            server.port(), "GET /api/check_code.php?code=" + code +
+                               "&lang=en&uuid=x HTTP/1.1\r\nHost: x\r\nX-Forwarded-For: " + client +
+                               "\r\n\r\n");
+    };
+    for (int i = 0; i < 20; ++i)
+        QCOMPARE(
+            guess(QByteArray::number(10000000 + i), "192.0.2.99").json().value("error").toString(),
+            QString("Invalid or expired code."));
+    const HttpReply blocked = guess("ABCDEFGH", "192.0.2.99");
+    QCOMPARE(blocked.status, 429);
+    QVERIFY(blocked.header("Retry-After").toInt() >= 1);
+    QCOMPARE(guess("ABCDEFGH", "192.0.2.100").json().value("error").toString(),
+             QString("Invalid or expired code."));
 }
 
 void TestCloudLogins::floodIsBounded()

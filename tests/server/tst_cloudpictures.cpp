@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures from outside: headers that promise huge or missing pixels get
 // the placeholder at once and cost no memory worth speaking of; top-down
-// BMPs and large real pictures get their thumbnails.
+// BMPs and large real pictures get their thumbnails. Thumbnails behind a
+// long queue of slow pictures are answered at once with a placeholder that
+// is not kept, and one turned away by a full queue is made later.
 #include "cloudclient.h"
 #include "cloudserverprocess.h"
 
@@ -10,6 +12,9 @@
 #include <QJsonObject>
 #include <QtEndian>
 #include <QtTest>
+
+#include <future>
+#include <vector>
 
 namespace {
 
@@ -68,6 +73,43 @@ QByteArray encode(const QImage& image, const char* format)
     return bytes;
 }
 
+quint32 crc32(const QByteArray& data)
+{
+    quint32 crc = 0xffffffffu;
+    for (const char c : data) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A 62 KB grey PNG of 8000 x 8000 pixels: small to send, slow to decode.
+QByteArray slowPng()
+{
+    const int side = 8000;
+    QByteArray rows(side * (side + 1), '\0');
+    const QByteArray zlib = qCompress(rows, 9).mid(4); // without Qt's length prefix
+    auto chunk = [](const QByteArray& type, const QByteArray& data) {
+        QByteArray length(4, '\0'), crc(4, '\0');
+        qToBigEndian(quint32(data.size()), length.data());
+        qToBigEndian(quint32(crc32(type + data)), crc.data());
+        return length + type + data + crc;
+    };
+    QByteArray header(13, '\0');
+    qToBigEndian(quint32(side), header.data());
+    qToBigEndian(quint32(side), header.data() + 4);
+    header[8] = 8; // bit depth; colour type 0 (grey)
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", zlib) +
+           chunk("IEND", {});
+}
+
+QString uploadedThumbnail(CloudClient& client, const QByteArray& content, const QString& name)
+{
+    return CloudClient::pathOf(
+        client.upload(content, name, "image/png").json().value("thumbnail").toString());
+}
+
 } // namespace
 
 class TestCloudPictures : public QObject {
@@ -80,6 +122,8 @@ private slots:
     void topDownBmp();
     void largeRealPictures_data();
     void largeRealPictures();
+    void queuedThumbnailsAnswerAtOnce();
+    void turnedAwayThumbnailIsMadeLater();
 
 private:
     HttpReply thumbnailOf(const QByteArray& content, const QString& name);
@@ -184,6 +228,60 @@ void TestCloudPictures::largeRealPictures()
     // Decoded in small steps, never whole (33 million pixels would be 130 MB).
     const qint64 growthKb = server.peakRssKb() - before;
     QVERIFY2(growthKb < 64 * 1024, qPrintable(QString("grew by %1 KiB").arg(growthKb)));
+}
+
+void TestCloudPictures::queuedThumbnailsAnswerAtOnce()
+{
+    CloudServerProcess busy;
+    QVERIFY(busy.start());
+    CloudClient client(busy.port());
+    const QByteArray slow = slowPng();
+    QString last;
+    for (int i = 0; i < 12; ++i)
+        last = uploadedThumbnail(client, slow, QString("slow%1.png").arg(i));
+    // Many requests for a thumbnail far back in the queue: a few wait, the
+    // others get the placeholder, marked not to be kept.
+    std::vector<std::future<HttpReply>> asks;
+    for (int i = 0; i < 40; ++i)
+        asks.push_back(
+            std::async(std::launch::async, [&] { return CloudClient(busy.port()).get(last); }));
+    QCOMPARE(CloudClient(busy.port()).get("/en/faq/").status, 200);
+    int placeholders = 0;
+    for (auto& a : asks) {
+        const HttpReply r = a.get();
+        QCOMPARE(r.status, 200);
+        if (r.body == placeholder) {
+            QCOMPARE(r.header("Cache-Control"), QString("no-store"));
+            ++placeholders;
+        }
+    }
+    QVERIFY2(placeholders >= 40 - 8, qPrintable(QString::number(placeholders)));
+}
+
+void TestCloudPictures::turnedAwayThumbnailIsMadeLater()
+{
+    CloudServerProcess busy;
+    QVERIFY(busy.start());
+    CloudClient client(busy.port());
+    const QByteArray slow = slowPng();
+    // More slow pictures than the queue holds: the small one after them is
+    // turned away.
+    for (int i = 0; i < 300; ++i)
+        QVERIFY(!uploadedThumbnail(client, slow, "slow.png").isEmpty());
+    QImage image(64, 32, QImage::Format_RGB32);
+    image.fill(qRgb(20, 20, 220));
+    const QString small = uploadedThumbnail(client, encode(image, "PNG"), "small.png");
+    const HttpReply early = client.get(small);
+    QCOMPARE(early.body, placeholder);
+    QCOMPARE(early.header("Cache-Control"), QString("no-store"));
+    // After a restart the newest waiting thumbnails are made first.
+    QVERIFY(busy.restart());
+    const HttpReply later = CloudClient(busy.port()).get(small);
+    QVERIFY(later.body != placeholder);
+    QImage thumb;
+    QVERIFY(thumb.loadFromData(later.body, "PNG"));
+    QCOMPARE(thumb.size(), QSize(200, 200));
+    QCOMPARE(later.header("Cache-Control"), QString("private, max-age=300"));
 }
 
 QTEST_GUILESS_MAIN(TestCloudPictures)

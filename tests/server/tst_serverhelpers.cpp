@@ -5,6 +5,7 @@
 #include "crypto.h"
 #include "httpframing.h"
 #include "json.h"
+#include "loginthrottle.h"
 #include "requestlog.h"
 #include "text.h"
 
@@ -47,6 +48,7 @@ private slots:
     void hex();
     void arguments_data();
     void arguments();
+    void loginCeilingSparesKnownDevices();
 };
 
 void TestServerHelpers::percentDecode_data()
@@ -315,6 +317,24 @@ void TestServerHelpers::arguments()
         got << QString::fromStdString(p);
     QCOMPARE(got, positional);
     QCOMPARE(QString::fromStdString(a.value("--message")), message);
+}
+
+void TestServerHelpers::loginCeilingSparesKnownDevices()
+{
+    LoginThrottle throttle;
+    const std::string owner = "ann@example.com";
+    throttle.succeeded(owner, "198.51.100.1");
+    // Strangers from many addresses, each below its own limits, add up to
+    // the account's ceiling.
+    for (int i = 0; i < LoginThrottle::kAccountFailures; ++i)
+        throttle.failed("ANN@example.com", "203.0.113." + std::to_string(i % 40));
+    QVERIFY(throttle.retryAfter(owner, "192.0.2.1") >= 1);
+    // Not the owner's address that signed in before, nor a device that has
+    // a session of the account.
+    QCOMPARE(throttle.retryAfter(owner, "198.51.100.1"), 0);
+    QCOMPARE(throttle.retryAfter(owner, "192.0.2.1", true), 0);
+    // Another account is not held back.
+    QCOMPARE(throttle.retryAfter("bob@example.com", "192.0.2.1"), 0);
 }
 
 QTEST_GUILESS_MAIN(TestServerHelpers)
