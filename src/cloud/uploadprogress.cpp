@@ -175,7 +175,8 @@ void UploadProgress::uploadError(QNetworkReply::NetworkError error)
 {
     if (error == QNetworkReply::OperationCanceledError)
         return;
-    const QString errorText = reply ? reply->errorString() : QString();
+    // The error names the server's reason phrase, which may be long.
+    const QString errorText = reply ? ShortText::forMessageBox(reply->errorString()) : QString();
     showMessage(failureText(errorText), true);
 }
 

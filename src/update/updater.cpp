@@ -5,6 +5,7 @@
 #include "appsettings.h"
 #include "dialogs.h"
 #include "handover.h"
+#include "shorttext.h"
 #include "updatearchive.h"
 #include "updateresult.h"
 #include "updateverifier.h"
@@ -81,7 +82,8 @@ void Updater::httpDownloadFinished()
             Dialogs::message(nullptr, QMessageBox::Warning, tr("Zorvane update error"),
                              tr("Could not check for updates. Check the connection and try "
                                 "again later.") +
-                                 QStringLiteral("\n\n") + answer->errorString());
+                                 QStringLiteral("\n\n") +
+                                 ShortText::forMessageBox(answer->errorString()));
         return end();
     }
     manifest = UpdateManifest::parse(answer->readAll());
