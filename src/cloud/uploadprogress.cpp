@@ -175,8 +175,7 @@ void UploadProgress::uploadError(QNetworkReply::NetworkError error)
 {
     if (error == QNetworkReply::OperationCanceledError)
         return;
-    // The error names the server's reason phrase, which may be long.
-    const QString errorText = reply ? ShortText::forMessageBox(reply->errorString()) : QString();
+    const QString errorText = reply ? reply->errorString() : QString();
     showMessage(failureText(errorText), true);
 }
 

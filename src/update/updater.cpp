@@ -5,7 +5,6 @@
 #include "appsettings.h"
 #include "dialogs.h"
 #include "handover.h"
-#include "shorttext.h"
 #include "updatearchive.h"
 #include "updateresult.h"
 #include "updateverifier.h"
@@ -82,8 +81,7 @@ void Updater::httpDownloadFinished()
             Dialogs::message(nullptr, QMessageBox::Warning, tr("Zorvane update error"),
                              tr("Could not check for updates. Check the connection and try "
                                 "again later.") +
-                                 QStringLiteral("\n\n") +
-                                 ShortText::forMessageBox(answer->errorString()));
+                                 QStringLiteral("\n\n") + answer->errorString());
         return end();
     }
     manifest = UpdateManifest::parse(answer->readAll());
