@@ -80,8 +80,9 @@ QString Dialogs::openFileName(QWidget* parent, const QString& title, const QStri
         return responder()({DialogRequest::OpenFile, title, filter, dir}).toString();
     auto* dialog = new QFileDialog(parent, title, dir, filter);
     dialog->setFileMode(QFileDialog::ExistingFile);
-    return runDialog<QFileDialog, QString>(
-        dialog, QString(), [](QFileDialog& d) { return d.selectedFiles().value(0); });
+    return runDialog<QFileDialog, QString>(dialog, QString(), [](QFileDialog& d) {
+        return d.selectedFiles().value(0);
+    });
 }
 
 QString Dialogs::saveFileName(QWidget* parent, const QString& title, const QString& path,
@@ -92,8 +93,9 @@ QString Dialogs::saveFileName(QWidget* parent, const QString& title, const QStri
     auto* dialog = new QFileDialog(parent, title, path, filter);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
-    return runDialog<QFileDialog, QString>(
-        dialog, QString(), [](QFileDialog& d) { return d.selectedFiles().value(0); });
+    return runDialog<QFileDialog, QString>(dialog, QString(), [](QFileDialog& d) {
+        return d.selectedFiles().value(0);
+    });
 }
 
 QColor Dialogs::color(const QColor& initial, QWidget* parent, const QString& title)
