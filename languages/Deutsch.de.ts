@@ -561,6 +561,14 @@ Fehler: </translation>
         <source>the archive holds an entry that points outside its folder (%1)</source>
         <translation>das Archiv enthält einen Eintrag, der aus seinem Ordner hinausführt (%1)</translation>
     </message>
+    <message>
+        <source>Zorvane update error</source>
+        <translation>Zorvane-Aktualisierungsfehler</translation>
+    </message>
+    <message>
+        <source>Could not check for updates. Check the connection and try again later.</source>
+        <translation>Die Suche nach Aktualisierungen ist fehlgeschlagen. Prüfen Sie die Verbindung und versuchen Sie es später erneut.</translation>
+    </message>
 </context>
 <context>
     <name>UploadProgress</name>
@@ -709,6 +717,17 @@ Antwort: </translation>
     <message>
         <source>Framerate:</source>
         <translation>Bildrate:</translation>
+    </message>
+</context>
+<context>
+    <name>HotkeyService</name>
+    <message>
+        <source>The hotkeys %1 and %2 do not work: other programs use them. Choose others in Settings, on the Hot Keys tab.</source>
+        <translation>Die Tastenkürzel %1 und %2 funktionieren nicht: andere Programme verwenden sie. Wählen Sie andere in den Einstellungen, auf der Registerkarte „Tastenkürzel“.</translation>
+    </message>
+    <message>
+        <source>The hotkey %1 does not work: another program uses it. Choose another one in Settings, on the Hot Keys tab.</source>
+        <translation>Das Tastenkürzel %1 funktioniert nicht: ein anderes Programm verwendet es. Wählen Sie ein anderes in den Einstellungen, auf der Registerkarte „Tastenkürzel“.</translation>
     </message>
 </context>
 </TS>

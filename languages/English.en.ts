@@ -561,6 +561,14 @@ Error: </translation>
         <source>the archive holds an entry that points outside its folder (%1)</source>
         <translation>the archive holds an entry that points outside its folder (%1)</translation>
     </message>
+    <message>
+        <source>Zorvane update error</source>
+        <translation>Zorvane update error</translation>
+    </message>
+    <message>
+        <source>Could not check for updates. Check the connection and try again later.</source>
+        <translation>Could not check for updates. Check the connection and try again later.</translation>
+    </message>
 </context>
 <context>
     <name>UploadProgress</name>
@@ -709,6 +717,17 @@ Response: </translation>
     <message>
         <source>Framerate:</source>
         <translation>Framerate:</translation>
+    </message>
+</context>
+<context>
+    <name>HotkeyService</name>
+    <message>
+        <source>The hotkeys %1 and %2 do not work: other programs use them. Choose others in Settings, on the Hot Keys tab.</source>
+        <translation>The hotkeys %1 and %2 do not work: other programs use them. Choose others in Settings, on the Hot Keys tab.</translation>
+    </message>
+    <message>
+        <source>The hotkey %1 does not work: another program uses it. Choose another one in Settings, on the Hot Keys tab.</source>
+        <translation>The hotkey %1 does not work: another program uses it. Choose another one in Settings, on the Hot Keys tab.</translation>
     </message>
 </context>
 </TS>

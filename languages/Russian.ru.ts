@@ -561,6 +561,14 @@ Error: </source>
         <source>the archive holds an entry that points outside its folder (%1)</source>
         <translation>в архиве есть запись, ведущая за пределы его папки (%1)</translation>
     </message>
+    <message>
+        <source>Zorvane update error</source>
+        <translation>Ошибка обновления Zorvane</translation>
+    </message>
+    <message>
+        <source>Could not check for updates. Check the connection and try again later.</source>
+        <translation>Не удалось проверить обновления. Проверьте подключение и повторите попытку позже.</translation>
+    </message>
 </context>
 <context>
     <name>UploadProgress</name>
@@ -709,6 +717,17 @@ Response: </source>
     <message>
         <source>Framerate:</source>
         <translation>Частота кадров:</translation>
+    </message>
+</context>
+<context>
+    <name>HotkeyService</name>
+    <message>
+        <source>The hotkeys %1 and %2 do not work: other programs use them. Choose others in Settings, on the Hot Keys tab.</source>
+        <translation>Горячие клавиши %1 и %2 не работают: их используют другие программы. Выберите другие в Настройках, на вкладке «Горячие клавиши».</translation>
+    </message>
+    <message>
+        <source>The hotkey %1 does not work: another program uses it. Choose another one in Settings, on the Hot Keys tab.</source>
+        <translation>Горячая клавиша %1 не работает: её использует другая программа. Выберите другую в Настройках, на вкладке «Горячие клавиши».</translation>
     </message>
 </context>
 </TS>

@@ -142,6 +142,9 @@ void AppComposition::connectSettings()
         connect(window, &Settings::changeLang, languageSwitcher, &LanguageSwitcher::changeLang);
     });
     connect(coordinator, &WindowCoordinator::settingsClosed, hotkeyService, &HotkeyService::apply);
+    // A key another program holds is said once at start and once each time
+    // the window closes; the window marks it too.
+    connect(hotkeyService, &HotkeyService::keysRefused, trayIcon, &TrayIcon::showNotification);
 }
 
 void AppComposition::connectCapture()

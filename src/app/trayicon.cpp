@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QMenu>
 #include <QPixmap>
+#include <QTimer>
 
 namespace {
 
@@ -150,5 +151,32 @@ void TrayIcon::showIcon(bool online)
 
 void TrayIcon::showNotification(const QString& text)
 {
+    // Shown before the tray host has taken the icon in (just after start),
+    // a message would be lost: it waits for the icon, a few seconds at most.
+    if (trayIcon->geometry().isEmpty() && QSystemTrayIcon::isSystemTrayAvailable()) {
+        if (!waitingNotices.contains(text))
+            waitingNotices << text;
+        if (!noticeTimer) {
+            noticeTimer = new QTimer(this);
+            noticeTimer->setInterval(noticeRetryMs);
+            connect(noticeTimer, &QTimer::timeout, this, &TrayIcon::showWaitingNotices);
+        }
+        if (!noticeTimer->isActive()) {
+            noticeTries = 0;
+            noticeTimer->start();
+        }
+        return;
+    }
     trayIcon->showMessage(QStringLiteral("Zorvane"), text, QSystemTrayIcon::Information, 10000);
+}
+
+void TrayIcon::showWaitingNotices()
+{
+    if (trayIcon->geometry().isEmpty() && ++noticeTries < noticeTriesMax)
+        return;
+    noticeTimer->stop();
+    const QStringList notices = waitingNotices;
+    waitingNotices.clear();
+    for (const QString& text : notices)
+        trayIcon->showMessage(QStringLiteral("Zorvane"), text, QSystemTrayIcon::Information, 10000);
 }

@@ -3,10 +3,12 @@
 
 #include <QIcon>
 #include <QObject>
+#include <QStringList>
 #include <QSystemTrayIcon>
 
 class QAction;
 class QMenu;
+class QTimer;
 
 // The icon in the system tray and its menu: the user's way into every
 // feature. Each entry asks for its command by signal; the icon shows whether
@@ -32,7 +34,8 @@ public slots:
     void networkSessionConnected();
     // The icon for the cloud being reachable or not.
     void networkSessionError(bool accessible);
-    // A notification from the cloud, titled "Zorvane".
+    // A notification titled "Zorvane"; one sent before the tray host shows
+    // the icon waits for it.
     void showNotification(const QString& text);
 
 signals:
@@ -55,6 +58,7 @@ private:
     QAction* addEntry(void (TrayIcon::*request)());
     void retranslateMenu();
     void showIcon(bool online);
+    void showWaitingNotices();
 
     QSystemTrayIcon* trayIcon = nullptr;
     // The look shown, and the pictures once read.
@@ -62,6 +66,11 @@ private:
     QIcon onlineIcon;
     QIcon offlineIcon;
     QMenu* trayMenu = nullptr;
+    static constexpr int noticeRetryMs = 200;
+    static constexpr int noticeTriesMax = 50;
+    QTimer* noticeTimer = nullptr;
+    QStringList waitingNotices;
+    int noticeTries = 0;
     QAction* captureRegionAction = nullptr;
     QAction* captureFullScreenAction = nullptr;
     QAction* captureVideoAction = nullptr;

@@ -2,6 +2,7 @@
 #include "hotkeyservice.h"
 
 #include "appsettings.h"
+#include "hotkeycombination.h"
 #include "qxtglobalshortcut.h"
 
 #include <QKeySequence>
@@ -10,7 +11,7 @@ namespace {
 
 QKeySequence storedSequence(const SettingKey& key)
 {
-    return QKeySequence::fromString(AppSettings::text(key), QKeySequence::PortableText);
+    return HotkeyCombination::storedSequence(AppSettings::text(key));
 }
 
 } // namespace
@@ -37,6 +38,24 @@ void HotkeyService::apply()
             &HotkeyService::shortcutActivated);
     regionTaken = regionShortcut->isRegistered();
     fullScreenTaken = fullScreenShortcut->isRegistered();
+    if (!regionTaken || !fullScreenTaken)
+        emit keysRefused(refusedNotice());
+}
+
+QString HotkeyService::refusedNotice() const
+{
+    const auto keyName = [](const SettingKey& key) {
+        return storedSequence(key).toString(QKeySequence::NativeText);
+    };
+    if (!regionTaken && !fullScreenTaken)
+        return tr("The hotkeys %1 and %2 do not work: other programs use them. "
+                  "Choose others in Settings, on the Hot Keys tab.")
+            .arg(keyName(Keys::regionCapture), keyName(Keys::fullScreenCapture));
+    if (!regionTaken || !fullScreenTaken)
+        return tr("The hotkey %1 does not work: another program uses it. "
+                  "Choose another one in Settings, on the Hot Keys tab.")
+            .arg(keyName(regionTaken ? Keys::fullScreenCapture : Keys::regionCapture));
+    return QString();
 }
 
 void HotkeyService::suspend()

@@ -24,6 +24,9 @@ public:
     // program holds it) stays stored and is tried again by the next apply().
     bool regionHeld() const { return regionTaken; }
     bool fullScreenHeld() const { return fullScreenTaken; }
+    // The user's word on the keys the last apply() could not take, naming
+    // them and where to choose others; empty when both were taken.
+    QString refusedNotice() const;
 
     QxtGlobalShortcut* region() const { return regionShortcut; }
     QxtGlobalShortcut* fullScreen() const { return fullScreenShortcut; }
@@ -38,6 +41,8 @@ signals:
     void regionCaptureRequested();
     void fullScreenCaptureRequested();
     void analyticsEvent(const QString& params);
+    // apply() found a key held by another program: refusedNotice().
+    void keysRefused(const QString& notice);
 
 private:
     QxtGlobalShortcut* regionShortcut = nullptr;

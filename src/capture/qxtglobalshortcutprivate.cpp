@@ -2,6 +2,7 @@
 #include "qxtglobalshortcutprivate.h"
 
 #include "hotkeybackend.h"
+#include "hotkeycombination.h"
 #include "platform.h"
 #include "qxtglobalshortcut.h"
 
@@ -55,14 +56,9 @@ QKeySequence QxtGlobalShortcutPrivate::sequence() const
 
 bool QxtGlobalShortcutPrivate::setShortcut(const QKeySequence& shortcut)
 {
-    if (shortcut.isEmpty()) {
-        key = Qt::Key(0);
-        mods = Qt::NoModifier;
-    } else {
-        const int first = shortcut[0];
-        key = Qt::Key(first & ~int(hotkeyModifiers));
-        mods = Qt::KeyboardModifiers(first & int(hotkeyModifiers));
-    }
+    const HotkeyCombination combination = HotkeyCombination::fromSequence(shortcut);
+    key = combination.key;
+    mods = combination.mods;
     const QList<quint32> nativeKeys = toNativeKeycodes(key);
     const quint32 nativeMods = toNativeModifiers(mods);
     // An empty sequence or a key without a native code is not grabbed: native
@@ -99,17 +95,17 @@ bool QxtGlobalShortcutPrivate::unsetShortcut()
     if (!ok)
         qWarning() << "QxtGlobalShortcut failed to unregister:"
                    << sequence().toString(QKeySequence::PortableText);
-    key = Qt::Key(0);
+    key = 0;
     mods = Qt::NoModifier;
     return ok;
 }
 
-quint32 QxtGlobalShortcutPrivate::toNativeKeycode(Qt::Key key)
+quint32 QxtGlobalShortcutPrivate::toNativeKeycode(int key)
 {
     return Platform::hotkeys()->nativeKeycode(key);
 }
 
-QList<quint32> QxtGlobalShortcutPrivate::toNativeKeycodes(Qt::Key key)
+QList<quint32> QxtGlobalShortcutPrivate::toNativeKeycodes(int key)
 {
     return Platform::hotkeys()->nativeKeycodes(key);
 }

@@ -19,7 +19,7 @@ public:
 
     QxtGlobalShortcut* q = nullptr;
     bool enabled = true;
-    Qt::Key key = Qt::Key(0);
+    int key = 0; // a toolkit key code, the keypad flag included
     Qt::KeyboardModifiers mods = Qt::NoModifier;
 
     bool setShortcut(const QKeySequence& shortcut);
@@ -27,8 +27,8 @@ public:
     QKeySequence sequence() const;
     bool isRegistered() const { return !registered.isEmpty(); }
 
-    static quint32 toNativeKeycode(Qt::Key key);
-    static QList<quint32> toNativeKeycodes(Qt::Key key);
+    static quint32 toNativeKeycode(int key);
+    static QList<quint32> toNativeKeycodes(int key);
     static quint32 toNativeModifiers(Qt::KeyboardModifiers modifiers);
     static bool registerHotkey(quint32 nativeKey, quint32 nativeMods);
     static bool unregisterHotkey(quint32 nativeKey, quint32 nativeMods);

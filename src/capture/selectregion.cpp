@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QShortcut>
 #include <QVector>
 
@@ -52,6 +53,10 @@ SelectRegion::~SelectRegion()
 void SelectRegion::showOver(const QPixmap& picture, const QPoint& origin)
 {
     label->picture = picture;
+    label->screens.clear();
+    for (const QScreen* screen : QGuiApplication::screens())
+        label->screens.append(
+            {screen->geometry().translated(-origin), screen->logicalDotsPerInch()});
     setGeometry(QRect(origin, picture.size()));
     // Painting on screen (one window pixel per picture pixel) leaves the
     // toolkit's window buffer, a second desktop-sized image, unallocated.

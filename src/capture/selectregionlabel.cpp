@@ -74,7 +74,7 @@ void SelectRegionLabel::paint(QPainter& painter, const QSize& size)
     if (loupeVisible)
         painter.drawText(QPoint(lx + 13, ly + 126), QStringLiteral("%1x%2").arg(ex).arg(ey));
     if (hint)
-        paintHint(painter, ex, ey);
+        paintHint(painter, ex, ey, size);
 }
 
 void SelectRegionLabel::paintLoupe(QPainter& painter, int lx, int ly, int ex, int ey)
@@ -132,19 +132,71 @@ QString SelectRegionLabel::hintText()
         .arg(modifier);
 }
 
-QRect SelectRegionLabel::hintBox(int ex, int ey, const QFontMetrics& metrics)
+SelectRegionLabel::Screen SelectRegionLabel::screenAt(int ex, int ey, const QSize& size) const
 {
+    for (const Screen& screen : screens)
+        if (screen.area.contains(ex, ey))
+            return screen;
+    Screen whole;
+    whole.area = QRect(QPoint(0, 0), size);
+    return whole;
+}
+
+int SelectRegionLabel::hintPixelSize(qreal dpi)
+{
+    return qMax(13, qRound(10 * dpi / 72));
+}
+
+QFont SelectRegionLabel::hintFont(int ex, int ey, const QSize& size) const
+{
+    QFont font(QStringLiteral("monospace"));
+    font.setPixelSize(hintPixelSize(screenAt(ex, ey, size).dpi));
+    return font;
+}
+
+QRect SelectRegionLabel::hintBox(int ex, int ey, const QSize& size) const
+{
+    const QFontMetrics metrics(hintFont(ex, ey, size));
     int m = 0;
     for (const QString& line : hintText().split(QLatin1Char('\n')))
         m = qMax(m, metrics.horizontalAdvance(line));
     const int lineHeight = metrics.height();
-    return QRect(ex - m - 14, ey - 4 * lineHeight - 9, m + 7, 4 * lineHeight + 5);
+    // Up and left of the pointer; where that leaves the screen, right of or
+    // below it; never outside the screen.
+    QRect box(ex - m - 14, ey - 4 * lineHeight - 9, m + 7, 4 * lineHeight + 5);
+    const QRect area = screenAt(ex, ey, size).area;
+    const auto keepOnScreen = [&area](QRect* r) {
+        r->moveRight(qMin(r->right(), area.right()));
+        r->moveBottom(qMin(r->bottom(), area.bottom()));
+        r->moveLeft(qMax(r->left(), area.left()));
+        r->moveTop(qMax(r->top(), area.top()));
+    };
+    if (box.left() < area.left())
+        box.moveLeft(ex + 8);
+    if (box.top() < area.top())
+        box.moveTop(ey + 5);
+    keepOnScreen(&box);
+    // Nor over the loupe: beside it, or else below it.
+    if (loupeVisible) {
+        bool hint = true;
+        const QPoint anchor = loupeAnchor(ex, ey, size.width(), size.height(), true, &hint);
+        const QRect loupe(anchor, QSize(124, 130));
+        if (box.intersects(loupe)) {
+            box.moveLeft(loupe.right() + 5);
+            keepOnScreen(&box);
+        }
+        if (box.intersects(loupe)) {
+            box.moveTop(loupe.bottom() + 5);
+            keepOnScreen(&box);
+        }
+    }
+    return box;
 }
 
-void SelectRegionLabel::paintHint(QPainter& painter, int ex, int ey)
+void SelectRegionLabel::paintHint(QPainter& painter, int ex, int ey, const QSize& size)
 {
-    const QFontMetrics metrics(painter.font());
-    const QRect box = hintBox(ex, ey, metrics);
+    const QRect box = hintBox(ex, ey, size);
+    painter.setFont(hintFont(ex, ey, size));
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(hintFill);
     painter.drawRect(box);
@@ -169,10 +221,7 @@ QRegion SelectRegionLabel::marks(const QSize& size) const
         area +=
             QRegion(outer).subtracted(outer.adjusted(2 * spare, 2 * spare, -2 * spare, -2 * spare));
     } else if (hint) {
-        QFont font(QStringLiteral("monospace"));
-        font.setPixelSize(10);
-        area += hintBox(ex, ey, QFontMetrics(font))
-                    .adjusted(-2 * spare, -2 * spare, 2 * spare, 2 * spare);
+        area += hintBox(ex, ey, size).adjusted(-2 * spare, -2 * spare, 2 * spare, 2 * spare);
     }
     return area.intersected(QRect(QPoint(0, 0), size));
 }

@@ -7,7 +7,9 @@
 #include <QRect>
 #include <QRegion>
 #include <QSize>
+#include <QVector>
 
+class QFont;
 class QFontMetrics;
 class QPainter;
 
@@ -24,6 +26,16 @@ public:
     bool selecting = false;
     bool loupeVisible = false;
     QColor pickedColor;
+
+    // A screen of the desktop in overlay coordinates, with its logical dots
+    // per inch: the hint stays whole on the one that holds the pointer and
+    // is written at a size readable there.
+    struct Screen {
+        QRect area;
+        qreal dpi = 96;
+    };
+    // None: the whole overlay counts as one screen.
+    QVector<Screen> screens;
 
     // The pixels selected so far: from the press to the pointer, both
     // included, whichever way the drag goes.
@@ -43,10 +55,17 @@ public:
     // only there, before and after, and where the selection grew or shrank.
     QRegion marks(const QSize& size) const;
 
+    // The hint's box and font for the pointer at (ex, ey) in an overlay of
+    // the given size.
+    QRect hintBox(int ex, int ey, const QSize& size) const;
+    QFont hintFont(int ex, int ey, const QSize& size) const;
+    // The hint's font size: 10 points at the screen's dots per inch, never
+    // below 13 pixels.
+    static int hintPixelSize(qreal dpi);
+
 private:
     void paintLoupe(QPainter& painter, int lx, int ly, int ex, int ey);
-    void paintHint(QPainter& painter, int ex, int ey);
+    void paintHint(QPainter& painter, int ex, int ey, const QSize& size);
     static QString hintText();
-    // The hint's box for the pointer at (ex, ey), in the given metrics.
-    static QRect hintBox(int ex, int ey, const QFontMetrics& metrics);
+    Screen screenAt(int ex, int ey, const QSize& size) const;
 };

@@ -5,6 +5,7 @@
 #include "dialogs.h"
 #include "endpoints.h"
 #include "exportfiles.h"
+#include "shorttext.h"
 #include "ui_uploadprogress.h"
 
 #include <QClipboard>
@@ -117,7 +118,9 @@ void UploadProgress::requestFinished()
         showDoneView();
 
         const QString fileUrl = Endpoints::field(json, QStringLiteral("fileurl"));
-        const QString error = Endpoints::field(json, QStringLiteral("error"));
+        // Server texts are shown only as far as a message box holds them.
+        const QString error =
+            ShortText::forMessageBox(Endpoints::field(json, QStringLiteral("error")));
         if (Endpoints::isSuccess(json) && !fileUrl.isEmpty()) {
             succeeded = true;
             // The cloud has the picture now: no copy stays in the shared
@@ -134,7 +137,8 @@ void UploadProgress::requestFinished()
                     AppSettings::setValue(Keys::token, QString());
                 }
             }
-            const QString message = Endpoints::field(json, QStringLiteral("message"));
+            const QString message =
+                ShortText::forMessageBox(Endpoints::field(json, QStringLiteral("message")));
             if (!message.isEmpty())
                 showMessage(message, false);
         } else if (Endpoints::field(json, QStringLiteral("success")) == QLatin1String("false") &&
@@ -150,7 +154,7 @@ void UploadProgress::requestFinished()
             failed = true;
             applyTexts();
             ui->label_done_icon->hide();
-            showMessage(failureText(Endpoints::replyText(body)), true);
+            showMessage(failureText(ShortText::forMessageBox(Endpoints::replyText(body))), true);
         }
         if (!alive)
             return;

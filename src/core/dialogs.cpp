@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs.h"
 
+#include "shorttext.h"
+
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -45,13 +47,30 @@ QMessageBox::StandardButton Dialogs::message(QWidget* parent, QMessageBox::Icon 
         DialogRequest r{DialogRequest::Message, shown, text, {}, icon, buttons, format};
         return static_cast<QMessageBox::StandardButton>(responder()(r).toInt());
     }
-    auto* box = new QMessageBox(icon, shown, text, buttons, parent);
-    box->setTextFormat(format);
+    QMessageBox* box = messageBox(parent, icon, shown, text, buttons, format);
     QPointer<QMessageBox> guard(box);
     const int answer = box->exec();
     delete guard.data();
     return guard || answer != QDialog::Rejected ? static_cast<QMessageBox::StandardButton>(answer)
                                                 : QMessageBox::NoButton;
+}
+
+QMessageBox* Dialogs::messageBox(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                 const QString& text, QMessageBox::StandardButtons buttons,
+                                 Qt::TextFormat format)
+{
+    auto* box = new QMessageBox(icon, title, text, buttons, parent);
+    box->setTextFormat(format);
+    // A long plain text shows its start; the whole of it scrolls in the
+    // details, so the box fits the screen.
+    if (format == Qt::PlainText) {
+        const QString start = ShortText::cut(text, 480, 12, 40);
+        if (start != text) {
+            box->setText(start);
+            box->setDetailedText(text);
+        }
+    }
+    return box;
 }
 
 QString Dialogs::openFileName(QWidget* parent, const QString& title, const QString& dir,

@@ -33,6 +33,10 @@ public:
     message(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
             QMessageBox::StandardButtons buttons = QMessageBox::Ok,
             Qt::TextFormat format = Qt::AutoText);
+    // The box message() shows when no responder answers; the caller owns it.
+    static QMessageBox* messageBox(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                   const QString& text, QMessageBox::StandardButtons buttons,
+                                   Qt::TextFormat format);
     static QString openFileName(QWidget* parent, const QString& title, const QString& dir,
                                 const QString& filter);
     static QString saveFileName(QWidget* parent, const QString& title, const QString& path,

@@ -6,16 +6,18 @@
 #include <Qt>
 
 // System-wide hotkeys of the window system. A hotkey is a native key code
-// plus native modifier flags; 0 as key code means "no native key".
+// plus native modifier flags; 0 as key code means "no native key". Keys come
+// as toolkit key codes held in an int: with the keypad flag a code lies
+// outside the values of Qt::Key.
 class HotkeyBackend {
 public:
     virtual ~HotkeyBackend() = default;
 
-    virtual quint32 nativeKeycode(Qt::Key key) = 0;
+    virtual quint32 nativeKeycode(int key) = 0;
     // Every native key code that stands for key: the first is
     // nativeKeycode(key), more follow where the keyboard has the key twice
     // (Return and the keypad's Enter). Empty when there is none.
-    virtual QList<quint32> nativeKeycodes(Qt::Key key)
+    virtual QList<quint32> nativeKeycodes(int key)
     {
         const quint32 code = nativeKeycode(key);
         return code ? QList<quint32>{code} : QList<quint32>{};

@@ -6,7 +6,7 @@
 // No system-wide hotkeys: every registration fails, nothing is delivered.
 class NullHotkeyBackend : public HotkeyBackend {
 public:
-    quint32 nativeKeycode(Qt::Key) override { return 0; }
+    quint32 nativeKeycode(int) override { return 0; }
     quint32 nativeModifiers(Qt::KeyboardModifiers) override { return 0; }
     bool grab(quint32, quint32) override { return false; }
     bool ungrab(quint32, quint32) override { return false; }

@@ -114,9 +114,9 @@ xcb_keycode_t keycodeForKeysym(quint32 keysym)
 
 } // namespace
 
-quint32 X11HotkeyBackend::keysymFor(Qt::Key key)
+quint32 X11HotkeyBackend::keysymFor(int key)
 {
-    const int k = int(key);
+    const int k = key;
     if ((k >= Qt::Key_0 && k <= Qt::Key_9) || (k >= Qt::Key_A && k <= Qt::Key_Z))
         return quint32(k); // Latin-1 keysyms share the codes
     if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
@@ -128,7 +128,7 @@ quint32 X11HotkeyBackend::keysymFor(Qt::Key key)
     return 0;
 }
 
-quint32 X11HotkeyBackend::nativeKeycode(Qt::Key key)
+quint32 X11HotkeyBackend::nativeKeycode(int key)
 {
     const quint32 keysym = keysymFor(key);
     if (keysym == 0 || !connection())
@@ -140,7 +140,7 @@ quint32 X11HotkeyBackend::nativeKeycode(Qt::Key key)
     return code;
 }
 
-QList<quint32> X11HotkeyBackend::nativeKeycodes(Qt::Key key)
+QList<quint32> X11HotkeyBackend::nativeKeycodes(int key)
 {
     QList<quint32> codes;
     if (const quint32 code = nativeKeycode(key))

@@ -15,8 +15,8 @@
 // another client: the X server would grant it twice and deliver it once.
 class X11HotkeyBackend : public HotkeyBackend {
 public:
-    quint32 nativeKeycode(Qt::Key key) override;
-    QList<quint32> nativeKeycodes(Qt::Key key) override;
+    quint32 nativeKeycode(int key) override;
+    QList<quint32> nativeKeycodes(int key) override;
     quint32 nativeModifiers(Qt::KeyboardModifiers modifiers) override;
     int plainKey(quint32 nativeKey) override;
     bool grab(quint32 nativeKey, quint32 nativeMods) override;
@@ -25,7 +25,7 @@ public:
                        quint32* nativeMods) override;
 
     // The keysym the toolkit key stands for; 0 when it has none here.
-    static quint32 keysymFor(Qt::Key key);
+    static quint32 keysymFor(int key);
 
 private:
     // The modifier masks to grab each combination with (lock states).

@@ -5,6 +5,7 @@
 #include "dialogs.h"
 #include "endpoints.h"
 #include "networkcontext.h"
+#include "shorttext.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -144,9 +145,11 @@ int PushChannel::idleDelayMs(bool quickIdleAnswer)
 
 void PushChannel::carryOut(const Commands& commands)
 {
+    // However long the text, only its start is laid out.
     if (!commands.messageBox.isEmpty())
-        Dialogs::message(nullptr, QMessageBox::Information, QString(), commands.messageBox,
-                         QMessageBox::Ok, Qt::PlainText);
+        Dialogs::message(nullptr, QMessageBox::Information, QString(),
+                         ShortText::forMessageBox(commands.messageBox), QMessageBox::Ok,
+                         Qt::PlainText);
     if (!commands.setClipboard.isEmpty())
         emit clipboardTextReceived(commands.setClipboard);
     if (!commands.trayIconMessage.isEmpty())

@@ -72,9 +72,16 @@ void Updater::httpDownloadFinished()
     reply = nullptr;
     answer->deleteLater();
     if (answer->error() != QNetworkReply::NoError) {
-        if (!silent)
-            Dialogs::message(nullptr, QMessageBox::Warning, QStringLiteral("Zorvane update error"),
-                             QStringLiteral("Error: ") + answer->errorString());
+        // No manifest on the site means no release was published: the
+        // installed version is the latest there is.
+        if (!silent && answer->error() == QNetworkReply::ContentNotFoundError)
+            Dialogs::message(nullptr, QMessageBox::Information, tr("Zorvane update"),
+                             tr("You have the latest version"));
+        else if (!silent)
+            Dialogs::message(nullptr, QMessageBox::Warning, tr("Zorvane update error"),
+                             tr("Could not check for updates. Check the connection and try "
+                                "again later.") +
+                                 QStringLiteral("\n\n") + answer->errorString());
         return end();
     }
     manifest = UpdateManifest::parse(answer->readAll());

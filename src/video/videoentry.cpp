@@ -5,6 +5,7 @@
 #include "uploadlauncher.h"
 #include "videorecord.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -41,9 +42,13 @@ void VideoEntry::clickVideoCapture()
     opened.append(recorder);
     recorder->show();
     connect(recorder, &VideoRecord::emitAnalitycs, this, &VideoEntry::analyticsEvent);
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const int virtualHeight = screen ? screen->virtualGeometry().height() : 0;
-    recorder->move(recorder->x(), virtualHeight / 2 - 300);
+    // In the middle of the screen the user is looking at: the one that
+    // holds the pointer.
+    const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen)
+        recorder->centreOn(screen->availableGeometry());
     emit recorderCreated(recorder);
     emit analyticsEvent(QStringLiteral("ec=OpenWindow&ea=VideoRecorder&el=Logined"));
 }

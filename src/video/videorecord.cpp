@@ -21,11 +21,14 @@ constexpr Qt::WindowFlags recorderFlags = Qt::Tool | Qt::FramelessWindowHint |
                                           Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                                           Qt::NoDropShadowWindowHint;
 
-QLabel* edgeLabel()
+// A black band with white lines along its long sides: the outline shows on
+// a dark desktop as on a light one.
+QLabel* edgeLabel(const char* lines)
 {
     auto* label = new QLabel;
     label->setWindowFlags(recorderFlags);
-    label->setStyleSheet(QStringLiteral("background-color:#000;"));
+    label->setStyleSheet(QStringLiteral("background-color:#000; border: 0 solid #fff; %1")
+                             .arg(QLatin1String(lines)));
     return label;
 }
 
@@ -109,10 +112,10 @@ void VideoRecord::buildPopup()
 
 void VideoRecord::buildEdges()
 {
-    cornerLabel = edgeLabel();
-    leftLabel = edgeLabel();
-    rightLabel = edgeLabel();
-    bottomLabel = edgeLabel();
+    cornerLabel = edgeLabel("border-right-width: 1px; border-bottom-width: 1px;");
+    leftLabel = edgeLabel("border-left-width: 1px; border-right-width: 1px;");
+    rightLabel = edgeLabel("border-left-width: 1px; border-right-width: 1px;");
+    bottomLabel = edgeLabel("border-top-width: 1px; border-bottom-width: 1px;");
     captureLabel = new QLabel;
     captureLabel->setWindowFlags(recorderFlags);
     cornerLabel->installEventFilter(this);
@@ -140,6 +143,19 @@ QRect VideoRecord::captureGeometry() const
 {
     return QRect(x() + leftLabel->width(), y() + height(), captureLabel->width(),
                  captureLabel->height());
+}
+
+QRect VideoRecord::frameArea() const
+{
+    return QRect(pos(), QSize(width(), height() + captureLabel->height() + edgeSize));
+}
+
+void VideoRecord::centreOn(const QRect& area)
+{
+    const QSize frame = frameArea().size();
+    const int x = area.left() + (area.width() - frame.width()) / 2;
+    const int y = area.top() + (area.height() - frame.height()) / 2;
+    move(qMax(x, area.left()), qMax(y, area.top()));
 }
 
 void VideoRecord::placeWindows()

@@ -60,6 +60,11 @@ public:
     void setQuitTimeout(int ms);
     // The rectangle that is recorded, in global coordinates.
     QRect captureGeometry() const;
+    // The toolbar with the outlined area below it.
+    QRect frameArea() const;
+    // Puts the whole frame in the middle of area (a screen's free part),
+    // inside it where it is smaller than the frame.
+    void centreOn(const QRect& area);
 
     // The separate windows the recorder is made of.
     QLabel* captureArea() const { return captureLabel; }

@@ -108,6 +108,19 @@ private:
         return c.red() > 235 && c.green() > 235 && c.blue() > 235;
     }
 
+    // The hint box as shown: the bounding rectangle of its near-white fill.
+    static QRect hintArea(const QImage& image)
+    {
+        QRect area;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = at(image, x, y);
+                if (c.red() > 235 && c.green() > 235 && c.blue() > 235)
+                    area |= QRect(x, y, 1, 1);
+            }
+        return area;
+    }
+
     // Pixels clearly darker than the background: the glyphs of a text.
     static QVector<QPoint> ink(const QImage& image, const QRect& area, QColor background)
     {
@@ -271,7 +284,9 @@ private slots:
         const QImage image = shown();
         QCOMPARE(at(image, 250, 50), crosshair);
         QCOMPARE(at(image, 50, 180), crosshair);
-        QVERIFY(hintShownUpLeftOf(image, pointer));
+        // Too near the left edge for the hint to go left of the pointer.
+        QVERIFY(!hintArea(image).isEmpty());
+        QVERIFY(hintArea(image).left() > pointer.x());
         if (loupe) {
             QCOMPARE(at(image, 259 + 30, 189), frameGrey);
             QCOMPARE(overlay->label->pickedColor, base);
@@ -305,6 +320,58 @@ private slots:
         QCOMPARE(at(image, frame.x(), frame.y() + 30), frameGrey);       // left edge
         QCOMPARE(at(image, frame.x() + 104, frame.y() + 30), frameGrey); // right edge
         QCOMPARE(hintShownUpLeftOf(image, pointer), hint);
+    }
+
+    // Near any edge of the screen the hint stays whole on it, the same box
+    // with the same text as in the middle, written at a readable size.
+    void hintStaysWholeOnTheScreen_data()
+    {
+        QTest::addColumn<QPoint>("pointer");
+        QTest::newRow("left edge") << QPoint(3, 300);
+        QTest::newRow("top edge") << QPoint(400, 2);
+        QTest::newRow("top-left corner") << QPoint(1, 1);
+        QTest::newRow("bottom-left corner") << QPoint(4, 598);
+        QTest::newRow("right edge") << QPoint(798, 300);
+    }
+    void hintStaysWholeOnTheScreen()
+    {
+        QFETCH(QPoint, pointer);
+        QVERIFY(openOverlay());
+        QVERIFY(moveTo(400, 300));
+        QImage image = shown();
+        const QRect middle = hintArea(image);
+        const QImage reference = image.copy(middle);
+        QFont font(QStringLiteral("monospace"));
+        font.setPixelSize(13);
+        QVERIFY2(middle.height() >= 4 * QFontMetrics(font).height(),
+                 qPrintable(QString::number(middle.height())));
+
+        QVERIFY(moveTo(pointer.x(), pointer.y()));
+        image = shown();
+        const QRect edge = hintArea(image);
+        QVERIFY(QRect(1, 1, 798, 598).contains(edge));
+        QCOMPARE(edge.size(), middle.size());
+        QVERIFY(image.copy(edge) == reference);
+        // Never under the pointer.
+        QVERIFY(!edge.contains(pointer));
+    }
+
+    // On a desktop of several screens the hint keeps to the pointer's own
+    // screen, sized for its dots per inch.
+    void hintKeepsToThePointersScreen()
+    {
+        SelectRegionLabel label;
+        label.screens = {{QRect(0, 0, 800, 600), 96}, {QRect(800, 0, 1600, 900), 192}};
+        const QSize size(2400, 900);
+        const QRect onFirst = label.hintBox(795, 300, size);
+        QVERIFY(QRect(0, 0, 800, 600).contains(onFirst));
+        const QRect onSecond = label.hintBox(805, 300, size);
+        QVERIFY(QRect(800, 0, 1600, 900).contains(onSecond));
+        QVERIFY(!onSecond.contains(805, 300));
+        QCOMPARE(label.hintFont(805, 300, size).pixelSize(), 27);
+        QCOMPARE(label.hintFont(795, 300, size).pixelSize(), 13);
+        // Below the first screen there is no desktop: the box goes up.
+        QVERIFY(QRect(0, 0, 800, 600).contains(label.hintBox(3, 598, size)));
     }
 
     void loupeMagnifiesThePixelUnderThePointer_data()

@@ -2,8 +2,10 @@
 // Two side-by-side screens (run by xorg-two-screens: 1920x1080 at 0,0 and
 // 1280x1024 at 1920,0): the grab covers the whole desktop and a region
 // dragged on the second screen is cut from the right place, whichever
-// screen is the primary one.
+// screen is the primary one; the overlay's hint and the recorder keep to the
+// screen that holds the pointer.
 #include "appcomposition.h"
+#include "appsettings.h"
 #include "capturecontroller.h"
 #include "desktopgrabber.h"
 #include "editordocument.h"
@@ -11,11 +13,15 @@
 #include "scaleenvironment.h"
 #include "screenshot.h"
 #include "selectregion.h"
+#include "selectregionlabel.h"
 #include "testenv.h"
 #include "trayicon.h"
 #include "uploadlauncher.h"
+#include "videoentry.h"
+#include "videorecord.h"
 #include "xtestutil.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QScreen>
 #include <QtTest>
@@ -98,6 +104,46 @@ private slots:
         QVERIFY(TestEnv::waitFor([&] { return window.isVisible(); }));
         QCOMPARE(window.document()->screenImage.toImage().convertToFormat(QImage::Format_RGB32),
                  desktop.copy(region));
+    }
+
+    // At the left edge of the second screen the overlay's hint stays on that
+    // screen, and the recorder opens in the middle of it.
+    void hintAndRecorderKeepToThePointersScreen()
+    {
+        QVERIFY(QProcess::execute("xrandr", {"--output", "DUMMY0", "--primary"}) == 0);
+        QVERIFY(
+            TestEnv::waitFor([] { return QGuiApplication::primaryScreen()->name() == "DUMMY0"; }));
+        const QRect second(1920, 0, 1280, 1024);
+        QVERIFY(xdotool({"mousemove", "1923", "500"}));
+        QVERIFY(TestEnv::waitFor([] { return QCursor::pos() == QPoint(1923, 500); }));
+        AppSettings::setValue(Keys::token, QStringLiteral("some-token"));
+        AppSettings::setValue(Keys::userId, QStringLiteral("7"));
+        AppComposition app;
+
+        app.capture()->clickCaptureRegion();
+        QPointer<SelectRegion> overlay;
+        QVERIFY(TestEnv::waitFor([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* o = qobject_cast<SelectRegion*>(w); o && o->isActiveWindow())
+                    overlay = o;
+            return !overlay.isNull();
+        }));
+        const QRect hint = overlay->label->hintBox(1923, 500, overlay->size());
+        QVERIFY(second.contains(hint));
+        QVERIFY(!hint.contains(1923, 500));
+        overlay->close();
+        QVERIFY(TestEnv::waitFor([&] { return overlay.isNull(); }));
+
+        app.video()->clickVideoCapture();
+        AppSettings::setValue(Keys::token, QString());
+        AppSettings::setValue(Keys::userId, QStringLiteral("0"));
+        QCOMPARE(app.video()->recorders().size(), 1);
+        VideoRecord* recorder = app.video()->recorders().first();
+        const QRect frame = recorder->geometry().united(recorder->cornerGrip()->geometry());
+        QVERIFY2(
+            (frame.center() - second.center()).manhattanLength() <= 2,
+            qPrintable(QStringLiteral("%1,%2").arg(frame.center().x()).arg(frame.center().y())));
+        recorder->close();
     }
 };
 

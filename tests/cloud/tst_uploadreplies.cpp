@@ -108,8 +108,19 @@ private slots:
             {"truncated JSON", "{\"success\":\"true\",\"fileurl\":\"htt", "7", Outcome::Generic,
              "{\"success\":\"true\",\"fileurl\":\"htt", false},
         };
+        // A reply of a megabyte is shown only as far as a box holds it.
+        QStringList shownLines;
+        for (int i = 0; i < 30; ++i)
+            shownLines << QString(100, QLatin1Char('x'));
+        const QList<Case> huge{
+            {"1 MiB that is not JSON", QByteArray(1 << 20, 'x'), "7", Outcome::Generic,
+             shownLines.join('\n') + QChar(0x2026), false},
+            {"1 MiB error",
+             "{\"success\":\"false\",\"error\":\"" + QByteArray(1 << 20, 'x') + "\"}", "7",
+             Outcome::ServerError, shownLines.join('\n') + QChar(0x2026), false},
+        };
         for (bool temporary : {true, false}) {
-            for (const Case& c : cases) {
+            for (const Case& c : cases + huge) {
                 QTest::addRow("%s, %s", temporary ? "screenshot" : "own file", c.name)
                     << temporary << c.body << c.userId << c.outcome << c.text << c.loginDropped;
             }

@@ -190,3 +190,41 @@ for i, s in enumerate([
         b'{"message":"\xff\xfe not utf-8"}',
 ]):
     put(A, "seed-%02d" % i, s)
+
+# --- update manifests (as the server publishes them and the updater tests edit them)
+U = "fuzz_update_manifest"
+published = (b'{"version":"204","silent":"false","sha256":"' + b"0f" * 32 +
+             b'","signature":"' + b"QUJD" * 22 + b'","os":"linux","size":"2048",'
+             b'"published":"2026-01-01T00:00:00Z"}\n')
+for i, s in enumerate([
+        published, published.replace(b'"false"', b'"true"'),
+        b'{"version":"203","silent":"false"}', b'{"version":204,"silent":"true"}',
+        published.replace(b'"2048"', b'"-1"'), published.replace(b'"2048"', b'"99999999999999999999"'),
+        published.replace(b'"linux"', b'"windows"'), published.replace(b'"204"', b'" 204"'),
+        published[:40], b"", b"\0" + published, b"<html>Not Found</html>", b'[{"version":"204"}]',
+        b'{"version":"2147483648"}', b'{"version":"204","sha256":null,"size":2048}',
+]):
+    put(U, "seed-%02d" % i, s)
+
+# --- push answers (as the push channel tests send them) -------------------------
+H = "fuzz_push_answer"
+for i, s in enumerate([
+        b'[{"data":{"logout":"1","trayIconMessage":"Tray text","SetClipboard":"a&b=%41+\\u0000z",'
+        b'"MessageBox":"<b>Hi</b> & bye"}},{"data":{"MessageBox":"second object"}}]',
+        b"", b"<html>proxy</html>", b'{"data":{"logout":"1"}}', b'[{"logout":"1"}]',
+        b'[{"data":{"logout":""}}]', b'\0[{"data":{"logout":"1"}}]',
+        b'[{"data":{"MessageBox":"' + b"W" * 5000 + b'"}}]',
+        b'[{"data":{"MessageBox":"' + b"line\\n" * 2000 + b'"}}]',
+        b'[{"data":{"MessageBox":"\xf0\x9f\x98\x80' * 200 + b'"}}]',
+        b'[{"data":{"trayIconMessage":42,"SetClipboard":["x"]}}]',
+]):
+    put(H, "seed-%02d" % i, s)
+
+# --- stored hotkeys (the settings file's portable key sequences) ---------------
+K = "fuzz_hotkey_sequence"
+for i, s in enumerate([
+        "Print", "Ctrl+Print", "F7", "Shift+F7", "Ctrl+Shift+F5", "Ctrl+-", "Ctrl+A, B",
+        "Ctrl+Alt+Z", "Ctrl+Alt+F3", "Num+Enter", "Meta+Space", "", "+", "Ctrl+", "++",
+        "Shift+Shift+Shift", "F35", "Ctrl+A, B, C, D, E", "\xd0\xaf", "Ctrl+Alt+Del",
+]):
+    put(K, "seed-%02d" % i, s)

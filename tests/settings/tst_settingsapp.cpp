@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The settings window inside the running program: the tray opens it, the
 // global hotkeys rest while it is open and come back from the settings when
-// it closes, captures only bring it to the front, and a language chosen in
-// it re-translates every window.
+// it closes, captures only bring it to the front, a key another program
+// holds is said in a tray notification, and a language chosen in it
+// re-translates every window.
 #include "appcomposition.h"
 #include "appsettings.h"
 #include "capturecontroller.h"
@@ -18,6 +19,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -32,6 +34,23 @@ using XTestUtil::xdotool;
 class TestSettingsApp : public QObject {
     Q_OBJECT
 private:
+    static QWidget* balloon()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qstrcmp(w->metaObject()->className(), "QBalloonTip") == 0 && w->isVisible())
+                return w;
+        return nullptr;
+    }
+    static bool balloonShows(const QString& text)
+    {
+        QWidget* b = balloon();
+        if (!b)
+            return false;
+        QStringList shown;
+        for (QLabel* l : b->findChildren<QLabel*>())
+            shown << l->text();
+        return shown.contains(QStringLiteral("Zorvane")) && shown.contains(text);
+    }
     static QAction* entry(AppComposition& app, const QString& text)
     {
         for (QAction* action : app.tray()->systemTrayMenu()->actions()) {
@@ -200,6 +219,59 @@ private slots:
         QVERIFY(region->toolTip().startsWith("Not active"));
         QVERIFY(full->icon().isNull());
         QCOMPARE(AppSettings::text(Keys::regionCapture), QStringLiteral("F9"));
+    }
+
+    // A key another program holds is said in one tray notification at start
+    // and again when the Settings window closes with it still refused.
+    void refusedKeyIsNotified()
+    {
+        XTestUtil::OtherClient other;
+        QVERIFY(other.grabKey(XTestUtil::keycode(XK_F10), 0));
+        AppSettings::setValue(Keys::regionCapture, QStringLiteral("F10"));
+        const QString notice =
+            QStringLiteral("The hotkey F10 does not work: another program uses it. "
+                           "Choose another one in Settings, on the Hot Keys tab.");
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("QxtGlobalShortcut failed to register: \"F10\""));
+        AppComposition app;
+        QSignalSpy notices(app.hotkeys(), &HotkeyService::keysRefused);
+        QVERIFY(TestEnv::waitFor([&] { return balloonShows(notice); }, 10000));
+        QCOMPARE(notices.count(), 0); // the one at start came before the spy
+        balloon()->close();
+
+        QVERIFY(openSettings(app));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("QxtGlobalShortcut failed to register: \"F10\""));
+        QVERIFY(closeSettings(app));
+        QVERIFY(TestEnv::waitFor([&] { return balloonShows(notice); }));
+        QCOMPARE(notices.count(), 1);
+        QCOMPARE(notices.first().first().toString(), notice);
+        // The button keeps its mark.
+        Settings* window = openSettings(app);
+        QVERIFY(window);
+        QVERIFY(!window->findChild<QPushButton*>(QStringLiteral("bt_regionHot"))->icon().isNull());
+        balloon()->close();
+
+        // Both keys refused: one notification names both.
+        QVERIFY(other.grabKey(XTestUtil::keycode(XK_F10), XCB_MOD_MASK_SHIFT));
+        AppSettings::setValue(Keys::fullScreenCapture, QStringLiteral("Shift+F10"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("failed to register: \"F10\""));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("failed to register: \"Shift\\+F10\""));
+        QVERIFY(closeSettings(app));
+        QVERIFY(TestEnv::waitFor([&] {
+            return balloonShows(QStringLiteral(
+                "The hotkeys F10 and Shift+F10 do not work: other programs use them. "
+                "Choose others in Settings, on the Hot Keys tab."));
+        }));
+        QCOMPARE(notices.count(), 2);
+
+        // A free key again: nothing more is said.
+        AppSettings::setValue(Keys::regionCapture, QStringLiteral("F7"));
+        AppSettings::setValue(Keys::fullScreenCapture, QStringLiteral("Shift+F7"));
+        QVERIFY(openSettings(app));
+        QVERIFY(closeSettings(app));
+        QCOMPARE(notices.count(), 2);
     }
 
     void russianRetranslatesEveryWindow()

@@ -3,13 +3,19 @@
 // the commands of an answer and their order, retries and the offline look
 // after failed polls, and no flood from a server that answers at once.
 #include "appsettings.h"
+#include "dialogs.h"
 #include "httprecorder.h"
 #include "networkcontext.h"
 #include "pushchannel.h"
 #include "testenv.h"
 
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageBox>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QtTest>
 
 namespace {
@@ -149,6 +155,70 @@ private slots:
         QVERIFY(recorder->requests().at(1).target.startsWith(
             "/push/?identifier=zorvaneanonymousUser,zorvane" + bareUuid.toLatin1() + "&ncrnd="));
         recorder->setHandler(nullptr);
+    }
+
+    // A hostile server's huge message is cut before anything lays it out,
+    // and the box that shows it fits the screen.
+    void hugeMessageBoxIsCut_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("1 MiB in one line") << QString(1 << 20, QLatin1Char('W'));
+        QString lines;
+        for (int i = 0; i < 200000; ++i)
+            lines += QStringLiteral("line %1\n").arg(i);
+        QTest::newRow("200,000 lines") << lines;
+        QString words;
+        while (words.size() < 300000)
+            words += QStringLiteral("word and more words ");
+        QTest::newRow("long words text") << words;
+    }
+    void hugeMessageBoxIsCut()
+    {
+        QFETCH(QString, text);
+        QJsonObject data{{"MessageBox", text}};
+        const QByteArray body =
+            QJsonDocument(QJsonArray{QJsonObject{{"data", data}}}).toJson(QJsonDocument::Compact);
+        recorder->setHandler([this, body](const HttpRecorder::Request&) {
+            HttpRecorder::Response r;
+            if (recorder->requests().size() == 1)
+                r.body = body;
+            else
+                r = {200, "text/plain", "", false, -1, 5000};
+            return r;
+        });
+        NetworkContext network;
+        PushChannel channel(&network);
+        QList<DialogRequest> boxes;
+        Dialogs::setResponder([&](const DialogRequest& r) {
+            boxes << r;
+            return QVariant(int(QMessageBox::Ok));
+        });
+        channel.connectToRpl();
+        QVERIFY(recorder->waitForRequests(2));
+        Dialogs::setResponder(nullptr);
+        recorder->setHandler(nullptr);
+
+        QCOMPARE(boxes.size(), 1);
+        const QString shown = boxes.first().text;
+        QVERIFY2(shown.size() <= 4000, qPrintable(QString::number(shown.size())));
+        QVERIFY(shown.count(QLatin1Char('\n')) < 100);
+        QVERIFY(shown.endsWith(QChar(0x2026)));
+        QCOMPARE(shown.left(50), text.left(50));
+
+        std::unique_ptr<QMessageBox> box(Dialogs::messageBox(
+            nullptr, QMessageBox::Information, "Zorvane", shown, QMessageBox::Ok, Qt::PlainText));
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect frame = box->frameGeometry();
+        QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6, text %7")
+                                                        .arg(frame.x())
+                                                        .arg(frame.y())
+                                                        .arg(frame.width())
+                                                        .arg(frame.height())
+                                                        .arg(screen.width())
+                                                        .arg(screen.height())
+                                                        .arg(box->text().size())));
     }
 
     void answersThatCarryNothingChangeNothing_data()

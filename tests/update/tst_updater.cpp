@@ -20,6 +20,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -341,9 +342,8 @@ private slots:
         QTest::newRow("same version, automatic") << same << true << QString() << QString();
         QTest::newRow("version as a JSON number") << number << false << "Zorvane update"
                                                   << "You have the latest version";
-        QTest::newRow("nothing published, asked for")
-            << QByteArray() << false << "Zorvane update error"
-            << "Error: ";
+        QTest::newRow("nothing published, asked for") << QByteArray() << false << "Zorvane update"
+                                                      << "You have the latest version";
         QTest::newRow("nothing published, automatic")
             << QByteArray() << true << QString() << QString();
     }
@@ -363,6 +363,34 @@ private slots:
             QVERIFY2(out.asked.first().text.startsWith(text), qPrintable(out.asked.first().text));
         }
         QCOMPARE(archiveRequests(), downloads);
+    }
+
+    // Under the Russian interface: nothing published is the latest version;
+    // a check that cannot reach the site says so in Russian, with the
+    // technical detail after it.
+    void failuresAreSaidInTheUsersLanguage()
+    {
+        QTranslator russian;
+        QVERIFY(russian.load(QCoreApplication::applicationDirPath() + "/languages/Russian.ru.qm"));
+        QCoreApplication::installTranslator(&russian);
+        const Outcome none = check(false);
+        const QString site = AppSettings::text(Keys::siteUrl);
+        AppSettings::setValue(Keys::siteUrl, QStringLiteral("http://127.0.0.1:1/"));
+        const Outcome unreachable = check(false);
+        AppSettings::setValue(Keys::siteUrl, site);
+        QCoreApplication::removeTranslator(&russian);
+
+        QCOMPARE(none.asked.size(), 1);
+        QCOMPARE(none.asked.first().icon, QMessageBox::Information);
+        QCOMPARE(none.asked.first().title, QString::fromUtf8("Обновление Zorvane"));
+        QCOMPARE(none.asked.first().text, QString::fromUtf8("У вас последняя версия"));
+        QCOMPARE(unreachable.asked.size(), 1);
+        const DialogRequest& failed = unreachable.asked.first();
+        QCOMPARE(failed.title, QString::fromUtf8("Ошибка обновления Zorvane"));
+        QVERIFY2(failed.text.startsWith(QString::fromUtf8("Не удалось проверить обновления.")),
+                 qPrintable(failed.text));
+        QVERIFY2(failed.text.endsWith(QStringLiteral("\n\nConnection refused")),
+                 qPrintable(failed.text));
     }
 
     void declinedLeavesNothing()
@@ -411,10 +439,12 @@ private slots:
         service.checkUpdates();
         QCOMPARE(events.size(), 1);
         QCOMPARE(events.first().first().toString(), QString("ec=Actions&ea=manualCheckUpdates"));
-        // Only the check asked for speaks: nothing is published.
+        // Only the check asked for speaks: nothing is published, so the
+        // installed version is the latest.
         QVERIFY(TestEnv::waitFor([&] { return !dialogs.asked().isEmpty(); }, 10000));
-        for (const DialogRequest& r : dialogs.asked())
-            QCOMPARE(r.title, QString("Zorvane update error"));
+        QCOMPARE(dialogs.asked().size(), 1);
+        QCOMPARE(dialogs.asked().first().title, QString("Zorvane update"));
+        QCOMPARE(dialogs.asked().first().text, QString("You have the latest version"));
     }
 };
 

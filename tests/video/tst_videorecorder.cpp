@@ -3,15 +3,19 @@
 // by mouse, the clock and its limits, the stored choices and a missing or
 // broken ffmpeg.
 #include "appsettings.h"
+#include "rootbackground.h"
+#include "videoentry.h"
 #include "videorecord.h"
 #include "videosettingspopup.h"
 #include "videotestutil.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCursor>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -122,6 +126,65 @@ private slots:
         // The corner resizes both ways.
         QVERIFY(drag({100 + 630, 50 + 39 + 101 + 2}, {100 + 700, 50 + 39 + 301 + 5}));
         QCOMPARE(recorder.captureGeometry(), QRect(105, 89, 700 - 10, 301));
+    }
+
+    // The tray's entry opens the frame in the middle of the screen that
+    // holds the pointer.
+    void opensCentredOnThePointersScreen()
+    {
+        AppSettings::setValue(Keys::token, QStringLiteral("some-token"));
+        AppSettings::setValue(Keys::userId, QStringLiteral("7"));
+        QVERIFY(run("xdotool", {"mousemove", "40", "30"}));
+        QVERIFY(TestEnv::waitFor([] { return QCursor::pos() == QPoint(40, 30); }));
+        VideoEntry entry(nullptr);
+        entry.clickVideoCapture();
+        AppSettings::setValue(Keys::token, QString());
+        AppSettings::setValue(Keys::userId, QStringLiteral("0"));
+        QCOMPARE(entry.recorders().size(), 1);
+        VideoRecord* recorder = entry.recorders().first();
+        QVERIFY(QTest::qWaitForWindowExposed(recorder));
+        const QRect frame = recorder->geometry().united(recorder->cornerGrip()->geometry());
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(screen.contains(frame));
+        QVERIFY2(
+            qAbs(frame.center().x() - screen.center().x()) <= 1 &&
+                qAbs(frame.center().y() - screen.center().y()) <= 1,
+            qPrintable(
+                QStringLiteral("frame at %1,%2").arg(frame.center().x()).arg(frame.center().y())));
+    }
+
+    // The outline stands out on a black desktop as on a white one: across
+    // each edge some pixel is far from the desktop's colour.
+    void outlineShowsOnDarkAndLightDesktops_data()
+    {
+        QTest::addColumn<QColor>("desktop");
+        QTest::newRow("dark") << QColor(Qt::black);
+        QTest::newRow("light") << QColor(Qt::white);
+    }
+    void outlineShowsOnDarkAndLightDesktops()
+    {
+        QFETCH(QColor, desktop);
+        QImage background(QGuiApplication::primaryScreen()->size(), QImage::Format_RGB32);
+        background.fill(desktop);
+        TestEnv::setRootBackground(background);
+        VideoRecord recorder;
+        QVERIFY(showAt(recorder, {100, 50}));
+        const auto standsOut = [&](const QImage& shot, QPoint from, QPoint step) {
+            for (int i = 0; i < VideoRecord::edgeSize; ++i) {
+                const QPoint p = from + i * step;
+                if (qAbs(qGray(shot.pixel(p)) - qGray(desktop.rgb())) > 128)
+                    return true;
+            }
+            return false;
+        };
+        // Waits until the windows are painted.
+        QVERIFY(TestEnv::waitFor([&] {
+            const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+            return standsOut(shot, recorder.leftEdge()->pos() + QPoint(0, 100), {1, 0}) &&
+                   standsOut(shot, recorder.rightEdge()->pos() + QPoint(0, 100), {1, 0}) &&
+                   standsOut(shot, recorder.bottomEdge()->pos() + QPoint(200, 0), {0, 1}) &&
+                   standsOut(shot, recorder.cornerGrip()->pos(), {1, 1});
+        }));
     }
 
     void toolbarIsAtLeast300Wide()

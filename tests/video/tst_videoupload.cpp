@@ -15,8 +15,10 @@
 #include <QClipboard>
 #include <QCryptographicHash>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -99,7 +101,10 @@ private slots:
         QPointer<VideoRecord> recorder = app.video()->recorders().first();
         QCOMPARE(events.value(0).value(0).toString(),
                  QString("ec=OpenWindow&ea=VideoRecorder&el=Logined"));
-        QCOMPARE(recorder->y(), 1080 / 2 - 300);
+        // In the middle of the screen.
+        const QRect frame = recorder->geometry().united(recorder->cornerGrip()->geometry());
+        const QPoint middle = QGuiApplication::primaryScreen()->availableGeometry().center();
+        QVERIFY((frame.center() - middle).manhattanLength() <= 2);
         // Every click opens another recorder.
         videoAction(app.tray())->trigger();
         QCOMPARE(app.video()->recorders().size(), 2);
