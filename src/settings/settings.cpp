@@ -158,6 +158,11 @@ void Settings::changeTab(int index)
     QSize fit = around + page->sizeHint();
     const int tabs = ui->tabWidget->tabBar()->sizeHint().width() + around.width();
     fit.setWidth(qMax(fit.width(), tabs));
+    // A wrapped text (longer in some languages) needs more lines when the
+    // page is narrower than it would like.
+    if (page->hasHeightForWidth())
+        fit.setHeight(qMax(fit.height(),
+                           around.height() + page->heightForWidth(fit.width() - around.width())));
     resize(fit.expandedTo(minimumSizeHint()));
 }
 
