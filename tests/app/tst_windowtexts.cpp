@@ -14,6 +14,7 @@
 #include "testenv.h"
 #include "updater.h"
 #include "uploadprogress.h"
+#include "videorecord.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -311,6 +312,11 @@ private slots:
             UploadProgress window;
             window.show();
             check(&window, QStringLiteral("upload"));
+        }
+        {
+            VideoRecord window;
+            window.show();
+            check(&window, QStringLiteral("recorder"));
         }
         {
             Updater window(&network, false);
