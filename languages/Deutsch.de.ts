@@ -87,6 +87,14 @@ Fehler: </translation>
         <translation>Datei entfernen!</translation>
     </message>
     <message>
+        <source>Remove the file &quot;%1&quot;?</source>
+        <translation>Die Datei „%1“ entfernen?</translation>
+    </message>
+    <message>
+        <source>Show more</source>
+        <translation>Mehr anzeigen</translation>
+    </message>
+    <message>
         <source>The file &quot;%1&quot; was not removed.
 Error: %2</source>
         <translation>Die Datei „%1“ wurde nicht entfernt.

@@ -64,7 +64,7 @@ Error: </translation>
     </message>
     <message>
         <source>You are not logined</source>
-        <translation>You are not logined</translation>
+        <translation>You are not signed in</translation>
     </message>
     <message>
         <source>To take full advantage of the program, please log in.</source>
@@ -85,6 +85,14 @@ Error: </translation>
     <message>
         <source>Remove file!</source>
         <translation>Remove file!</translation>
+    </message>
+    <message>
+        <source>Remove the file &quot;%1&quot;?</source>
+        <translation>Remove the file &quot;%1&quot;?</translation>
+    </message>
+    <message>
+        <source>Show more</source>
+        <translation>Show more</translation>
     </message>
     <message>
         <source>The file &quot;%1&quot; was not removed.
@@ -142,7 +150,7 @@ Or select region.
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Square (4)&lt;/p&gt;&lt;p&gt;Hold Ctrl to draw a filled square&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Square (4)&lt;/p&gt;&lt;p&gt;Hold Ctrl to draw a filled square&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Rectangle (4)&lt;/p&gt;&lt;p&gt;Hold Ctrl to draw a filled rectangle&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>4</source>
@@ -416,7 +424,7 @@ Or select region.
     </message>
     <message>
         <source>You are not logined</source>
-        <translation>You are not logined</translation>
+        <translation>You are not signed in</translation>
     </message>
     <message>
         <source>To take full advantage of the program, please log in.</source>

@@ -87,6 +87,14 @@ Error: </source>
         <translation>Удалить файл!</translation>
     </message>
     <message>
+        <source>Remove the file &quot;%1&quot;?</source>
+        <translation>Удалить файл «%1»?</translation>
+    </message>
+    <message>
+        <source>Show more</source>
+        <translation>Показать ещё</translation>
+    </message>
+    <message>
         <source>The file &quot;%1&quot; was not removed.
 Error: %2</source>
         <translation>Файл «%1» не удалён.

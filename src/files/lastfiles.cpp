@@ -37,12 +37,26 @@ const char* const cardsStyle = ".QFrame, .QFrame * {border: 1px solid grey;borde
                                ".QFrame QPushButton:pressed{border: 1px solid green;}";
 const QString cardPrefix = QStringLiteral("FileItem");
 constexpr int nameLimit = 20;
+// A name in the removal question: long enough to tell files apart, short
+// enough that the box fits the screen.
+constexpr int questionNameLimit = 60;
+
+QString cut(const QString& name, int limit)
+{
+    if (name.size() <= limit)
+        return name;
+    QString kept = name.left(limit);
+    // Never split a character made of two UTF-16 units.
+    if (kept.at(kept.size() - 1).isHighSurrogate())
+        kept.chop(1);
+    return kept + QStringLiteral("...");
+}
 
 QPushButton* cardButton(const QIcon& icon, QWidget* parent)
 {
     auto* button = new QPushButton(parent);
     button->setIcon(icon);
-    button->setMaximumSize(90, 25);
+    // As wide as its text needs: the translations are longer than "Copy link".
     button->setIconSize(QSize(15, 15));
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
@@ -102,13 +116,7 @@ LastFiles::~LastFiles() = default;
 
 QString LastFiles::shortName(const QString& name)
 {
-    if (name.size() <= nameLimit)
-        return name;
-    QString cut = name.left(nameLimit);
-    // Never split a character made of two UTF-16 units.
-    if (cut.at(cut.size() - 1).isHighSurrogate())
-        cut.chop(1);
-    return cut + QStringLiteral("...");
+    return cut(name, nameLimit);
 }
 
 QFrame* LastFiles::card(const QString& id) const
@@ -175,15 +183,33 @@ void LastFiles::loadJsonFinished(QNetworkReply* reply)
             emptyLabel->show();
             emptyLabel->raise();
         } else {
+            // Only the four texts of each file are kept: a server may list
+            // far more files than anyone looks through, so cards are built
+            // a step at a time.
+            entries.clear();
+            entries.reserve(photos.size());
+            for (const QJsonValue& value : photos) {
+                const QJsonObject file = value.toObject();
+                entries.append({Endpoints::field(file, QStringLiteral("id")),
+                                Endpoints::field(file, QStringLiteral("image")),
+                                Endpoints::field(file, QStringLiteral("link")),
+                                Endpoints::field(file, QStringLiteral("original_filename"))});
+            }
+            built = 0;
             // Built where it is shown and styled once it is complete: moving
             // or restyling a finished list touches every widget again.
             auto* content = new QWidget(scrollArea->viewport());
             auto* layout = new FlowLayout(-1, -1, -1);
-            for (const QJsonValue& file : photos)
-                layout->addWidget(makeCard(file.toObject(), content));
             content->setLayout(layout);
-            content->setStyleSheet(QLatin1String(cardsStyle));
             flowLayout = layout;
+            more = new QPushButton(content);
+            more->setObjectName(QStringLiteral("bt_more"));
+            more->setCursor(Qt::PointingHandCursor);
+            more->setMinimumSize(200, 40);
+            connect(more, &QPushButton::clicked, this, &LastFiles::showMore);
+            retranslate();
+            showMore();
+            content->setStyleSheet(QLatin1String(cardsStyle));
             delete scrollArea->takeWidget();
             scrollArea->setWidget(content);
             scrollArea->verticalScrollBar()->setValue(0);
@@ -194,11 +220,28 @@ void LastFiles::loadJsonFinished(QNetworkReply* reply)
     emit listShown();
 }
 
-QFrame* LastFiles::makeCard(const QJsonObject& file, QWidget* list)
+void LastFiles::showMore()
 {
-    const QString id = Endpoints::field(file, QStringLiteral("id"));
-    const QString link = Endpoints::field(file, QStringLiteral("link"));
-    const QString name = Endpoints::field(file, QStringLiteral("original_filename"));
+    if (!flowLayout || !more)
+        return;
+    QWidget* content = flowLayout->parentWidget();
+    // The button stays last: it leaves the layout while the cards go in.
+    flowLayout->removeWidget(more);
+    const int end = qMin(entries.size(), built + cardsPerStep);
+    for (; built < end; ++built) {
+        QFrame* card = makeCard(entries.at(built), content);
+        flowLayout->addWidget(card);
+        card->show();
+    }
+    flowLayout->addWidget(more);
+    more->setVisible(built < entries.size());
+}
+
+QFrame* LastFiles::makeCard(const Entry& file, QWidget* list)
+{
+    const QString& id = file.id;
+    const QString& link = file.link;
+    const QString& name = file.name;
 
     auto* card = new QFrame(list);
     card->setObjectName(cardPrefix + id);
@@ -214,7 +257,7 @@ QFrame* LastFiles::makeCard(const QJsonObject& file, QWidget* list)
     auto* thumbnail = new ImageLabel(thumbnailLoader, card);
     thumbnail->setMinimumSize(200, 200);
     thumbnail->setLink(link);
-    thumbnail->loadImage(Endpoints::field(file, QStringLiteral("image")));
+    thumbnail->loadImage(file.image);
     column->addWidget(thumbnail);
 
     auto* copy = cardButton(copyIcon, card);
@@ -243,19 +286,25 @@ void LastFiles::bt_copy_click(const QString& value)
 
 void LastFiles::bt_remove_click(const QString& value)
 {
-    const auto answer = Dialogs::message(this, QMessageBox::Question, tr("Are you sure?"),
-                                         tr("Remove file!"), QMessageBox::Yes | QMessageBox::No);
+    QFrame* frame = card(value);
+    const QString name = frame ? frame->property("fileName").toString() : QString();
+    // The question names the file, so the box is never narrower than its title.
+    const QString question = name.isEmpty()
+                                 ? tr("Remove file!")
+                                 : tr("Remove the file \"%1\"?").arg(cut(name, questionNameLimit));
+    const auto answer = Dialogs::message(this, QMessageBox::Question, tr("Are you sure?"), question,
+                                         QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    QString name = value;
-    if (QFrame* frame = card(value)) {
-        name = frame->property("fileName").toString();
-        delete frame;
-    }
+    // The card is looked up again: the list may have changed while the
+    // question was open.
+    if (QFrame* asked = card(value))
+        delete asked;
+    const QString shownName = name.isEmpty() ? value : name;
     QNetworkReply* reply = network->get(QNetworkRequest(
         apiUrl(QStringLiteral("delete_user_files.php"), {{QStringLiteral("file_id"), value}})));
     connect(reply, &QNetworkReply::finished, this,
-            [this, reply, name] { deleteFinished(reply, name); });
+            [this, reply, shownName] { deleteFinished(reply, shownName); });
 }
 
 void LastFiles::deleteFinished(QNetworkReply* reply, const QString& name)
@@ -305,4 +354,6 @@ void LastFiles::retranslate()
         button->setText(tr("Copy link"));
     for (QPushButton* button : findChildren<QPushButton*>(QStringLiteral("bt_remove")))
         button->setText(tr("Remove"));
+    if (more)
+        more->setText(tr("Show more"));
 }

@@ -3,6 +3,8 @@
 
 #include <QIcon>
 #include <QPointer>
+#include <QPushButton>
+#include <QVector>
 #include <QWidget>
 
 #include <memory>
@@ -21,10 +23,13 @@ class LastFiles;
 
 // "Last your files": the signed-in user's uploads as cards (name,
 // thumbnail, "Copy link", "Remove") flowing left to right in a vertically
-// scrolling area.
+// scrolling area. Cards are built a step at a time: a list of any length
+// shows its first cardsPerStep files and a "Show more" button for the next.
 class LastFiles : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int cardsPerStep = 100;
+
     // Requests go through network (not owned).
     explicit LastFiles(QNetworkAccessManager* network, QWidget* parent = nullptr);
     ~LastFiles() override;
@@ -39,9 +44,15 @@ public:
     ThumbnailLoader* thumbnails() const { return thumbnailLoader; }
     QFrame* card(const QString& id) const;
     QList<QFrame*> cards() const;
+    // The files of the last list, shown or not yet.
+    int listedFiles() const { return entries.size(); }
+    // The "Show more" button (hidden when every file has its card).
+    QPushButton* moreButton() const { return more; }
 
 public slots:
     void loadJsonFinished(QNetworkReply* reply);
+    // Adds the cards of the next cardsPerStep files.
+    void showMore();
     void bt_copy_click(const QString& value);
     void bt_remove_click(const QString& value);
 
@@ -56,7 +67,10 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    QFrame* makeCard(const QJsonObject& file, QWidget* list);
+    struct Entry {
+        QString id, image, link, name;
+    };
+    QFrame* makeCard(const Entry& file, QWidget* list);
     void deleteFinished(QNetworkReply* reply, const QString& name);
     void retranslate();
 
@@ -67,6 +81,9 @@ private:
     QLabel* emptyLabel;
     QScrollArea* scrollArea;
     QPointer<FlowLayout> flowLayout;
+    QPointer<QPushButton> more;
+    QVector<Entry> entries;
+    int built = 0;
     QPointer<QNetworkReply> listReply;
     QIcon copyIcon;
     QIcon removeIcon;

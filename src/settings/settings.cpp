@@ -144,8 +144,10 @@ void Settings::changeTab(int index)
     const QSize around = size() - page->size();
     // Only the current page counts for the size, so the window fits it.
     for (int i = 0; i < ui->tabWidget->count(); ++i) {
-        if (i != index)
+        if (i != index) {
             ui->tabWidget->widget(i)->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+            ui->tabWidget->widget(i)->setMinimumHeight(0);
+        }
     }
     page->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     page->resize(page->minimumSizeHint());
@@ -158,6 +160,15 @@ void Settings::changeTab(int index)
     QSize fit = around + page->sizeHint();
     const int tabs = ui->tabWidget->tabBar()->sizeHint().width() + around.width();
     fit.setWidth(qMax(fit.width(), tabs));
+    // A wrapped text (longer in some languages) needs more lines when the
+    // page is narrower than it would like.
+    // That is also the page's least height, so the window is never made
+    // lower than its texts need.
+    if (page->hasHeightForWidth()) {
+        const int pageHeight = page->heightForWidth(fit.width() - around.width());
+        page->setMinimumHeight(pageHeight);
+        fit.setHeight(qMax(fit.height(), around.height() + pageHeight));
+    }
     resize(fit.expandedTo(minimumSizeHint()));
 }
 

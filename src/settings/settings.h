@@ -83,6 +83,7 @@ private:
     // Account
     void showSignedOut();
     void showSignedIn();
+    void fitAccountTexts();
     QNetworkReply* get(const QUrl& url);
 
     Ui::Settings* ui;

@@ -32,6 +32,7 @@ void Settings::showSignedOut()
     ui->bt_login->show();
     ui->bt_register->show();
     ui->bt_logout->hide();
+    fitAccountTexts();
 }
 
 void Settings::showSignedIn()
@@ -40,6 +41,15 @@ void Settings::showSignedIn()
     ui->bt_register->hide();
     ui->bt_logout->show();
     ui->watch_clipboard->setEnabled(true);
+    fitAccountTexts();
+}
+
+void Settings::fitAccountTexts()
+{
+    // The account's texts came after the window took its size: an open
+    // Account tab grows to show them whole.
+    if (ui->tabWidget->currentWidget() == ui->tab_2)
+        changeTab(ui->tabWidget->currentIndex());
 }
 
 void Settings::reloadUserInfo()

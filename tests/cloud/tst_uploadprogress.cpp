@@ -64,7 +64,7 @@ private slots:
         QTest::newRow("status") << "label_upload_progress" << QRect(8, 5, 251, 31)
                                 << "Uploading file..."
                                 << "color: #fff;";
-        QTest::newRow("bar") << "progressBar" << QRect(7, 42, 221, 23) << ""
+        QTest::newRow("bar") << "progressBar" << QRect(7, 42, 201, 23) << ""
                              << "color: #fff;";
         QTest::newRow("hide") << "bt_close" << QRect(274, 4, 20, 20) << "_"
                               << "color: #fff;\nborder: 1px solid grey;";
@@ -73,7 +73,7 @@ private slots:
         QTest::newRow("done") << "label_done_text" << QRect(63, 20, 211, 45)
                               << "Done! Link copied to clipboard!"
                               << "color: #fff;";
-        QTest::newRow("cancel") << "bt_cancel" << QRect(233, 42, 61, 23) << "Cancel"
+        QTest::newRow("cancel") << "bt_cancel" << QRect(213, 42, 81, 23) << "Cancel"
                                 << "color: #fff;\nborder: 1px solid grey;";
     }
 

@@ -14,10 +14,12 @@
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QLayout>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QTcpSocket>
 #include <QtTest>
 
@@ -249,7 +251,7 @@ private slots:
                           Qt::LeftButton);
         QVERIFY(TestEnv::waitFor([&] { return script.asked().size() == 1; }));
         QCOMPARE(script.asked()[0].title, QStringLiteral("Are you sure?"));
-        QCOMPARE(script.asked()[0].text, QStringLiteral("Remove file!"));
+        QCOMPARE(script.asked()[0].text, QStringLiteral("Remove the file \"%1\"?").arg(kept.name));
         QCOMPARE(script.asked()[0].buttons, QMessageBox::Yes | QMessageBox::No);
         QVERIFY(window->card(kept.id));
         QCOMPARE(requestsLogged("/api/delete_user_files.php"), 0);
@@ -397,6 +399,83 @@ private slots:
         QCOMPARE(opened.readAll(), base + "f/b/x.png\n");
     }
 
+    // A server that lists 100,000 files: the window builds cards a step at
+    // a time and fetches thumbnails only for the cards it built.
+    void longListShowsMoreStepByStep()
+    {
+        constexpr int listed = 100000;
+        HttpRecorder fake;
+        const QByteArray base = fake.baseUrl().toUtf8();
+        QByteArray body = "{\"success\":\"true\",\"photos\":[";
+        body.reserve(listed * 120);
+        for (int i = 1; i <= listed; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            body += QByteArray(i > 1 ? "," : "") + "{\"id\":\"" + n + "\",\"image\":\"" + base +
+                    "t/" + n + ".png\",\"link\":\"" + base + "f/" + n +
+                    "\",\"original_filename\":\"shot-" + n + ".png\"}";
+        }
+        body += "]}";
+        QSet<QByteArray> thumbnailsAsked;
+        fake.setHandler([&](const HttpRecorder::Request& request) {
+            HttpRecorder::Response answer;
+            if (request.target.startsWith("/api/get_last_user_files.php")) {
+                answer.body = body;
+            } else {
+                if (request.target.startsWith("/t/"))
+                    thumbnailsAsked.insert(request.target);
+                answer.status = 404;
+            }
+            return answer;
+        });
+        TestEnv::pointEndpointsAt(fake.baseUrl());
+        const QString direct = server.baseUrl();
+        const auto restore = qScopeGuard([&] { TestEnv::pointEndpointsAt(direct); });
+        AppComposition app;
+        LastFiles* window = openFromTray(app);
+        QVERIFY(window);
+        QCOMPARE(window->listedFiles(), listed);
+
+        const auto ids = [&] {
+            QStringList out;
+            for (QFrame* card : window->cards())
+                out << card->objectName();
+            return out;
+        };
+        const auto firstIds = [](int count) {
+            QStringList out;
+            for (int i = 1; i <= count; ++i)
+                out << QStringLiteral("FileItem%1").arg(i);
+            return out;
+        };
+        QCOMPARE(ids(), firstIds(LastFiles::cardsPerStep));
+        QPushButton* more = window->moreButton();
+        QVERIFY(more && more->isVisible());
+        QCOMPARE(more->text(), QStringLiteral("Show more"));
+
+        // The button sits after the last card; a click adds the next step.
+        auto* area = window->findChild<QScrollArea*>();
+        area->ensureWidgetVisible(more);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTest::mouseClick(more, Qt::LeftButton);
+        QCOMPARE(ids(), firstIds(2 * LastFiles::cardsPerStep));
+        QTRY_VERIFY(more->isVisible());
+        // It stays the last item of the list.
+        QLayout* list = more->parentWidget()->layout();
+        QCOMPARE(list->count(), 2 * LastFiles::cardsPerStep + 1);
+        QCOMPARE(list->itemAt(list->count() - 1)->widget(), more);
+
+        // Only the built cards' thumbnails are asked for.
+        QVERIFY(TestEnv::waitFor(
+            [&] {
+                return window->thumbnails()->inFlight() == 0 && window->thumbnails()->queued() == 0;
+            },
+            60000));
+        QSet<QByteArray> built;
+        for (int i = 1; i <= 2 * LastFiles::cardsPerStep; ++i)
+            built.insert("/t/" + QByteArray::number(i) + ".png");
+        QCOMPARE(thumbnailsAsked, built);
+    }
+
     void refusedTokenAndEmptyList()
     {
         CloudAccount empty(server, "empty@example.com", "secret2");
@@ -420,7 +499,7 @@ private slots:
         QVERIFY(openFromTray(app));
         QCOMPARE(script.asked().size(), 1);
         QCOMPARE(script.asked()[0].text,
-                 QStringLiteral("You are not logined\nTo take full advantage of the program, "
+                 QStringLiteral("You are not signed in\nTo take full advantage of the program, "
                                 "please log in."));
         AppSettings::setValue(Keys::token, account->token);
         AppSettings::setValue(Keys::userId, account->userId);
