@@ -2,6 +2,7 @@
 #include "videorecord.h"
 
 #include "appsettings.h"
+#include "ffmpegsession.h"
 #include "ui_videorecord.h"
 #include "uploadlauncher.h"
 #include "videosettingspopup.h"
@@ -12,7 +13,6 @@
 #include <QGuiApplication>
 #include <QMovie>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
@@ -51,17 +51,10 @@ VideoRecord::VideoRecord(QWidget* parent) : QWidget(parent), ui(new Ui::VideoRec
 
     clock = new QTimer(this);
     clock->setInterval(1000);
-    process = new QProcess(this);
-    connect(process, &QProcess::started, this, &VideoRecord::processStarted);
-    connect(process, &QProcess::readyReadStandardOutput, this,
-            &VideoRecord::readyReadStandardOutput);
-    connect(process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
-            &VideoRecord::processFinished);
-    connect(process, &QProcess::errorOccurred, this, &VideoRecord::processError);
-    quitTimer = new QTimer(this);
-    quitTimer->setSingleShot(true);
-    quitTimer->setInterval(quitTimeoutMs);
-    connect(quitTimer, &QTimer::timeout, this, &VideoRecord::killFfmpeg);
+    ffmpeg = new FfmpegSession(this);
+    connect(ffmpeg, &FfmpegSession::started, this, &VideoRecord::processStarted);
+    connect(ffmpeg, &FfmpegSession::ended, this, &VideoRecord::ffmpegEnded);
+    connect(ffmpeg, &FfmpegSession::failedToStart, this, &VideoRecord::ffmpegFailedToStart);
     showClock(true);
 
     // The animation runs only while the white veil shows it.
@@ -272,7 +265,7 @@ void VideoRecord::resizeByGrip(const QPoint& cursor)
 void VideoRecord::on_bt_settings_clicked()
 {
     // The finishing recording's format decides its preview and its save.
-    if (recording || process->state() != QProcess::NotRunning)
+    if (recording || ffmpeg->isRunning())
         return;
     popup->setVisible(!popup->isVisible());
 }
@@ -333,7 +326,7 @@ void VideoRecord::retranslate()
     ui->bt_upload->setText(tr("Upload"));
     if (recording)
         ui->bt_start_rec->setText(tr("◼ Stop"));
-    else if (process->state() != QProcess::NotRunning)
+    else if (ffmpeg->isRunning())
         ui->bt_start_rec->setText(tr("Saving..."));
     else
         ui->bt_start_rec->setText(tr("• Record"));

@@ -5,7 +5,6 @@
 
 #include <QPoint>
 #include <QPointer>
-#include <QProcess>
 #include <QSystemTrayIcon>
 #include <QWidget>
 #include <memory>
@@ -15,9 +14,10 @@
 namespace Ui {
 class VideoRecord;
 }
+class FfmpegSession;
 class QLabel;
 class QMovie;
-class QTemporaryDir;
+class QProcess;
 class QTimer;
 class VideoSettingsPopup;
 
@@ -35,7 +35,6 @@ public:
     static constexpr int initialAreaHeight = 500;
     static constexpr int gifLimitSeconds = 60;
     static constexpr int mp4LimitSeconds = 3600;
-    static constexpr int quitTimeoutMs = 30000;
 
     explicit VideoRecord(QWidget* parent = nullptr);
     ~VideoRecord() override;
@@ -50,7 +49,7 @@ public:
     bool isUploading() const { return runningUploads > 0; }
     QString format() const { return videoFormat; }
     QString framerate() const { return videoFramerate; }
-    QString tmpFilePath() const { return tmpPath; }
+    QString tmpFilePath() const;
     int secondsRecorded() const { return seconds; }
     // What the clock shows ("00:01", "00 02").
     QString clockText() const { return clockShown; }
@@ -88,10 +87,6 @@ signals:
 public slots:
     void on_bt_start_rec_clicked();
     void on_bt_close_clicked();
-    void readyReadStandardOutput();
-    void processStarted();
-    void processEnded();
-    void encodingFinished();
     void tick();
     void on_bt_settings_clicked();
     void changeFormat(const QString& value);
@@ -101,7 +96,6 @@ public slots:
     void mediaStatusChanged(PreviewPlayer::MediaStatus status);
     void on_bt_upload_clicked();
     void removeTmpFile();
-    void stopFfmpeg();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -124,9 +118,11 @@ private:
     void retranslate();
     // Recording
     bool startFfmpeg(const QString& program);
-    void processError(QProcess::ProcessError error);
-    void processFinished();
-    void killFfmpeg();
+    void processStarted();
+    void ffmpegFailedToStart(const QString& program);
+    void ffmpegEnded();
+    void encodingFinished();
+    void processEnded();
     QString analyticsLabel() const;
     // Preview
     void showPreview();
@@ -146,17 +142,14 @@ private:
     std::unique_ptr<PreviewPlayer> player;
     QMovie* loading = nullptr;
     QMovie* gifMovie = nullptr;
-    QProcess* process = nullptr;
+    FfmpegSession* ffmpeg = nullptr;
     QProcess* stillProcess = nullptr;
     QTimer* clock = nullptr;
-    QTimer* quitTimer = nullptr;
     QPointer<UploadLauncher> uploads;
-    std::unique_ptr<QTemporaryDir> recordingDir;
 
     bool recording = false;
     bool moving = false;
     bool resizing = false;
-    bool killedAfterQuit = false;
     bool closing = false;
     QObject* activeGrip = nullptr;
     QPoint pressPos;
@@ -164,6 +157,5 @@ private:
     int seconds = 0;
     QString videoFormat = QStringLiteral("mp4");
     QString videoFramerate = QStringLiteral("25");
-    QString tmpPath;
     QString clockShown;
 };

@@ -3,6 +3,7 @@
 #include "dialogs.h"
 #include "exportfiles.h"
 #include "ffmpegcommand.h"
+#include "ffmpegsession.h"
 #include "previewplayerloader.h"
 #include "ui_videorecord.h"
 #include "uploadlauncher.h"
@@ -15,9 +16,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QMovie>
+#include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 
@@ -29,7 +30,7 @@ void VideoRecord::showPreview()
     if (videoFormat == QLatin1String("gif")) {
         captureLabel->setWindowOpacity(1.0);
         delete gifMovie;
-        gifMovie = new QMovie(tmpPath);
+        gifMovie = new QMovie(tmpFilePath());
         gifMovie->start();
         gifMovie->setPaused(true);
         captureLabel->setMovie(gifMovie);
@@ -51,7 +52,7 @@ void VideoRecord::showPreview()
             return;
         }
         player->videoWindow()->setGeometry(captureLabel->geometry());
-        player->setMedia(tmpPath);
+        player->setMedia(tmpFilePath());
         player->play();
         player->pause();
         player->videoWindow()->show();
@@ -76,7 +77,7 @@ void VideoRecord::on_bt_play_pause_clicked()
     }
     const PreviewPlayer::State state = player ? player->state() : PreviewPlayer::StoppedState;
     if (state == PreviewPlayer::StoppedState) {
-        QDesktopServices::openUrl(QUrl::fromUserInput(tmpPath));
+        QDesktopServices::openUrl(QUrl::fromUserInput(tmpFilePath()));
         emit emitAnalitycs(
             QStringLiteral("ec=VideoButtons&ea=PlayPause&el=OpenVideoInExternalPlayer"));
     } else if (state == PreviewPlayer::PausedState) {
@@ -105,7 +106,7 @@ void VideoRecord::mediaStatusChanged(PreviewPlayer::MediaStatus status)
 void VideoRecord::makeStill()
 {
     const QString program = FfmpegCommand::program();
-    const QString still = tmpPath + QStringLiteral(".jpg");
+    const QString still = tmpFilePath() + QStringLiteral(".jpg");
     if (program.isEmpty()) {
         showStill(still);
         return;
@@ -123,8 +124,8 @@ void VideoRecord::makeStill()
     });
     stillProcess->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     stillProcess->setStandardOutputFile(QProcess::nullDevice());
-    stillProcess->start(program, FfmpegCommand::stillArguments(tmpPath, still));
-    limit->start(quitTimeoutMs);
+    stillProcess->start(program, FfmpegCommand::stillArguments(tmpFilePath(), still));
+    limit->start(FfmpegSession::quitTimeoutMs);
 }
 
 void VideoRecord::showStill(const QString& still)
@@ -165,7 +166,7 @@ bool VideoRecord::copyRecording(const QString& target, QString* error) const
 {
     // The file the user agreed to replace is replaced only once the whole
     // recording is written beside it.
-    QFile source(tmpPath);
+    QFile source(tmpFilePath());
     if (!source.open(QIODevice::ReadOnly)) {
         *error = source.errorString();
         return false;
@@ -197,10 +198,10 @@ bool VideoRecord::copyRecording(const QString& target, QString* error) const
 
 void VideoRecord::on_bt_upload_clicked()
 {
-    if (!uploads || tmpPath.isEmpty())
+    if (!uploads || tmpFilePath().isEmpty())
         return;
     ++runningUploads;
-    uploads->uploadVideo(tmpPath, this, [this] { removeTmpFile(); });
+    uploads->uploadVideo(tmpFilePath(), this, [this] { removeTmpFile(); });
     emit emitAnalitycs(QStringLiteral("ec=VideoButtons&ea=SaveUpload&el=Upload"));
 }
 

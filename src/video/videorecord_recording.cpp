@@ -2,18 +2,17 @@
 // Starting and stopping ffmpeg, the clock and the limits.
 #include "dialogs.h"
 #include "ffmpegcommand.h"
+#include "ffmpegsession.h"
 #include "ui_videorecord.h"
 #include "videorecord.h"
 #include "videosettingspopup.h"
 
 #include <QDebug>
 #include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMovie>
-#include <QRandomGenerator>
+#include <QProcess>
 #include <QSysInfo>
-#include <QTemporaryDir>
 #include <QTime>
 #include <QTimer>
 
@@ -36,7 +35,7 @@ void VideoRecord::on_bt_start_rec_clicked()
         return;
     }
     // The last recording is still being finished.
-    if (process->state() != QProcess::NotRunning)
+    if (ffmpeg->isRunning())
         return;
     const QString program = FfmpegCommand::program();
     if (program.isEmpty()) {
@@ -59,41 +58,21 @@ void VideoRecord::on_bt_start_rec_clicked()
 
 bool VideoRecord::startFfmpeg(const QString& program)
 {
-    // Every recording gets a folder of its own (owner only), so recorders of
-    // this and of other processes never write into each other's files.
     discardRecording();
-    recordingDir =
-        std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/zorvane-video-XXXXXX"));
-    if (!recordingDir->isValid()) {
-        const QString reason = recordingDir->errorString();
-        recordingDir.reset();
+    QString reason;
+    if (!ffmpeg->start(program, videoFormat, videoFramerate, captureGeometry(), &reason)) {
         resetRecordState();
         Dialogs::message(nullptr, QMessageBox::Warning, QString(),
                          tr("Can't create a folder for the recording: %1").arg(reason));
         return false;
     }
-    tmpPath = recordingDir->filePath(QStringLiteral("videostream%1.%2")
-                                         .arg(QRandomGenerator::global()->bounded(32768))
-                                         .arg(videoFormat));
-    const QStringList args = FfmpegCommand::recordArguments(
-        videoFormat, videoFramerate, captureGeometry(), qEnvironmentVariable("DISPLAY"),
-        FfmpegCommand::palette(), tmpPath);
-    qDebug() << tmpPath;
-    killedAfterQuit = false;
-    process->setReadChannel(QProcess::StandardOutput);
-    process->setProcessChannelMode(QProcess::MergedChannels);
-    process->start(program, args, QIODevice::ReadWrite);
-    // A program that cannot start reports through errorOccurred, which has
+    // A program that cannot start reports through failedToStart, which has
     // already put the recorder back to idle.
     return recording;
 }
 
-void VideoRecord::processError(QProcess::ProcessError error)
+void VideoRecord::ffmpegFailedToStart(const QString& program)
 {
-    if (error != QProcess::FailedToStart)
-        return;
-    qDebug() << "ffmpeg failed to start:" << process->errorString();
-    const QString program = process->program();
     discardRecording();
     resetRecordState();
     Dialogs::message(
@@ -109,10 +88,9 @@ void VideoRecord::processStarted()
     clock->start();
 }
 
-void VideoRecord::readyReadStandardOutput()
+QString VideoRecord::tmpFilePath() const
 {
-    const QByteArray output = process->readAll();
-    qDebug().noquote() << QString::fromLocal8Bit(output);
+    return ffmpeg->filePath();
 }
 
 void VideoRecord::showClock(bool colon)
@@ -129,7 +107,7 @@ void VideoRecord::setClockInterval(int ms)
 
 void VideoRecord::setQuitTimeout(int ms)
 {
-    quitTimer->setInterval(ms);
+    ffmpeg->setQuitTimeout(ms);
 }
 
 void VideoRecord::setDot(bool red)
@@ -164,34 +142,16 @@ void VideoRecord::stopRecording()
         loading->start();
         captureLabel->show();
     }
-    QTimer::singleShot(10, this, &VideoRecord::stopFfmpeg);
+    // With no ffmpeg left to end, the recorder is idle at once.
+    QTimer::singleShot(10, this, [this] {
+        if (!ffmpeg->stopFfmpeg())
+            resetRecordState();
+    });
     recording = false;
 }
 
-void VideoRecord::stopFfmpeg()
+void VideoRecord::ffmpegEnded()
 {
-    if (process->state() == QProcess::NotRunning) {
-        resetRecordState();
-        return;
-    }
-    // "q" ends the recording with a complete file; the end arrives in
-    // processFinished while the event loop (and the loading animation) runs.
-    process->write("q");
-    quitTimer->start();
-}
-
-void VideoRecord::killFfmpeg()
-{
-    // A file that ffmpeg did not close is broken: the recording counts as
-    // failed.
-    qDebug() << "ffmpeg did not end after q; killing it";
-    killedAfterQuit = true;
-    process->kill();
-}
-
-void VideoRecord::processFinished()
-{
-    quitTimer->stop();
     if (closing)
         return;
     encodingFinished();
@@ -200,7 +160,7 @@ void VideoRecord::processFinished()
 
 void VideoRecord::encodingFinished()
 {
-    if (!killedAfterQuit && !tmpPath.isEmpty() && QFileInfo(tmpPath).size() > 0) {
+    if (ffmpeg->wroteRecording()) {
         showPreview();
         qDebug() << "Recording Status: Successful!";
         processEnded();
@@ -236,12 +196,6 @@ void VideoRecord::resetRecordState()
 
 void VideoRecord::discardRecording()
 {
-    if (process && process->state() != QProcess::NotRunning) {
-        process->blockSignals(true);
-        process->kill();
-        process->waitForFinished(5000);
-        process->blockSignals(false);
-    }
     if (stillProcess && stillProcess->state() != QProcess::NotRunning) {
         stillProcess->blockSignals(true);
         stillProcess->kill();
@@ -249,5 +203,5 @@ void VideoRecord::discardRecording()
     }
     if (gifMovie)
         gifMovie->stop();
-    recordingDir.reset();
+    ffmpeg->discard();
 }
