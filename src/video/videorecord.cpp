@@ -3,6 +3,7 @@
 
 #include "appsettings.h"
 #include "ffmpegsession.h"
+#include "recordingpreview.h"
 #include "ui_videorecord.h"
 #include "uploadlauncher.h"
 #include "videosettingspopup.h"
@@ -62,6 +63,9 @@ VideoRecord::VideoRecord(QWidget* parent) : QWidget(parent), ui(new Ui::VideoRec
     loading->jumpToFrame(0);
     buildPopup();
     buildEdges();
+    preview = new RecordingPreview(captureLabel, this);
+    connect(preview, &RecordingPreview::rewound, this,
+            [this] { ui->bt_play_pause->setText(QStringLiteral("►")); });
     retranslate();
 }
 
@@ -75,8 +79,7 @@ VideoRecord::~VideoRecord()
     delete bottomLabel;
     delete cornerLabel;
     delete captureLabel;
-    player.reset();
-    delete gifMovie;
+    delete preview;
     delete ui;
 }
 
@@ -299,10 +302,7 @@ void VideoRecord::closeEvent(QCloseEvent* event)
     bottomLabel->close();
     cornerLabel->close();
     captureLabel->close();
-    if (player) {
-        player->stop();
-        player->videoWindow()->close();
-    }
+    preview->close();
     event->accept();
     // A running upload still reads the recording: the recorder stays (hidden)
     // until the upload reports that it is done.

@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QSystemTrayIcon>
 #include <QWidget>
-#include <memory>
 
 #include "uploadlauncher.h"
 
@@ -17,8 +16,8 @@ class VideoRecord;
 class FfmpegSession;
 class QLabel;
 class QMovie;
-class QProcess;
 class QTimer;
+class RecordingPreview;
 class VideoSettingsPopup;
 
 // The video recorder: a thin toolbar with black edges below it that frame
@@ -73,9 +72,9 @@ public:
     QLabel* cornerGrip() const { return cornerLabel; }
     VideoSettingsPopup* settingsPopup() const { return popup; }
     // The MP4 preview's window and player, made for the first MP4 preview.
-    QWidget* videoWindow() const { return player ? player->videoWindow() : nullptr; }
-    PreviewPlayer* mediaPlayer() const { return player.get(); }
-    QMovie* gifPreview() const { return gifMovie; }
+    QWidget* videoWindow() const;
+    PreviewPlayer* mediaPlayer() const;
+    QMovie* gifPreview() const;
 
 signals:
     void emitAnalitycs(QString val);
@@ -93,9 +92,7 @@ public slots:
     void changeFramerate(const QString& value);
     void on_bt_play_pause_clicked();
     void on_bt_save_clicked();
-    void mediaStatusChanged(PreviewPlayer::MediaStatus status);
     void on_bt_upload_clicked();
-    void removeTmpFile();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -124,11 +121,10 @@ private:
     void encodingFinished();
     void processEnded();
     QString analyticsLabel() const;
-    // Preview
+    // Preview, save and upload
     void showPreview();
-    void makeStill();
-    void showStill(const QString& still);
     bool copyRecording(const QString& target, QString* error) const;
+    void removeTmpFile();
     // Removes the recording and its folder; stops a running ffmpeg first.
     void discardRecording();
 
@@ -139,11 +135,9 @@ private:
     QLabel* bottomLabel = nullptr;
     QLabel* cornerLabel = nullptr;
     QLabel* captureLabel = nullptr;
-    std::unique_ptr<PreviewPlayer> player;
     QMovie* loading = nullptr;
-    QMovie* gifMovie = nullptr;
     FfmpegSession* ffmpeg = nullptr;
-    QProcess* stillProcess = nullptr;
+    RecordingPreview* preview = nullptr;
     QTimer* clock = nullptr;
     QPointer<UploadLauncher> uploads;
 

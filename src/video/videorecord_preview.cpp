@@ -2,145 +2,65 @@
 // The finished recording: preview, save and upload.
 #include "dialogs.h"
 #include "exportfiles.h"
-#include "ffmpegcommand.h"
-#include "ffmpegsession.h"
-#include "previewplayerloader.h"
+#include "recordingpreview.h"
 #include "ui_videorecord.h"
 #include "uploadlauncher.h"
 #include "uploadprogress.h"
 #include "videorecord.h"
 
-#include <QDebug>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
-#include <QMovie>
-#include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QTimer>
-#include <QUrl>
+
+QWidget* VideoRecord::videoWindow() const
+{
+    return preview ? preview->videoWindow() : nullptr;
+}
+
+PreviewPlayer* VideoRecord::mediaPlayer() const
+{
+    return preview->mediaPlayer();
+}
+
+QMovie* VideoRecord::gifPreview() const
+{
+    return preview->gifPreview();
+}
 
 void VideoRecord::showPreview()
 {
     ui->recordWidget->hide();
     ui->playWidget->show();
     ui->bt_play_pause->setText(QStringLiteral("►"));
-    if (videoFormat == QLatin1String("gif")) {
-        captureLabel->setWindowOpacity(1.0);
-        delete gifMovie;
-        gifMovie = new QMovie(tmpFilePath());
-        gifMovie->start();
-        gifMovie->setPaused(true);
-        captureLabel->setMovie(gifMovie);
-        captureLabel->show();
-    } else {
-        captureLabel->hide();
-        // The player and its window are made for the first MP4 only.
-        if (!player) {
-            player.reset(PreviewPlayerLoader::create(windowFlags()));
-            if (player) {
-                player->setStatusHandler(
-                    [this](PreviewPlayer::MediaStatus status) { mediaStatusChanged(status); });
-            }
-        }
-        if (!player) {
-            // Without the player the first frame stands for the video.
-            makeStill();
-            emit previewShown();
-            return;
-        }
-        player->videoWindow()->setGeometry(captureLabel->geometry());
-        player->setMedia(tmpFilePath());
-        player->play();
-        player->pause();
-        player->videoWindow()->show();
-    }
+    preview->show(tmpFilePath(), videoFormat, windowFlags());
     emit previewShown();
 }
 
 void VideoRecord::on_bt_play_pause_clicked()
 {
-    if (videoFormat == QLatin1String("gif") && captureLabel->isVisible() && gifMovie &&
-        gifMovie->isValid()) {
-        if (gifMovie->state() == QMovie::Paused) {
-            gifMovie->setPaused(false);
-            ui->bt_play_pause->setText(QStringLiteral("||"));
-            emit emitAnalitycs(QStringLiteral("ec=VideoButtons&ea=PlayPause&el=PlayGif"));
-        } else {
-            gifMovie->setPaused(true);
-            ui->bt_play_pause->setText(QStringLiteral("►"));
-            emit emitAnalitycs(QStringLiteral("ec=VideoButtons&ea=PlayPause&el=PauseGif"));
-        }
-        return;
-    }
-    const PreviewPlayer::State state = player ? player->state() : PreviewPlayer::StoppedState;
-    if (state == PreviewPlayer::StoppedState) {
-        QDesktopServices::openUrl(QUrl::fromUserInput(tmpFilePath()));
+    switch (preview->playPause()) {
+    case RecordingPreview::Step::PlayedGif:
+        ui->bt_play_pause->setText(QStringLiteral("||"));
+        emit emitAnalitycs(QStringLiteral("ec=VideoButtons&ea=PlayPause&el=PlayGif"));
+        break;
+    case RecordingPreview::Step::PausedGif:
+        ui->bt_play_pause->setText(QStringLiteral("►"));
+        emit emitAnalitycs(QStringLiteral("ec=VideoButtons&ea=PlayPause&el=PauseGif"));
+        break;
+    case RecordingPreview::Step::OpenedExternally:
         emit emitAnalitycs(
             QStringLiteral("ec=VideoButtons&ea=PlayPause&el=OpenVideoInExternalPlayer"));
-    } else if (state == PreviewPlayer::PausedState) {
-        player->play();
+        break;
+    case RecordingPreview::Step::PlayedVideo:
         ui->bt_play_pause->setText(QStringLiteral("||"));
         emit emitAnalitycs(QStringLiteral("ec=VideoButtons&ea=PlayPause&el=PlayMP4"));
-    } else {
-        player->pause();
+        break;
+    case RecordingPreview::Step::PausedVideo:
         ui->bt_play_pause->setText(QStringLiteral("►"));
         emit emitAnalitycs(QStringLiteral("ec=VideoButtons&ea=PlayPause&el=PauseMP4"));
+        break;
     }
-}
-
-void VideoRecord::mediaStatusChanged(PreviewPlayer::MediaStatus status)
-{
-    if (status == PreviewPlayer::EndOfMedia) {
-        player->play();
-        player->pause();
-        ui->bt_play_pause->setText(QStringLiteral("►"));
-    } else if (status == PreviewPlayer::InvalidMedia) {
-        qDebug() << "mediaStatusChanged::InvalidMedia";
-        makeStill();
-    }
-}
-
-void VideoRecord::makeStill()
-{
-    const QString program = FfmpegCommand::program();
-    const QString still = tmpFilePath() + QStringLiteral(".jpg");
-    if (program.isEmpty()) {
-        showStill(still);
-        return;
-    }
-    delete stillProcess;
-    stillProcess = new QProcess(this);
-    auto* limit = new QTimer(stillProcess);
-    limit->setSingleShot(true);
-    connect(limit, &QTimer::timeout, stillProcess, &QProcess::kill);
-    const auto done = [this, still] { showStill(still); };
-    connect(stillProcess, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this, done);
-    connect(stillProcess, &QProcess::errorOccurred, this, [this, done](QProcess::ProcessError e) {
-        if (e == QProcess::FailedToStart)
-            done();
-    });
-    stillProcess->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    stillProcess->setStandardOutputFile(QProcess::nullDevice());
-    stillProcess->start(program, FfmpegCommand::stillArguments(tmpFilePath(), still));
-    limit->start(FfmpegSession::quitTimeoutMs);
-}
-
-void VideoRecord::showStill(const QString& still)
-{
-    // A closed recorder only waits for its upload: nothing shows again.
-    if (closing) {
-        QFile::remove(still);
-        return;
-    }
-    captureLabel->setPixmap(QPixmap(still));
-    if (QWidget* video = videoWindow())
-        video->hide();
-    captureLabel->setWindowOpacity(1.0);
-    captureLabel->show();
-    QFile::remove(still);
 }
 
 void VideoRecord::on_bt_save_clicked()

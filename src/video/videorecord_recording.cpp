@@ -3,6 +3,7 @@
 #include "dialogs.h"
 #include "ffmpegcommand.h"
 #include "ffmpegsession.h"
+#include "recordingpreview.h"
 #include "ui_videorecord.h"
 #include "videorecord.h"
 #include "videosettingspopup.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QMovie>
-#include <QProcess>
 #include <QSysInfo>
 #include <QTime>
 #include <QTimer>
@@ -196,12 +196,6 @@ void VideoRecord::resetRecordState()
 
 void VideoRecord::discardRecording()
 {
-    if (stillProcess && stillProcess->state() != QProcess::NotRunning) {
-        stillProcess->blockSignals(true);
-        stillProcess->kill();
-        stillProcess->waitForFinished(5000);
-    }
-    if (gifMovie)
-        gifMovie->stop();
+    preview->discard();
     ffmpeg->discard();
 }
