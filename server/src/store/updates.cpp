@@ -59,6 +59,126 @@ Release readRelease(Statement& st)
     return r;
 }
 
+// The archive as copied next to its final place.
+struct CopiedArchive {
+    std::string sha256; // lower-case hex
+    int64_t size = 0;
+};
+
+// --os and --version as publish-update takes them; `number` is the version.
+bool checkRelease(const std::string& os, const std::string& version, int64_t& number,
+                  std::string& error)
+{
+    if (!validOs(os)) {
+        error = "--os must be 1 to 32 characters of a-z, 0-9, '-', '_' or '.'";
+        return false;
+    }
+    if (!text::parseInt64(version, number) || number <= 0 || version[0] == '0') {
+        error = "--version must be a positive decimal integer";
+        return false;
+    }
+    return true;
+}
+
+// Opens the archive and checks that it starts like a ZIP archive; the
+// stream is left at its start.
+bool openArchive(const std::string& zipPath, std::ifstream& zip, std::string& error)
+{
+    zip.open(zipPath, std::ios::binary);
+    if (!zip) {
+        error = "cannot read " + zipPath;
+        return false;
+    }
+    char magic[4] = {};
+    zip.read(magic, 4);
+    if (zip.gcount() != 4 ||
+        (std::memcmp(magic, "PK\x03\x04", 4) != 0 && std::memcmp(magic, "PK\x05\x06", 4) != 0)) {
+        error = zipPath + " is not a ZIP archive";
+        return false;
+    }
+    zip.seekg(0);
+    return true;
+}
+
+// Copies the archive to partPath, hashing it on the way. A part that could
+// not be written is removed.
+bool copyArchive(std::ifstream& zip, const std::string& partPath, CopiedArchive& copied,
+                 std::string& error)
+{
+    std::ofstream out(partPath, std::ios::binary | std::ios::trunc);
+    Sha256 hash;
+    int64_t size = 0;
+    std::vector<char> buf(1 << 16);
+    while (zip) {
+        zip.read(buf.data(), static_cast<std::streamsize>(buf.size()));
+        const auto n = static_cast<size_t>(zip.gcount());
+        if (n == 0)
+            break;
+        hash.update(buf.data(), n);
+        out.write(buf.data(), static_cast<std::streamsize>(n));
+        size += static_cast<int64_t>(n);
+    }
+    out.close();
+    if (!out) {
+        std::error_code ec;
+        fs::remove(partPath, ec);
+        error = "cannot write " + partPath;
+        return false;
+    }
+    copied.sha256 = hash.hex();
+    copied.size = size;
+    return true;
+}
+
+std::string manifestJson(const std::string& os, const std::string& version, bool silent,
+                         const CopiedArchive& archive, const std::string& signature,
+                         int64_t published)
+{
+    return JsonObject()
+        .add("version", version)
+        .add("silent", silent ? "true" : "false")
+        .add("sha256", archive.sha256)
+        .add("signature", crypto::base64Encode(signature))
+        .add("os", os)
+        .add("size", std::to_string(archive.size))
+        .add("published", text::isoTime(published))
+        .str();
+}
+
+// Puts update.zip and update.json in place. The archive goes first: a reader
+// that sees the new manifest finds the archive it describes.
+bool installFiles(const std::string& dir, const std::string& zipPart, const std::string& manifest,
+                  std::string& error)
+{
+    const std::string jsonPart = dir + "/update.json.part";
+    if (!writeFile(jsonPart, manifest + "\n", 0644, false) ||
+        std::rename(zipPart.c_str(), (dir + "/update.zip").c_str()) != 0 ||
+        std::rename(jsonPart.c_str(), (dir + "/update.json").c_str()) != 0) {
+        error = "cannot install the files in " + dir;
+        return false;
+    }
+    return true;
+}
+
+bool recordRelease(Database& db, const Release& r, std::string& error)
+{
+    auto lock = db.lock();
+    Statement st(db, "INSERT OR REPLACE INTO releases(os, version, silent, sha256, size, notes,"
+                     " published) VALUES(?, ?, ?, ?, ?, ?, ?)");
+    st.bind(1, r.os)
+        .bind(2, r.version)
+        .bind(3, r.silent ? 1 : 0)
+        .bind(4, r.sha256)
+        .bind(5, r.size)
+        .bind(6, r.notes)
+        .bind(7, r.published);
+    if (!st.run()) {
+        error = "cannot record the release";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool validOs(const std::string& os)
@@ -107,96 +227,43 @@ bool publish(Database& db, const std::string& dataDir, const std::string& os,
              bool silent, const std::string& notes, std::string& manifest, std::string& error)
 {
     int64_t number = 0;
-    if (!validOs(os)) {
-        error = "--os must be 1 to 32 characters of a-z, 0-9, '-', '_' or '.'";
+    if (!checkRelease(os, version, number, error))
         return false;
-    }
-    if (!text::parseInt64(version, number) || number <= 0 || version[0] == '0') {
-        error = "--version must be a positive decimal integer";
-        return false;
-    }
     std::string pem;
     if (!readFile(keyPath, pem)) {
         error = "cannot read the key " + keyPath;
         return false;
     }
-    std::ifstream zip(zipPath, std::ios::binary);
-    if (!zip) {
-        error = "cannot read " + zipPath;
+    std::ifstream zip;
+    if (!openArchive(zipPath, zip, error))
         return false;
-    }
-    char magic[4] = {};
-    zip.read(magic, 4);
-    if (zip.gcount() != 4 ||
-        (std::memcmp(magic, "PK\x03\x04", 4) != 0 && std::memcmp(magic, "PK\x05\x06", 4) != 0)) {
-        error = zipPath + " is not a ZIP archive";
-        return false;
-    }
-    zip.seekg(0);
 
     const std::string dir = dataDir + "/updates/" + os;
     std::error_code ec;
     fs::create_directories(dir, ec);
-    const std::string zipPart = dir + "/update.zip.part", jsonPart = dir + "/update.json.part";
-    std::ofstream out(zipPart, std::ios::binary | std::ios::trunc);
-    Sha256 hash;
-    int64_t size = 0;
-    std::vector<char> buf(1 << 16);
-    while (zip) {
-        zip.read(buf.data(), static_cast<std::streamsize>(buf.size()));
-        const auto n = static_cast<size_t>(zip.gcount());
-        if (n == 0)
-            break;
-        hash.update(buf.data(), n);
-        out.write(buf.data(), static_cast<std::streamsize>(n));
-        size += static_cast<int64_t>(n);
-    }
-    out.close();
-    if (!out) {
-        fs::remove(zipPart, ec);
-        error = "cannot write " + zipPart;
+    const std::string zipPart = dir + "/update.zip.part";
+    CopiedArchive archive;
+    if (!copyArchive(zip, zipPart, archive, error))
         return false;
-    }
-    const std::string digest = hash.hex();
     std::string signature;
-    if (!crypto::ed25519Sign(pem, signedMessage(os, version, digest), signature, error)) {
+    if (!crypto::ed25519Sign(pem, signedMessage(os, version, archive.sha256), signature, error)) {
         fs::remove(zipPart, ec);
         error = keyPath + ": " + error;
         return false;
     }
     const int64_t now = text::now();
-    manifest = JsonObject()
-                   .add("version", version)
-                   .add("silent", silent ? "true" : "false")
-                   .add("sha256", digest)
-                   .add("signature", crypto::base64Encode(signature))
-                   .add("os", os)
-                   .add("size", std::to_string(size))
-                   .add("published", text::isoTime(now))
-                   .str();
-    // The archive goes first: a reader that sees the new manifest finds the
-    // archive it describes.
-    if (!writeFile(jsonPart, manifest + "\n", 0644, false) ||
-        std::rename(zipPart.c_str(), (dir + "/update.zip").c_str()) != 0 ||
-        std::rename(jsonPart.c_str(), (dir + "/update.json").c_str()) != 0) {
-        error = "cannot install the files in " + dir;
+    manifest = manifestJson(os, version, silent, archive, signature, now);
+    if (!installFiles(dir, zipPart, manifest, error))
         return false;
-    }
-    auto lock = db.lock();
-    Statement st(db, "INSERT OR REPLACE INTO releases(os, version, silent, sha256, size, notes,"
-                     " published) VALUES(?, ?, ?, ?, ?, ?, ?)");
-    st.bind(1, os)
-        .bind(2, number)
-        .bind(3, silent ? 1 : 0)
-        .bind(4, digest)
-        .bind(5, size)
-        .bind(6, text::sanitizeUtf8(notes))
-        .bind(7, now);
-    if (!st.run()) {
-        error = "cannot record the release";
-        return false;
-    }
-    return true;
+    Release release;
+    release.os = os;
+    release.version = number;
+    release.silent = silent;
+    release.sha256 = archive.sha256;
+    release.size = archive.size;
+    release.notes = text::sanitizeUtf8(notes);
+    release.published = now;
+    return recordRelease(db, release, error);
 }
 
 std::vector<Release> latestPerOs(Database& db)
