@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // zorvane-cloud: the self-hostable cloud service of the Zorvane app.
-#include "commands.h"
+#include "cli/commands.h"
 
 #include <cstdio>
 #include <string>

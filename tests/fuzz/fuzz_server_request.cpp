@@ -5,10 +5,10 @@
 // the multipart reader of uploads, /f/, /t/, /updates/, /push/ and the
 // pages. "@TOKEN@" and "@UID@" in the input become a signed-in user's
 // token and id, so that inputs reach the routes behind the sign-in.
-#include "crypto.h"
-#include "schema.h"
-#include "servercontext.h"
-#include "serverhandlers.h"
+#include "http/serverhandlers.h"
+#include "service/servercontext.h"
+#include "store/schema.h"
+#include "util/crypto.h"
 
 #include <httplib.h>
 

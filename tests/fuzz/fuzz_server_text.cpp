@@ -5,9 +5,9 @@
 // faults it checks what the server relies on: repaired text stays valid,
 // names carry no directories or control characters, header values stay on
 // one line and HTML has no markup left.
-#include "httpframing.h"
-#include "pushhub.h"
-#include "text.h"
+#include "http/httpframing.h"
+#include "service/pushhub.h"
+#include "util/text.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 // detection by the first bytes, then the bounded PNG, JPEG, GIF and BMP
 // readers with the server's own size and memory limits. A picture that is
 // made must come out as a thumbnail PNG of the fixed size.
-#include "thumbnail.h"
+#include "media/thumbnail.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The server's text, JSON, framing and command-line helpers, case by case,
 // without a process.
-#include "arguments.h"
-#include "crypto.h"
-#include "httpframing.h"
-#include "json.h"
-#include "loginthrottle.h"
-#include "requestlog.h"
-#include "text.h"
+#include "cli/arguments.h"
+#include "http/httpframing.h"
+#include "http/requestlog.h"
+#include "service/loginthrottle.h"
+#include "util/crypto.h"
+#include "util/json.h"
+#include "util/text.h"
 
 #include <QtTest>
 

@@ -1,0 +1,360 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The operator's commands that work on a data directory (the server may be
+// running at the same time).
+#include "cli/commands.h"
+
+#include "cli/arguments.h"
+#include "service/pushhub.h"
+#include "store/accounts.h"
+#include "store/analytics.h"
+#include "store/database.h"
+#include "store/filestore.h"
+#include "store/schema.h"
+#include "store/updates.h"
+#include "util/crypto.h"
+#include "util/json.h"
+#include "util/text.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+namespace commands {
+
+namespace {
+
+constexpr int kDefaultPushTtl = 3600;
+
+int bad(const std::string& message)
+{
+    std::fprintf(stderr, "zorvane-cloud: %s\n(run \"zorvane-cloud help\" for the usage)\n",
+                 message.c_str());
+    return 2;
+}
+
+int fail(const std::string& message)
+{
+    std::fprintf(stderr, "zorvane-cloud: %s\n", message.c_str());
+    return 1;
+}
+
+bool parse(Arguments& a, const std::vector<std::string>& words, std::set<std::string> values,
+           const std::set<std::string>& flags, std::string& error)
+{
+    values.insert("--data");
+    return a.parse(words, values, flags, error);
+}
+
+std::string dataDir(const Arguments& a)
+{
+    return a.value("--data", defaultDataDir());
+}
+
+bool openData(const std::string& dir, Database& db, std::string& error)
+{
+    if (dir.empty()) {
+        error = "no data directory: set --data, XDG_DATA_HOME or HOME";
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        error = dir + ": " + ec.message();
+        return false;
+    }
+    ::chmod(dir.c_str(), 0700);
+    if (!crypto::init()) {
+        error = "libsodium could not be initialised";
+        return false;
+    }
+    if (!db.open(dir + "/zorvane.db", error) || !createSchema(db)) {
+        error = "database " + dir + "/zorvane.db: " + error;
+        return false;
+    }
+    return true;
+}
+
+int userAdd(const Arguments& a, Database& db)
+{
+    if (a.positional().size() != 3)
+        return bad("usage: zorvane-cloud user add EMAIL PASSWORD [--name NAME]");
+    Accounts accounts(db);
+    std::string error;
+    const int64_t id =
+        accounts.addUser(a.positional()[1], a.positional()[2], a.value("--name"), error);
+    if (!id)
+        return fail(error);
+    std::printf("added user %lld: %s\n", static_cast<long long>(id), a.positional()[1].c_str());
+    return 0;
+}
+
+int userList(const Arguments& a, Database& db)
+{
+    if (a.positional().size() != 1)
+        return bad("usage: zorvane-cloud user list");
+    Accounts accounts(db);
+    const auto users = accounts.list();
+    if (users.empty()) {
+        std::printf("no users\n");
+        return 0;
+    }
+    std::printf("%-6s %-32s %-20s %7s %6s %10s  %s\n", "id", "email", "name", "devices", "files",
+                "bytes", "registered");
+    for (const auto& u : users)
+        std::printf("%-6lld %-32s %-20s %7lld %6lld %10lld  %s\n",
+                    static_cast<long long>(u.user.id), u.user.email.c_str(), u.user.name.c_str(),
+                    static_cast<long long>(u.devices), static_cast<long long>(u.files),
+                    static_cast<long long>(u.bytes), text::isoTime(u.user.created).c_str());
+    return 0;
+}
+
+int userRemove(const Arguments& a, Database& db, const std::string& dir)
+{
+    if (a.positional().size() != 2)
+        return bad("usage: zorvane-cloud user remove EMAIL");
+    Accounts accounts(db);
+    const auto user = accounts.findByEmail(a.positional()[1]);
+    if (!user)
+        return fail("no user " + a.positional()[1]);
+    // Signed-in devices hear about it on their next poll.
+    PushHub hub(db);
+    const std::string logout = JsonObject().add("logout", "1").str();
+    for (const auto& hash : accounts.tokenHashes(user->id))
+        hub.enqueue(PushHub::tokenKey(hash), logout, false, 86400);
+    FileStore files(db, dir);
+    const int removed = files.removeAllForUser(user->id);
+    if (!accounts.removeUser(user->id))
+        return fail("could not remove " + user->email);
+    std::printf("removed user %s and %d file(s)\n", user->email.c_str(), removed);
+    return 0;
+}
+
+// The sessions a pushed sign-out names: one device's token, one
+// installation, or for the signed-in broadcast channel every session.
+int endSessionsOf(const std::string& channel, const std::string& key, Database& db)
+{
+    Accounts accounts(db);
+    if (key.compare(0, 2, "t:") == 0)
+        return accounts.revokeTokenHash(key.substr(2));
+    if (channel == "zorvaneregisterUser")
+        return accounts.revokeAll();
+    if (channel == "zorvaneanonymousUser")
+        return 0;
+    static const std::string prefix = "zorvane";
+    if (channel.compare(0, prefix.size(), prefix) != 0)
+        return 0;
+    return accounts.revokeInstallation(channel.substr(prefix.size()));
+}
+
+} // namespace
+
+std::string defaultDataDir()
+{
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg == '/')
+        return std::string(xdg) + "/zorvane-cloud";
+    const char* home = std::getenv("HOME");
+    if (home && *home)
+        return std::string(home) + "/.local/share/zorvane-cloud";
+    return std::string();
+}
+
+int user(const std::vector<std::string>& words)
+{
+    Arguments a;
+    std::string error;
+    if (!parse(a, words, {"--name"}, {}, error))
+        return bad(error);
+    if (a.positional().empty())
+        return bad("usage: zorvane-cloud user (add EMAIL PASSWORD | list | remove EMAIL)");
+    const std::string sub = a.positional()[0];
+    if (sub != "add" && sub != "list" && sub != "remove")
+        return bad("unknown user command \"" + sub + "\" (add, list or remove)");
+    if (sub != "add" && a.has("--name"))
+        return bad("--name belongs to \"user add\"");
+    Database db;
+    const std::string dir = dataDir(a);
+    if (!openData(dir, db, error))
+        return fail(error);
+    if (sub == "add")
+        return userAdd(a, db);
+    if (sub == "list")
+        return userList(a, db);
+    return userRemove(a, db, dir);
+}
+
+int push(const std::vector<std::string>& words)
+{
+    Arguments a;
+    std::string error;
+    if (!parse(a, words, {"--message", "--clipboard", "--tray", "--user", "--ttl"}, {"--logout"},
+               error))
+        return bad(error);
+    const bool byUser = a.has("--user");
+    if (a.positional().size() != (byUser ? 0u : 1u))
+        return bad("usage: zorvane-cloud push (CHANNEL | --user EMAIL) (--message TEXT | "
+                   "--clipboard TEXT | --tray TEXT | --logout) [--ttl SECONDS]");
+    JsonObject data;
+    int commandsGiven = 0;
+    const std::pair<const char*, const char*> members[] = {{"--message", "MessageBox"},
+                                                           {"--clipboard", "SetClipboard"},
+                                                           {"--tray", "trayIconMessage"}};
+    for (const auto& m : members) {
+        if (a.has(m.first)) {
+            if (a.value(m.first).empty())
+                return bad(std::string(m.first) + " needs a non-empty text");
+            data.add(m.second, a.value(m.first));
+            ++commandsGiven;
+        }
+    }
+    if (a.flag("--logout")) {
+        data.add("logout", "1");
+        ++commandsGiven;
+    }
+    if (!commandsGiven)
+        return bad("say what to push: --message, --clipboard, --tray or --logout");
+    int64_t ttl = kDefaultPushTtl;
+    if (a.has("--ttl") && (!text::parseInt64(a.value("--ttl"), ttl) || ttl < 1 || ttl > 2592000))
+        return bad("--ttl must be a number of seconds from 1 to 2592000");
+
+    Database db;
+    if (!openData(dataDir(a), db, error))
+        return fail(error);
+    PushHub hub(db);
+    if (byUser) {
+        Accounts accounts(db);
+        const auto user = accounts.findByEmail(a.value("--user"));
+        if (!user)
+            return fail("no user " + a.value("--user"));
+        const auto hashes = accounts.tokenHashes(user->id);
+        for (const auto& hash : hashes)
+            if (!hub.enqueue(PushHub::tokenKey(hash), data.str(), false, static_cast<int>(ttl)))
+                return fail("could not queue the command");
+        std::printf("queued for %zu signed-in device(s) of %s\n", hashes.size(),
+                    user->email.c_str());
+        // A sign-out ends the sessions on the server too, not only in the app.
+        if (a.flag("--logout")) {
+            const int ended = accounts.revokeUser(user->id);
+            if (ended < 0)
+                return fail("could not end the sessions of " + user->email);
+            std::printf("ended %d session(s)\n", ended);
+        }
+        return 0;
+    }
+    const std::string channel = a.positional()[0];
+    if (channel.empty() || channel.size() > 200)
+        return bad("the channel name must have 1 to 200 characters");
+    bool broadcast = false;
+    const std::string key = PushHub::channelKey(channel, broadcast);
+    if (!hub.enqueue(key, data.str(), broadcast, static_cast<int>(ttl)))
+        return fail("could not queue the command");
+    std::printf("queued on %s%s\n", PushHub::redactIdentifier(channel).c_str(),
+                broadcast ? " (every client listening on it)" : "");
+    if (a.flag("--logout")) {
+        const int ended = endSessionsOf(channel, key, db);
+        if (ended < 0)
+            return fail("could not end the sessions of " + PushHub::redactIdentifier(channel));
+        std::printf("ended %d session(s)\n", ended);
+    }
+    return 0;
+}
+
+int keygen(const std::vector<std::string>& words)
+{
+    Arguments a;
+    std::string error;
+    if (!parse(a, words, {"--out"}, {"--force"}, error))
+        return bad(error);
+    if (!a.positional().empty())
+        return bad("usage: zorvane-cloud keygen [--out BASENAME] [--force]");
+    if (!crypto::init())
+        return fail("libsodium could not be initialised");
+    std::string base = a.value("--out");
+    if (base.empty()) {
+        const std::string dir = dataDir(a);
+        if (dir.empty())
+            return bad("no data directory: set --data, --out, XDG_DATA_HOME or HOME");
+        base = dir + "/update-signing";
+    }
+    std::string publicBase64;
+    if (!updates::keygen(base, a.flag("--force"), publicBase64, error))
+        return fail(error);
+    std::printf("private key: %s.key\npublic key:  %s.pub\npublic key (raw 32 bytes, base64): "
+                "%s\n",
+                base.c_str(), base.c_str(), publicBase64.c_str());
+    return 0;
+}
+
+int publishUpdate(const std::vector<std::string>& words)
+{
+    Arguments a;
+    std::string error;
+    if (!parse(a, words, {"--os", "--version", "--zip", "--key", "--notes"}, {"--silent"}, error))
+        return bad(error);
+    if (!a.positional().empty())
+        return bad("unexpected argument " + a.positional()[0]);
+    for (const char* required : {"--os", "--version", "--zip", "--key"})
+        if (a.value(required).empty())
+            return bad(std::string("publish-update needs ") + required);
+    Database db;
+    const std::string dir = dataDir(a);
+    if (!openData(dir, db, error))
+        return fail(error);
+    std::string manifest;
+    if (!updates::publish(db, dir, a.value("--os"), a.value("--version"), a.value("--zip"),
+                          a.value("--key"), a.flag("--silent"), a.value("--notes"), manifest,
+                          error))
+        return fail(error);
+    std::printf("%s\n", manifest.c_str());
+    return 0;
+}
+
+int hits(const std::vector<std::string>& words)
+{
+    Arguments a;
+    std::string error;
+    if (!parse(a, words, {"--last"}, {}, error))
+        return bad(error);
+    if (!a.positional().empty())
+        return bad("usage: zorvane-cloud hits [--last N]");
+    int64_t last = 0;
+    if (a.has("--last") && (!text::parseInt64(a.value("--last"), last) || last < 1))
+        return bad("--last must be a positive number");
+    Database db;
+    if (!openData(dataDir(a), db, error))
+        return fail(error);
+    Analytics analytics(db);
+    std::fputs(last ? analytics.last(static_cast<int>(std::min<int64_t>(last, 100000))).c_str()
+                    : analytics.summary().c_str(),
+               stdout);
+    return 0;
+}
+
+void usage(bool toError)
+{
+    std::fputs(
+        "usage: zorvane-cloud COMMAND [OPTIONS]\n"
+        "\n"
+        "  serve [--listen HOST:PORT] [--data DIR] [--public-url URL]\n"
+        "        [--threads N] [--poll-timeout SECONDS]\n"
+        "                       run the server (default 127.0.0.1:8765)\n"
+        "  user add EMAIL PASSWORD [--name NAME]\n"
+        "  user list\n"
+        "  user remove EMAIL    (also removes the user's files)\n"
+        "  push (CHANNEL | --user EMAIL) (--message T | --clipboard T | --tray T | --logout)\n"
+        "       [--ttl SECONDS] queue a command for the push channel\n"
+        "  keygen [--out BASENAME] [--force]\n"
+        "                       make an Ed25519 update-signing key pair\n"
+        "                       (default BASENAME: DATA/update-signing)\n"
+        "  publish-update --os NAME --version N --zip FILE --key KEY [--silent] [--notes TEXT]\n"
+        "  hits [--last N]      summary of the usage hits (or the last N raw hits)\n"
+        "\n"
+        "Every command takes --data DIR; the default is $XDG_DATA_HOME/zorvane-cloud,\n"
+        "else ~/.local/share/zorvane-cloud.\n",
+        toError ? stderr : stdout);
+}
+
+} // namespace commands

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "http/reply.h"
+
+#include "util/json.h"
+
+#include <httplib.h>
+
+namespace reply {
+
+void json(httplib::Response& res, const std::string& body)
+{
+    res.status = 200;
+    res.set_header("Cache-Control", "no-store");
+    res.set_content(body, "application/json; charset=utf-8");
+}
+
+void error(httplib::Response& res, const std::string& message)
+{
+    json(res, JsonObject().add("success", "false").add("error", message).str());
+}
+
+void html(httplib::Response& res, int status, const std::string& page)
+{
+    res.status = status;
+    res.set_header("Content-Security-Policy",
+                   "default-src 'none'; style-src 'unsafe-inline'; img-src 'self';"
+                   " form-action 'self'; frame-ancestors 'none'; base-uri 'none'");
+    res.set_header("X-Frame-Options", "DENY");
+    res.set_header("Cache-Control", "no-store");
+    res.set_content(page, "text/html; charset=utf-8");
+}
+
+} // namespace reply

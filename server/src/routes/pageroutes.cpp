@@ -1,0 +1,348 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The web site: registration, the sign-in stand-in for social networks and
+// its code page, release notes, downloads and the FAQ. Paths may carry a
+// two-letter language prefix ("/en/faq/"); Russian pages have none.
+#include "http/bodyreader.h"
+#include "http/reply.h"
+#include "routes/pages.h"
+#include "routes/routes.h"
+#include "service/servercontext.h"
+#include "store/accounts.h"
+#include "store/updates.h"
+#include "util/text.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+using httplib::Request;
+using httplib::Response;
+using text::htmlEscape;
+
+constexpr size_t kFormLimit = 16 * 1024;
+constexpr size_t kRedirectLimit = 2048;
+const char kLang[] = R"((?:/([a-z]{2}))?)";
+
+std::string pattern(const std::string& path)
+{
+    return kLang + path;
+}
+
+std::string siteUrl(const ServerContext& ctx, const std::string& lang, const std::string& path)
+{
+    return ctx.config.publicUrl + (lang.empty() ? "" : lang + "/") + path;
+}
+
+// A form posted from another site is refused.
+bool sameOrigin(const Request& req)
+{
+    if (!req.has_header("Origin"))
+        return true;
+    std::string origin = req.get_header_value("Origin");
+    const size_t scheme = origin.find("://");
+    if (scheme != std::string::npos)
+        origin = origin.substr(scheme + 3);
+    return origin == req.get_header_value("Host");
+}
+
+bool readForm(const Request& req, Response& res, const httplib::ContentReader& reader,
+              std::multimap<std::string, std::string>& form)
+{
+    std::string body;
+    const BodyResult read = readBody(req, reader, res, kFormLimit, body);
+    if (read != BodyResult::Ok) {
+        reply::html(res, read == BodyResult::TooLarge ? 413 : 400,
+                    pages::errorPage(400, "The form could not be read."));
+        return false;
+    }
+    if (!sameOrigin(req)) {
+        reply::html(res, 403, pages::errorPage(403, "Forms are accepted from this site only."));
+        return false;
+    }
+    form = text::parseForm(body);
+    return true;
+}
+
+void index(ServerContext& ctx, const Request&, Response& res)
+{
+    reply::html(res, 200,
+                pages::layout("en", "Welcome",
+                              "<p>This is a self-hosted Zorvane Cloud server. Point the Zorvane "
+                              "app at it to upload screenshots and files, sign in and keep your "
+                              "clipboard in step across your computers.</p><ul>"
+                              "<li><a href=\"" +
+                                  siteUrl(ctx, "en", "users/register/") +
+                                  "\">Create an account</a></li><li><a href=\"" +
+                                  siteUrl(ctx, "en", "faq/") +
+                                  "\">Questions and answers</a></li>"
+                                  "<li><a href=\"" +
+                                  siteUrl(ctx, "en", "download/") + "\">Download</a></li></ul>"));
+}
+
+std::string registerForm(const std::string& lang, const std::string& error,
+                         const std::string& email, const std::string& name)
+{
+    std::string body;
+    if (!error.empty())
+        body += pages::notice("error", htmlEscape(error));
+    body += "<form method=\"post\">" + pages::field("E-mail", "email", "email", email, "required") +
+            pages::field("Name (optional)", "name", "text", name) +
+            pages::field("Password (at least 6 characters)", "password", "password", "",
+                         "required minlength=\"6\"") +
+            pages::field("Password again", "password2", "password", "", "required") +
+            "<button type=\"submit\">Register</button></form>";
+    return pages::layout(lang, "Register", body);
+}
+
+void registerPage(ServerContext&, const Request& req, Response& res)
+{
+    reply::html(res, 200, registerForm(req.matches[1], "", "", ""));
+}
+
+void registerSubmit(ServerContext& ctx, const Request& req, Response& res,
+                    const httplib::ContentReader& reader)
+{
+    std::multimap<std::string, std::string> form;
+    if (!readForm(req, res, reader, form))
+        return;
+    const std::string lang = req.matches[1];
+    const std::string email = text::trim(text::formValue(form, "email"));
+    const std::string name = text::formValue(form, "name");
+    const std::string password = text::formValue(form, "password");
+    if (password != text::formValue(form, "password2"))
+        return reply::html(res, 200, registerForm(lang, "The two passwords differ.", email, name));
+    std::string error;
+    if (!ctx.accounts.addUser(email, password, name, error))
+        return reply::html(res, 200, registerForm(lang, error, email, name));
+    reply::html(
+        res, 200,
+        pages::layout(lang, "Welcome aboard",
+                      pages::notice("info", "Your account " + htmlEscape(email) + " is ready.") +
+                          "<p>Open Zorvane, go to Settings, Account, press Login and "
+                          "sign in with this e-mail address and password.</p>"));
+}
+
+std::string brokerForm(const std::string& network, const std::string& lang,
+                       const std::string& redirect, const std::string& email,
+                       const std::string& error)
+{
+    std::string body =
+        pages::notice("info", "This self-hosted server cannot reach " +
+                                  htmlEscape(network.empty() ? "the social network" : network) +
+                                  ": no social network is reachable from here. Sign in with "
+                                  "your account on this server instead; the next page shows "
+                                  "a code to type into Zorvane.");
+    if (!error.empty())
+        body += pages::notice("error", htmlEscape(error));
+    body += "<form method=\"post\" action=\"\">" + pages::hidden("name", network) +
+            pages::hidden("lang", lang) + pages::hidden("redirect_uri", redirect) +
+            pages::field("E-mail", "email", "email", email, "required") +
+            pages::field("Password", "password", "password", "", "required") +
+            "<button type=\"submit\">Sign in</button></form>";
+    return pages::layout(lang, "Sign in", body);
+}
+
+bool redirectTooLong(const std::string& redirect, Response& res);
+
+void brokerPage(ServerContext&, const Request& req, Response& res)
+{
+    const auto q = text::parseQuery(req.target);
+    if (redirectTooLong(text::formValue(q, "redirect_uri"), res))
+        return;
+    reply::html(res, 200,
+                brokerForm(text::formValue(q, "name"), text::formValue(q, "lang"),
+                           text::formValue(q, "redirect_uri"), "", ""));
+}
+
+// The language segment of the app's return address (".../ru/users/ulogin/1/"),
+// or empty. Only our own return path is ever redirected to.
+std::string returnLanguage(const std::string& redirect)
+{
+    std::string path = text::collapseSlashes(text::percentDecode(redirect, false));
+    // An absolute address: skip "scheme://host".
+    const size_t colon = path.find(':');
+    if (colon != std::string::npos && colon > 0 &&
+        std::isalpha(static_cast<unsigned char>(path[0])) &&
+        std::all_of(
+            path.begin(), path.begin() + colon,
+            [](unsigned char c) { return std::isalnum(c) || c == '+' || c == '.' || c == '-'; }) &&
+        path.compare(colon + 1, 1, "/") == 0) {
+        const size_t host = path.find('/', colon + 2);
+        path = host == std::string::npos ? std::string() : path.substr(host);
+    }
+    std::string folded = path;
+    std::transform(folded.begin(), folded.end(), folded.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    const std::string tail = "/users/ulogin/";
+    const bool twoLetters = folded.size() >= 3 && folded[0] == '/' &&
+                            std::islower(static_cast<unsigned char>(folded[1])) &&
+                            std::islower(static_cast<unsigned char>(folded[2]));
+    if (twoLetters && folded.compare(3, tail.size(), tail) == 0)
+        return path.substr(1, 2);
+    return std::string();
+}
+
+// The return address is echoed into the sign-in form: one of a sane length.
+bool redirectTooLong(const std::string& redirect, Response& res)
+{
+    if (redirect.size() <= kRedirectLimit)
+        return false;
+    reply::html(res, 400,
+                pages::errorPage(400, "The return address (redirect_uri) is longer than " +
+                                          std::to_string(kRedirectLimit) + " bytes."));
+    return true;
+}
+
+void brokerSubmit(ServerContext& ctx, const Request& req, Response& res,
+                  const httplib::ContentReader& reader)
+{
+    std::multimap<std::string, std::string> form;
+    if (!readForm(req, res, reader, form))
+        return;
+    const std::string network = text::formValue(form, "name");
+    const std::string lang = text::formValue(form, "lang");
+    const std::string redirect = text::formValue(form, "redirect_uri");
+    if (redirectTooLong(redirect, res))
+        return;
+    const std::string email = text::trim(text::formValue(form, "email"));
+    int wait = ctx.logins.retryAfter(email, LoginThrottle::clientAddress(req));
+    bool busy = false;
+    const auto user =
+        wait ? std::nullopt
+             : ctx.accounts.verifyPassword(email, text::formValue(form, "password"), &busy);
+    if (busy)
+        wait = 2;
+    if (wait) {
+        res.set_header("Retry-After", std::to_string(wait));
+        return reply::html(res, 429,
+                           brokerForm(network, lang, redirect, email,
+                                      "Too many sign-in attempts. Try again in " +
+                                          std::to_string(wait) + " seconds."));
+    }
+    if (!user) {
+        ctx.logins.failed(email, LoginThrottle::clientAddress(req));
+        return reply::html(res, 200,
+                           brokerForm(network, lang, redirect, email, "Wrong e-mail or password."));
+    }
+    ctx.logins.succeeded(email, LoginThrottle::clientAddress(req));
+    const std::string code = ctx.accounts.issueCode(user->id);
+    if (code.empty())
+        return reply::html(res, 500, pages::errorPage(500, "No code could be made. Try again."));
+    res.set_header("Cache-Control", "no-store");
+    res.set_redirect(siteUrl(ctx, returnLanguage(redirect), "users/ulogin/1/?code=" + code), 303);
+}
+
+void returnPage(ServerContext&, const Request& req, Response& res)
+{
+    const std::string lang = req.matches[1];
+    const std::string code = text::formValue(text::parseQuery(req.target), "code");
+    const bool valid =
+        code.size() == 8 &&
+        std::all_of(code.begin(), code.end(), [](unsigned char c) { return std::isalnum(c); });
+    if (!valid)
+        return reply::html(res, 200,
+                           pages::layout(lang, "No code",
+                                         "<p>There is no sign-in code here. Start the sign-in "
+                                         "from Zorvane's login window.</p>"));
+    reply::html(
+        res, 200,
+        pages::layout(lang, "Your confirmation code",
+                      "<p>Type this code into Zorvane to finish signing in:</p><p class=\"code\">" +
+                          htmlEscape(Accounts::formatCode(code)) +
+                          "</p><p>The code works once and for " +
+                          std::to_string(Accounts::kCodeLifetime / 60) +
+                          " minutes. This self-hosted server signed you in with your account on "
+                          "this server; no social network was contacted.</p>"));
+}
+
+void whatsNew(ServerContext& ctx, const Request& req, Response& res)
+{
+    const std::string lang = req.matches[1], version = req.matches[2];
+    int64_t number = 0;
+    std::optional<updates::Release> release;
+    if (text::parseInt64(version, number))
+        release = updates::findVersion(ctx.db, number);
+    std::string body;
+    if (release && !release->notes.empty())
+        body = "<pre>" + htmlEscape(release->notes) + "</pre>";
+    else if (release)
+        body = "<p>Version " + htmlEscape(version) + " was published on " +
+               text::isoTime(release->published) + ".</p>";
+    else
+        body = "<p>No release notes were published for this version.</p>";
+    reply::html(res, 200, pages::layout(lang, "What's new in Zorvane " + version, body));
+}
+
+void download(ServerContext& ctx, const Request& req, Response& res)
+{
+    const std::string lang = req.matches[1];
+    std::string body;
+    if (req.target.find("fail_update") != std::string::npos)
+        body += pages::notice("error", "The automatic update did not complete. Download the "
+                                       "latest version below and install it by hand.");
+    const auto releases = updates::latestPerOs(ctx.db);
+    if (releases.empty())
+        body += "<p>No version has been published on this server yet.</p>";
+    else
+        body += "<ul>";
+    for (const auto& r : releases)
+        body += "<li><a href=\"" +
+                htmlEscape(ctx.config.publicUrl + "updates/" + r.os + "/update.zip") + "\">" +
+                htmlEscape(r.os) + ", version " + std::to_string(r.version) + "</a> (" +
+                text::formatBytes(r.size) + ", SHA-256 <code>" + htmlEscape(r.sha256) +
+                "</code>)</li>";
+    if (!releases.empty())
+        body += "</ul>";
+    reply::html(res, 200, pages::layout(lang, "Download Zorvane", body));
+}
+
+void faq(ServerContext& ctx, const Request& req, Response& res)
+{
+    const std::string lang = req.matches[1];
+    const std::string body =
+        "<h2 id=\"upload\">Where do my uploads go?</h2><p>To this server. Each upload gets a "
+        "public link, which Zorvane copies to the clipboard. Files of up to 100 MiB are "
+        "accepted.</p>"
+        "<h2 id=\"account\">Do I need an account?</h2><p>No, but with one you can list and "
+        "delete your uploads and keep your clipboard in step. <a href=\"" +
+        siteUrl(ctx, lang, "users/register/") +
+        "\">Register here</a>.</p>"
+        "<h2 id=\"watch_clipboard\">What does \"Watch clipboard\" do?</h2><p>While you are "
+        "signed in and the option is on, every text you copy is sent to this server and "
+        "put on the clipboard of your other signed-in computers. Text that arrives this way "
+        "is not sent back. The option works only for registered users, and nothing is sent "
+        "while the Settings window is open.</p>"
+        "<h2 id=\"social\">Why does social sign-in ask for my e-mail and password?</h2><p>A "
+        "self-hosted server cannot reach social networks, so it signs you in with your "
+        "account on this server and shows a one-time code for Zorvane.</p>";
+    reply::html(res, 200, pages::layout(lang, "Questions and answers", body));
+}
+
+} // namespace
+
+void registerPageRoutes(httplib::Server& server, ServerContext& ctx)
+{
+    auto get = [&](const std::string& re, void (*fn)(ServerContext&, const Request&, Response&)) {
+        server.Get(re, [&ctx, fn](const Request& req, Response& res) { fn(ctx, req, res); });
+    };
+    using PostFn =
+        void (*)(ServerContext&, const Request&, Response&, const httplib::ContentReader&);
+    auto post = [&](const std::string& re, PostFn fn) {
+        server.Post(
+            re, [&ctx, fn](const Request& req, Response& res,
+                           const httplib::ContentReader& reader) { fn(ctx, req, res, reader); });
+    };
+    get("/", index);
+    get(pattern("/?"), index);
+    get(pattern("/users/register/?"), registerPage);
+    post(pattern("/users/register/?"), registerSubmit);
+    get("/auth\\.php", brokerPage);
+    post("/auth\\.php", brokerSubmit);
+    get(pattern("/users/ulogin/[0-9]+/?"), returnPage);
+    get(pattern(R"(/update/([0-9]{1,18})/?)"), whatsNew);
+    get(pattern("/download/?"), download);
+    get(pattern("/faq/?"), faq);
+}

@@ -1,0 +1,182 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// POST /api/upload.php: one multipart field "file", streamed to disk.
+#include "http/bodyreader.h"
+#include "http/httpframing.h"
+#include "http/reply.h"
+#include "http/requeststats.h"
+#include "routes/routes.h"
+#include "service/servercontext.h"
+#include "store/uploadfile.h"
+#include "util/json.h"
+#include "util/text.h"
+
+#include <httplib.h>
+
+namespace {
+
+struct UploadState {
+    bool inFile = false;
+    bool gotFile = false;
+    bool unreadablePart = false; // a part whose Content-Disposition did not parse
+    bool tooLarge = false;
+    bool writeFailed = false;
+    std::string filename;
+    std::string contentType;
+    std::unique_ptr<UploadFile> file;
+};
+
+std::string tooLargeMessage(int64_t limit)
+{
+    return "The file is larger than " + std::to_string(limit) + " bytes (" +
+           text::formatBytes(limit) + ").";
+}
+
+// What refuses the upload before a byte of its body is read (the body is
+// then drained): not multipart with a boundary, or no room for the declared
+// length. Empty when the body may be read.
+std::string refusalBeforeBody(ServerContext& ctx, const httplib::Request& req)
+{
+    if (!req.is_multipart_form_data() ||
+        req.get_header_value("Content-Type").find("boundary=") == std::string::npos)
+        return "The upload must be multipart/form-data with a field named \"file\".";
+    // The framing check let through only plain lengths within the limit.
+    uint64_t declared = 0;
+    framing::parseLength(req.get_header_value("Content-Length"), declared);
+    if (!ctx.files.hasSpaceFor(static_cast<int64_t>(std::min<uint64_t>(declared, INT64_MAX))))
+        return "The server has no room for this file.";
+    return {};
+}
+
+void drainAndRefuse(const httplib::Request& req, httplib::Response& res,
+                    const httplib::ContentReader& reader, const std::string& message)
+{
+    std::string ignored;
+    readBody(req, reader, res, 0, ignored);
+    reply::error(res, message);
+}
+
+// Streams the multipart body: the first part named "file" goes into a
+// temporary file of the store, at most `limit` bytes; other parts and the
+// rest of a refused file are dropped. False when the body is not valid
+// multipart.
+bool receiveFile(ServerContext& ctx, const httplib::ContentReader& reader, int64_t limit,
+                 UploadState& st)
+{
+    return reader(
+        [&](const httplib::MultipartFormData& part) {
+            st.inFile = false;
+            if (part.name.empty())
+                st.unreadablePart = true;
+            if (part.name == "file" && !st.gotFile) {
+                st.gotFile = st.inFile = true;
+                st.filename = part.filename;
+                st.contentType = part.content_type;
+                st.file = ctx.files.begin();
+                st.writeFailed = !st.file;
+            }
+            return true;
+        },
+        [&](const char* data, size_t length) {
+            if (!st.inFile || st.tooLarge || st.writeFailed)
+                return true; // other fields and the rest of a refused file are dropped
+            if (length > static_cast<uint64_t>(limit - st.file->size())) {
+                st.tooLarge = true;
+                st.file.reset();
+                return true;
+            }
+            if (!st.file->write(data, length)) {
+                st.writeFailed = true;
+                st.file.reset();
+            }
+            return true;
+        });
+}
+
+// Why the received body gave no file to store; empty when it did.
+std::string receiveFailure(const UploadState& st, bool validMultipart, int status, int64_t limit)
+{
+    if (st.tooLarge || status == 413)
+        return tooLargeMessage(limit);
+    if (!validMultipart)
+        return "The upload is not valid multipart/form-data.";
+    if (!st.gotFile && st.unreadablePart)
+        return "The form field's Content-Disposition could not be read: the file name must be "
+               "quoted and must not contain a line break (CR or LF).";
+    if (!st.gotFile)
+        return "No file was sent: the form field must be named \"file\".";
+    if (st.writeFailed)
+        return "The server could not store the file.";
+    return {};
+}
+
+// The stored file as the request log shows it.
+std::string logEntry(const StoredFile& stored)
+{
+    return JsonObject()
+        .add("id", stored.id)
+        .add("name", stored.name)
+        .add("mime", stored.mime)
+        .add("size", std::to_string(stored.size))
+        .add("sha256", stored.sha256)
+        .str();
+}
+
+std::string successReply(const ServerContext& ctx, const StoredFile& stored, bool signedIn,
+                         bool authFailed)
+{
+    return JsonObject()
+        .add("success", "true")
+        .add("fileurl", ctx.fileUrl(stored.id, stored.name))
+        .add("id", stored.id)
+        .add("thumbnail", ctx.thumbUrl(stored.id))
+        .add("original_filename", stored.name)
+        .add("size", std::to_string(stored.size))
+        .add("sha256", stored.sha256)
+        .add("mime", stored.mime)
+        .add("is_auth", signedIn ? "1" : "0")
+        .add("authfail", authFailed ? "1" : "")
+        .add("message", "")
+        .str();
+}
+
+// Moves the received file to its place, owned by the signed-in user (a token
+// that is not accepted stores it anonymously), and answers.
+void storeAndReply(ServerContext& ctx, const httplib::Request& req, httplib::Response& res,
+                   UploadState& st)
+{
+    const auto q = text::parseQuery(req.target);
+    bool attempted = false;
+    const std::optional<Session> session = ctx.accounts.signedIn(q, &attempted);
+    std::string error;
+    const auto stored =
+        ctx.files.commit(*st.file, st.filename, st.contentType, session ? session->user.id : 0,
+                         text::formValue(q, "uuid"), error);
+    if (!stored)
+        return reply::error(res, error);
+    RequestStats::setFile(logEntry(*stored));
+    reply::json(res, successReply(ctx, *stored, session.has_value(), attempted && !session));
+}
+
+void upload(ServerContext& ctx, const httplib::Request& req, httplib::Response& res,
+            const httplib::ContentReader& reader)
+{
+    const std::string refusal = refusalBeforeBody(ctx, req);
+    if (!refusal.empty())
+        return drainAndRefuse(req, res, reader, refusal);
+    const int64_t limit = ctx.config.maxUploadBytes;
+    UploadState st;
+    const bool validMultipart = receiveFile(ctx, reader, limit, st);
+    const std::string failure = receiveFailure(st, validMultipart, res.status, limit);
+    if (!failure.empty())
+        return reply::error(res, failure);
+    storeAndReply(ctx, req, res, st);
+}
+
+} // namespace
+
+void registerUploadRoute(httplib::Server& server, ServerContext& ctx)
+{
+    server.Post(R"(/api/upload\.php)",
+                [&ctx](const httplib::Request& req, httplib::Response& res,
+                       const httplib::ContentReader& reader) { upload(ctx, req, res, reader); });
+}

@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "service/cloudserver.h"
+
+#include "http/httpserver.h"
+#include "http/serverhandlers.h"
+#include "service/servercontext.h"
+#include "store/schema.h"
+#include "util/crypto.h"
+
+#include <httplib.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace {
+
+std::string urlHost(const std::string& host)
+{
+    if (host.empty() || host == "0.0.0.0")
+        return "127.0.0.1";
+    if (host == "::")
+        return "[::1]";
+    return host.find(':') != std::string::npos ? "[" + host + "]" : host;
+}
+
+} // namespace
+
+CloudServer::CloudServer(const Config& config) : ctx_(std::make_unique<ServerContext>(config))
+{
+    using std::chrono::seconds;
+    // Room for a file of the maximum size in the read and write timeouts; a
+    // head is a few hundred bytes and comes at once from a real client.
+    ConnectionStream::Limits limits{seconds(30), seconds(30), seconds(10), seconds(2),
+                                    std::max(4, config.threads / 2)};
+    http_ = std::make_unique<HttpServer>(limits);
+}
+
+CloudServer::~CloudServer()
+{
+    stop();
+    if (watcher_.joinable())
+        watcher_.join();
+    if (lockFd_ >= 0)
+        ::close(lockFd_);
+}
+
+const std::string& CloudServer::baseUrl() const
+{
+    return ctx_->config.publicUrl;
+}
+
+bool CloudServer::start(std::string& error)
+{
+    Config& config = ctx_->config;
+    if (!crypto::init()) {
+        error = "libsodium could not be initialised";
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(config.dataDir, ec);
+    if (ec) {
+        error = config.dataDir + ": " + ec.message();
+        return false;
+    }
+    ::chmod(config.dataDir.c_str(), 0700);
+    // One server per data directory: a second one would clean up the first
+    // one's uploads in progress. The lock goes with the process.
+    const std::string lockPath = config.dataDir + "/serve.lock";
+    lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lockFd_ < 0 || ::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+        error = "another zorvane-cloud serve is using " + config.dataDir;
+        return false;
+    }
+    if (!ctx_->db.open(config.dataDir + "/zorvane.db", error) || !createSchema(ctx_->db)) {
+        error = "database: " + error;
+        return false;
+    }
+    if (!ctx_->files.prepare(error) || !ctx_->log.open(config.dataDir + "/requests.log", error))
+        return false;
+
+    installHandlers(*http_, *ctx_);
+    // The accept queue is lengthened for bursts of long-poll clients: the
+    // library's socket hook hands over the listening socket (and takes over
+    // the address reuse it would otherwise set).
+    int listening = -1;
+    http_->set_socket_options([&listening](int sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listening = sock;
+    });
+    if (config.port == 0) {
+        port_ = http_->bind_to_any_port(config.host);
+    } else {
+        port_ = http_->bind_to_port(config.host, config.port) ? config.port : -1;
+    }
+    if (port_ <= 0) {
+        error = "cannot listen on " + config.host + ":" + std::to_string(config.port);
+        return false;
+    }
+    if (listening >= 0)
+        ::listen(listening, SOMAXCONN);
+    if (config.publicUrl.empty())
+        config.publicUrl = "http://" + urlHost(config.host) + ":" + std::to_string(port_) + "/";
+    return true;
+}
+
+void CloudServer::watchQueue()
+{
+    // Commands queued by `zorvane-cloud push` in another process show up as
+    // a new data version of the database.
+    int64_t seen = ctx_->db.dataVersion();
+    while (!stopping_) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const int64_t version = ctx_->db.dataVersion();
+        if (version != seen) {
+            seen = version;
+            ctx_->push.wakeAll();
+        }
+    }
+}
+
+void CloudServer::run()
+{
+    watcher_ = std::thread([this] { watchQueue(); });
+    http_->listen_after_bind();
+}
+
+bool CloudServer::isRunning() const
+{
+    return http_->is_running();
+}
+
+void CloudServer::stop()
+{
+    if (stopping_.exchange(true))
+        return;
+    ctx_->push.shutdown();
+    http_->stop();
+}
