@@ -7,6 +7,7 @@
 #include "editordocument.h"
 #include "httprecorder.h"
 #include "screenshot.h"
+#include "trayballoon.h"
 #include "trayicon.h"
 #include "uploadlauncher.h"
 #include "uploadprogress.h"
@@ -25,20 +26,6 @@ private:
     HttpRecorder* recorder = nullptr;
 
     // The tray's message balloon, when one is up.
-    static QWidget* balloon()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qstrcmp(w->metaObject()->className(), "QBalloonTip") == 0 && w->isVisible())
-                return w;
-        return nullptr;
-    }
-    static QStringList texts(QWidget* w)
-    {
-        QStringList out;
-        for (QLabel* l : w->findChildren<QLabel*>())
-            out << l->text();
-        return out;
-    }
 
 private slots:
     void initTestCase()
@@ -74,8 +61,8 @@ private slots:
         QVERIFY(waitForReplyHandled(box));
         QCOMPARE(xclipText(), QStringLiteral("http://l/tray"));
 
-        QVERIFY(TestEnv::waitFor([] { return balloon() != nullptr; }));
-        const QStringList shown = texts(balloon());
+        QVERIFY(TestEnv::waitFor([] { return TrayBalloon::shown() != nullptr; }));
+        const QStringList shown = TrayBalloon::texts();
         QVERIFY2(shown.contains("Zorvane Cloud"), qPrintable(shown.join('|')));
         QVERIFY2(shown.contains("Your file " + name + " has been uploaded!"),
                  qPrintable(shown.join('|')));
@@ -105,7 +92,7 @@ private slots:
         AppComposition app;
         QVERIFY(TestEnv::waitFor(
             [&] { return app.tray()->systemTrayIcon()->geometry().width() > 0; }, 10000));
-        if (QWidget* old = balloon())
+        if (QWidget* old = TrayBalloon::shown())
             old->hide();
         recorder->setResponse(
             {200, "application/json", "{\"success\":\"true\",\"fileurl\":\"http://l/seen\"}"});
@@ -118,7 +105,7 @@ private slots:
         QVERIFY(box && box->isVisible());
         QVERIFY(waitForReplyHandled(box));
         QTest::qWait(300);
-        QVERIFY(!balloon());
+        QVERIFY(!TrayBalloon::shown());
     }
 };
 

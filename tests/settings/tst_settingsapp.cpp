@@ -13,6 +13,7 @@
 #include "selectregion.h"
 #include "settings.h"
 #include "testenv.h"
+#include "trayballoon.h"
 #include "trayicon.h"
 #include "windowcoordinator.h"
 #include "xtestutil.h"
@@ -34,23 +35,6 @@ using XTestUtil::xdotool;
 class TestSettingsApp : public QObject {
     Q_OBJECT
 private:
-    static QWidget* balloon()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qstrcmp(w->metaObject()->className(), "QBalloonTip") == 0 && w->isVisible())
-                return w;
-        return nullptr;
-    }
-    static bool balloonShows(const QString& text)
-    {
-        QWidget* b = balloon();
-        if (!b)
-            return false;
-        QStringList shown;
-        for (QLabel* l : b->findChildren<QLabel*>())
-            shown << l->text();
-        return shown.contains(QStringLiteral("Zorvane")) && shown.contains(text);
-    }
     static QAction* entry(AppComposition& app, const QString& text)
     {
         for (QAction* action : app.tray()->systemTrayMenu()->actions()) {
@@ -235,22 +219,22 @@ private slots:
                              QRegularExpression("QxtGlobalShortcut failed to register: \"F10\""));
         AppComposition app;
         QSignalSpy notices(app.hotkeys(), &HotkeyService::keysRefused);
-        QVERIFY(TestEnv::waitFor([&] { return balloonShows(notice); }, 10000));
+        QVERIFY(TestEnv::waitFor([&] { return TrayBalloon::shows(notice); }, 10000));
         QCOMPARE(notices.count(), 0); // the one at start came before the spy
-        balloon()->close();
+        TrayBalloon::shown()->close();
 
         QVERIFY(openSettings(app));
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression("QxtGlobalShortcut failed to register: \"F10\""));
         QVERIFY(closeSettings(app));
-        QVERIFY(TestEnv::waitFor([&] { return balloonShows(notice); }));
+        QVERIFY(TestEnv::waitFor([&] { return TrayBalloon::shows(notice); }));
         QCOMPARE(notices.count(), 1);
         QCOMPARE(notices.first().first().toString(), notice);
         // The button keeps its mark.
         Settings* window = openSettings(app);
         QVERIFY(window);
         QVERIFY(!window->findChild<QPushButton*>(QStringLiteral("bt_regionHot"))->icon().isNull());
-        balloon()->close();
+        TrayBalloon::shown()->close();
 
         // Both keys refused: one notification names both.
         QVERIFY(other.grabKey(XTestUtil::keycode(XK_F10), XCB_MOD_MASK_SHIFT));
@@ -260,7 +244,7 @@ private slots:
                              QRegularExpression("failed to register: \"Shift\\+F10\""));
         QVERIFY(closeSettings(app));
         QVERIFY(TestEnv::waitFor([&] {
-            return balloonShows(QStringLiteral(
+            return TrayBalloon::shows(QStringLiteral(
                 "The hotkeys F10 and Shift+F10 do not work: other programs use them. "
                 "Choose others in Settings, on the Hot Keys tab."));
         }));

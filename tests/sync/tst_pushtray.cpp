@@ -11,6 +11,7 @@
 #include "networkcontext.h"
 #include "pushchannel.h"
 #include "testenv.h"
+#include "trayballoon.h"
 #include "trayicon.h"
 #include "windowcoordinator.h"
 
@@ -23,23 +24,6 @@ private:
     CloudServerProcess server;
     QString channel; // this installation's own
 
-    static QWidget* balloon()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qstrcmp(w->metaObject()->className(), "QBalloonTip") == 0 && w->isVisible())
-                return w;
-        return nullptr;
-    }
-    static bool balloonShows(const QString& text)
-    {
-        QWidget* b = balloon();
-        if (!b)
-            return false;
-        QStringList shown;
-        for (QLabel* l : b->findChildren<QLabel*>())
-            shown << l->text();
-        return shown.contains(QStringLiteral("Zorvane")) && shown.contains(text);
-    }
     static QImage picture(const QIcon& icon) { return icon.pixmap(16, 16).toImage(); }
     static bool showsIcon(AppComposition& app, const QString& resource)
     {
@@ -71,7 +55,7 @@ private slots:
         // Events go on while waiting: the poll comes from this process.
         QVERIFY(TestEnv::waitFor([&] { return server.parkedPolls() >= 1; }, 8000));
         QVERIFY(push("--tray", "Backup finished"));
-        QVERIFY(TestEnv::waitFor([] { return balloonShows("Backup finished"); }));
+        QVERIFY(TestEnv::waitFor([] { return TrayBalloon::shows("Backup finished"); }));
         QVERIFY(showsIcon(app, ":/favicon.ico"));
 
         // Gone: the held poll ends, the next ones fail.
@@ -88,7 +72,7 @@ private slots:
         // The poll is held again; its answer brings the online icon.
         QVERIFY(TestEnv::waitFor([&] { return server.parkedPolls() >= 1; }, 8000));
         QVERIFY(push("--tray", "Welcome back"));
-        QVERIFY(TestEnv::waitFor([] { return balloonShows("Welcome back"); }));
+        QVERIFY(TestEnv::waitFor([] { return TrayBalloon::shows("Welcome back"); }));
         QVERIFY(showsIcon(app, ":/favicon.ico"));
         QCOMPARE(reach.size(), 2);
     }
