@@ -3,6 +3,8 @@
 // measured from outside the application by probing root-window pixels, next
 // to how long `xwd -root` takes to read the same screen; and the resident
 // memory of the application while the overlay is open. Prints figures only.
+#include "procstatus.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -130,17 +132,6 @@ double xwdMs(const QString& display)
     return timer.nsecsElapsed() / 1e6;
 }
 
-long rssKiB(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
 struct Figures {
     double overlayMs = 0;
     double xwdMs = 0;
@@ -217,7 +208,7 @@ Figures measure(const QString& size, const QString& app, bool withoutGl = false)
             return figures;
         }
         overlay << timer.nsecsElapsed() / 1e6;
-        rss = std::max(rss, rssKiB(zorvane.processId()));
+        rss = std::max(rss, long(ProcStatus::kb("VmRSS:", zorvane.processId())));
         xdotool(display.name, {"key", "Escape"});
         waitUntil([&] { return display.desktopShown(); }, 5000);
     }

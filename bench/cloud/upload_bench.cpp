@@ -14,6 +14,7 @@
 #include "dialogs.h"
 #include "editordocument.h"
 #include "endpoints.h"
+#include "procstatus.h"
 #include "screenshot.h"
 #include "trayicon.h"
 #include "uploadlauncher.h"
@@ -50,17 +51,6 @@ bool waitFor(const std::function<bool()>& pred, int timeoutMs)
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
     loop.exec();
     return pred();
-}
-
-qint64 statusKb(const char* field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).simplified().split(' ').value(0).toLongLong();
-    return -1;
 }
 
 // Resets the peak RSS (VmHWM) to the current RSS.
@@ -123,14 +113,14 @@ double boxUpload(const QString& path, double* rssGrowthMb)
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     QCoreApplication::processEvents();
     resetPeakRss();
-    const qint64 before = statusKb("VmRSS:");
+    const qint64 before = ProcStatus::kb("VmRSS:");
     QElapsedTimer timer;
     timer.start();
     QPointer<UploadProgress> box = new UploadProgress;
     box->uploadFile(path);
     const bool ok = waitFor([&] { return replyHandled(box); }, 600000);
     const double ms = double(timer.nsecsElapsed()) / 1e6;
-    const qint64 peak = statusKb("VmHWM:");
+    const qint64 peak = ProcStatus::kb("VmHWM:");
     if (rssGrowthMb)
         *rssGrowthMb = double(peak - before) / 1024.0;
     const bool linked = QGuiApplication::clipboard()->text().startsWith(QStringLiteral("http"));

@@ -11,6 +11,7 @@
 #include "imagelabel.h"
 #include "lastfiles.h"
 #include "networkcontext.h"
+#include "procstatus.h"
 #include "thumbnailloader.h"
 #include "trayicon.h"
 
@@ -46,18 +47,6 @@ bool waitFor(const std::function<bool()>& pred, int timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
-}
-
-qint64 rssKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
 }
 
 QByteArray picture(int n)
@@ -103,7 +92,7 @@ void run(CloudAccount& account, int files)
     AppSettings::setValue(Keys::userId, account.userId);
     AppComposition app;
     QCoreApplication::processEvents();
-    const qint64 rssBefore = rssKb();
+    const qint64 rssBefore = ProcStatus::kb("VmRSS:");
 
     QElapsedTimer clock;
     qint64 replyAt = -1;
@@ -136,7 +125,7 @@ void run(CloudAccount& account, int files)
     window->repaint();
     const qint64 laidOut = clock.nsecsElapsed();
     const qint64 laidOutCpu = threadCpuNs();
-    const qint64 rssCards = rssKb();
+    const qint64 rssCards = ProcStatus::kb("VmRSS:");
 
     waitFor(
         [&] {
@@ -149,7 +138,7 @@ void run(CloudAccount& account, int files)
         300000);
     const qint64 thumbs = clock.nsecsElapsed();
     QCoreApplication::processEvents();
-    const qint64 rssAfter = rssKb();
+    const qint64 rssAfter = ProcStatus::kb("VmRSS:");
 
     const double ms = 1e-6;
     const double budgetMb = (1.3 * files * 200 * 200 * 4) / (1024.0 * 1024.0) + 20;

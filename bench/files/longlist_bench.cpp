@@ -8,6 +8,7 @@
 #include "appsettings.h"
 #include "httprecorder.h"
 #include "lastfiles.h"
+#include "procstatus.h"
 #include "testenv.h"
 
 #include <QApplication>
@@ -20,18 +21,6 @@
 #include <cstdio>
 
 namespace {
-
-qint64 rssKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
 
 QByteArray listBody(const QByteArray& base, int count)
 {
@@ -69,7 +58,7 @@ int main(int argc, char** argv)
     AppSettings::setValue(Keys::userId, QStringLiteral("7"));
     QNetworkAccessManager network;
     QCoreApplication::processEvents();
-    const qint64 rssBefore = rssKb();
+    const qint64 rssBefore = ProcStatus::kb("VmRSS:");
 
     // The longest gap between two turns of the event loop: how long the
     // window did not answer.
@@ -95,7 +84,7 @@ int main(int argc, char** argv)
     QCoreApplication::processEvents();
     const qint64 shown = clock.elapsed();
     longestStall = qMax(longestStall, tick.elapsed());
-    const qint64 rssAfter = rssKb();
+    const qint64 rssAfter = ProcStatus::kb("VmRSS:");
 
     std::printf("%d files listed: %s, %d cards built\n", files,
                 listed ? "shown" : "NOT shown in 300 s", int(window.cards().size()));

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cloudserverprocess.h"
 
+#include "procstatus.h"
+
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -199,17 +201,7 @@ bool CloudServerProcess::waitForParkedPolls(int count, int timeoutMs) const
 
 qint64 CloudServerProcess::procStatus(const char* field) const
 {
-    QFile f(QStringLiteral("/proc/%1/status").arg(pid()));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(static_cast<int>(qstrlen(field)))
-                .trimmed()
-                .split(' ')
-                .value(0)
-                .toLongLong();
-    return -1;
+    return ProcStatus::kb(field, pid());
 }
 
 qint64 CloudServerProcess::rssKb() const
