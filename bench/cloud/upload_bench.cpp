@@ -6,19 +6,19 @@
 //  - a 3840x2160 editor screenshot and photo: time from the upload button to the link
 //    on the clipboard, split into export + PNG encode and transfer.
 //   upload_bench <zorvane-cloud> [runs]   (needs an X display: see upload.sh)
-#include "appcomposition.h"
-#include "appsettings.h"
+#include "app/appcomposition.h"
+#include "core/appsettings.h"
 #include "benchpictures.h"
-#include "capturecontroller.h"
+#include "capture/capturecontroller.h"
 #include "cloudserverprocess.h"
-#include "dialogs.h"
-#include "editordocument.h"
-#include "endpoints.h"
+#include "core/dialogs.h"
+#include "editor/editordocument.h"
+#include "core/endpoints.h"
 #include "procstatus.h"
-#include "screenshot.h"
-#include "trayicon.h"
-#include "uploadlauncher.h"
-#include "uploadprogress.h"
+#include "editor/screenshot.h"
+#include "app/trayicon.h"
+#include "cloud/uploadlauncher.h"
+#include "cloud/uploadprogress.h"
 
 #include <QApplication>
 #include <QClipboard>

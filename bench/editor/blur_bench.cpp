@@ -2,7 +2,7 @@
 // Blur tool speed: the optimised blur against the plain reference on the
 // whole of a 1920 x 1080 and a 3840 x 2160 picture, one blur per repetition,
 // median of 20. Prints the figures and whether both results are identical.
-#include "blur.h"
+#include "editor/blur.h"
 #include "blurreference.h"
 
 #include <QRandomGenerator>

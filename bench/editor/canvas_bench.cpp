@@ -11,9 +11,9 @@
 // shape being dragged over the unchanged records. Before the figures, how far
 // the cached picture is from the one drawn straight. Also the cost of
 // building a text's font and metrics per paint against the cached ones.
-#include "editordocument.h"
-#include "maineditor.h"
-#include "textmetrics.h"
+#include "editor/editordocument.h"
+#include "editor/maineditor.h"
+#include "editor/textmetrics.h"
 
 #include <QApplication>
 #include <QRandomGenerator>

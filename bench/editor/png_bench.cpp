@@ -3,7 +3,7 @@
 // on a screenshot-like, a photo-like and a half-and-half picture. Prints time (median of 7),
 // size against Qt's default, and whether the pixels read back unchanged.
 #include "benchpictures.h"
-#include "pngencoder.h"
+#include "core/pngencoder.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>

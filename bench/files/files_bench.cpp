@@ -4,16 +4,16 @@
 // out (and after the list's reply), until every thumbnail is shown, the most
 // thumbnail requests in flight, the process's RSS growth, and scrolling the
 // window from top to bottom. Prints figures; never fails a run.
-#include "allfilesentry.h"
-#include "appcomposition.h"
-#include "appsettings.h"
+#include "files/allfilesentry.h"
+#include "app/appcomposition.h"
+#include "core/appsettings.h"
 #include "cloudaccount.h"
-#include "imagelabel.h"
-#include "lastfiles.h"
-#include "networkcontext.h"
+#include "files/imagelabel.h"
+#include "files/lastfiles.h"
+#include "core/networkcontext.h"
 #include "procstatus.h"
-#include "thumbnailloader.h"
-#include "trayicon.h"
+#include "files/thumbnailloader.h"
+#include "app/trayicon.h"
 
 #include <QApplication>
 #include <QBuffer>

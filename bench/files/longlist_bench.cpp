@@ -5,9 +5,9 @@
 // longest stall meanwhile, and the process's RSS before and after. Prints
 // figures; never fails a run. Gives up after 300 s.
 //   longlist_bench [files]
-#include "appsettings.h"
+#include "core/appsettings.h"
 #include "httprecorder.h"
-#include "lastfiles.h"
+#include "files/lastfiles.h"
 #include "procstatus.h"
 #include "testenv.h"
 

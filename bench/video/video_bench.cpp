@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Records a moving picture through the real recorder and ffmpeg and prints
 // what it cost. Run through video.sh.
-#include "ffmpegcommand.h"
-#include "videorecord.h"
+#include "video/ffmpegcommand.h"
+#include "video/videorecord.h"
 #include "videotestutil.h"
 
 #include <QApplication>

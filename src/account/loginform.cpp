@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "loginform.h"
+#include "account/loginform.h"
 
-#include "accountrequests.h"
-#include "dialogs.h"
-#include "endpoints.h"
+#include "account/accountrequests.h"
+#include "core/dialogs.h"
+#include "core/endpoints.h"
 #include "ui_loginform.h"
 
 #include <QDesktopServices>

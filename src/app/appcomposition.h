@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QPointer>
 
-#include "screenshot.h"
+#include "editor/screenshot.h"
 
 class AllFilesEntry;
 class Analytics;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "instancechannel.h"
+#include "app/instancechannel.h"
 
 #include <QDir>
 #include <QLocalSocket>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "languageswitcher.h"
+#include "app/languageswitcher.h"
 
-#include "appsettings.h"
+#include "core/appsettings.h"
 
 #include <QCoreApplication>
 #include <QTranslator>

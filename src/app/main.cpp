@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "appcomposition.h"
-#include "capturecontroller.h"
-#include "handover.h"
-#include "instancechannel.h"
-#include "scaleenvironment.h"
-#include "updateresult.h"
+#include "app/appcomposition.h"
+#include "capture/capturecontroller.h"
+#include "update/handover.h"
+#include "app/instancechannel.h"
+#include "app/scaleenvironment.h"
+#include "update/updateresult.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "scaleenvironment.h"
+#include "app/scaleenvironment.h"
 
 namespace {
 const char* const scalingVariables[] = {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",

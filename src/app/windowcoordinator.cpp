@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "windowcoordinator.h"
+#include "app/windowcoordinator.h"
 
-#include "capturecontroller.h"
-#include "screenshot.h"
+#include "capture/capturecontroller.h"
+#include "editor/screenshot.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "capturecontroller.h"
-#include "capturehost.h"
-#include "screenshot.h"
-#include "settings.h"
+#include "capture/capturecontroller.h"
+#include "capture/capturehost.h"
+#include "editor/screenshot.h"
+#include "settings/settings.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "capturecontroller.h"
+#include "capture/capturecontroller.h"
 
-#include "captureflow.h"
-#include "capturehost.h"
-#include "desktopgrabber.h"
-#include "dialogs.h"
-#include "selectregion.h"
+#include "capture/captureflow.h"
+#include "capture/capturehost.h"
+#include "capture/desktopgrabber.h"
+#include "core/dialogs.h"
+#include "capture/selectregion.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QStringList>
 
-#include "selectregion.h"
+#include "capture/selectregion.h"
 
 class CaptureHost;
 class QWidget;

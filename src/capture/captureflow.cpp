@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "captureflow.h"
+#include "capture/captureflow.h"
 
 #include <QFileInfo>
 

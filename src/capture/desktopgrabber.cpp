@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "desktopgrabber.h"
+#include "capture/desktopgrabber.h"
 
-#include "platform.h"
-#include "screensource.h"
+#include "platform/platform.h"
+#include "platform/screensource.h"
 
 #include <QGuiApplication>
 #include <QPainter>

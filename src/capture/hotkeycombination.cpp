@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "hotkeycombination.h"
+#include "capture/hotkeycombination.h"
 
 HotkeyCombination HotkeyCombination::fromSequence(const QKeySequence& sequence)
 {

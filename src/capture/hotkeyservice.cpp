@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "hotkeyservice.h"
+#include "capture/hotkeyservice.h"
 
-#include "appsettings.h"
-#include "hotkeycombination.h"
-#include "qxtglobalshortcut.h"
+#include "core/appsettings.h"
+#include "capture/hotkeycombination.h"
+#include "capture/qxtglobalshortcut.h"
 
 #include <QKeySequence>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "qxtglobalshortcut.h"
+#include "capture/qxtglobalshortcut.h"
 
-#include "qxtglobalshortcutprivate.h"
+#include "capture/qxtglobalshortcutprivate.h"
 
 QxtGlobalShortcut::QxtGlobalShortcut(QObject* parent)
     : QObject(parent), d(new QxtGlobalShortcutPrivate(this))

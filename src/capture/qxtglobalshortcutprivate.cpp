@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "qxtglobalshortcutprivate.h"
+#include "capture/qxtglobalshortcutprivate.h"
 
-#include "hotkeybackend.h"
-#include "hotkeycombination.h"
-#include "platform.h"
-#include "qxtglobalshortcut.h"
+#include "platform/hotkeybackend.h"
+#include "capture/hotkeycombination.h"
+#include "platform/platform.h"
+#include "capture/qxtglobalshortcut.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>

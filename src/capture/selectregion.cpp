@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "selectregion.h"
+#include "capture/selectregion.h"
 
-#include "appsettings.h"
-#include "platform.h"
-#include "selectregionlabel.h"
+#include "core/appsettings.h"
+#include "platform/platform.h"
+#include "capture/selectregionlabel.h"
 #include "ui_selectregion.h"
-#include "windowblitter.h"
+#include "platform/windowblitter.h"
 
 #include <QClipboard>
 #include <QCloseEvent>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "selectregionlabel.h"
+#include "capture/selectregionlabel.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>

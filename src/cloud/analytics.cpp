@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "analytics.h"
+#include "cloud/analytics.h"
 
-#include "appsettings.h"
-#include "endpoints.h"
+#include "core/appsettings.h"
+#include "core/endpoints.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "uploadlauncher.h"
+#include "cloud/uploadlauncher.h"
 
-#include "dialogs.h"
-#include "uploadprogress.h"
+#include "core/dialogs.h"
+#include "cloud/uploadprogress.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "uploadprogress.h"
+#include "cloud/uploadprogress.h"
 
-#include "appsettings.h"
-#include "dialogs.h"
-#include "endpoints.h"
-#include "exportfiles.h"
-#include "shorttext.h"
+#include "core/appsettings.h"
+#include "core/dialogs.h"
+#include "core/endpoints.h"
+#include "core/exportfiles.h"
+#include "core/shorttext.h"
 #include "ui_uploadprogress.h"
 
 #include <QClipboard>

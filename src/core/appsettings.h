@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "settingskeys.h"
+#include "core/settingskeys.h"
 
 #include <QSettings>
 #include <memory>

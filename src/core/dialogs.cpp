@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dialogs.h"
+#include "core/dialogs.h"
 
-#include "shorttext.h"
+#include "core/shorttext.h"
 
 #include <QColorDialog>
 #include <QFileDialog>

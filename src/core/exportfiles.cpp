@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "exportfiles.h"
+#include "core/exportfiles.h"
 
-#include "pngencoder.h"
+#include "core/pngencoder.h"
 
 #include <QFileInfo>
 #include <QPixmap>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "networkcontext.h"
+#include "core/networkcontext.h"
 
-#include "appsettings.h"
+#include "core/appsettings.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pngencoder.h"
+#include "core/pngencoder.h"
 
 #include <QIODevice>
 #include <QImage>

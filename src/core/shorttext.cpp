@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shorttext.h"
+#include "core/shorttext.h"
 
 QString ShortText::forMessageBox(const QString& text)
 {

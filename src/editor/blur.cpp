@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "blur.h"
+#include "editor/blur.h"
 
 #include <QSysInfo>
 #include <cstring>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "drawobject.h"
+#include "editor/drawobject.h"
 
 #include "shapes/annotationshape.h"
 

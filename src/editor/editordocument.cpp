@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "editordocument.h"
+#include "editor/editordocument.h"
 
 EditorDocument::EditorDocument(QObject* parent)
     : QObject(parent), toolState(std::make_unique<DrawObject>())

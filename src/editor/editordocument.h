@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "drawobject.h"
+#include "editor/drawobject.h"
 
 #include <QList>
 #include <QObject>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "editorinteraction.h"
+#include "editor/editorinteraction.h"
 
-#include "editordocument.h"
-#include "maineditor.h"
-#include "texttool.h"
+#include "editor/editordocument.h"
+#include "editor/maineditor.h"
+#include "editor/texttool.h"
 
 #include <QAbstractScrollArea>
 #include <QScrollBar>

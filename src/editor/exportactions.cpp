@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "exportactions.h"
+#include "editor/exportactions.h"
 
-#include "appsettings.h"
-#include "dialogs.h"
-#include "exportfiles.h"
-#include "pngencoder.h"
-#include "pngmimedata.h"
+#include "core/appsettings.h"
+#include "core/dialogs.h"
+#include "core/exportfiles.h"
+#include "core/pngencoder.h"
+#include "editor/pngmimedata.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "imageoperations.h"
+#include "editor/imageoperations.h"
 
-#include "blur.h"
-#include "editordocument.h"
-#include "recordextent.h"
+#include "editor/blur.h"
+#include "editor/editordocument.h"
+#include "editor/recordextent.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "maineditor.h"
+#include "editor/maineditor.h"
 
-#include "editordocument.h"
-#include "recordextent.h"
+#include "editor/editordocument.h"
+#include "editor/recordextent.h"
 #include "shapes/annotationshape.h"
 
 #include <QPainter>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "drawobject.h"
-#include "recordlayer.h"
+#include "editor/drawobject.h"
+#include "editor/recordlayer.h"
 
 #include <QLabel>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pensettings.h"
+#include "editor/pensettings.h"
 
-#include "appsettings.h"
+#include "core/appsettings.h"
 
 PenSettings PenSettings::load()
 {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pngmimedata.h"
+#include "editor/pngmimedata.h"
 
-#include "pngencoder.h"
+#include "core/pngencoder.h"
 
 namespace {
 const QString pngType = QStringLiteral("image/png");

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "recordextent.h"
+#include "editor/recordextent.h"
 
-#include "drawobject.h"
+#include "editor/drawobject.h"
 #include "shapes/annotationshape.h"
 
 QRegion recordExtent(const DrawObject& r, int handleRadius)

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "recordlayer.h"
+#include "editor/recordlayer.h"
 
 #include <QPainter>
 #include <algorithm>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "screenshot.h"
+#include "editor/screenshot.h"
 
-#include "dialogs.h"
-#include "editordocument.h"
-#include "exportactions.h"
-#include "imageoperations.h"
-#include "maineditor.h"
-#include "texttool.h"
+#include "core/dialogs.h"
+#include "editor/editordocument.h"
+#include "editor/exportactions.h"
+#include "editor/imageoperations.h"
+#include "editor/maineditor.h"
+#include "editor/texttool.h"
 #include "ui_screenshot.h"
 
 #include <QApplication>

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The editor window's pen (colour and size), crop and blur, and the buttons
 // that send the picture away.
-#include "screenshot.h"
+#include "editor/screenshot.h"
 
-#include "appsettings.h"
-#include "dialogs.h"
-#include "editordocument.h"
-#include "exportactions.h"
-#include "imageoperations.h"
-#include "maineditor.h"
-#include "pensettings.h"
-#include "textmetrics.h"
+#include "core/appsettings.h"
+#include "core/dialogs.h"
+#include "editor/editordocument.h"
+#include "editor/exportactions.h"
+#include "editor/imageoperations.h"
+#include "editor/maineditor.h"
+#include "editor/pensettings.h"
+#include "editor/textmetrics.h"
 #include "ui_screenshot.h"
 
 #include <QFileIconProvider>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The editor window's tools, mouse and keys, history and text input. The
 // editing itself lives in EditorInteraction and TextTool.
-#include "editordocument.h"
-#include "editorinteraction.h"
-#include "maineditor.h"
-#include "screenshot.h"
-#include "texttool.h"
+#include "editor/editordocument.h"
+#include "editor/editorinteraction.h"
+#include "editor/maineditor.h"
+#include "editor/screenshot.h"
+#include "editor/texttool.h"
 #include "ui_screenshot.h"
 
 #include <QEvent>

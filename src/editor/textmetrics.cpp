@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "textmetrics.h"
+#include "editor/textmetrics.h"
 
-#include "drawobject.h"
+#include "editor/drawobject.h"
 
 #include <QStringList>
 #include <algorithm>

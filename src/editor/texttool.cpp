@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "texttool.h"
+#include "editor/texttool.h"
 
-#include "editordocument.h"
-#include "maineditor.h"
-#include "textmetrics.h"
+#include "editor/editordocument.h"
+#include "editor/maineditor.h"
+#include "editor/textmetrics.h"
 
 #include <QPlainTextEdit>
 #include <QTextCursor>

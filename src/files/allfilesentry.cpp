@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "allfilesentry.h"
+#include "files/allfilesentry.h"
 
-#include "appsettings.h"
-#include "lastfiles.h"
+#include "core/appsettings.h"
+#include "files/lastfiles.h"
 
 AllFilesEntry::AllFilesEntry(QNetworkAccessManager* network, QObject* parent)
     : QObject(parent), network(network)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "imagelabel.h"
+#include "files/imagelabel.h"
 
-#include "thumbnailloader.h"
+#include "files/thumbnailloader.h"
 
 #include <QBuffer>
 #include <QDesktopServices>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lastfiles.h"
+#include "files/lastfiles.h"
 
-#include "dialogs.h"
-#include "endpoints.h"
-#include "flowlayout.h"
-#include "imagelabel.h"
-#include "thumbnailloader.h"
+#include "core/dialogs.h"
+#include "core/endpoints.h"
+#include "files/flowlayout.h"
+#include "files/imagelabel.h"
+#include "files/thumbnailloader.h"
 #include "ui_lastfiles.h"
 
 #include <QApplication>

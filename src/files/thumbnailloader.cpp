@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "thumbnailloader.h"
+#include "files/thumbnailloader.h"
 
-#include "imagelabel.h"
+#include "files/imagelabel.h"
 
 #include <QMovie>
 #include <QNetworkAccessManager>

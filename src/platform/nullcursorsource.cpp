@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "nullcursorsource.h"
+#include "platform/nullcursorsource.h"
 
 #include <QCursor>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "hotkeybackend.h"
+#include "platform/hotkeybackend.h"
 
 // No system-wide hotkeys: every registration fails, nothing is delivered.
 class NullHotkeyBackend : public HotkeyBackend {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "screensource.h"
+#include "platform/screensource.h"
 
 // No direct access: the toolkit's grab is used.
 class NullScreenSource : public ScreenSource {

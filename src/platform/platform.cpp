@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform.h"
+#include "platform/platform.h"
 
-#include "nullcursorsource.h"
-#include "nullhotkeybackend.h"
-#include "nullscreensource.h"
-#include "x11cursorsource.h"
-#include "x11hotkeybackend.h"
-#include "x11screensource.h"
-#include "x11windowblitter.h"
+#include "platform/nullcursorsource.h"
+#include "platform/nullhotkeybackend.h"
+#include "platform/nullscreensource.h"
+#include "platform/x11cursorsource.h"
+#include "platform/x11hotkeybackend.h"
+#include "platform/x11screensource.h"
+#include "platform/x11windowblitter.h"
 
 #include <QGuiApplication>
 #include <QX11Info>

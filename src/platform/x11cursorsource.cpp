@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "x11cursorsource.h"
+#include "platform/x11cursorsource.h"
 
 #include <QCursor>
 #include <QX11Info>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "cursorsource.h"
+#include "platform/cursorsource.h"
 
 // The cursor image, hotspot and pointer position from the XFixes extension.
 class X11CursorSource : public CursorSource {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "x11hotkeybackend.h"
+#include "platform/x11hotkeybackend.h"
 
 #include <QX11Info>
 #include <xcb/xcb.h>

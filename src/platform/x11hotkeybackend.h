@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "hotkeybackend.h"
+#include "platform/hotkeybackend.h"
 
 #include <QHash>
 #include <QList>

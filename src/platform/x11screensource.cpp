@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "x11screensource.h"
+#include "platform/x11screensource.h"
 
 #include <QX11Info>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "screensource.h"
+#include "platform/screensource.h"
 
 // Copies the root window (which spans every screen) through a shared memory
 // segment when the server offers MIT-SHM, else with one plain GetImage.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "x11windowblitter.h"
+#include "platform/x11windowblitter.h"
 
 #include <cstdlib>
 #include <sys/ipc.h>

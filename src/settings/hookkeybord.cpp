@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "hookkeybord.h"
+#include "settings/hookkeybord.h"
 
-#include "hotkeybackend.h"
-#include "platform.h"
+#include "platform/hotkeybackend.h"
+#include "platform/platform.h"
 
 #include <QAbstractEventDispatcher>
 

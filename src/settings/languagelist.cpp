@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "languagelist.h"
+#include "settings/languagelist.h"
 
 #include <QCoreApplication>
 #include <QDir>

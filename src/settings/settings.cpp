@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "settings.h"
+#include "settings/settings.h"
 
-#include "accountrequests.h"
-#include "appsettings.h"
-#include "dialogs.h"
-#include "languagelist.h"
+#include "account/accountrequests.h"
+#include "core/appsettings.h"
+#include "core/dialogs.h"
+#include "settings/languagelist.h"
 #include "ui_settings.h"
 
 #include <QCloseEvent>

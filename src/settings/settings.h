@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "loginform.h"
+#include "account/loginform.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Account tab: the signed-in user as the cloud describes them, sign-in,
 // register and sign-out.
-#include "accountrequests.h"
-#include "appsettings.h"
-#include "dialogs.h"
-#include "endpoints.h"
-#include "loginform.h"
-#include "settings.h"
+#include "account/accountrequests.h"
+#include "core/appsettings.h"
+#include "core/dialogs.h"
+#include "core/endpoints.h"
+#include "account/loginform.h"
+#include "settings/settings.h"
 #include "ui_settings.h"
 
 #include <QDesktopServices>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Hot Keys tab: a click on a hotkey button arms it, and the next key
 // combination typed is shown live and stored.
-#include "appsettings.h"
-#include "hookkeybord.h"
-#include "hotkeybackend.h"
-#include "platform.h"
-#include "settings.h"
+#include "core/appsettings.h"
+#include "settings/hookkeybord.h"
+#include "platform/hotkeybackend.h"
+#include "platform/platform.h"
+#include "settings/settings.h"
 #include "ui_settings.h"
 
 #include <QKeyEvent>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pushchannel.h"
+#include "sync/pushchannel.h"
 
-#include "appsettings.h"
-#include "dialogs.h"
-#include "endpoints.h"
-#include "networkcontext.h"
-#include "shorttext.h"
+#include "core/appsettings.h"
+#include "core/dialogs.h"
+#include "core/endpoints.h"
+#include "core/networkcontext.h"
+#include "core/shorttext.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "handover.h"
+#include "update/handover.h"
 
 #include <QDir>
 #include <QFile>

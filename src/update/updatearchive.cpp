@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "updatearchive.h"
+#include "update/updatearchive.h"
 
-#include "handover.h"
+#include "update/handover.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "updatemanifest.h"
+#include "update/updatemanifest.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "updater.h"
+#include "update/updater.h"
 #include "ui_updater.h"
 
-#include "appsettings.h"
-#include "dialogs.h"
-#include "handover.h"
-#include "updatearchive.h"
-#include "updateresult.h"
-#include "updateverifier.h"
+#include "core/appsettings.h"
+#include "core/dialogs.h"
+#include "update/handover.h"
+#include "update/updatearchive.h"
+#include "update/updateresult.h"
+#include "update/updateverifier.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "updatemanifest.h"
+#include "update/updatemanifest.h"
 
 #include <QPointer>
 #include <QUrl>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "updateresult.h"
+#include "update/updateresult.h"
 
-#include "appsettings.h"
-#include "dialogs.h"
+#include "core/appsettings.h"
+#include "core/dialogs.h"
 
 #include <QDesktopServices>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "updateservice.h"
+#include "update/updateservice.h"
 
-#include "updater.h"
+#include "update/updater.h"
 
 #include <QTimer>
 

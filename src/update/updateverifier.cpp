@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "updateverifier.h"
+#include "update/updateverifier.h"
 
-#include "updatemanifest.h"
+#include "update/updatemanifest.h"
 
 #include <QCryptographicHash>
 #include <QFile>

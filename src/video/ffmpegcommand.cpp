@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ffmpegcommand.h"
+#include "video/ffmpegcommand.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ffmpegsession.h"
+#include "video/ffmpegsession.h"
 
-#include "ffmpegcommand.h"
+#include "video/ffmpegcommand.h"
 
 #include <QDebug>
 #include <QDir>

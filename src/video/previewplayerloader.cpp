@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "previewplayerloader.h"
+#include "video/previewplayerloader.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "recordingpreview.h"
+#include "video/recordingpreview.h"
 
-#include "ffmpegcommand.h"
-#include "previewplayerloader.h"
+#include "video/ffmpegcommand.h"
+#include "video/previewplayerloader.h"
 
 #include <QDebug>
 #include <QDesktopServices>

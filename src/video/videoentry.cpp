@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "videoentry.h"
+#include "video/videoentry.h"
 
-#include "appsettings.h"
-#include "uploadlauncher.h"
-#include "videorecord.h"
+#include "core/appsettings.h"
+#include "cloud/uploadlauncher.h"
+#include "video/videorecord.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "videorecord.h"
+#include "video/videorecord.h"
 
-#include "appsettings.h"
-#include "ffmpegsession.h"
-#include "recordingpreview.h"
+#include "core/appsettings.h"
+#include "video/ffmpegsession.h"
+#include "video/recordingpreview.h"
 #include "ui_videorecord.h"
-#include "uploadlauncher.h"
-#include "videosettingspopup.h"
+#include "cloud/uploadlauncher.h"
+#include "video/videosettingspopup.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>

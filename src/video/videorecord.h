@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "previewplayer.h"
+#include "video/previewplayer.h"
 
 #include <QPoint>
 #include <QPointer>
 #include <QSystemTrayIcon>
 #include <QWidget>
 
-#include "uploadlauncher.h"
+#include "cloud/uploadlauncher.h"
 
 namespace Ui {
 class VideoRecord;

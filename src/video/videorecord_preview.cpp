@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The finished recording: preview, save and upload.
-#include "dialogs.h"
-#include "exportfiles.h"
-#include "recordingpreview.h"
+#include "core/dialogs.h"
+#include "core/exportfiles.h"
+#include "video/recordingpreview.h"
 #include "ui_videorecord.h"
-#include "uploadlauncher.h"
-#include "uploadprogress.h"
-#include "videorecord.h"
+#include "cloud/uploadlauncher.h"
+#include "cloud/uploadprogress.h"
+#include "video/videorecord.h"
 
 #include <QDir>
 #include <QFile>

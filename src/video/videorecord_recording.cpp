@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Starting and stopping ffmpeg, the clock and the limits.
-#include "dialogs.h"
-#include "ffmpegcommand.h"
-#include "ffmpegsession.h"
-#include "recordingpreview.h"
+#include "core/dialogs.h"
+#include "video/ffmpegcommand.h"
+#include "video/ffmpegsession.h"
+#include "video/recordingpreview.h"
 #include "ui_videorecord.h"
-#include "videorecord.h"
-#include "videosettingspopup.h"
+#include "video/videorecord.h"
+#include "video/videosettingspopup.h"
 
 #include <QDebug>
 #include <QDir>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "videosettingspopup.h"
+#include "video/videosettingspopup.h"
 
 #include <QButtonGroup>
 #include <QEvent>

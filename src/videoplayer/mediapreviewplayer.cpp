@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mediapreviewplayer.h"
+#include "videoplayer/mediapreviewplayer.h"
 
 #include <QUrl>
 #include <QVideoWidget>

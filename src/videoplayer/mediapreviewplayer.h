@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "previewplayer.h"
+#include "video/previewplayer.h"
 
 #include <QMediaPlayer>
 #include <QObject>

@@ -4,10 +4,10 @@
 // fetches the code, the test types it into the prompt), the account as the
 // server describes it, and signing out.
 #include "accounttestutil.h"
-#include "appsettings.h"
+#include "core/appsettings.h"
 #include "httprecorder.h"
-#include "loginform.h"
-#include "settings.h"
+#include "account/loginform.h"
+#include "settings/settings.h"
 #include "testenv.h"
 
 #include <QBuffer>

@@ -3,9 +3,9 @@
 // digest as the server checks it, the server's own messages, and the broker
 // address that the social buttons open.
 #include "accounttestutil.h"
-#include "appsettings.h"
+#include "core/appsettings.h"
 #include "httprecorder.h"
-#include "loginform.h"
+#include "account/loginform.h"
 #include "testenv.h"
 
 #include <QLabel>

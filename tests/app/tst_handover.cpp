@@ -3,7 +3,7 @@
 // extraction folder, copies itself over an installation, restarts the
 // installed program with the result and removes only its own extraction
 // folder.
-#include "handover.h"
+#include "update/handover.h"
 #include "testenv.h"
 
 #include <QDir>

@@ -2,15 +2,15 @@
 // The tray application as a user meets it: a real tray host (trayer) on its
 // own display, real clicks, the settings store, and the analytics hits as
 // they reach a loopback server.
-#include "analytics.h"
-#include "appcomposition.h"
-#include "appsettings.h"
-#include "editordocument.h"
+#include "cloud/analytics.h"
+#include "app/appcomposition.h"
+#include "core/appsettings.h"
+#include "editor/editordocument.h"
 #include "httprecorder.h"
-#include "languageswitcher.h"
-#include "screenshot.h"
+#include "app/languageswitcher.h"
+#include "editor/screenshot.h"
 #include "testenv.h"
-#include "trayicon.h"
+#include "app/trayicon.h"
 
 #include <QMenu>
 #include <QProcess>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The editor window's size and place for a captured image on a 1920x1080
 // display (no window manager, so the geometry is exactly what was asked).
-#include "appcomposition.h"
-#include "capturecontroller.h"
-#include "editordocument.h"
-#include "screenshot.h"
-#include "trayicon.h"
-#include "uploadlauncher.h"
+#include "app/appcomposition.h"
+#include "capture/capturecontroller.h"
+#include "editor/editordocument.h"
+#include "editor/screenshot.h"
+#include "app/trayicon.h"
+#include "cloud/uploadlauncher.h"
 
 #include <QtTest>
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up decisions, file copying for updates, update links, the settings
 // file and the cloud request helpers: no display needed.
-#include "appsettings.h"
-#include "endpoints.h"
-#include "handover.h"
+#include "core/appsettings.h"
+#include "core/endpoints.h"
+#include "update/handover.h"
 #include "testenv.h"
-#include "updateresult.h"
+#include "update/updateresult.h"
 
 #include <QDir>
 #include <QFile>

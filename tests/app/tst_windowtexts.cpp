@@ -4,17 +4,17 @@
 // screen and no label or button is narrower or lower than its text needs.
 // With ZORVANE_SCREENSHOT_DIR set, each window is also saved as a picture
 // of the screen, for a person to look at.
-#include "appsettings.h"
-#include "flowlayout.h"
+#include "core/appsettings.h"
+#include "files/flowlayout.h"
 #include "httprecorder.h"
-#include "lastfiles.h"
-#include "loginform.h"
-#include "screenshot.h"
-#include "settings.h"
+#include "files/lastfiles.h"
+#include "account/loginform.h"
+#include "editor/screenshot.h"
+#include "settings/settings.h"
 #include "testenv.h"
-#include "updater.h"
-#include "uploadprogress.h"
-#include "videorecord.h"
+#include "update/updater.h"
+#include "cloud/uploadprogress.h"
+#include "video/videorecord.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -3,19 +3,19 @@
 // whose desktop shows a known pattern: region captures dragged with real
 // pointer input, full-screen captures with the cursor, the hotkeys, opened
 // and dropped image files.
-#include "appcomposition.h"
-#include "appsettings.h"
-#include "capturecontroller.h"
-#include "desktopgrabber.h"
-#include "editordocument.h"
+#include "app/appcomposition.h"
+#include "core/appsettings.h"
+#include "capture/capturecontroller.h"
+#include "capture/desktopgrabber.h"
+#include "editor/editordocument.h"
 #include "httprecorder.h"
-#include "maineditor.h"
-#include "qxtglobalshortcut.h"
-#include "trayicon.h"
-#include "screenshot.h"
-#include "selectregion.h"
+#include "editor/maineditor.h"
+#include "capture/qxtglobalshortcut.h"
+#include "app/trayicon.h"
+#include "editor/screenshot.h"
+#include "capture/selectregion.h"
 #include "testenv.h"
-#include "x11screensource.h"
+#include "platform/x11screensource.h"
 #include "xtestutil.h"
 
 #include <QDialog>

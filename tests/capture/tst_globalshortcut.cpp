@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // System-wide hotkeys on a private X display: real key presses from xdotool,
 // a second X client competing for the same keys.
-#include "qxtglobalshortcut.h"
+#include "capture/qxtglobalshortcut.h"
 #include "testenv.h"
 #include "xtestutil.h"
 

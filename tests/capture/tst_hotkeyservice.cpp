@@ -2,9 +2,9 @@
 // The capture hotkeys as the settings set them, on a private X display:
 // keys changed while the program runs, a keyboard layout switched under a
 // held key, and the two Enter keys.
-#include "appsettings.h"
-#include "hotkeyservice.h"
-#include "qxtglobalshortcut.h"
+#include "core/appsettings.h"
+#include "capture/hotkeyservice.h"
+#include "capture/qxtglobalshortcut.h"
 #include "testenv.h"
 #include "xtestutil.h"
 

@@ -2,9 +2,9 @@
 // The selection overlay as the user sees it: driven by real pointer and key
 // input (xdotool) on a private 800x600 display, checked on the pixels the X
 // server shows.
-#include "appsettings.h"
-#include "selectregion.h"
-#include "selectregionlabel.h"
+#include "core/appsettings.h"
+#include "capture/selectregion.h"
+#include "capture/selectregionlabel.h"
 #include "testenv.h"
 #include "xtestutil.h"
 

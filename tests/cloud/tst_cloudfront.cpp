@@ -3,14 +3,14 @@
 // over TLS with a self-signed certificate that the "ca_file" setting names:
 // password sign-in, an upload whose link is served through the front, and a
 // pushed message to the signed-in user.
-#include "appcomposition.h"
-#include "appsettings.h"
+#include "app/appcomposition.h"
+#include "core/appsettings.h"
 #include "cloudserverprocess.h"
-#include "loginform.h"
-#include "networkcontext.h"
+#include "account/loginform.h"
+#include "core/networkcontext.h"
 #include "nginxfront.h"
-#include "uploadlauncher.h"
-#include "uploadprogress.h"
+#include "cloud/uploadlauncher.h"
+#include "cloud/uploadprogress.h"
 #include "uploadtestutil.h"
 
 #include <QLineEdit>

@@ -2,15 +2,15 @@
 // The two ways the main window starts uploads, as a user meets them on a
 // 1920x1080 display: the editor's upload button and "Send any file" from the
 // tray menu. A loopback recorder stands in for the cloud.
-#include "appcomposition.h"
-#include "appsettings.h"
-#include "capturecontroller.h"
-#include "editordocument.h"
+#include "app/appcomposition.h"
+#include "core/appsettings.h"
+#include "capture/capturecontroller.h"
+#include "editor/editordocument.h"
 #include "httprecorder.h"
-#include "screenshot.h"
-#include "trayicon.h"
-#include "uploadlauncher.h"
-#include "uploadprogress.h"
+#include "editor/screenshot.h"
+#include "app/trayicon.h"
+#include "cloud/uploadlauncher.h"
+#include "cloud/uploadprogress.h"
 #include "uploadtestutil.h"
 
 #include <QClipboard>

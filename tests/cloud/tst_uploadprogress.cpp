@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The upload box on its own against a loopback recorder: its form, the exact
 // bytes it sends, progress, cancel, the fade-out and dragging.
-#include "appsettings.h"
+#include "core/appsettings.h"
 #include "httprecorder.h"
-#include "uploadprogress.h"
+#include "cloud/uploadprogress.h"
 #include "uploadtestutil.h"
 
 #include <QBuffer>

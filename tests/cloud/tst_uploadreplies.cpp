@@ -2,9 +2,9 @@
 // What the user gets for every kind of answer: the link on the X clipboard,
 // the server's messages, the login dropped on "authfail", and on any failure
 // the editor's screenshot kept in Desktop/Zorvane under the next free number.
-#include "appsettings.h"
+#include "core/appsettings.h"
 #include "httprecorder.h"
-#include "uploadprogress.h"
+#include "cloud/uploadprogress.h"
 #include "uploadtestutil.h"
 
 #include <QClipboard>

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Uploads against a real zorvane-cloud on loopback: the link that lands on
 // the X clipboard serves exactly the bytes that were sent.
-#include "appcomposition.h"
-#include "capturecontroller.h"
+#include "app/appcomposition.h"
+#include "capture/capturecontroller.h"
 #include "cloudserverprocess.h"
-#include "editordocument.h"
-#include "screenshot.h"
-#include "trayicon.h"
-#include "uploadlauncher.h"
-#include "uploadprogress.h"
+#include "editor/editordocument.h"
+#include "editor/screenshot.h"
+#include "app/trayicon.h"
+#include "cloud/uploadlauncher.h"
+#include "cloud/uploadprogress.h"
 #include "uploadtestutil.h"
 
 #include <QClipboard>

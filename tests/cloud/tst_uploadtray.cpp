@@ -2,15 +2,15 @@
 // An upload box hidden with "_" on a desktop with a real tray (trayer): the
 // upload goes on, the tray announces the link, the box still fades out,
 // deletes itself and gives its place back once.
-#include "appcomposition.h"
-#include "capturecontroller.h"
-#include "editordocument.h"
+#include "app/appcomposition.h"
+#include "capture/capturecontroller.h"
+#include "editor/editordocument.h"
 #include "httprecorder.h"
-#include "screenshot.h"
+#include "editor/screenshot.h"
 #include "trayballoon.h"
-#include "trayicon.h"
-#include "uploadlauncher.h"
-#include "uploadprogress.h"
+#include "app/trayicon.h"
+#include "cloud/uploadlauncher.h"
+#include "cloud/uploadprogress.h"
 #include "uploadtestutil.h"
 
 #include <QLabel>

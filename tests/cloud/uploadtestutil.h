@@ -3,7 +3,7 @@
 #pragma once
 
 #include "testenv.h"
-#include "uploadprogress.h"
+#include "cloud/uploadprogress.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The blur against the plain reference, and the reference against numbers
 // worked out by hand.
-#include "blur.h"
+#include "editor/blur.h"
 #include "blurreference.h"
 
 #include <QRandomGenerator>

@@ -2,9 +2,9 @@
 // The canvas keeps the records in cached layers while it is shown. Whatever
 // changes, its picture (on screen and exported) must stay the one drawn
 // straight, up to rounding on antialiased edges.
-#include "editordocument.h"
-#include "maineditor.h"
-#include "textmetrics.h"
+#include "editor/editordocument.h"
+#include "editor/maineditor.h"
+#include "editor/textmetrics.h"
 
 #include <QRandomGenerator>
 #include <QtTest>

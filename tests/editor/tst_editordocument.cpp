@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The editor document without a window: history, image history, selection
 // and the geometry of single records.
-#include "drawobject.h"
-#include "editordocument.h"
-#include "textmetrics.h"
+#include "editor/drawobject.h"
+#include "editor/editordocument.h"
+#include "editor/textmetrics.h"
 
 #include <QSignalSpy>
 #include <QtTest>

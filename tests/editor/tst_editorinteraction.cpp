@@ -2,10 +2,10 @@
 // Mouse editing and text re-editing driven on the document without the
 // editor window: what a history step does to a press still held, and the
 // history of a re-edited text.
-#include "editordocument.h"
-#include "editorinteraction.h"
-#include "maineditor.h"
-#include "texttool.h"
+#include "editor/editordocument.h"
+#include "editor/editorinteraction.h"
+#include "editor/maineditor.h"
+#include "editor/texttool.h"
 
 #include <QPlainTextEdit>
 #include <QtTest>

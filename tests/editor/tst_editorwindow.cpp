@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The editor as a user drives it: the real main window on its own X display,
 // mouse and key events delivered through the window system.
-#include "editordocument.h"
-#include "maineditor.h"
-#include "screenshot.h"
+#include "editor/editordocument.h"
+#include "editor/maineditor.h"
+#include "editor/screenshot.h"
 #include "testenv.h"
-#include "textmetrics.h"
+#include "editor/textmetrics.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

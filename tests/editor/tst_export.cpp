@@ -4,17 +4,17 @@
 // folders, the clipboard read back with xclip, a real external editor
 // program, the add-picture overlay on a real screen grab, the pen controls
 // and their settings.
-#include "appcomposition.h"
-#include "appsettings.h"
-#include "capturecontroller.h"
-#include "editordocument.h"
-#include "maineditor.h"
-#include "screenshot.h"
-#include "selectregion.h"
+#include "app/appcomposition.h"
+#include "core/appsettings.h"
+#include "capture/capturecontroller.h"
+#include "editor/editordocument.h"
+#include "editor/maineditor.h"
+#include "editor/screenshot.h"
+#include "capture/selectregion.h"
 #include "testenv.h"
-#include "textmetrics.h"
-#include "trayicon.h"
-#include "uploadlauncher.h"
+#include "editor/textmetrics.h"
+#include "app/trayicon.h"
+#include "cloud/uploadlauncher.h"
 
 #include <QApplication>
 #include <QMenu>

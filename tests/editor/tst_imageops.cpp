@@ -2,9 +2,9 @@
 // Crop and blur on the editor document, with the history around them, and
 // the names and files the export writes.
 #include "blurreference.h"
-#include "editordocument.h"
-#include "exportfiles.h"
-#include "imageoperations.h"
+#include "editor/editordocument.h"
+#include "core/exportfiles.h"
+#include "editor/imageoperations.h"
 
 #include <QDateTime>
 #include <QDir>

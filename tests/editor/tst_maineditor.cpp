@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the canvas draws, checked on the pixels of an export.
-#include "editordocument.h"
-#include "maineditor.h"
-#include "textmetrics.h"
+#include "editor/editordocument.h"
+#include "editor/maineditor.h"
+#include "editor/textmetrics.h"
 
 #include <QtTest>
 

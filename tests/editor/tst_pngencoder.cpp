@@ -2,7 +2,7 @@
 // PNG files from PngEncoder read back with the pixels they were made from,
 // whatever the picture: photo-like noise, flat interface colours, alpha,
 // a single pixel, a 4K screen split into bands, noisy and flat rows mixed.
-#include "pngencoder.h"
+#include "core/pngencoder.h"
 
 #include <QBuffer>
 #include <QPainter>

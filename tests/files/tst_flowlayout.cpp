@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The flow layout's placement: rows, wrapping at the last pixel column,
 // gaps, margins and the height it needs for a width.
-#include "flowlayout.h"
+#include "files/flowlayout.h"
 
 #include <QSpacerItem>
 #include <QStyle>

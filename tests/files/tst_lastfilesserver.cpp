@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The uploaded files window against a real zorvane-cloud on loopback with a
 // signed-in account: cards, thumbnails, copy, open, remove, reload.
-#include "allfilesentry.h"
-#include "appcomposition.h"
-#include "appsettings.h"
+#include "files/allfilesentry.h"
+#include "app/appcomposition.h"
+#include "core/appsettings.h"
 #include "cloudaccount.h"
 #include "httprecorder.h"
-#include "imagelabel.h"
-#include "lastfiles.h"
+#include "files/imagelabel.h"
+#include "files/lastfiles.h"
 #include "testenv.h"
-#include "thumbnailloader.h"
-#include "trayicon.h"
+#include "files/thumbnailloader.h"
+#include "app/trayicon.h"
 
 #include <QBuffer>
 #include <QClipboard>

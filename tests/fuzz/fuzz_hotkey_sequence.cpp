@@ -2,8 +2,8 @@
 // A hotkey as stored in the settings file, which anyone may edit: the
 // portable key sequence text, the combination grabbed from it, its X key
 // symbol and modifier mask, and the text the Settings window shows.
-#include "hotkeycombination.h"
-#include "x11hotkeybackend.h"
+#include "capture/hotkeycombination.h"
+#include "platform/x11hotkeybackend.h"
 
 #include <QByteArray>
 #include <QString>

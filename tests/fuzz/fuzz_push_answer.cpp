@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A push server's answer as the push channel reads it: the first object's
 // "data" commands, and a message box text cut to what a box can hold.
-#include "pushchannel.h"
-#include "shorttext.h"
+#include "sync/pushchannel.h"
+#include "core/shorttext.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,8 +2,8 @@
 // The web site's update.json as the updater reads it: the manifest's
 // members, its numbers, the signed message and the checks made before
 // anything is downloaded (against a fixed key, so most inputs are refused).
-#include "updatemanifest.h"
-#include "updateverifier.h"
+#include "update/updatemanifest.h"
+#include "update/updateverifier.h"
 
 #include <QByteArray>
 #include <QString>

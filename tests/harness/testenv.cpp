@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "testenv.h"
 
-#include "appsettings.h"
+#include "core/appsettings.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

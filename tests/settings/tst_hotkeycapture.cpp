@@ -3,9 +3,9 @@
 // X display: the combination shows while it is held and is stored when it is
 // complete; Print is observed on the whole desktop only while a button is
 // armed.
-#include "appsettings.h"
-#include "hookkeybord.h"
-#include "settings.h"
+#include "core/appsettings.h"
+#include "settings/hookkeybord.h"
+#include "settings/settings.h"
 #include "testenv.h"
 #include "xtestutil.h"
 

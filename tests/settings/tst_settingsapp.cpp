@@ -4,18 +4,18 @@
 // it closes, captures only bring it to the front, a key another program
 // holds is said in a tray notification, and a language chosen in it
 // re-translates every window.
-#include "appcomposition.h"
-#include "appsettings.h"
-#include "capturecontroller.h"
-#include "hotkeyservice.h"
-#include "languageswitcher.h"
-#include "qxtglobalshortcut.h"
-#include "selectregion.h"
-#include "settings.h"
+#include "app/appcomposition.h"
+#include "core/appsettings.h"
+#include "capture/capturecontroller.h"
+#include "capture/hotkeyservice.h"
+#include "app/languageswitcher.h"
+#include "capture/qxtglobalshortcut.h"
+#include "capture/selectregion.h"
+#include "settings/settings.h"
 #include "testenv.h"
 #include "trayballoon.h"
-#include "trayicon.h"
-#include "windowcoordinator.h"
+#include "app/trayicon.h"
+#include "app/windowcoordinator.h"
 #include "xtestutil.h"
 
 #include <QAction>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The settings window's General tab, its look, its tab sizing and closing.
-#include "accountrequests.h"
+#include "account/accountrequests.h"
 #include "accounttestutil.h"
-#include "appsettings.h"
-#include "languagelist.h"
-#include "settings.h"
+#include "core/appsettings.h"
+#include "settings/languagelist.h"
+#include "settings/settings.h"
 #include "testenv.h"
 
 #include <QCheckBox>

@@ -3,8 +3,8 @@
 // recorder: the exact body, what is not sent (images, signed out, paused,
 // switched off, too large, the cloud's own text) and the echo flag.
 #include "appcopy.h"
-#include "appsettings.h"
-#include "clipboardsync.h"
+#include "core/appsettings.h"
+#include "sync/clipboardsync.h"
 #include "httprecorder.h"
 #include "testenv.h"
 

@@ -2,11 +2,11 @@
 // The push channel against a loopback recorder: the channel names it polls,
 // the commands of an answer and their order, retries and the offline look
 // after failed polls, and no flood from a server that answers at once.
-#include "appsettings.h"
-#include "dialogs.h"
+#include "core/appsettings.h"
+#include "core/dialogs.h"
 #include "httprecorder.h"
-#include "networkcontext.h"
-#include "pushchannel.h"
+#include "core/networkcontext.h"
+#include "sync/pushchannel.h"
 #include "testenv.h"
 
 #include <QElapsedTimer>

@@ -4,16 +4,16 @@
 // window is open, a pushed tray message is shown, and the
 // tray icon turns offline while the server is away and back when it returns,
 // when commands flow again.
-#include "appcomposition.h"
-#include "appsettings.h"
-#include "clipboardsync.h"
+#include "app/appcomposition.h"
+#include "core/appsettings.h"
+#include "sync/clipboardsync.h"
 #include "cloudserverprocess.h"
-#include "networkcontext.h"
-#include "pushchannel.h"
+#include "core/networkcontext.h"
+#include "sync/pushchannel.h"
 #include "testenv.h"
 #include "trayballoon.h"
-#include "trayicon.h"
-#include "windowcoordinator.h"
+#include "app/trayicon.h"
+#include "app/windowcoordinator.h"
 
 #include <QLabel>
 #include <QtTest>

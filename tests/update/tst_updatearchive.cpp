@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Unpacking an update: only into a private folder made for it, never
 // anywhere else; unsafe archives are refused before a single file is written.
-#include "handover.h"
-#include "updatearchive.h"
+#include "update/handover.h"
+#include "update/updatearchive.h"
 #include "updatefixture.h"
 
 #include <QDir>

@@ -2,12 +2,12 @@
 // The update check against a real zorvane-cloud on loopback: what is asked
 // and said, what is downloaded, and that a tampered, unsafe or unavailable
 // update never touches the installation and leaves nothing behind.
-#include "appsettings.h"
+#include "core/appsettings.h"
 #include "cloudserverprocess.h"
 #include "testenv.h"
 #include "updatefixture.h"
-#include "updater.h"
-#include "updateservice.h"
+#include "update/updater.h"
+#include "update/updateservice.h"
 
 #include <QDir>
 #include <QJsonDocument>

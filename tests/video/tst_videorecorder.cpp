@@ -2,11 +2,11 @@
 // The recorder's window on a real X display: what ffmpeg is told, framing
 // by mouse, the clock and its limits, the stored choices and a missing or
 // broken ffmpeg.
-#include "appsettings.h"
+#include "core/appsettings.h"
 #include "rootbackground.h"
-#include "videoentry.h"
-#include "videorecord.h"
-#include "videosettingspopup.h"
+#include "video/videoentry.h"
+#include "video/videorecord.h"
+#include "video/videosettingspopup.h"
 #include "videotestutil.h"
 
 #include <QAbstractButton>

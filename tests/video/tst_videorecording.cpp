@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Real recordings of a real X display through ffmpeg: what was written
 // (ffprobe), the preview, save and a recording the player cannot show.
-#include "appsettings.h"
-#include "videorecord.h"
+#include "core/appsettings.h"
+#include "video/videorecord.h"
 #include "videotestutil.h"
 
 #include <QApplication>

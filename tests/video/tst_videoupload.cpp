@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The tray's "&Capture Video" for signed-out and signed-in users, and the
 // upload of a real recording to zorvane-cloud on loopback.
-#include "appcomposition.h"
-#include "appsettings.h"
+#include "app/appcomposition.h"
+#include "core/appsettings.h"
 #include "cloudaccount.h"
-#include "trayicon.h"
-#include "uploadlauncher.h"
-#include "uploadprogress.h"
-#include "videoentry.h"
-#include "videorecord.h"
+#include "app/trayicon.h"
+#include "cloud/uploadlauncher.h"
+#include "cloud/uploadprogress.h"
+#include "video/videoentry.h"
+#include "video/videorecord.h"
 #include "videotestutil.h"
 
 #include <QApplication>

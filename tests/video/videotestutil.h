@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "dialogs.h"
-#include "ffmpegcommand.h"
+#include "core/dialogs.h"
+#include "video/ffmpegcommand.h"
 #include "testenv.h"
-#include "videorecord.h"
+#include "video/videorecord.h"
 
 #include <QCoreApplication>
 #include <QDir>

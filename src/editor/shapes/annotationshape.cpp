@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "annotationshape.h"
+#include "editor/shapes/annotationshape.h"
 
-#include "drawobject.h"
+#include "editor/drawobject.h"
 
 #include <QLineF>
 #include <QPainter>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A rounded rectangle over the record's extent, outlined or filled.
-#include "annotationshape.h"
-#include "drawobject.h"
+#include "editor/shapes/annotationshape.h"
+#include "editor/drawobject.h"
 
 #include <QPainter>
 #include <array>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Typed text with its top-left corner at (x1, y1); while typed, a caret and
 // a dashed frame.
-#include "annotationshape.h"
-#include "drawobject.h"
-#include "textmetrics.h"
+#include "editor/shapes/annotationshape.h"
+#include "editor/drawobject.h"
+#include "editor/textmetrics.h"
 
 #include <QPainter>
 #include <algorithm>
