@@ -13,7 +13,7 @@
 #include "cloudserverprocess.h"
 #include "core/dialogs.h"
 #include "editor/editordocument.h"
-#include "core/endpoints.h"
+#include "api/endpoints.h"
 #include "procstatus.h"
 #include "editor/screenshot.h"
 #include "app/trayicon.h"

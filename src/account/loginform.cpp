@@ -1,19 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "account/loginform.h"
 
-#include "account/accountrequests.h"
+#include "api/cloudanswer.h"
+#include "api/cloudpages.h"
+#include "api/endpoints.h"
+#include "core/appsettings.h"
 #include "core/dialogs.h"
-#include "core/endpoints.h"
 #include "ui_loginform.h"
 
 #include <QDesktopServices>
 #include <QMovie>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QShortcut>
 
 LoginForm::LoginForm(QNetworkAccessManager* network, QWidget* parent)
-    : QWidget(parent), ui(new Ui::LoginForm), manager(network)
+    : QWidget(parent), ui(new Ui::LoginForm), api(network)
 {
     ui->setupUi(this);
     // Not kept once closed: the settings window makes a new one per sign-in.
@@ -28,7 +29,7 @@ LoginForm::LoginForm(QNetworkAccessManager* network, QWidget* parent)
     loading->setGeometry(rect());
     loading->hide();
 
-    suffix = AccountRequests::socialSuffix(Endpoints::lang());
+    suffix = CloudPages::socialSuffix(Endpoints::lang());
 
     // Return in either field signs in.
     auto* enter = new QShortcut(QKeySequence(QStringLiteral("Return")), ui->edit_password);
@@ -53,7 +54,7 @@ void LoginForm::retranslate()
         QStringLiteral("<html><head/><body><p align=\"center\"><a href=\"%1\"><span "
                        "style=\"font-weight:600; text-decoration: underline; "
                        "color:#0000ff;\">%2</span></a></p></body></html>")
-            .arg(AccountRequests::registerUrl(QStringLiteral("ru")).toString().toHtmlEscaped(),
+            .arg(CloudPages::registerUrl(QStringLiteral("ru")).toString().toHtmlEscaped(),
                  tr("Register")));
 }
 
@@ -72,9 +73,8 @@ void LoginForm::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
 }
 
-void LoginForm::send(const QUrl& url, void (LoginForm::*handler)(QNetworkReply*))
+void LoginForm::send(QNetworkReply* reply, void (LoginForm::*handler)(QNetworkReply*))
 {
-    QNetworkReply* reply = manager->get(QNetworkRequest(url));
     // Owned by the form: closing it gives up the request.
     reply->setParent(this);
     connect(reply, &QNetworkReply::finished, this,
@@ -85,7 +85,7 @@ void LoginForm::on_bt_login_clicked()
 {
     loading->show();
     loading->raise();
-    send(AccountRequests::loginUrl(ui->edit_email->text(), ui->edit_password->text()),
+    send(api.signIn(ui->edit_email->text(), ui->edit_password->text()),
          &LoginForm::replyAuthLoginCheckFinished);
 }
 
@@ -112,7 +112,7 @@ void LoginForm::on_bt_yandex_clicked()
 
 void LoginForm::socialLogin(const QString& network)
 {
-    QDesktopServices::openUrl(AccountRequests::socialLoginUrl(network));
+    QDesktopServices::openUrl(CloudPages::socialLoginUrl(network));
     askForCode();
 }
 
@@ -124,33 +124,34 @@ void LoginForm::askForCode()
     const QString code =
         Dialogs::text(this, tr("Zorvane login"),
                       tr("To complete the authorization, enter the code from the site ") +
-                          AccountRequests::siteHost() + QLatin1Char(':'),
+                          CloudPages::siteHost() + QLatin1Char(':'),
                       QString(), &ok);
     if (!ok || code.isEmpty()) {
         loading->hide();
         return;
     }
-    send(AccountRequests::checkCodeUrl(code), &LoginForm::replyAuthCodeCheckFinished);
+    send(api.checkCode(code), &LoginForm::replyAuthCodeCheckFinished);
 }
 
 bool LoginForm::handleReply(QNetworkReply* reply, QString* error)
 {
     reply->deleteLater();
     loading->hide();
-    if (reply->error() != QNetworkReply::NoError) {
-        Dialogs::message(this, QMessageBox::Warning, QString(),
-                         tr("Error: ") + reply->errorString());
+    const CloudAnswer answer = CloudAnswer::read(reply);
+    if (!answer.reached()) {
+        Dialogs::message(this, QMessageBox::Warning, QString(), tr("Error: ") + answer.failure());
         error->clear();
         return false;
     }
-    const QJsonObject answer = Endpoints::decodeReply(reply->readAll());
-    if (!AccountRequests::isSignedInReply(answer)) {
-        *error = Endpoints::field(answer, QStringLiteral("error"));
+    if (!answer.isSignIn()) {
+        *error = answer.error();
         if (error->isEmpty())
             *error = tr("Authentication server did not respond.\nTry again late.");
         return false;
     }
-    AccountRequests::storeSignIn(answer);
+    AppSettings::setValue(Keys::isAuth, QStringLiteral("1"));
+    AppSettings::setValue(Keys::token, answer.token());
+    AppSettings::setValue(Keys::userId, answer.userId());
     emit authSuccessful();
     close();
     return true;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "api/cloudapi.h"
+
 #include <QWidget>
 
 namespace Ui {
@@ -45,12 +47,12 @@ private:
     void retranslate();
     void socialLogin(const QString& network);
     void askForCode();
-    void send(const QUrl& url, void (LoginForm::*handler)(QNetworkReply*));
+    void send(QNetworkReply* reply, void (LoginForm::*handler)(QNetworkReply*));
     // Common part of both replies; true when the sign-in was stored.
     bool handleReply(QNetworkReply* reply, QString* error);
 
     Ui::LoginForm* ui;
-    QNetworkAccessManager* manager;
+    CloudApi api;
     QLabel* loading;
     QString suffix;
 };

@@ -2,7 +2,8 @@
 #include "cloud/analytics.h"
 
 #include "core/appsettings.h"
-#include "core/endpoints.h"
+#include "api/cloudapi.h"
+#include "api/endpoints.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -59,10 +60,7 @@ void Analytics::requestAnalyticsView()
 
 void Analytics::requestAnalyticsView(QString params)
 {
-    QNetworkRequest request(QUrl(AppSettings::text(Keys::analyticsUrl)));
-    request.setHeader(QNetworkRequest::ContentTypeHeader,
-                      QStringLiteral("application/x-www-form-urlencoded"));
-    QNetworkReply* reply = manager->post(request, payload(params));
+    QNetworkReply* reply = CloudApi(manager).sendAnalytics(payload(params));
     connect(reply, &QNetworkReply::finished, this, [this, reply] { receiveAnalyticsView(reply); });
 }
 

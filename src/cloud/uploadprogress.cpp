@@ -3,7 +3,9 @@
 
 #include "core/appsettings.h"
 #include "core/dialogs.h"
-#include "core/endpoints.h"
+#include "api/cloudanswer.h"
+#include "api/cloudapi.h"
+#include "api/endpoints.h"
 #include "core/exportfiles.h"
 #include "core/shorttext.h"
 #include "ui_uploadprogress.h"
@@ -73,13 +75,6 @@ void UploadProgress::uploadFile(const QString& filePath)
         manager = new QNetworkAccessManager(this);
     applyTexts();
 
-    const QUrl url = Endpoints::url(Keys::apiUrl, QStringLiteral("upload.php"),
-                                    {{QStringLiteral("lang"), Endpoints::lang()},
-                                     {QStringLiteral("ver"), Endpoints::version()},
-                                     {QStringLiteral("uuid"), Endpoints::uuid()},
-                                     {QStringLiteral("token"), Endpoints::token()},
-                                     {QStringLiteral("user_id"), Endpoints::userId()}});
-
     // The body is streamed from the file; QHttpMultiPart writes exactly
     //   --B CRLF, the part headers, CRLF, the content, CRLF, --B-- CRLF
     // and Qt sends its size as Content-Length.
@@ -93,11 +88,7 @@ void UploadProgress::uploadFile(const QString& filePath)
     part.setBodyDevice(file.release());
     body->append(part);
 
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader,
-                      QByteArray("multipart/form-data; boundary=") + boundary);
-    QNetworkReply* posted = manager->post(request, body);
-    body->setParent(posted);
+    QNetworkReply* posted = CloudApi(manager).upload(body, boundary);
     reply = posted;
 
     connect(posted, &QNetworkReply::finished, this, &UploadProgress::requestFinished);
@@ -113,22 +104,20 @@ void UploadProgress::requestFinished()
     bool succeeded = false;
 
     if (reply->error() == QNetworkReply::NoError) {
-        const QByteArray body = reply->readAll();
-        const QJsonObject json = Endpoints::decodeReply(body);
+        const CloudAnswer answer = CloudAnswer::fromBody(reply->readAll());
         showDoneView();
 
-        const QString fileUrl = Endpoints::field(json, QStringLiteral("fileurl"));
+        const QString fileUrl = answer.field(QStringLiteral("fileurl"));
         // Server texts are shown only as far as a message box holds them.
-        const QString error =
-            ShortText::forMessageBox(Endpoints::field(json, QStringLiteral("error")));
-        if (Endpoints::isSuccess(json) && !fileUrl.isEmpty()) {
+        const QString error = ShortText::forMessageBox(answer.error());
+        if (answer.ok() && !fileUrl.isEmpty()) {
             succeeded = true;
             // The cloud has the picture now: no copy stays in the shared
             // temporary folder.
             if (temporaryScreenshot)
                 QFile::remove(path);
             QGuiApplication::clipboard()->setText(fileUrl);
-            if (!Endpoints::field(json, QStringLiteral("authfail")).isEmpty()) {
+            if (!answer.field(QStringLiteral("authfail")).isEmpty()) {
                 bool isNumber = false;
                 const qlonglong userId = Endpoints::userId().toLongLong(&isNumber);
                 if (isNumber && userId > 0) {
@@ -138,10 +127,10 @@ void UploadProgress::requestFinished()
                 }
             }
             const QString message =
-                ShortText::forMessageBox(Endpoints::field(json, QStringLiteral("message")));
+                ShortText::forMessageBox(answer.field(QStringLiteral("message")));
             if (!message.isEmpty())
                 showMessage(message, false);
-        } else if (Endpoints::field(json, QStringLiteral("success")) == QLatin1String("false") &&
+        } else if (answer.field(QStringLiteral("success")) == QLatin1String("false") &&
                    !error.isEmpty()) {
             // A refused upload is a failure too: say so in the box and keep
             // the editor's picture.
@@ -154,7 +143,7 @@ void UploadProgress::requestFinished()
             failed = true;
             applyTexts();
             ui->label_done_icon->hide();
-            showMessage(failureText(ShortText::forMessageBox(Endpoints::replyText(body))), true);
+            showMessage(failureText(ShortText::forMessageBox(answer.text())), true);
         }
         if (!alive)
             return;

@@ -2,7 +2,6 @@
 #include "files/lastfiles.h"
 
 #include "core/dialogs.h"
-#include "core/endpoints.h"
 #include "files/flowlayout.h"
 #include "files/imagelabel.h"
 #include "files/thumbnailloader.h"
@@ -12,10 +11,8 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QJsonArray>
 #include <QLabel>
 #include <QMovie>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPushButton>
 #include <QScrollArea>
@@ -63,18 +60,10 @@ QPushButton* cardButton(const QIcon& icon, QWidget* parent)
     return button;
 }
 
-QUrl apiUrl(const QString& script, QueryValues query)
-{
-    query.prepend({QStringLiteral("lang"), Endpoints::lang()});
-    query.prepend({QStringLiteral("user_id"), Endpoints::userId()});
-    query.prepend({QStringLiteral("token"), Endpoints::token()});
-    return Endpoints::url(Keys::apiUrl, script, query);
-}
-
 } // namespace
 
 LastFiles::LastFiles(QNetworkAccessManager* network, QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::LastFiles>()), network(network),
+    : QWidget(parent), ui(std::make_unique<Ui::LastFiles>()), api(network),
       thumbnailLoader(new ThumbnailLoader(network, this)),
       copyIcon(QStringLiteral(":/svg/svg/copy.svg")),
       removeIcon(QStringLiteral(":/svg/svg/interface.svg"))
@@ -156,8 +145,7 @@ void LastFiles::loadData()
         listReply->abort();
         listReply->deleteLater();
     }
-    listReply =
-        network->get(QNetworkRequest(apiUrl(QStringLiteral("get_last_user_files.php"), {})));
+    listReply = api.listFiles();
     QNetworkReply* reply = listReply;
     connect(reply, &QNetworkReply::finished, this, [this, reply] { loadJsonFinished(reply); });
 }
@@ -168,17 +156,19 @@ void LastFiles::loadJsonFinished(QNetworkReply* reply)
     if (reply == listReply)
         listReply = nullptr;
 
-    if (reply->error() != QNetworkReply::NoError) {
+    const CloudAnswer answer = CloudAnswer::read(reply);
+    if (!answer.reached()) {
         Dialogs::message(this, QMessageBox::NoIcon, QString(),
-                         tr("Load data failed!\nError: ") + reply->errorString());
+                         tr("Load data failed!\nError: ") + answer.failure());
     } else {
-        const QJsonObject answer = Endpoints::decodeReply(reply->readAll());
-        const QJsonArray photos = answer.value(QStringLiteral("photos")).toArray();
-        if (!Endpoints::isSuccess(answer)) {
+        QVector<Entry> files;
+        if (answer.ok())
+            files = answer.files();
+        if (!answer.ok()) {
             Dialogs::message(this, QMessageBox::NoIcon, QString(),
                              tr("You are not logined") + QLatin1Char('\n') +
                                  tr("To take full advantage of the program, please log in."));
-        } else if (photos.isEmpty()) {
+        } else if (files.isEmpty()) {
             scrollArea->hide();
             emptyLabel->show();
             emptyLabel->raise();
@@ -186,15 +176,7 @@ void LastFiles::loadJsonFinished(QNetworkReply* reply)
             // Only the four texts of each file are kept: a server may list
             // far more files than anyone looks through, so cards are built
             // a step at a time.
-            entries.clear();
-            entries.reserve(photos.size());
-            for (const QJsonValue& value : photos) {
-                const QJsonObject file = value.toObject();
-                entries.append({Endpoints::field(file, QStringLiteral("id")),
-                                Endpoints::field(file, QStringLiteral("image")),
-                                Endpoints::field(file, QStringLiteral("link")),
-                                Endpoints::field(file, QStringLiteral("original_filename"))});
-            }
+            entries = std::move(files);
             built = 0;
             // Built where it is shown and styled once it is complete: moving
             // or restyling a finished list touches every widget again.
@@ -301,8 +283,7 @@ void LastFiles::bt_remove_click(const QString& value)
     if (QFrame* asked = card(value))
         delete asked;
     const QString shownName = name.isEmpty() ? value : name;
-    QNetworkReply* reply = network->get(QNetworkRequest(
-        apiUrl(QStringLiteral("delete_user_files.php"), {{QStringLiteral("file_id"), value}})));
+    QNetworkReply* reply = api.deleteFile(value);
     connect(reply, &QNetworkReply::finished, this,
             [this, reply, shownName] { deleteFinished(reply, shownName); });
 }
@@ -310,15 +291,10 @@ void LastFiles::bt_remove_click(const QString& value)
 void LastFiles::deleteFinished(QNetworkReply* reply, const QString& name)
 {
     reply->deleteLater();
-    QString error;
-    if (reply->error() != QNetworkReply::NoError) {
-        error = reply->errorString();
-    } else {
-        const QJsonObject answer = Endpoints::decodeReply(reply->readAll());
-        if (Endpoints::isSuccess(answer))
-            return;
-        error = Endpoints::field(answer, QStringLiteral("error"));
-    }
+    const CloudAnswer answer = CloudAnswer::read(reply);
+    if (answer.reached() && answer.ok())
+        return;
+    const QString error = answer.reached() ? answer.error() : answer.failure();
     // The card went at once; the list shows again what the server kept.
     Dialogs::message(this, QMessageBox::Warning, QString(),
                      tr("The file \"%1\" was not removed.\nError: %2").arg(name, error));

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "api/cloudanswer.h"
+#include "api/cloudapi.h"
 #include <QIcon>
 #include <QPointer>
 #include <QPushButton>
@@ -67,15 +69,13 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    struct Entry {
-        QString id, image, link, name;
-    };
+    using Entry = CloudAnswer::File;
     QFrame* makeCard(const Entry& file, QWidget* list);
     void deleteFinished(QNetworkReply* reply, const QString& name);
     void retranslate();
 
     std::unique_ptr<Ui::LastFiles> ui;
-    QNetworkAccessManager* network;
+    CloudApi api;
     ThumbnailLoader* thumbnailLoader;
     QLabel* loadingLabel;
     QLabel* emptyLabel;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/thumbnailloader.h"
 
+#include "api/cloudapi.h"
 #include "files/imagelabel.h"
 
 #include <QMovie>
@@ -46,7 +47,7 @@ void ThumbnailLoader::startNext()
         // A card removed while it waited costs no request.
         if (!job.label)
             continue;
-        QNetworkReply* reply = network->get(QNetworkRequest(job.url));
+        QNetworkReply* reply = CloudApi(network).fetch(job.url);
         running.append(reply);
         peak = qMax(peak, running.size());
         const QPointer<ImageLabel> label = job.label;

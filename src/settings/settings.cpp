@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/settings.h"
 
-#include "account/accountrequests.h"
+#include "api/cloudpages.h"
 #include "core/appsettings.h"
 #include "core/dialogs.h"
 #include "settings/languagelist.h"
@@ -16,7 +16,7 @@
 #include <QTabBar>
 
 Settings::Settings(QNetworkAccessManager* network, QWidget* parent)
-    : QWidget(parent), ui(new Ui::Settings), manager(network)
+    : QWidget(parent), ui(new Ui::Settings), api(network)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -64,7 +64,7 @@ void Settings::retranslate()
     ui->label_6->setText(
         QStringLiteral("%1 <a href=\"%2\">[?]</a>")
             .arg(tr("Watch clipboard").toHtmlEscaped(),
-                 AccountRequests::watchClipboardFaqUrl().toString().toHtmlEscaped()));
+                 CloudPages::watchClipboardFaqUrl().toString().toHtmlEscaped()));
     const QString editor = AppSettings::text(Keys::externalEditor);
     if (!editor.isEmpty())
         ui->selected_program->setText(editor.section(QLatin1Char('/'), -1));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "api/cloudapi.h"
 #include "account/loginform.h"
 
 #include <QPointer>
@@ -84,10 +85,11 @@ private:
     void showSignedOut();
     void showSignedIn();
     void fitAccountTexts();
-    QNetworkReply* get(const QUrl& url);
+    // Owned by the window: closing it gives up the request.
+    QNetworkReply* owned(QNetworkReply* reply);
 
     Ui::Settings* ui;
-    QNetworkAccessManager* manager;
+    CloudApi api;
     QLineEdit* focusSink;
     QPushButton* currentHotButton;
     QPointer<LoginForm> login;

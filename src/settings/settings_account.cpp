@@ -1,26 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Account tab: the signed-in user as the cloud describes them, sign-in,
 // register and sign-out.
-#include "account/accountrequests.h"
+#include "api/cloudpages.h"
 #include "core/appsettings.h"
 #include "core/dialogs.h"
-#include "core/endpoints.h"
+#include "api/cloudanswer.h"
 #include "account/loginform.h"
 #include "settings/settings.h"
 #include "ui_settings.h"
 
 #include <QDesktopServices>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 
 namespace {
 const QString defaultUserIcon = QStringLiteral(":/svg/svg/black302.svg");
 }
 
-QNetworkReply* Settings::get(const QUrl& url)
+QNetworkReply* Settings::owned(QNetworkReply* reply)
 {
-    QNetworkReply* reply = manager->get(QNetworkRequest(url));
-    // Owned by the window: closing it gives up the request.
     reply->setParent(this);
     return reply;
 }
@@ -58,7 +55,7 @@ void Settings::reloadUserInfo()
     activateWindow();
     if (AppSettings::text(Keys::token).isEmpty())
         return;
-    QNetworkReply* reply = get(AccountRequests::userInfoUrl());
+    QNetworkReply* reply = owned(api.userInfo());
     connect(reply, &QNetworkReply::finished, this,
             [this, reply] { reloadUserInfoFinished(reply); });
     ui->user_icon->setPixmap(QPixmap(defaultUserIcon));
@@ -69,25 +66,25 @@ void Settings::reloadUserInfo()
 void Settings::reloadUserInfoFinished(QNetworkReply* reply)
 {
     reply->deleteLater();
-    if (reply->error() != QNetworkReply::NoError) {
+    const CloudAnswer answer = CloudAnswer::read(reply);
+    if (!answer.reached()) {
         showSignedOut();
         Dialogs::message(this, QMessageBox::Warning, QString(),
-                         tr("Load user info failed!\nError: ") + reply->errorString());
+                         tr("Load user info failed!\nError: ") + answer.failure());
         return;
     }
-    const QJsonObject answer = Endpoints::decodeReply(reply->readAll());
-    if (!Endpoints::isSuccess(answer)) {
+    if (!answer.ok()) {
         showSignedOut();
         return;
     }
-    const QString photo = Endpoints::field(answer, QStringLiteral("photo"));
+    const QString photo = answer.field(QStringLiteral("photo"));
     if (!photo.isEmpty()) {
-        QNetworkReply* picture = get(QUrl(photo));
+        QNetworkReply* picture = owned(api.fetch(QUrl(photo)));
         connect(picture, &QNetworkReply::finished, this,
                 [this, picture] { loadedUserPhoto(picture); });
     }
-    ui->user_name->setText(Endpoints::field(answer, QStringLiteral("username")));
-    ui->user_info->setText(Endpoints::field(answer, QStringLiteral("userinfo")));
+    ui->user_name->setText(answer.field(QStringLiteral("username")));
+    ui->user_info->setText(answer.field(QStringLiteral("userinfo")));
     showSignedIn();
 }
 
@@ -107,7 +104,7 @@ void Settings::on_bt_logout_clicked()
     showSignedOut();
     if (!AppSettings::text(Keys::token).isEmpty()) {
         // Nobody waits for the answer, but the request outlives the window.
-        QNetworkReply* reply = manager->get(QNetworkRequest(AccountRequests::logoutUrl()));
+        QNetworkReply* reply = api.signOut();
         connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
     }
     AppSettings::clearLogin();
@@ -120,7 +117,7 @@ void Settings::on_bt_login_clicked()
         login->activateWindow();
         return;
     }
-    login = new LoginForm(manager);
+    login = new LoginForm(api.manager());
     connect(login, &LoginForm::authSuccessful, this, &Settings::reloadUserInfo);
     login->show();
 }
@@ -128,5 +125,5 @@ void Settings::on_bt_login_clicked()
 void Settings::on_bt_register_clicked()
 {
     const QString code = ui->lang_list->currentData().toString();
-    QDesktopServices::openUrl(AccountRequests::registerUrl(code));
+    QDesktopServices::openUrl(CloudPages::registerUrl(code));
 }

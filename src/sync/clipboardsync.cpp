@@ -2,7 +2,8 @@
 #include "sync/clipboardsync.h"
 
 #include "core/appsettings.h"
-#include "core/endpoints.h"
+#include "api/cloudapi.h"
+#include "api/endpoints.h"
 
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
@@ -62,13 +63,7 @@ void ClipboardSync::clipboardToCloud(QClipboard::Mode mode)
               maxBodyBytes);
         return;
     }
-    QNetworkRequest request(Endpoints::url(Keys::apiUrl, QStringLiteral("clipboard.php"),
-                                           {{QStringLiteral("action"), QStringLiteral("set")},
-                                            {QStringLiteral("token"), Endpoints::token()},
-                                            {QStringLiteral("user_id"), Endpoints::userId()}}));
-    request.setHeader(QNetworkRequest::ContentTypeHeader,
-                      QByteArrayLiteral("application/x-www-form-urlencoded"));
-    QNetworkReply* reply = network->post(request, body);
+    QNetworkReply* reply = CloudApi(network).setClipboard(body);
     connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
 }
 

@@ -3,7 +3,8 @@
 
 #include "core/appsettings.h"
 #include "core/dialogs.h"
-#include "core/endpoints.h"
+#include "api/cloudapi.h"
+#include "api/endpoints.h"
 #include "core/networkcontext.h"
 #include "core/shorttext.h"
 
@@ -60,16 +61,6 @@ QString PushChannel::channelNames(const QString& token, const QString& userId, c
     return withoutBracesAndHyphens(names.join(QLatin1Char(',')));
 }
 
-QUrl PushChannel::pollUrl(const QString& pushUrl, const QString& channels, quint32 random)
-{
-    // Stored values may hold anything: they are encoded, the commas between
-    // the channel names stay as they are.
-    const QByteArray text = pushUrl.toUtf8() +
-                            "?identifier=" + QUrl::toPercentEncoding(channels, ",") +
-                            "&ncrnd=" + QByteArray::number(random);
-    return QUrl::fromEncoded(text, QUrl::TolerantMode);
-}
-
 PushChannel::Commands PushChannel::parseAnswer(const QByteArray& body)
 {
     const QByteArray text = Endpoints::upToNul(body);
@@ -97,13 +88,12 @@ void PushChannel::connectToRpl()
         channelNames(Endpoints::token(), Endpoints::userId(), Endpoints::uuid());
     // Below 2^31, as the number always was.
     const quint32 random = QRandomGenerator::global()->bounded(2147483647u);
-    QNetworkRequest request(pollUrl(AppSettings::text(Keys::pushUrl), channels, random));
     // A manager of its own: the poll that is always open keeps one of its
     // connections to the host, which the other requests then need not share.
     if (!pollNetwork)
         pollNetwork = new QNetworkAccessManager(this);
     pollAge.start();
-    reply = pollNetwork->get(request);
+    reply = CloudApi(pollNetwork).pushPoll(channels, random);
     QNetworkReply* sent = reply;
     connect(sent, &QNetworkReply::finished, this, [this, sent] { dataFromRpl(sent); });
 }

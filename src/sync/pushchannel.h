@@ -44,8 +44,6 @@ public:
     // The channels to listen on, for the stored sign-in and installation id,
     // braces and hyphens removed.
     static QString channelNames(const QString& token, const QString& userId, const QString& uuid);
-    // push URL + "?identifier=" + channels + "&ncrnd=" + random.
-    static QUrl pollUrl(const QString& pushUrl, const QString& channels, quint32 random);
     // The first answer object's "data" commands (none for anything else).
     static Commands parseAnswer(const QByteArray& body);
 

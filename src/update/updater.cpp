@@ -2,6 +2,8 @@
 #include "update/updater.h"
 #include "ui_updater.h"
 
+#include "api/cloudapi.h"
+#include "api/cloudpages.h"
 #include "core/appsettings.h"
 #include "core/dialogs.h"
 #include "update/handover.h"
@@ -54,15 +56,9 @@ QString Updater::systemName()
     return QSysInfo::productType();
 }
 
-QUrl Updater::updateUrl(const QString& file)
-{
-    return QUrl(AppSettings::text(Keys::siteUrl) + QStringLiteral("updates/") + systemName() +
-                QLatin1Char('/') + file);
-}
-
 void Updater::checkForUpdate()
 {
-    reply = network->get(QNetworkRequest(updateUrl(QStringLiteral("update.json"))));
+    reply = CloudApi(network).updateFile(QStringLiteral("update.json"));
     connect(reply, &QNetworkReply::finished, this, &Updater::httpDownloadFinished);
 }
 
@@ -121,7 +117,7 @@ void Updater::showReadOnly()
                      qPrintable(manifest.version), qPrintable(installDir));
         return end();
     }
-    QUrl page = UpdateResult::downloadUrl();
+    QUrl page = CloudPages::downloadUrl();
     page.setQuery(QString());
     const QString link = page.toString().toHtmlEscaped();
     Dialogs::message(nullptr, QMessageBox::Information, tr("Zorvane update"),
@@ -142,7 +138,7 @@ void Updater::downloadNewVersion()
         hide();
         return fail(QStringLiteral("Can't save update files!"));
     }
-    reply = network->get(QNetworkRequest(updateUrl(QStringLiteral("update.zip"))));
+    reply = CloudApi(network).updateFile(QStringLiteral("update.zip"));
     connect(reply, &QNetworkReply::readyRead, this, &Updater::receiveArchive);
     connect(reply, &QNetworkReply::downloadProgress, this,
             &Updater::httpDownloadNewVersionProgress);

@@ -38,8 +38,6 @@ public:
     void checkForUpdate();
     void downloadNewVersion();
 
-    // site URL + "updates/" + system + "/" + file.
-    static QUrl updateUrl(const QString& file);
     // The system name the web site publishes updates under.
     static QString systemName();
 

@@ -3,16 +3,11 @@
 
 #include <QCoreApplication>
 #include <QString>
-#include <QUrl>
 
 // The message shown by a program restarted after an update.
 class UpdateResult {
     Q_DECLARE_TR_FUNCTIONS(UpdateResult)
 public:
-    // Web site path prefix for a language code: "" for ru, "/" + code else.
-    static QString sitePrefix(const QString& language);
-    static QUrl whatsNewUrl();
-    static QUrl downloadUrl();
     static void show(bool completed);
 };
 

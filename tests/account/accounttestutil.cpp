@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "accounttestutil.h"
 
+#include "appcloud.h"
 #include "core/appsettings.h"
 #include "testenv.h"
 
@@ -18,8 +19,7 @@ namespace AccountTest {
 
 void prepareProgram()
 {
-    QCoreApplication::setApplicationVersion(QStringLiteral("203"));
-    QApplication::setQuitOnLastWindowClosed(false);
+    AppCloud::prepareProgram();
     AppSettings::setValue(Keys::uuid, QStringLiteral("{0e5c4c1a-1111-2222-3333-444455556666}"));
 }
 
@@ -31,27 +31,20 @@ void startSignedOut()
     AppSettings::setValue(Keys::language, QStringLiteral("en"));
 }
 
-QString Cloud::program() const
-{
-    return qEnvironmentVariable("ZORVANE_CLOUD",
-                                TestEnv::binDir() + QStringLiteral("/zorvane-cloud"));
-}
-
 bool Cloud::start()
 {
-    dataDir = TestEnv::root() + QStringLiteral("/cloud-data");
-    if (!process.start(program(), dataDir)) {
+    if (!AppCloud::start(process)) {
         failure = process.error();
         return false;
     }
-    TestEnv::pointEndpointsAt(process.baseUrl());
     return true;
 }
 
 bool Cloud::addUser(const QString& email, const QString& password, const QString& name)
 {
     QProcess add;
-    add.start(program(), {"user", "add", email, password, "--name", name, "--data", dataDir});
+    add.start(process.program(), {"user", "add", email, password, "--name", name, "--data",
+                                   process.dataDir()});
     if (!add.waitForFinished(30000) || add.exitCode() != 0) {
         failure = QString::fromUtf8(add.readAllStandardError());
         return false;
@@ -62,7 +55,7 @@ bool Cloud::addUser(const QString& email, const QString& password, const QString
 QList<QJsonObject> Cloud::requests(const QString& path) const
 {
     QList<QJsonObject> out;
-    QFile log(dataDir + QStringLiteral("/requests.log"));
+    QFile log(process.dataDir() + QStringLiteral("/requests.log"));
     if (!log.open(QIODevice::ReadOnly))
         return out;
     for (const QByteArray& line : log.readAll().split('\n')) {

@@ -41,8 +41,6 @@ public:
     QJsonObject api(const QString& scriptAndQuery) const;
 
 private:
-    QString program() const;
-    QString dataDir;
     CloudServerProcess process;
     QString failure;
 };

@@ -2,7 +2,8 @@
 // Start-up decisions, file copying for updates, update links, the settings
 // file and the cloud request helpers: no display needed.
 #include "core/appsettings.h"
-#include "core/endpoints.h"
+#include "api/cloudpages.h"
+#include "api/endpoints.h"
 #include "update/handover.h"
 #include "testenv.h"
 #include "update/updateresult.h"
@@ -185,7 +186,7 @@ private slots:
         QCOMPARE(dialogs.asked().at(0).title, QString("Zorvane update completed"));
         QCOMPARE(dialogs.asked().at(0).text,
                  "Update completed. <a href='" + whatsNew + "'>See what's new!</a>");
-        QCOMPARE(UpdateResult::downloadUrl().toString(), download);
+        QCOMPARE(CloudPages::downloadUrl().toString(), download);
 
         dialogs.clear();
         showUpdateResult(false);

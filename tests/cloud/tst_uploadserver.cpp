@@ -2,6 +2,7 @@
 // Uploads against a real zorvane-cloud on loopback: the link that lands on
 // the X clipboard serves exactly the bytes that were sent.
 #include "app/appcomposition.h"
+#include "appcloud.h"
 #include "capture/capturecontroller.h"
 #include "cloudserverprocess.h"
 #include "editor/editordocument.h"
@@ -49,15 +50,8 @@ private:
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setApplicationVersion(QStringLiteral("203"));
-        QApplication::setQuitOnLastWindowClosed(false);
-        const QString program = qEnvironmentVariable(
-            "ZORVANE_CLOUD", TestEnv::binDir() + QStringLiteral("/zorvane-cloud"));
-        if (!QFileInfo::exists(program))
-            QSKIP("zorvane-cloud is not part of this build");
-        QVERIFY2(server.start(program, TestEnv::root() + QStringLiteral("/cloud-data")),
-                 qPrintable(server.error()));
-        TestEnv::pointEndpointsAt(server.baseUrl());
+        AppCloud::prepareProgram();
+        QVERIFY2(AppCloud::start(server), qPrintable(server.error()));
     }
 
     void editorUploadLinkServesThePicture()

@@ -3,6 +3,7 @@
 // signed-in account: cards, thumbnails, copy, open, remove, reload.
 #include "files/allfilesentry.h"
 #include "app/appcomposition.h"
+#include "appcloud.h"
 #include "core/appsettings.h"
 #include "cloudaccount.h"
 #include "httprecorder.h"
@@ -138,15 +139,8 @@ private:
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setApplicationVersion(QStringLiteral("203"));
-        QApplication::setQuitOnLastWindowClosed(false);
-        const QString program = qEnvironmentVariable(
-            "ZORVANE_CLOUD", TestEnv::binDir() + QStringLiteral("/zorvane-cloud"));
-        if (!QFileInfo::exists(program))
-            QSKIP("zorvane-cloud is not part of this build");
-        QVERIFY2(server.start(program, TestEnv::root() + QStringLiteral("/cloud-data")),
-                 qPrintable(server.error()));
-        TestEnv::pointEndpointsAt(server.baseUrl());
+        AppCloud::prepareProgram();
+        QVERIFY2(AppCloud::start(server), qPrintable(server.error()));
 
         // Links opened "in the browser" land in a file.
         const QString fakeBin = TestEnv::root() + QStringLiteral("/fakebin");

@@ -2,7 +2,7 @@
 // A cloud server's answer as the app decodes it: text up to the first NUL
 // byte, the JSON object, its fields and the success rule that every cloud
 // feature (upload, sign-in, clipboard) applies.
-#include "core/endpoints.h"
+#include "api/endpoints.h"
 
 #include <QByteArray>
 #include <QJsonObject>

@@ -27,6 +27,7 @@ public:
 
     // The built zorvane-cloud unless set.
     void setProgram(const QString& program) { program_ = program; }
+    QString program() const { return program_; }
     void setDataDir(const QString& dir) { dataDir_ = dir; }
     // The server's stderr goes to this file instead of being collected.
     void setStderrFile(const QString& path) { stderrFile_ = path; }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The settings window's General tab, its look, its tab sizing and closing.
-#include "account/accountrequests.h"
+#include "api/cloudpages.h"
 #include "accounttestutil.h"
 #include "core/appsettings.h"
 #include "settings/languagelist.h"
@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(browser->opened(), (QStringList{"http://127.0.0.1:1/users/register/",
                                                  "http://127.0.0.1:1/de/users/register/"}));
         // Without a language code the path keeps its doubled slash.
-        QCOMPARE(AccountRequests::registerUrl(QString()).toString(),
+        QCOMPARE(CloudPages::registerUrl(QString()).toString(),
                  QStringLiteral("http://127.0.0.1:1//users/register/"));
     }
 

@@ -2,6 +2,7 @@
 // The tray's "&Capture Video" for signed-out and signed-in users, and the
 // upload of a real recording to zorvane-cloud on loopback.
 #include "app/appcomposition.h"
+#include "appcloud.h"
 #include "core/appsettings.h"
 #include "cloudaccount.h"
 #include "app/trayicon.h"
@@ -60,15 +61,8 @@ private:
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setApplicationVersion("203");
-        QApplication::setQuitOnLastWindowClosed(false);
-        const QString program =
-            qEnvironmentVariable("ZORVANE_CLOUD", TestEnv::binDir() + "/zorvane-cloud");
-        if (!QFileInfo::exists(program))
-            QSKIP("zorvane-cloud is not part of this build");
-        QVERIFY2(server.start(program, TestEnv::root() + "/cloud-data"),
-                 qPrintable(server.error()));
-        TestEnv::pointEndpointsAt(server.baseUrl());
+        AppCloud::prepareProgram();
+        QVERIFY2(AppCloud::start(server), qPrintable(server.error()));
         account = std::make_unique<CloudAccount>(server, "video@example.com", "secret1");
         QVERIFY(account->create(server));
     }

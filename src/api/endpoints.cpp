@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/endpoints.h"
+#include "api/endpoints.h"
 
 #include "core/appsettings.h"
 
