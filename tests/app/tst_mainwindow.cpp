@@ -91,9 +91,9 @@ private slots:
         connect(icon, &QSystemTrayIcon::activated, this,
                 [&](QSystemTrayIcon::ActivationReason r) { activated << r; });
         // trayer embeds the icon a moment after it is shown.
-        QVERIFY(TestEnv::waitFor([&] { return icon->geometry().width() > 0; }, 10000));
-        QTest::qWait(300); // let trayer settle the icon's final place
-        const QPoint c = icon->geometry().center();
+        const QRect place = TestEnv::waitForSteadyPlace([icon] { return icon->geometry(); });
+        QVERIFY(!place.isEmpty());
+        const QPoint c = place.center();
         QProcess::execute(
             "xdotool", {"mousemove", QString::number(c.x()), QString::number(c.y()), "click", "1"});
         QVERIFY(TestEnv::waitFor([&] { return activated.size() > 0; }, 5000));

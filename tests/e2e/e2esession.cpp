@@ -186,20 +186,8 @@ bool E2eSession::startApp(const QStringList& args)
         return false;
     // The tray host embeds the icon a moment after start and may still move
     // it once: wait until its place holds still.
-    QRect last;
-    int steady = 0;
-    const bool found = TestEnv::waitFor(
-        [&] {
-            const QRect now = findTrayIcon();
-            steady = (!now.isEmpty() && now == last) ? steady + 1 : 0;
-            last = now;
-            if (steady < 3)
-                QThread::msleep(100);
-            return steady >= 3;
-        },
-        20000);
-    tray_icon = found ? last : QRect();
-    return found;
+    tray_icon = TestEnv::waitForSteadyPlace([this] { return findTrayIcon(); });
+    return !tray_icon.isEmpty();
 }
 
 bool E2eSession::waitForAppExit(int timeoutMs)

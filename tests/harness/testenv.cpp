@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QThread>
 
 namespace TestEnv {
 
@@ -45,6 +46,23 @@ bool waitFor(const std::function<bool()>& pred, int timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
+}
+
+QRect waitForSteadyPlace(const std::function<QRect()>& place, int timeoutMs)
+{
+    QRect last;
+    int steady = 0;
+    const bool found = waitFor(
+        [&] {
+            const QRect now = place();
+            steady = (!now.isEmpty() && now == last) ? steady + 1 : 0;
+            last = now;
+            if (steady < 3)
+                QThread::msleep(100);
+            return steady >= 3;
+        },
+        timeoutMs);
+    return found ? last : QRect();
 }
 
 } // namespace TestEnv

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QVariant>
 
@@ -19,6 +20,10 @@ QString desktopDir();
 void pointEndpointsAt(const QString& base);
 // Waits (processing events) until pred() or the timeout.
 bool waitFor(const std::function<bool()>& pred, int timeoutMs = 5000);
+// Waits until place() gives the same non-empty rectangle in three reads a
+// tenth of a second apart (a tray host embeds an icon and may move it once
+// more); that rectangle, or an empty one at the timeout.
+QRect waitForSteadyPlace(const std::function<QRect()>& place, int timeoutMs = 20000);
 // Ends a child the test started: SIGTERM, then SIGKILL if it lingers.
 void stopProcess(QProcess& process);
 } // namespace TestEnv
