@@ -17,6 +17,8 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -132,6 +134,49 @@ int userRemove(const Arguments& a, Database& db, const std::string& dir)
     return 0;
 }
 
+// "100M" and the like: bytes with an optional K, M or G (powers of 1024);
+// "0" and "none" mean no limit.
+bool parseSize(const std::string& text, int64_t& bytes)
+{
+    if (text == "none") {
+        bytes = 0;
+        return true;
+    }
+    std::string digits = text;
+    int shift = 0;
+    if (!digits.empty()) {
+        const char unit = static_cast<char>(std::toupper(static_cast<unsigned char>(digits.back())));
+        shift = unit == 'K' ? 10 : unit == 'M' ? 20 : unit == 'G' ? 30 : unit == 'T' ? 40 : 0;
+        if (shift)
+            digits.pop_back();
+    }
+    int64_t number = 0;
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos ||
+        !text::parseInt64(digits, number) || number > (INT64_MAX >> shift))
+        return false;
+    bytes = number << shift;
+    return true;
+}
+
+int userQuota(const Arguments& a, Database& db)
+{
+    int64_t bytes = 0;
+    if (a.positional().size() != 3 || !parseSize(a.positional()[2], bytes))
+        return bad("usage: zorvane-cloud user quota EMAIL SIZE (bytes, or with K, M, G or T; 0 "
+                   "or none: no limit)");
+    Accounts accounts(db);
+    const auto user = accounts.findByEmail(a.positional()[1]);
+    if (!user)
+        return fail("no user " + a.positional()[1]);
+    if (!accounts.setQuota(user->id, bytes))
+        return fail("could not set the quota of " + user->email);
+    if (bytes == 0)
+        std::printf("%s: no storage limit\n", user->email.c_str());
+    else
+        std::printf("%s: at most %s\n", user->email.c_str(), text::formatBytes(bytes).c_str());
+    return 0;
+}
+
 // The sessions a pushed sign-out names: one device's token, one
 // installation, or for the signed-in broadcast channel every session.
 int endSessionsOf(const std::string& channel, const std::string& key, Database& db)
@@ -169,10 +214,11 @@ int user(const std::vector<std::string>& words)
     if (!parse(a, words, {"--name"}, {}, error))
         return bad(error);
     if (a.positional().empty())
-        return bad("usage: zorvane-cloud user (add EMAIL PASSWORD | list | remove EMAIL)");
+        return bad("usage: zorvane-cloud user (add EMAIL PASSWORD | list | remove EMAIL | quota "
+                   "EMAIL SIZE)");
     const std::string sub = a.positional()[0];
-    if (sub != "add" && sub != "list" && sub != "remove")
-        return bad("unknown user command \"" + sub + "\" (add, list or remove)");
+    if (sub != "add" && sub != "list" && sub != "remove" && sub != "quota")
+        return bad("unknown user command \"" + sub + "\" (add, list, remove or quota)");
     if (sub != "add" && a.has("--name"))
         return bad("--name belongs to \"user add\"");
     Database db;
@@ -183,6 +229,8 @@ int user(const std::vector<std::string>& words)
         return userAdd(a, db);
     if (sub == "list")
         return userList(a, db);
+    if (sub == "quota")
+        return userQuota(a, db);
     return userRemove(a, db, dir);
 }
 
@@ -339,11 +387,14 @@ void usage(bool toError)
         "usage: zorvane-cloud COMMAND [OPTIONS]\n"
         "\n"
         "  serve [--listen HOST:PORT] [--data DIR] [--public-url URL]\n"
-        "        [--threads N] [--poll-timeout SECONDS]\n"
+        "        [--threads N] [--poll-timeout SECONDS] [--sweep-interval SECONDS]\n"
         "                       run the server (default 127.0.0.1:8765)\n"
         "  user add EMAIL PASSWORD [--name NAME]\n"
         "  user list\n"
         "  user remove EMAIL    (also removes the user's files)\n"
+        "  user quota EMAIL SIZE\n"
+        "                       limit the user's files to SIZE bytes (K, M, G\n"
+        "                       suffixes; 0 or none: no limit)\n"
         "  push (CHANNEL | --user EMAIL) (--message T | --clipboard T | --tray T | --logout)\n"
         "       [--ttl SECONDS] queue a command for the push channel\n"
         "  keygen [--out BASENAME] [--force]\n"

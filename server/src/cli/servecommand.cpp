@@ -54,7 +54,7 @@ int serve(const std::vector<std::string>& words)
     std::string error;
     if (!a.parse(words,
                  {"--listen", "--data", "--public-url", "--threads", "--poll-timeout",
-                  "--session-idle", "--sessions-per-user"},
+                  "--session-idle", "--sessions-per-user", "--sweep-interval"},
                  {}, error))
         return bad(error);
     if (!a.positional().empty())
@@ -96,6 +96,12 @@ int serve(const std::vector<std::string>& words)
             number > 1000)
             return bad("--sessions-per-user must be a number from 1 to 1000");
         config.sessionsPerUser = static_cast<int>(number);
+    }
+    if (a.has("--sweep-interval")) {
+        if (!text::parseInt64(a.value("--sweep-interval"), number) || number < 1 ||
+            number > 86400)
+            return bad("--sweep-interval must be a number of seconds from 1 to 86400");
+        config.sweepSeconds = static_cast<int>(number);
     }
 
     // SIGINT and SIGTERM are taken by one thread that stops the server.

@@ -91,7 +91,10 @@ void RequestLog::write(const httplib::Request& req, const httplib::Response& res
     const size_t q = req.target.find('?');
     if (q != std::string::npos)
         query = redactQuery(req.target.substr(q + 1));
-    const std::string path = req.target.substr(0, q);
+    std::string path = req.target.substr(0, q);
+    // A delete link's last part is its secret.
+    if (path.compare(0, 3, "/d/") == 0 && path.size() > 28)
+        path = path.substr(0, 28) + kRedacted;
 
     std::map<std::string, std::string> headers;
     for (const auto& h : req.headers) {

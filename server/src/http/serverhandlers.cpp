@@ -139,6 +139,7 @@ void installHandlers(httplib::Server& server, ServerContext& ctx)
     registerUploadRoute(server, ctx);
     registerPushRoute(server, ctx);
     registerPublicRoutes(server, ctx);
+    registerFileRoutes(server, ctx);
     registerPageRoutes(server, ctx);
     registerFallbackRoutes(server, ctx);
 }

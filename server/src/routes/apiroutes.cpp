@@ -107,8 +107,11 @@ void userInfo(ServerContext& ctx, const httplib::Request& req, httplib::Response
         return reply::error(res, kNotSignedIn);
     int64_t files = 0, bytes = 0;
     ctx.files.usage(session->user.id, files, bytes);
+    const int64_t quota = ctx.accounts.quota(session->user.id);
     const std::string info = std::to_string(files) + (files == 1 ? " file, " : " files, ") +
-                             text::formatBytes(bytes) + " used";
+                             text::formatBytes(bytes) +
+                             (quota > 0 ? " of " + text::formatBytes(quota) : std::string()) +
+                             " used";
     reply::json(res, JsonObject()
                          .add("success", "true")
                          .add("username", session->user.name)
@@ -118,6 +121,8 @@ void userInfo(ServerContext& ctx, const httplib::Request& req, httplib::Response
                          .add("user_id", std::to_string(session->user.id))
                          .add("files", std::to_string(files))
                          .add("bytes", std::to_string(bytes))
+                         .add("storage_used", std::to_string(bytes))
+                         .add("storage_quota", std::to_string(quota))
                          .str());
 }
 
@@ -144,13 +149,20 @@ void listFiles(ServerContext& ctx, const httplib::Request& req, httplib::Respons
     for (const StoredFile& f : ctx.files.listForUser(session->user.id, static_cast<int>(limit)))
         photos.push_back(JsonObject()
                              .add("id", f.id)
-                             .add("image", ctx.thumbUrl(f.id))
+                             .add("image", ctx.thumbUrl(f))
                              .add("link", ctx.fileUrl(f.id, f.name))
                              .add("original_filename", f.name)
                              .add("size", std::to_string(f.size))
                              .add("mime", f.mime)
                              .add("sha256", f.sha256)
                              .add("created", text::isoTime(f.created))
+                             .add("share_url", ctx.shareUrl(f.id))
+                             .add("expires_at", f.expires > 0 ? std::to_string(f.expires) : "")
+                             .add("views_left", f.maxViews > 0
+                                                    ? std::to_string(std::max<int64_t>(
+                                                          0, f.maxViews - f.views))
+                                                    : "")
+                             .add("protected", f.isProtected() ? "1" : "")
                              .value());
     reply::json(res, JsonObject().add("success", "true").add("photos", std::move(photos)).str());
 }

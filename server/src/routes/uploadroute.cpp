@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// POST /api/upload.php: one multipart field "file", streamed to disk.
+// POST /api/upload.php: one multipart field "file", streamed to disk, with
+// optional sharing rules ("expires_in", "max_views", "password") as form
+// fields or query values.
 #include "http/bodyreader.h"
 #include "http/httpframing.h"
 #include "http/reply.h"
@@ -7,12 +9,15 @@
 #include "routes/routes.h"
 #include "service/servercontext.h"
 #include "store/uploadfile.h"
+#include "util/crypto.h"
 #include "util/json.h"
 #include "util/text.h"
 
 #include <httplib.h>
 
 namespace {
+
+using Query = std::multimap<std::string, std::string>;
 
 struct UploadState {
     bool inFile = false;
@@ -23,7 +28,20 @@ struct UploadState {
     std::string filename;
     std::string contentType;
     std::unique_ptr<UploadFile> file;
+    // The small text fields of the form that the upload reads.
+    std::string field;
+    std::map<std::string, std::string> fields;
 };
+
+constexpr size_t kFieldLimit = 1024;
+constexpr int64_t kMaxExpirySeconds = 10LL * 366 * 86400;
+constexpr int64_t kMaxViews = 1000000000;
+constexpr size_t kMaxPasswordBytes = 256;
+
+bool isRuleField(const std::string& name)
+{
+    return name == "expires_in" || name == "max_views" || name == "password";
+}
 
 std::string tooLargeMessage(int64_t limit)
 {
@@ -65,8 +83,13 @@ bool receiveFile(ServerContext& ctx, const httplib::ContentReader& reader, int64
     return reader(
         [&](const httplib::MultipartFormData& part) {
             st.inFile = false;
+            st.field.clear();
             if (part.name.empty())
                 st.unreadablePart = true;
+            if (isRuleField(part.name) && part.filename.empty()) {
+                st.field = part.name;
+                st.fields[part.name].clear();
+            }
             if (part.name == "file" && !st.gotFile) {
                 st.gotFile = st.inFile = true;
                 st.filename = part.filename;
@@ -77,6 +100,12 @@ bool receiveFile(ServerContext& ctx, const httplib::ContentReader& reader, int64
             return true;
         },
         [&](const char* data, size_t length) {
+            if (!st.field.empty()) {
+                std::string& value = st.fields[st.field];
+                value.append(data, std::min(length, kFieldLimit + 1 - std::min(value.size(),
+                                                                              kFieldLimit + 1)));
+                return true;
+            }
             if (!st.inFile || st.tooLarge || st.writeFailed)
                 return true; // other fields and the rest of a refused file are dropped
             if (length > static_cast<uint64_t>(limit - st.file->size())) {
@@ -109,6 +138,62 @@ std::string receiveFailure(const UploadState& st, bool validMultipart, int statu
     return {};
 }
 
+// The upload's field, or else its query value.
+std::string ruleValue(const Query& q, const UploadState& st, const std::string& name)
+{
+    const auto field = st.fields.find(name);
+    return field != st.fields.end() ? field->second : text::formValue(q, name);
+}
+
+bool readLimit(const std::string& value, int64_t max, int64_t& out)
+{
+    if (value.empty())
+        return true;
+    return value.find_first_not_of("0123456789") == std::string::npos &&
+           text::parseInt64(value, out) && out >= 1 && out <= max;
+}
+
+// The sharing rules the upload asked for; an error text when they are not
+// valid (nothing is stored then). Every upload gets a delete link.
+std::string readRules(const Query& q, const UploadState& st, ShareRules& rules,
+                      std::string& deleteSecret)
+{
+    int64_t expiresIn = 0;
+    if (!readLimit(ruleValue(q, st, "expires_in"), kMaxExpirySeconds, expiresIn))
+        return "expires_in must be a whole number of seconds from 1 to " +
+               std::to_string(kMaxExpirySeconds) + ".";
+    if (!readLimit(ruleValue(q, st, "max_views"), kMaxViews, rules.maxViews))
+        return "max_views must be a whole number from 1 to " + std::to_string(kMaxViews) + ".";
+    const std::string password = ruleValue(q, st, "password");
+    if (password.size() > kMaxPasswordBytes)
+        return "The password is longer than " + std::to_string(kMaxPasswordBytes) + " bytes.";
+    if (expiresIn > 0)
+        rules.expires = text::now() + expiresIn;
+    if (!password.empty()) {
+        rules.passHash = crypto::passwordHash(password);
+        if (rules.passHash.empty())
+            return "The server could not protect the file. Try again later.";
+    }
+    deleteSecret = crypto::randomHex(16);
+    rules.deleteHash = crypto::sha256Hex(deleteSecret);
+    return {};
+}
+
+// Whether the user's storage quota holds the file; the refusal otherwise.
+std::string quotaRefusal(ServerContext& ctx, int64_t userId, int64_t size)
+{
+    const int64_t quota = userId > 0 ? ctx.accounts.quota(userId) : 0;
+    if (quota <= 0)
+        return {};
+    int64_t files = 0, used = 0;
+    ctx.files.usage(userId, files, used);
+    if (used + size <= quota)
+        return {};
+    return "Your storage is full: " + text::formatBytes(used) + " of " +
+           text::formatBytes(quota) + " are used, and this file needs " +
+           text::formatBytes(size) + ". Delete some files first.";
+}
+
 // The stored file as the request log shows it.
 std::string logEntry(const StoredFile& stored)
 {
@@ -122,7 +207,7 @@ std::string logEntry(const StoredFile& stored)
 }
 
 std::string successReply(const ServerContext& ctx, const StoredFile& stored, bool signedIn,
-                         bool authFailed)
+                         bool authFailed, const std::string& deleteSecret)
 {
     return JsonObject()
         .add("success", "true")
@@ -136,6 +221,11 @@ std::string successReply(const ServerContext& ctx, const StoredFile& stored, boo
         .add("is_auth", signedIn ? "1" : "0")
         .add("authfail", authFailed ? "1" : "")
         .add("message", "")
+        .add("share_url", ctx.shareUrl(stored.id))
+        .add("delete_url", ctx.deleteUrl(stored.id, deleteSecret))
+        .add("expires_at", stored.expires > 0 ? std::to_string(stored.expires) : "")
+        .add("max_views", stored.maxViews > 0 ? std::to_string(stored.maxViews) : "")
+        .add("protected", stored.isProtected() ? "1" : "")
         .str();
 }
 
@@ -147,14 +237,21 @@ void storeAndReply(ServerContext& ctx, const httplib::Request& req, httplib::Res
     const auto q = text::parseQuery(req.target);
     bool attempted = false;
     const std::optional<Session> session = ctx.accounts.signedIn(q, &attempted);
-    std::string error;
-    const auto stored =
-        ctx.files.commit(*st.file, st.filename, st.contentType, session ? session->user.id : 0,
-                         text::formValue(q, "uuid"), error);
+    const int64_t userId = session ? session->user.id : 0;
+    ShareRules rules;
+    std::string deleteSecret;
+    std::string error = readRules(q, st, rules, deleteSecret);
+    if (error.empty())
+        error = quotaRefusal(ctx, userId, st.file->size());
+    if (!error.empty())
+        return reply::error(res, error);
+    const auto stored = ctx.files.commit(*st.file, st.filename, st.contentType, userId,
+                                         text::formValue(q, "uuid"), error, rules);
     if (!stored)
         return reply::error(res, error);
     RequestStats::setFile(logEntry(*stored));
-    reply::json(res, successReply(ctx, *stored, session.has_value(), attempted && !session));
+    reply::json(res, successReply(ctx, *stored, session.has_value(), attempted && !session,
+                                  deleteSecret));
 }
 
 void upload(ServerContext& ctx, const httplib::Request& req, httplib::Response& res,

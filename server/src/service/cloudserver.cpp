@@ -6,6 +6,7 @@
 #include "service/servercontext.h"
 #include "store/schema.h"
 #include "util/crypto.h"
+#include "util/text.h"
 
 #include <httplib.h>
 
@@ -114,7 +115,14 @@ void CloudServer::watchQueue()
     // Commands queued by `zorvane-cloud push` in another process show up as
     // a new data version of the database.
     int64_t seen = ctx_->db.dataVersion();
+    // Files whose time is up leave the disk even when nobody asks for them.
+    const auto sweepEvery = std::chrono::seconds(ctx_->config.sweepSeconds);
+    auto nextSweep = std::chrono::steady_clock::now();
     while (!stopping_) {
+        if (std::chrono::steady_clock::now() >= nextSweep) {
+            ctx_->files.sweepExpired(text::now());
+            nextSweep = std::chrono::steady_clock::now() + sweepEvery;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         const int64_t version = ctx_->db.dataVersion();
         if (version != seen) {

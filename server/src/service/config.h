@@ -16,4 +16,6 @@ struct Config {
     // A session unused for this long ends; a user keeps at most this many.
     int64_t sessionIdleSeconds = 30 * 86400;
     int sessionsPerUser = 20;
+    // How often files whose time is up are removed.
+    int sweepSeconds = 60;
 };

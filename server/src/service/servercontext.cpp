@@ -12,3 +12,20 @@ std::string ServerContext::thumbUrl(const std::string& id) const
 {
     return config.publicUrl + "t/" + id + ".png";
 }
+
+std::string ServerContext::thumbUrl(const StoredFile& file) const
+{
+    if (!file.isProtected())
+        return thumbUrl(file.id);
+    return thumbUrl(file.id) + "?key=" + FileStore::thumbnailKey(file);
+}
+
+std::string ServerContext::shareUrl(const std::string& id) const
+{
+    return config.publicUrl + "s/" + id;
+}
+
+std::string ServerContext::deleteUrl(const std::string& id, const std::string& secret) const
+{
+    return config.publicUrl + "d/" + id + "/" + secret;
+}

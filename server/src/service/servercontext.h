@@ -28,5 +28,10 @@ struct ServerContext {
     LoginThrottle logins;
 
     std::string fileUrl(const std::string& id, const std::string& name) const;
+    // The thumbnail's link; a protected file's carries the key that opens it.
+    std::string thumbUrl(const StoredFile& file) const;
     std::string thumbUrl(const std::string& id) const;
+    // The share page (link previews in chat tools) and the delete link.
+    std::string shareUrl(const std::string& id) const;
+    std::string deleteUrl(const std::string& id, const std::string& secret) const;
 };

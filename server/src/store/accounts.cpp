@@ -486,3 +486,19 @@ std::string Accounts::clipboard(int64_t userId)
     st.bind(1, userId);
     return st.step() ? st.text(0) : std::string();
 }
+
+int64_t Accounts::quota(int64_t userId)
+{
+    auto lock = db_.lock();
+    Statement st(db_, "SELECT quota FROM users WHERE id = ?");
+    st.bind(1, userId);
+    return st.step() ? st.integer(0) : 0;
+}
+
+bool Accounts::setQuota(int64_t userId, int64_t bytes)
+{
+    auto lock = db_.lock();
+    Statement st(db_, "UPDATE users SET quota = ? WHERE id = ?");
+    st.bind(1, bytes).bind(2, userId);
+    return st.run() && db_.changes() == 1;
+}

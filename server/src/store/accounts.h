@@ -51,6 +51,9 @@ public:
     std::optional<User> findById(int64_t id);
     bool removeUser(int64_t id);
     std::vector<UserSummary> list();
+    // The most bytes a user's files may take; 0: no limit.
+    int64_t quota(int64_t userId);
+    bool setQuota(int64_t userId, int64_t bytes);
 
     // Checks the client digest; slow on purpose (Argon2id), also for unknown
     // e-mails. Only a few checks run or wait at once: busy is set when this

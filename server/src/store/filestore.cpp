@@ -33,10 +33,16 @@ StoredFile readFile(Statement& st)
     f.thumbnail = st.integer(6) == kThumbnailMade;
     f.thumbnailFailed = st.integer(6) == kThumbnailFailed;
     f.created = st.integer(7);
+    f.expires = st.integer(8);
+    f.maxViews = st.integer(9);
+    f.views = st.integer(10);
+    f.passHash = st.text(11);
+    f.deleteHash = st.text(12);
     return f;
 }
 
-const char kColumns[] = "id, user_id, original_name, mime, size, sha256, thumbnail, created";
+const char kColumns[] = "id, user_id, original_name, mime, size, sha256, thumbnail, created,"
+                        " expires, max_views, views, pass_hash, delete_hash";
 
 } // namespace
 
@@ -162,7 +168,8 @@ bool FileStore::hasSpaceFor(int64_t bytes) const
 
 std::optional<StoredFile> FileStore::commit(UploadFile& upload, const std::string& name,
                                             const std::string& declaredMime, int64_t userId,
-                                            const std::string& uuid, std::string& error)
+                                            const std::string& uuid, std::string& error,
+                                            const ShareRules& rules)
 {
     StoredFile f;
     f.id = crypto::randomHex(12);
@@ -171,6 +178,10 @@ std::optional<StoredFile> FileStore::commit(UploadFile& upload, const std::strin
     f.size = upload.size();
     f.sha256 = upload.sha256Hex();
     f.created = text::now();
+    f.expires = rules.expires;
+    f.maxViews = rules.maxViews;
+    f.passHash = rules.passHash;
+    f.deleteHash = rules.deleteHash;
     if (!upload.close()) {
         error = "The file could not be written.";
         return std::nullopt;
@@ -200,7 +211,8 @@ std::optional<StoredFile> FileStore::commit(UploadFile& upload, const std::strin
     {
         auto lock = db_.lock();
         Statement st(db_, "INSERT INTO files(id, user_id, original_name, mime, size, sha256,"
-                          " thumbnail, created, uuid) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                          " thumbnail, created, uuid, expires, max_views, pass_hash, delete_hash)"
+                          " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         st.bind(1, f.id);
         if (userId > 0)
             st.bind(2, userId);
@@ -212,7 +224,11 @@ std::optional<StoredFile> FileStore::commit(UploadFile& upload, const std::strin
             .bind(6, f.sha256)
             .bind(7, f.thumbnail ? 1 : 0)
             .bind(8, f.created)
-            .bind(9, text::truncateUtf8(uuid, 100));
+            .bind(9, text::truncateUtf8(uuid, 100))
+            .bind(10, f.expires)
+            .bind(11, f.maxViews)
+            .bind(12, f.passHash)
+            .bind(13, f.deleteHash);
         inserted = st.run();
     }
     if (!inserted) {

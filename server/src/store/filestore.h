@@ -23,6 +23,23 @@ struct StoredFile {
     bool thumbnail = false;       // made
     bool thumbnailFailed = false; // tried: the placeholder stays
     int64_t created = 0;
+    int64_t expires = 0;    // Unix seconds; 0: never
+    int64_t maxViews = 0;   // 0: no limit
+    int64_t views = 0;      // views given so far
+    std::string passHash;   // Argon2id of the file's password; empty: public
+    std::string deleteHash; // hex SHA-256 of the delete link's secret; empty: none
+
+    bool isProtected() const { return !passHash.empty(); }
+    bool expiredAt(int64_t now) const { return expires > 0 && expires <= now; }
+};
+
+// What an upload asked of its links: when they stop working, how many
+// views they give, a password, and the delete link's secret (as stored).
+struct ShareRules {
+    int64_t expires = 0;
+    int64_t maxViews = 0;
+    std::string passHash;
+    std::string deleteHash;
 };
 
 // Uploaded files: bytes under <data>/files/<aa>/<id>, thumbnails under
@@ -39,7 +56,8 @@ public:
     bool hasSpaceFor(int64_t bytes) const;
     std::optional<StoredFile> commit(UploadFile& upload, const std::string& name,
                                      const std::string& declaredMime, int64_t userId,
-                                     const std::string& uuid, std::string& error);
+                                     const std::string& uuid, std::string& error,
+                                     const ShareRules& rules = {});
 
     std::optional<StoredFile> find(const std::string& id);
     // Queues the thumbnail of a picture whose thumbnail was neither made
@@ -53,6 +71,23 @@ public:
     bool removeForUser(const std::string& id, int64_t userId);
     int removeAllForUser(int64_t userId);
     void usage(int64_t userId, int64_t& files, int64_t& bytes);
+
+    // Sharing rules (filesharing.cpp). A view of a file's link: served,
+    // served for the last time (the file goes once it is open), or gone
+    // (expired, used up, deleted by its link); missing when never known.
+    enum class View { Serve, Last, Gone, Missing };
+    View takeView(const std::string& id, int64_t now);
+    bool isGone(const std::string& id);
+    // Removes the file and remembers that it was there (its links answer
+    // "gone" from then on).
+    void retire(const std::string& id);
+    // Retires every file whose time is up; how many.
+    int sweepExpired(int64_t now);
+    // The delete link: true when secret matches and the file was retired.
+    bool removeWithSecret(const std::string& id, const std::string& secret);
+    // The key that opens a protected file's thumbnail to its owner's list.
+    static std::string thumbnailKey(const StoredFile& file);
+    bool passwordMatches(const StoredFile& file, const std::string& password) const;
 
     std::string filePath(const std::string& id) const;
     std::string thumbPath(const std::string& id) const;

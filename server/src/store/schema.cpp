@@ -88,7 +88,23 @@ bool createSchema(Database& db)
     // text instead of carrying a copy.
     if (ok && version == 1)
         ok = db.exec("ALTER TABLE push_queue ADD COLUMN clipboard_of INTEGER");
-    ok = ok && (version >= 2 || db.exec("PRAGMA user_version=2"));
+    // Version 3: sharing rules of a file (expiry, view limit, password,
+    // delete link), the files that are gone, and a storage quota per user.
+    if (ok && version < 3) {
+        static const char* const v3[] = {
+            "ALTER TABLE files ADD COLUMN expires INTEGER NOT NULL DEFAULT 0",
+            "ALTER TABLE files ADD COLUMN max_views INTEGER NOT NULL DEFAULT 0",
+            "ALTER TABLE files ADD COLUMN views INTEGER NOT NULL DEFAULT 0",
+            "ALTER TABLE files ADD COLUMN pass_hash TEXT NOT NULL DEFAULT ''",
+            "ALTER TABLE files ADD COLUMN delete_hash TEXT NOT NULL DEFAULT ''",
+            "CREATE INDEX files_expires ON files(expires) WHERE expires > 0",
+            "CREATE TABLE gone_files(id TEXT PRIMARY KEY, gone INTEGER NOT NULL)",
+            "ALTER TABLE users ADD COLUMN quota INTEGER NOT NULL DEFAULT 0",
+        };
+        for (const char* sql : v3)
+            ok = ok && db.exec(sql);
+    }
+    ok = ok && (version >= 3 || db.exec("PRAGMA user_version=3"));
     if (!ok) {
         db.exec("ROLLBACK");
         return false;

@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The sharing rules of uploaded files: expiry, view limits, passwords and
+// delete links. A file whose links stopped working leaves the disk and the
+// files table; its id stays in gone_files so the links answer "gone".
+#include "store/database.h"
+#include "store/filestore.h"
+#include "store/statement.h"
+#include "store/transaction.h"
+#include "util/crypto.h"
+#include "util/text.h"
+
+#include <vector>
+
+FileStore::View FileStore::takeView(const std::string& id, int64_t now)
+{
+    if (!validId(id))
+        return View::Missing;
+    // One lock over the read and the count: two last views cannot both be
+    // given.
+    auto lock = db_.lock();
+    Statement st(db_, "SELECT expires, max_views, views FROM files WHERE id = ?");
+    st.bind(1, id);
+    if (!st.step())
+        return isGone(id) ? View::Gone : View::Missing;
+    const int64_t expires = st.integer(0), maxViews = st.integer(1), views = st.integer(2);
+    if ((expires > 0 && expires <= now) || (maxViews > 0 && views >= maxViews))
+        return View::Gone;
+    if (maxViews == 0)
+        return View::Serve;
+    Statement count(db_, "UPDATE files SET views = views + 1 WHERE id = ?");
+    count.bind(1, id);
+    if (!count.run())
+        return View::Gone;
+    return views + 1 == maxViews ? View::Last : View::Serve;
+}
+
+bool FileStore::isGone(const std::string& id)
+{
+    auto lock = db_.lock();
+    Statement st(db_, "SELECT 1 FROM gone_files WHERE id = ?");
+    st.bind(1, id);
+    return st.step();
+}
+
+void FileStore::retire(const std::string& id)
+{
+    {
+        Transaction tx(db_);
+        Statement del(db_, "DELETE FROM files WHERE id = ?");
+        del.bind(1, id);
+        Statement gone(db_, "INSERT OR IGNORE INTO gone_files(id, gone) VALUES(?, ?)");
+        gone.bind(1, id).bind(2, text::now());
+        // Kept on disk when the rows could not be written: the next sweep
+        // tries again.
+        if (!tx.begun() || !del.run() || !gone.run() || !tx.commit())
+            return;
+    }
+    removeFromDisk(id);
+}
+
+int FileStore::sweepExpired(int64_t now)
+{
+    std::vector<std::string> ids;
+    {
+        auto lock = db_.lock();
+        Statement st(db_, "SELECT id FROM files WHERE expires > 0 AND expires <= ?"
+                          " UNION SELECT id FROM files WHERE max_views > 0 AND views >= max_views");
+        st.bind(1, now);
+        while (st.step())
+            ids.push_back(st.text(0));
+    }
+    for (const std::string& id : ids)
+        retire(id);
+    return static_cast<int>(ids.size());
+}
+
+bool FileStore::removeWithSecret(const std::string& id, const std::string& secret)
+{
+    const auto file = find(id);
+    if (!file || file->deleteHash.empty() || secret.empty() ||
+        !crypto::constantTimeEqual(crypto::sha256Hex(secret), file->deleteHash))
+        return false;
+    retire(id);
+    return true;
+}
+
+std::string FileStore::thumbnailKey(const StoredFile& file)
+{
+    // Only the server knows the delete link's hash: the key cannot be made
+    // from the file's id alone.
+    return crypto::sha256Hex("thumbnail:" + file.deleteHash + ":" + file.id).substr(0, 32);
+}
+
+bool FileStore::passwordMatches(const StoredFile& file, const std::string& password) const
+{
+    return file.isProtected() && crypto::passwordVerify(file.passHash, password);
+}

@@ -1,0 +1,333 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What an uploader controls about a link: expiry (with the sweep), view
+// limits, a password, a delete link, the share page for chat previews, a
+// storage quota; and a data folder from before these rules still serves.
+#include "cloudclient.h"
+#include "cloudserverprocess.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+
+QByteArray pngBytes()
+{
+    QImage image(64, 40, QImage::Format_RGB32);
+    image.fill(QColor(20, 120, 200));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// The app's multipart body with sharing fields before the file.
+QByteArray formWithRules(const QMap<QString, QString>& fields, const QByteArray& content,
+                         const QString& name)
+{
+    QByteArray body;
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        body += "--" + QByteArray(CloudClient::kBoundary) +
+                "\r\nContent-Disposition: form-data; name=\"" + it.key().toUtf8() +
+                "\"\r\n\r\n" + it.value().toUtf8() + "\r\n";
+    QByteArray file = CloudClient::appBody(content, name, "image/png");
+    return body + file;
+}
+
+// The content of <meta property|name="key" content="...">.
+QString metaTag(const QByteArray& html, const QString& key)
+{
+    const QRegularExpression re("<meta (?:property|name)=\"" + QRegularExpression::escape(key) +
+                                "\" content=\"([^\"]*)\">");
+    const auto m = re.match(QString::fromUtf8(html));
+    return m.hasMatch() ? m.captured(1).replace("&amp;", "&") : QString();
+}
+
+} // namespace
+
+class TestCloudSharing : public QObject {
+    Q_OBJECT
+
+    CloudServerProcess server;
+    QString token, userId;
+    const QByteArray picture = pngBytes();
+
+    QJsonObject upload(const QMap<QString, QString>& fields, const QString& query = QString())
+    {
+        CloudClient client(server.port());
+        return client
+            .post("/api/upload.php?lang=en" + query, formWithRules(fields, picture, "shot.png"),
+                  QString("multipart/form-data; boundary=") + CloudClient::kBoundary)
+            .json();
+    }
+    QString signedIn() const { return "&token=" + token + "&user_id=" + userId; }
+    int storedFiles() const
+    {
+        int count = 0;
+        QDirIterator it(server.dataDir() + "/files", QDir::Files, QDirIterator::Subdirectories);
+        for (; it.hasNext(); it.next())
+            ++count;
+        return count;
+    }
+    QString diskPath(const QString& id) const
+    {
+        return server.dataDir() + "/files/" + id.left(2) + "/" + id;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(server.start({"--sweep-interval", "1"}));
+        QCOMPARE(server.command({"user", "add", "ann@example.com", "annpassword"}).exitCode, 0);
+        const QJsonObject login = CloudClient(server.port()).login("ann@example.com", "annpassword");
+        token = login.value("token").toString();
+        userId = login.value("user_id").toString();
+        QVERIFY(!token.isEmpty());
+    }
+
+    void rulesAreCheckedBeforeAnythingIsStored_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("expiry not a number") << "expires_in" << "soon" << "expires_in must";
+        QTest::newRow("expiry zero") << "expires_in" << "0" << "expires_in must";
+        QTest::newRow("expiry negative") << "expires_in" << "-5" << "expires_in must";
+        QTest::newRow("expiry too far") << "expires_in" << "99999999999" << "expires_in must";
+        QTest::newRow("views zero") << "max_views" << "0" << "max_views must";
+        QTest::newRow("views with a sign") << "max_views" << "+3" << "max_views must";
+        QTest::newRow("password too long") << "password" << QString(300, 'p') << "longer than";
+    }
+    void rulesAreCheckedBeforeAnythingIsStored()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(QString, error);
+        const int before = storedFiles();
+        for (const bool asQuery : {false, true}) {
+            const QJsonObject reply =
+                asQuery ? upload({}, "&" + field + "=" + CloudClient::enc(value))
+                        : upload({{field, value}});
+            QCOMPARE(reply.value("success").toString(), QString("false"));
+            QVERIFY2(reply.value("error").toString().contains(error),
+                     qPrintable(reply.value("error").toString()));
+        }
+        QCOMPARE(storedFiles(), before);
+    }
+
+    void aPlainUploadKeepsItsLinksAndGetsTheNewOnes()
+    {
+        const QJsonObject reply = upload({});
+        QCOMPARE(reply.value("success").toString(), QString("true"));
+        for (const char* old : {"fileurl", "id", "thumbnail", "original_filename", "size"})
+            QVERIFY(!reply.value(old).toString().isEmpty());
+        QCOMPARE(reply.value("expires_at").toString(), QString());
+        QCOMPARE(reply.value("max_views").toString(), QString());
+        const QString id = reply.value("id").toString();
+        QCOMPARE(reply.value("share_url").toString(), server.baseUrl() + "s/" + id);
+        QVERIFY(QRegularExpression("^" + QRegularExpression::escape(server.baseUrl()) + "d/" + id +
+                                   "/[0-9a-f]{32}$")
+                    .match(reply.value("delete_url").toString())
+                    .hasMatch());
+        CloudClient client(server.port());
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(client.get(reply.value("fileurl").toString()).status, 200);
+    }
+
+    void theLastViewIsServedAndTheNextIsGone()
+    {
+        const QJsonObject reply = upload({{"max_views", "2"}});
+        QCOMPARE(reply.value("max_views").toString(), QString("2"));
+        const QString url = reply.value("fileurl").toString(), id = reply.value("id").toString();
+        CloudClient client(server.port());
+        // The share page and the thumbnail use up no view.
+        QCOMPARE(client.get(reply.value("share_url").toString()).status, 200);
+        QCOMPARE(client.get(reply.value("thumbnail").toString()).status, 200);
+        QCOMPARE(client.get(url).body, picture);
+        QVERIFY(QFile::exists(diskPath(id)));
+        const HttpReply last = client.get(url);
+        QCOMPARE(last.status, 200);
+        QCOMPARE(last.body, picture);
+        QCOMPARE(last.header("Cache-Control"), QString("private, no-store"));
+        QVERIFY(!QFile::exists(diskPath(id)));
+        QCOMPARE(client.get(url).status, 410);
+        QCOMPARE(client.get(reply.value("share_url").toString()).status, 410);
+        QCOMPARE(client.get(reply.value("thumbnail").toString()).status, 410);
+    }
+
+    void theSweepRemovesExpiredFilesNobodyAsksFor()
+    {
+        const QJsonObject reply = upload({{"expires_in", "2"}});
+        const qint64 expires = reply.value("expires_at").toString().toLongLong();
+        QVERIFY(qAbs(expires - QDateTime::currentSecsSinceEpoch() - 2) <= 1);
+        const QString id = reply.value("id").toString();
+        QVERIFY(QFile::exists(diskPath(id)));
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(diskPath(id)), 10000);
+        CloudClient client(server.port());
+        QCOMPARE(client.get(reply.value("fileurl").toString()).status, 410);
+    }
+
+    void aPasswordGuardsTheFileAndItsThumbnail()
+    {
+        const QJsonObject reply = upload({{"password", "s3cret pass"}}, signedIn());
+        QCOMPARE(reply.value("protected").toString(), QString("1"));
+        const QString url = reply.value("fileurl").toString();
+        CloudClient client(server.port());
+        const HttpReply asked = client.get(url);
+        QCOMPARE(asked.status, 401);
+        QVERIFY(asked.body.contains("type=\"password\""));
+        QVERIFY(!asked.body.contains(picture.left(16)));
+        QCOMPARE(client.get(reply.value("thumbnail").toString()).status, 404);
+        QCOMPARE(client.post(url, "password=wrong").status, 403);
+        const HttpReply opened = client.post(url, "password=s3cret+pass");
+        QCOMPARE(opened.status, 200);
+        QCOMPARE(opened.body, picture);
+        // The owner's list carries a thumbnail link that opens.
+        const QJsonObject list = client.get("/api/get_last_user_files.php?x=1" + signedIn()).json();
+        QJsonObject entry;
+        for (const QJsonValue& v : list.value("photos").toArray())
+            if (v.toObject().value("id") == reply.value("id"))
+                entry = v.toObject();
+        QCOMPARE(entry.value("protected").toString(), QString("1"));
+        QCOMPARE(client.get(entry.value("image").toString()).status, 200);
+        QCOMPARE(client.get(entry.value("image").toString().replace("key=", "key=0")).status, 404);
+    }
+
+    void passwordGuessesAreThrottled()
+    {
+        const QString url = upload({{"password", "right"}}).value("fileurl").toString();
+        CloudClient client(server.port());
+        int refused = 0;
+        for (int i = 0; i < 8; ++i) {
+            const HttpReply guess = client.post(url, "password=guess" + QByteArray::number(i));
+            if (guess.status == 429) {
+                QVERIFY(guess.header("Retry-After").toInt() > 0);
+                ++refused;
+            } else {
+                QCOMPARE(guess.status, 403);
+            }
+        }
+        QVERIFY(refused >= 3);
+        // The right password waits too once the file is blocked.
+        QCOMPARE(client.post(url, "password=right").status, 429);
+    }
+
+    void theDeleteLinkAsksThenDeletesWithoutASignIn()
+    {
+        const QJsonObject reply = upload({});
+        const QString link = reply.value("delete_url").toString();
+        const QString url = reply.value("fileurl").toString(), id = reply.value("id").toString();
+        CloudClient client(server.port());
+        // Fetching the link (as a chat preview would) deletes nothing.
+        const HttpReply page = client.get(link);
+        QCOMPARE(page.status, 200);
+        QVERIFY(page.body.contains("method=\"post\""));
+        QCOMPARE(client.get(url).status, 200);
+        QString wrong = link;
+        wrong.replace(wrong.size() - 4, 4, "0000");
+        const QJsonObject refused =
+            client.post(wrong, QByteArray(), "text/plain", {{"Accept", "application/json"}}).json();
+        QCOMPARE(refused.value("success").toString(), QString("false"));
+        QCOMPARE(client.get(url).status, 200);
+        const QJsonObject deleted =
+            client.post(link, QByteArray(), "text/plain", {{"Accept", "application/json"}}).json();
+        QCOMPARE(deleted.value("success").toString(), QString("true"));
+        QVERIFY(!QFile::exists(diskPath(id)));
+        QCOMPARE(client.get(url).status, 410);
+        const QJsonObject again =
+            client.post(link, QByteArray(), "text/plain", {{"Accept", "application/json"}}).json();
+        QCOMPARE(again.value("error").toString(), QString("The file is already gone."));
+        // The secret never reaches the request log.
+        QFile log(server.dataDir() + "/requests.log");
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(!log.readAll().contains(link.section('/', -1).toUtf8()));
+    }
+
+    void theSharePagePreviewsThePicture()
+    {
+        const QJsonObject reply = upload({});
+        CloudClient client(server.port());
+        const HttpReply page = client.get(reply.value("share_url").toString());
+        QCOMPARE(page.status, 200);
+        QCOMPARE(metaTag(page.body, "og:title"), QString("shot.png"));
+        QCOMPARE(metaTag(page.body, "og:image"), reply.value("thumbnail").toString());
+        QCOMPARE(metaTag(page.body, "twitter:card"), QString("summary_large_image"));
+        QCOMPARE(metaTag(page.body, "og:url"), reply.value("share_url").toString());
+        QVERIFY(metaTag(page.body, "og:description").startsWith("image/png, "));
+        // A protected file's page shows nothing of it.
+        const QJsonObject guarded = upload({{"password", "x"}});
+        const HttpReply closed = client.get(guarded.value("share_url").toString());
+        QCOMPARE(metaTag(closed.body, "og:image"), QString());
+        QCOMPARE(metaTag(closed.body, "twitter:card"), QString("summary"));
+    }
+
+    void theQuotaRefusesWhatDoesNotFit()
+    {
+        QCOMPARE(server.command({"user", "quota", "ann@example.com", "12G"}).exitCode, 0);
+        QCOMPARE(server.command({"user", "quota", "ann@example.com", "lots"}).exitCode, 2);
+        CloudClient client(server.port());
+        const QJsonObject info = client.get("/api/get_user_info.php?x=1" + signedIn()).json();
+        QCOMPARE(info.value("storage_quota").toString(), QString::number(12LL << 30));
+        const qint64 used = info.value("storage_used").toString().toLongLong();
+        QCOMPARE(server.command({"user", "quota", "ann@example.com",
+                                 QString::number(used + picture.size() + 10)})
+                     .exitCode,
+                 0);
+        QCOMPARE(upload({}, signedIn()).value("success").toString(), QString("true"));
+        const QJsonObject full = upload({}, signedIn());
+        QCOMPARE(full.value("success").toString(), QString("false"));
+        QVERIFY2(full.value("error").toString().startsWith("Your storage is full"),
+                 qPrintable(full.value("error").toString()));
+        // Anonymous uploads have no quota.
+        QCOMPARE(upload({}).value("success").toString(), QString("true"));
+        QCOMPARE(server.command({"user", "quota", "ann@example.com", "none"}).exitCode, 0);
+        QCOMPARE(upload({}, signedIn()).value("success").toString(), QString("true"));
+    }
+
+    // A data folder written before the sharing rules: its files keep
+    // serving and it takes the new rules.
+    void anOlderDataFolderIsMigrated()
+    {
+        CloudServerProcess old;
+        QTemporaryDir dir;
+        old.setDataDir(dir.path());
+        const QString id = "0123456789abcdef01234567";
+        QVERIFY(QDir().mkpath(dir.path() + "/files/01"));
+        QFile bytes(dir.path() + "/files/01/" + id);
+        QVERIFY(bytes.open(QIODevice::WriteOnly) && bytes.write(picture) == picture.size());
+        bytes.close();
+        QProcess sqlite;
+        sqlite.setStandardInputFile(QFINDTESTDATA("fixtures/schema-v2.sql"));
+        sqlite.start("sqlite3", {dir.path() + "/zorvane.db"});
+        QVERIFY(sqlite.waitForFinished(20000));
+        QCOMPARE(sqlite.exitCode(), 0);
+        QVERIFY(old.start());
+        CloudClient client(old.port());
+        const HttpReply file = client.get("/f/" + id + "/old.png");
+        QCOMPARE(file.status, 200);
+        QCOMPARE(file.body, picture);
+        QCOMPARE(client.get("/s/" + id).status, 200);
+        QCOMPARE(client.get("/d/" + id + "/" + QString(32, 'a')).status, 404);
+        CloudClient again(old.port());
+        const QJsonObject limited =
+            again
+                .post("/api/upload.php?max_views=1", formWithRules({}, picture, "n.png"),
+                      QString("multipart/form-data; boundary=") + CloudClient::kBoundary)
+                .json();
+        QCOMPARE(limited.value("max_views").toString(), QString("1"));
+        old.stop();
+        QProcess version;
+        version.start("sqlite3", {dir.path() + "/zorvane.db", "PRAGMA user_version"});
+        QVERIFY(version.waitForFinished(20000));
+        QCOMPARE(version.readAllStandardOutput().trimmed(), QByteArray("3"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCloudSharing)
+#include "tst_cloudsharing.moc"
