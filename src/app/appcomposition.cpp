@@ -201,6 +201,8 @@ void AppComposition::connectCloudSync()
             &ClipboardSync::pause);
     connect(coordinator, &WindowCoordinator::settingsClosed, clipboardSyncer,
             &ClipboardSync::applySetting);
+    SettingsStore::instance().watch(Keys::watchClipboard, clipboardSyncer,
+                                    &ClipboardSync::settingChanged);
     clipboardSyncer->applySetting();
     pushChannel->connectToRpl();
 }
