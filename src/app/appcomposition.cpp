@@ -228,6 +228,8 @@ Screenshot* AppComposition::editor()
             &CaptureController::startAddPictureCapture);
     connect(editorWindow, &Screenshot::filesDropped, captureController,
             &CaptureController::openDroppedFiles);
+    SettingsStore::instance().watch(Keys::externalEditor, editorWindow.data(),
+                                    &Screenshot::updateExternalEditorButton);
     connectAnalytics(editorWindow.data());
     return editorWindow;
 }
