@@ -4,7 +4,7 @@
 #include "api/cloudanswer.h"
 #include "api/cloudpages.h"
 #include "api/endpoints.h"
-#include "core/appsettings.h"
+#include "core/settingsstore.h"
 #include "core/dialogs.h"
 #include "ui_loginform.h"
 
@@ -149,9 +149,10 @@ bool LoginForm::handleReply(QNetworkReply* reply, QString* error)
             *error = tr("Authentication server did not respond.\nTry again late.");
         return false;
     }
-    AppSettings::setValue(Keys::isAuth, QStringLiteral("1"));
-    AppSettings::setValue(Keys::token, answer.token());
-    AppSettings::setValue(Keys::userId, answer.userId());
+    // One write: nobody hears of a new token with the old user id.
+    SettingsStore::instance().setValues({{Keys::isAuth, QStringLiteral("1")},
+                                         {Keys::token, answer.token()},
+                                         {Keys::userId, answer.userId()}});
     emit authSuccessful();
     close();
     return true;

@@ -16,6 +16,7 @@
 #include "sync/pushchannel.h"
 #include "editor/screenshot.h"
 #include "settings/settings.h"
+#include "core/settingsstore.h"
 #include "app/trayicon.h"
 #include "update/updateservice.h"
 #include "cloud/uploadlauncher.h"
@@ -135,13 +136,18 @@ void AppComposition::connectSettings()
 {
     // The global hotkeys are released while the window is open, so the keys
     // typed for new ones reach it, and taken again from the settings when it
-    // closes.
+    // closes: once per window, however many keys were typed.
     connect(coordinator, &WindowCoordinator::settingsOpened, this, [this](Settings* window) {
         window->setHotkeyActive(hotkeyService->regionHeld(), hotkeyService->fullScreenHeld());
         hotkeyService->suspend();
         connect(window, &Settings::changeLang, languageSwitcher, &LanguageSwitcher::changeLang);
     });
-    connect(coordinator, &WindowCoordinator::settingsClosed, hotkeyService, &HotkeyService::apply);
+    connect(coordinator, &WindowCoordinator::settingsClosed, hotkeyService,
+            &HotkeyService::resume);
+    // A key changed with the window closed is taken at once.
+    SettingsStore& settings = SettingsStore::instance();
+    settings.watch(Keys::regionCapture, hotkeyService, &HotkeyService::keyChanged);
+    settings.watch(Keys::fullScreenCapture, hotkeyService, &HotkeyService::keyChanged);
     // A key another program holds is said once at start and once each time
     // the window closes; the window marks it too.
     connect(hotkeyService, &HotkeyService::keysRefused, trayIcon, &TrayIcon::showNotification);
@@ -195,6 +201,8 @@ void AppComposition::connectCloudSync()
             &ClipboardSync::pause);
     connect(coordinator, &WindowCoordinator::settingsClosed, clipboardSyncer,
             &ClipboardSync::applySetting);
+    SettingsStore::instance().watch(Keys::watchClipboard, clipboardSyncer,
+                                    &ClipboardSync::settingChanged);
     clipboardSyncer->applySetting();
     pushChannel->connectToRpl();
 }
@@ -220,6 +228,8 @@ Screenshot* AppComposition::editor()
             &CaptureController::startAddPictureCapture);
     connect(editorWindow, &Screenshot::filesDropped, captureController,
             &CaptureController::openDroppedFiles);
+    SettingsStore::instance().watch(Keys::externalEditor, editorWindow.data(),
+                                    &Screenshot::updateExternalEditorButton);
     connectAnalytics(editorWindow.data());
     return editorWindow;
 }

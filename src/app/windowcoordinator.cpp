@@ -105,6 +105,4 @@ void WindowCoordinator::closeSettings()
     settingsWindow->deleteLater();
     settingsWindow = nullptr;
     emit settingsClosed();
-    if (editor)
-        editor->updateExternalEditorButton();
 }

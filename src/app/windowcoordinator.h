@@ -52,13 +52,15 @@ public slots:
     void openSettings();
     // The same, on the given tab (the account tab for signed-out users).
     void openSettingsOnTab(int tab);
-    // The Settings window was closed: it goes, the keys it chose apply.
+    // The Settings window was closed: it goes.
     void closeSettings();
 
 signals:
     // A new Settings window, before it shows (the global hotkeys go now).
     void settingsOpened(Settings* window);
-    // The Settings window closed (the global hotkeys come back).
+    // The Settings window closed: what settingsOpened paused resumes (the
+    // global hotkeys come back). Changed settings are announced by
+    // SettingsStore as they are written.
     void settingsClosed();
     void analyticsEvent(const QString& params);
 

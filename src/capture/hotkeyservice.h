@@ -8,7 +8,8 @@ class QxtGlobalShortcut;
 // The two capture hotkeys of the desktop, read from the settings. apply()
 // takes the keys as they are set now, releasing the old ones first;
 // suspend() gives them back to the system (while the user types new keys)
-// until resume().
+// until resume(). A key changed in the settings meanwhile is taken by
+// keyChanged() while the keys are held, by resume() otherwise.
 class HotkeyService : public QObject {
     Q_OBJECT
 public:
@@ -18,6 +19,11 @@ public:
     void apply();
     void suspend();
     void resume() { apply(); }
+    void keyChanged()
+    {
+        if (isActive())
+            apply();
+    }
     bool isActive() const { return regionShortcut || fullScreenShortcut; }
 
     // Whether the last apply() could take each key; a refused key (another

@@ -7,6 +7,7 @@
 #include "api/cloudapi.h"
 #include "api/endpoints.h"
 #include "core/exportfiles.h"
+#include "core/settingsstore.h"
 #include "core/shorttext.h"
 #include "ui_uploadprogress.h"
 
@@ -121,9 +122,9 @@ void UploadProgress::requestFinished()
                 bool isNumber = false;
                 const qlonglong userId = Endpoints::userId().toLongLong(&isNumber);
                 if (isNumber && userId > 0) {
-                    AppSettings::setValue(Keys::isAuth, QStringLiteral("0"));
-                    AppSettings::setValue(Keys::userId, QStringLiteral("0"));
-                    AppSettings::setValue(Keys::token, QString());
+                    SettingsStore::instance().setValues({{Keys::isAuth, QStringLiteral("0")},
+                                                         {Keys::userId, QStringLiteral("0")},
+                                                         {Keys::token, QString()}});
                 }
             }
             const QString message =

@@ -41,19 +41,6 @@ void AppSettings::restrictFile(const QSettings& settings)
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
-QVariant AppSettings::value(const SettingKey& key)
-{
-    return open()->value(QLatin1String(key.name), key.defaultValue());
-}
-
-void AppSettings::setValue(const SettingKey& key, const QVariant& value)
-{
-    auto s = open();
-    s->setValue(QLatin1String(key.name), value);
-    s->sync();
-    restrictFile(*s);
-}
-
 bool AppSettings::isSignedIn()
 {
     const QString t = text(Keys::token);
@@ -62,10 +49,7 @@ bool AppSettings::isSignedIn()
 
 void AppSettings::clearLogin()
 {
-    auto s = open();
-    s->setValue(QLatin1String(Keys::token.name), QStringLiteral("0"));
-    s->setValue(QLatin1String(Keys::userId.name), QStringLiteral("0"));
-    s->setValue(QLatin1String(Keys::isAuth.name), QStringLiteral("0"));
-    s->sync();
-    restrictFile(*s);
+    SettingsStore::instance().setValues({{Keys::token, QStringLiteral("0")},
+                                         {Keys::userId, QStringLiteral("0")},
+                                         {Keys::isAuth, QStringLiteral("0")}});
 }

@@ -1,20 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/settingskeys.h"
+#include "core/settingsstore.h"
 
 #include <QSettings>
 #include <memory>
 
-// Opens the per-user settings store. The file holds the sign-in token, so it
-// is created owner-only and kept so.
+// The per-user settings file and shorthands for the settings object. The
+// file holds the sign-in token, so it is created owner-only and kept so.
 class AppSettings {
 public:
     static std::unique_ptr<QSettings> open();
 
-    static QVariant value(const SettingKey& key);
+    // The same as SettingsStore's: writes are announced by its changed().
+    static QVariant value(const SettingKey& key) { return SettingsStore::instance().value(key); }
     static QString text(const SettingKey& key) { return value(key).toString(); }
-    static void setValue(const SettingKey& key, const QVariant& value);
+    static void setValue(const SettingKey& key, const QVariant& value)
+    {
+        SettingsStore::instance().setValue(key, value);
+    }
 
     // Signed in when "token" is neither empty nor "0".
     static bool isSignedIn();

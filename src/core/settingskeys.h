@@ -8,13 +8,24 @@
 #define ZORVANE_UPDATE_PUBLIC_KEY ""
 #endif
 
-// Every key of the settings store with its default. Readers use these
-// instead of literals so a key and its default are written once.
+// Every key of the settings store with its default and, where it has one,
+// the values it may take. Readers use these instead of literals so a key and
+// its default are written once; SettingsStore reads and writes them.
 struct SettingKey {
     const char* name;
     QVariant::Type type;
     const char* defaultText; // the default as text; converted to type
+    // Integers: the range a value is brought into (none while minimum is
+    // not below maximum).
+    int minimum = 0;
+    int maximum = 0;
+    // Texts: the values taken, separated by "|"; any other reads as the
+    // default. None when null.
+    const char* choices = nullptr;
+
     QVariant defaultValue() const;
+    bool hasRange() const { return minimum < maximum; }
+    bool is(const QString& keyName) const { return keyName == QLatin1String(name); }
 };
 
 namespace Keys {
@@ -27,7 +38,8 @@ inline const SettingKey uuid{"uuid", QVariant::String, ""};
 inline const SettingKey languageFile{"language_file", QVariant::String, "English.en.qm"};
 inline const SettingKey language{"language", QVariant::String, "en"};
 // Editor pen
-inline const SettingKey sizeTool{"sizeTool", QVariant::Int, "7"};
+// The size slider's range.
+inline const SettingKey sizeTool{"sizeTool", QVariant::Int, "7", 3, 12};
 inline const SettingKey colorTool{"colorTool", QVariant::String, "red"};
 // Features
 inline const SettingKey watchClipboard{"watch_clipboard", QVariant::Bool, "false"};
@@ -35,8 +47,9 @@ inline const SettingKey externalEditor{"external_editor", QVariant::String, ""};
 inline const SettingKey regionCapture{"regionCapture", QVariant::String, "Print"};
 inline const SettingKey fullScreenCapture{"fullScreenCapture", QVariant::String, "Ctrl+Print"};
 inline const SettingKey showLoupe{"showLoupe", QVariant::Bool, "false"};
-inline const SettingKey videoFormat{"videoFormat", QVariant::String, "mp4"};
-inline const SettingKey videoFramerate{"videoFramerate", QVariant::String, "25"};
+// Only the exact texts of the recorder's buttons count.
+inline const SettingKey videoFormat{"videoFormat", QVariant::String, "mp4", 0, 0, "mp4|gif"};
+inline const SettingKey videoFramerate{"videoFramerate", QVariant::String, "25", 0, 0, "5|15|25"};
 // Cloud endpoints (base URLs); all point at a local zorvane-cloud by default.
 inline const SettingKey apiUrl{"api_url", QVariant::String, "http://127.0.0.1:8765/api/"};
 inline const SettingKey siteUrl{"site_url", QVariant::String, "http://127.0.0.1:8765/"};

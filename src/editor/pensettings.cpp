@@ -6,7 +6,7 @@
 PenSettings PenSettings::load()
 {
     PenSettings pen;
-    pen.size = qBound(sizeMin, AppSettings::value(Keys::sizeTool).toInt(), sizeMax);
+    pen.size = SettingsStore::instance().number(Keys::sizeTool);
     pen.color = QColor(AppSettings::text(Keys::colorTool));
     if (!pen.color.isValid())
         pen.color = QColor(QString::fromLatin1(Keys::colorTool.defaultText));

@@ -5,14 +5,10 @@
 
 // The editor's pen as the settings keep it between runs.
 struct PenSettings {
-    // The size slider's range.
-    static constexpr int sizeMin = 3;
-    static constexpr int sizeMax = 12;
-
     int size = 7;
     QColor color;
 
-    // The stored pen; a size outside the slider's range is brought into it,
+    // The stored pen; the settings bring the size into the slider's range,
     // an unreadable colour becomes the default.
     static PenSettings load();
     void store() const;

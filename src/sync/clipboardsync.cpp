@@ -27,7 +27,8 @@ QByteArray ClipboardSync::clipboardText()
 
 void ClipboardSync::applySetting()
 {
-    pause();
+    paused = false;
+    stopWatching();
     if (!AppSettings::value(Keys::watchClipboard).toBool())
         return;
     suppressEcho = false;
@@ -36,6 +37,18 @@ void ClipboardSync::applySetting()
 }
 
 void ClipboardSync::pause()
+{
+    paused = true;
+    stopWatching();
+}
+
+void ClipboardSync::settingChanged()
+{
+    if (!paused)
+        applySetting();
+}
+
+void ClipboardSync::stopWatching()
 {
     if (watching)
         disconnect(watching);

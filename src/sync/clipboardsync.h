@@ -37,13 +37,18 @@ public slots:
     void applySetting();
     // Stops watching until applySetting (the Settings window is open).
     void pause();
+    // "watch_clipboard" changed: applied at once unless paused.
+    void settingChanged();
     void clipboardToCloud(QClipboard::Mode mode);
     // Text pushed by the cloud: put into the clipboard when watching is
     // switched on, without sending it back.
     void setFromCloud(const QString& text);
 
 private:
+    void stopWatching();
+
     QNetworkAccessManager* network;
     QMetaObject::Connection watching;
+    bool paused = false;
     bool suppressEcho = false;
 };

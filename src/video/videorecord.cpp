@@ -88,20 +88,13 @@ void VideoRecord::buildPopup()
     popup = new VideoSettingsPopup;
     connect(popup, &VideoSettingsPopup::formatChosen, this, &VideoRecord::changeFormat);
     connect(popup, &VideoSettingsPopup::framerateChosen, this, &VideoRecord::changeFramerate);
-    // Only the exact stored texts count; anything else keeps the defaults.
+    // The settings give only the buttons' exact texts; anything else stored
+    // reads as the default.
+    videoFormat = AppSettings::text(Keys::videoFormat);
     popup->checkFormat(videoFormat);
-    const QString storedFormat = AppSettings::text(Keys::videoFormat);
-    if (storedFormat == QLatin1String("mp4") || storedFormat == QLatin1String("gif")) {
-        videoFormat = storedFormat;
-        popup->checkFormat(storedFormat);
-    }
     ui->label_format->setText(videoFormat.toUpper());
+    videoFramerate = AppSettings::text(Keys::videoFramerate);
     popup->checkFramerate(videoFramerate);
-    const QString storedRate = AppSettings::text(Keys::videoFramerate);
-    if (popup->framerateButton(storedRate)) {
-        videoFramerate = storedRate;
-        popup->checkFramerate(storedRate);
-    }
     popup->hide();
     popup->installEventFilter(this);
 }

@@ -377,6 +377,11 @@ void TestExport::externalEditorButtonFollowsSetting()
         Screenshot& window = *app.editor();
         app.capture()->openFile(writePicture("base.png", 120, 90));
         QVERIFY(button(window, "bt_external_editor")->isHidden());
+        // Chosen while the editor is open: the button comes at once.
+        AppSettings::setValue(Keys::externalEditor, writeEditorScript(TestEnv::root() + "/log"));
+        QVERIFY(button(window, "bt_external_editor")->isVisible());
+        AppSettings::setValue(Keys::externalEditor, QString());
+        QVERIFY(button(window, "bt_external_editor")->isHidden());
     }
     AppSettings::setValue(Keys::externalEditor, writeEditorScript(TestEnv::root() + "/log"));
     AppComposition app;
@@ -386,8 +391,9 @@ void TestExport::externalEditorButtonFollowsSetting()
     QVERIFY(editorButton->isVisible());
     QCOMPARE(editorButton->icon().availableSizes().value(0), QSize(25, 25));
 
-    // Emptied while the window is open: the press only hides the button.
-    AppSettings::setValue(Keys::externalEditor, QString());
+    // Emptied in the file by another program: the press only hides the button.
+    AppSettings::open()->setValue(QLatin1String(Keys::externalEditor.name), QString());
+    QVERIFY(editorButton->isVisible());
     DialogScript dialogs;
     QTest::mouseClick(editorButton, Qt::LeftButton);
     QVERIFY(editorButton->isHidden());

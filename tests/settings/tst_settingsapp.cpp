@@ -168,6 +168,8 @@ private slots:
         QVERIFY(xdotool({"key", "F6"}));
         QVERIFY(TestEnv::waitFor([&] { return !region->isChecked(); }));
         QCOMPARE(AppSettings::text(Keys::regionCapture), QStringLiteral("F6"));
+        // Not taken while the window is open: the next key typed goes to it.
+        QVERIFY(!app.hotkeys()->isActive());
         QVERIFY(closeSettings(app));
 
         QSignalSpy requested(app.hotkeys(), &HotkeyService::regionCaptureRequested);
@@ -177,6 +179,32 @@ private slots:
         QVERIFY(requested.wait(5000));
         QCOMPARE(requested.count(), 1);
         QVERIFY(app.capture()->isSelecting());
+    }
+
+    // A key changed with the window closed works at once; writes that leave
+    // the keys as they are take nothing again.
+    void keyChangedWithTheWindowClosedWorksAtOnce()
+    {
+        AppComposition app;
+        QSignalSpy region(app.hotkeys(), &HotkeyService::regionCaptureRequested);
+        QSignalSpy fullScreen(app.hotkeys(), &HotkeyService::fullScreenCaptureRequested);
+        AppSettings::setValue(Keys::regionCapture, QStringLiteral("F6"));
+        QVERIFY(xdotool({"key", "F6"}));
+        QVERIFY(region.wait(5000));
+        QVERIFY(app.capture()->isSelecting());
+        // The old key is free: keys arrive in order, so once the full-screen
+        // key has come, F7 went by.
+        QVERIFY(xdotool({"key", "F7"}));
+        QVERIFY(xdotool({"key", "shift+F7"}));
+        QVERIFY(fullScreen.wait(5000));
+        QCOMPARE(region.count(), 1);
+
+        QPointer<QxtGlobalShortcut> taken = app.hotkeys()->region();
+        AppSettings::setValue(Keys::regionCapture, QStringLiteral("F6"));
+        AppSettings::setValue(Keys::showLoupe, true);
+        QVERIFY(taken);
+        AppSettings::setValue(Keys::fullScreenCapture, QStringLiteral("Shift+F6"));
+        QVERIFY(!taken);
     }
 
     // A key another program holds stays stored and is marked on the button
@@ -250,10 +278,10 @@ private slots:
         }));
         QCOMPARE(notices.count(), 2);
 
-        // A free key again: nothing more is said.
+        // Free keys chosen in the window: nothing more is said.
+        QVERIFY(openSettings(app));
         AppSettings::setValue(Keys::regionCapture, QStringLiteral("F7"));
         AppSettings::setValue(Keys::fullScreenCapture, QStringLiteral("Shift+F7"));
-        QVERIFY(openSettings(app));
         QVERIFY(closeSettings(app));
         QCOMPARE(notices.count(), 2);
     }

@@ -93,6 +93,11 @@ private slots:
         AppSettings::setValue(Keys::watchClipboard, true);
         app.windows()->closeSettings();
         QVERIFY(app.clipboardSync()->isWatching());
+        // Switched with the window closed: watching follows at once.
+        AppSettings::setValue(Keys::watchClipboard, false);
+        QVERIFY(!app.clipboardSync()->isWatching());
+        AppSettings::setValue(Keys::watchClipboard, true);
+        QVERIFY(app.clipboardSync()->isWatching());
     }
 };
 
