@@ -34,13 +34,41 @@ void MainEditor::setRecordCaching(bool on)
         releaseLayers();
 }
 
+void MainEditor::setZoom(qreal zoom)
+{
+    if (zoom == scale)
+        return;
+    scale = zoom;
+    fitToPicture();
+    update();
+}
+
+void MainEditor::fitToPicture()
+{
+    const QSize picture = doc ? doc->screenImage.size() : QSize();
+    const QSize shown = scale == 1.0 ? picture : picture * scale;
+    setMaximumSize(shown);
+    resize(shown);
+}
+
+QSize MainEditor::pictureSize() const
+{
+    return scale == 1.0 ? size() : doc->screenImage.size();
+}
+
 void MainEditor::paintEvent(QPaintEvent* event)
 {
-    QLabel::paintEvent(event);
+    if (scale == 1.0 || !doc)
+        QLabel::paintEvent(event);
     if (!doc)
         return;
     {
         QPainter on(this);
+        if (scale != 1.0) {
+            on.setRenderHint(QPainter::SmoothPixmapTransform, scale < 1.0);
+            on.scale(scale, scale);
+            on.drawPixmap(0, 0, doc->screenImage);
+        }
         drawPass(on);
     }
     DrawObject& tool = *doc->toolState;
@@ -119,7 +147,17 @@ void MainEditor::drawRecord(const DrawObject& r)
 void MainEditor::drawShape(const DrawObject& r)
 {
     if (const AnnotationShape* shape = AnnotationShape::of(r.kind))
-        shape->paint(*painter, r);
+        shape->paintOver(*painter, r, basePicture());
+}
+
+const QImage& MainEditor::basePicture()
+{
+    // Converted once per base image, not once per record and paint.
+    if (baseKey != doc->screenImage.cacheKey()) {
+        baseKey = doc->screenImage.cacheKey();
+        base = doc->screenImage.toImage();
+    }
+    return base;
 }
 
 void MainEditor::drawToolState()
@@ -127,14 +165,18 @@ void MainEditor::drawToolState()
     DrawObject& tool = *doc->toolState;
     if (tool.kind == tool.KindNone || tool.kind == tool.KindImageMarker || !tool.drawing)
         return;
-    tool.normalize(width(), height());
+    const QSize picture = pictureSize();
+    tool.normalize(picture.width(), picture.height());
     const bool hasArea = tool.width >= 1 && tool.height >= 1;
     if (tool.kind == tool.KindCrop || tool.kind == tool.KindBlur) {
         if (hasArea)
             drawSelectionFrame(tool);
-    } else if (tool.kind == tool.KindSquare) {
+    } else if (const AnnotationShape* shape = AnnotationShape::of(tool.kind);
+               shape && shape->boxed(tool)) {
         if (hasArea)
             drawRecord(tool);
+    } else if (tool.kind == tool.KindStep) {
+        return;
     } else if (tool.kind == tool.KindText) {
         if (tool.x1 >= 1 && tool.y1 >= 1)
             drawRecord(tool);
@@ -150,6 +192,15 @@ bool MainEditor::layersAllowed() const
     // A hidden canvas (an export from the tray) keeps no layers.
     if (!caching || !isVisible() || doc->isEmpty())
         return false;
+    // A record that multiplies with the picture cannot be drawn on a
+    // transparent layer.
+    const int count = drawnCount();
+    for (int i = 0; i < count; ++i) {
+        const DrawObject& r = doc->objects.at(i);
+        const AnnotationShape* shape = AnnotationShape::of(r.kind);
+        if (shape && shape->multiplies(r))
+            return false;
+    }
     const qreal ratio = devicePixelRatioF();
     const QSize image = doc->screenImage.size();
     return qint64(image.width()) * image.height() * ratio * ratio <= layerPixelBudget;
@@ -165,7 +216,9 @@ bool MainEditor::layersServe(const QPaintDevice* device) const
     if (ratio != devicePixelRatioF())
         return false;
     QSize extent(device->width(), device->height());
-    if (device->devType() != QInternal::Widget)
+    if (device == this)
+        extent = QSize(qCeil(extent.width() / scale), qCeil(extent.height() / scale));
+    else if (device->devType() != QInternal::Widget)
         extent = QSize(qCeil(extent.width() / ratio), qCeil(extent.height() / ratio));
     const QSize image = doc->screenImage.size();
     return extent.width() <= image.width() && extent.height() <= image.height();

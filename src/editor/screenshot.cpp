@@ -7,6 +7,7 @@
 #include "editor/imageoperations.h"
 #include "editor/maineditor.h"
 #include "editor/texttool.h"
+#include "editor/toolrow.h"
 #include "ui_screenshot.h"
 
 #include <QApplication>
@@ -71,6 +72,8 @@ void Screenshot::setupForm()
     ui->horizontalSlider->setValue(doc->toolState->size);
     setColor(doc->toolState->color);
     setupEditor();
+    setupToolRow();
+    setupZoom();
 
     // Redo answers Ctrl+U (the button's own shortcut), Ctrl+Shift+Z and
     // Ctrl+Y; as one key sequence they would form a chord that Ctrl+U alone
@@ -86,8 +89,11 @@ void Screenshot::setupForm()
     // A tool's key picks it at once: the button's own shortcut clicks it
     // only when its pressed look ends, and a click on the canvas in between
     // (a text box opened) would be undone by the late pick.
-    for (QPushButton* tool : {ui->bt_crop, ui->bt_tool_arrow, ui->bt_tool_line, ui->bt_tool_square,
-                              ui->bt_tool_text, ui->bt_tool_blur}) {
+    QList<QPushButton*> keyed = toolButtons();
+    keyed << tools->findChildren<QPushButton*>();
+    for (QPushButton* tool : keyed) {
+        if (tool->shortcut().isEmpty())
+            continue;
         auto* pick = new QShortcut(tool->shortcut(), this);
         tool->setShortcut(QKeySequence());
         connect(pick, &QShortcut::activated, tool, &QAbstractButton::click);
@@ -248,8 +254,7 @@ void Screenshot::addPicture(const QPixmap& picture)
 void Screenshot::showImageInCanvas()
 {
     canvas->setPixmap(doc->screenImage);
-    canvas->setMaximumSize(doc->screenImage.size());
-    canvas->resize(doc->screenImage.size());
+    canvas->fitToPicture();
 }
 
 void Screenshot::finishImageLoad()

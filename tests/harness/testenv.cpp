@@ -47,6 +47,16 @@ bool waitFor(const std::function<bool()>& pred, int timeoutMs)
     return true;
 }
 
+QByteArray runServingEvents(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForStarted(5000))
+        return {};
+    waitFor([&] { return p.state() == QProcess::NotRunning; }, 10000);
+    return p.readAllStandardOutput();
+}
+
 } // namespace TestEnv
 
 DialogScript::DialogScript()

@@ -19,6 +19,9 @@ QString desktopDir();
 void pointEndpointsAt(const QString& base);
 // Waits (processing events) until pred() or the timeout.
 bool waitFor(const std::function<bool()>& pred, int timeoutMs = 5000);
+// Runs program to its end while this process goes on answering events (it
+// may own the clipboard the program reads); its standard output.
+QByteArray runServingEvents(const QString& program, const QStringList& args);
 // Ends a child the test started: SIGTERM, then SIGKILL if it lingers.
 void stopProcess(QProcess& process);
 } // namespace TestEnv
