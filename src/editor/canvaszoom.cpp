@@ -4,6 +4,7 @@
 #include "editor/editordocument.h"
 #include "editor/maineditor.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -65,6 +66,9 @@ void CanvasZoom::setZoom(qreal zoom, const QPoint& at)
     const QPointF point((at.x() + h->value() - std::max(0, canvas->x())) / old,
                         (at.y() + v->value() - std::max(0, canvas->y())) / old);
     canvas->setZoom(zoom);
+    // The scroll area places the resized canvas (centred or scrolled) now,
+    // not later, so that its place is known here.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     h->setValue(qRound(point.x() * zoom + std::max(0, canvas->x()) - at.x()));
     v->setValue(qRound(point.y() * zoom + std::max(0, canvas->y()) - at.y()));
 }

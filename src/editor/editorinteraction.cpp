@@ -42,10 +42,10 @@ QPoint EditorInteraction::toEditorPoint(const QPointF& windowPos) const
     const QPoint origin = scrollArea->viewport()->mapTo(window, QPoint(0, 0));
     x += scrollArea->horizontalScrollBar()->value() - std::max(0, canvas->x()) - origin.x();
     y += scrollArea->verticalScrollBar()->value() - std::max(0, canvas->y()) - origin.y();
-    // Zoomed: the picture pixel shown under the pointer.
+    // Zoomed: the picture pixel under the middle of the screen pixel.
     const qreal zoom = canvas->zoom();
     if (zoom != 1.0)
-        return {qFloor(x / zoom), qFloor(y / zoom)};
+        return {qFloor((x + 0.5) / zoom), qFloor((y + 0.5) / zoom)};
     return {x, y};
 }
 

@@ -47,6 +47,8 @@ void MainEditor::fitToPicture()
 {
     const QSize picture = doc ? doc->screenImage.size() : QSize();
     const QSize shown = scale == 1.0 ? picture : picture * scale;
+    // At 100 % the label asks for the picture's size itself.
+    setMinimumSize(scale == 1.0 ? QSize(0, 0) : shown);
     setMaximumSize(shown);
     resize(shown);
 }

@@ -2,6 +2,7 @@
 #include "editor/screenshot.h"
 
 #include "core/dialogs.h"
+#include "editor/canvaszoom.h"
 #include "editor/editordocument.h"
 #include "editor/exportactions.h"
 #include "editor/imageoperations.h"
@@ -196,6 +197,7 @@ void Screenshot::resetDocument()
 {
     ToolTextFinished();
     doc->reset();
+    canvas->setZoom(1.0);
     ui->bt_undo->setEnabled(false);
     ui->bt_redo->setEnabled(false);
     setExportButtonsEnabled(false);
@@ -221,6 +223,9 @@ void Screenshot::showCapture(const QPixmap& picture)
     doc->enterImage();
     markExported();
     finishImageLoad();
+    // A picture larger than the window (a whole screen) is shown whole.
+    layout()->activate();
+    zoom->fit();
 }
 
 void Screenshot::openPicture(const QPixmap& picture)
