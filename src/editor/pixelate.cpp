@@ -59,7 +59,6 @@ QImage Pixelate::blocks(const QImage& picture, const QRect& wanted, int block)
     QImage out(area.size(), QImage::Format_ARGB32_Premultiplied);
     QVector<quint64> sums(4 * nc);
     QVector<QRgb> averages(nc);
-    const bool opaque = source.format() == QImage::Format_RGB32;
     for (int r = 0; r + 1 < rows.size(); ++r) {
         std::fill(sums.begin(), sums.end(), 0);
         for (int y = rows[r]; y < rows[r + 1]; ++y) {
@@ -70,7 +69,7 @@ QImage Pixelate::blocks(const QImage& picture, const QRect& wanted, int block)
                 s[0] += qRed(px);
                 s[1] += qGreen(px);
                 s[2] += qBlue(px);
-                s[3] += opaque ? 255 : qAlpha(px);
+                s[3] += qAlpha(px);
             }
         }
         const quint64 h = quint64(rows[r + 1] - rows[r]);
@@ -78,7 +77,13 @@ QImage Pixelate::blocks(const QImage& picture, const QRect& wanted, int block)
             const quint64 n = h * quint64(cols[c + 1] - cols[c]);
             const quint64* s = sums.data() + 4 * c;
             const auto mean = [n](quint64 v) { return int((v + n / 2) / n); };
-            averages[c] = qRgba(mean(s[0]), mean(s[1]), mean(s[2]), mean(s[3]));
+            // Opaque: a translucent block would let the picture under the
+            // box show through wherever it is laid over it.
+            const int alpha = mean(s[3]);
+            const auto opaque = [alpha](int v) {
+                return alpha > 0 ? std::min(255, v * 255 / alpha) : 0;
+            };
+            averages[c] = qRgb(opaque(mean(s[0])), opaque(mean(s[1])), opaque(mean(s[2])));
         }
         const int top = std::max(rows[r], area.top());
         const int bottom = std::min(rows[r + 1], area.bottom() + 1);

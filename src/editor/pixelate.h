@@ -15,7 +15,7 @@ public:
     static int blockFor(int penSize);
 
     // The picture of area (clamped to source) made of block averages of
-    // source, in source's pixels, premultiplied ARGB. Blocks are at least
+    // source, in source's pixels, opaque (premultiplied ARGB). Blocks are at least
     // block (and minimumBlock) pixels on each side; along a side shorter
     // than that the average also takes in the pixels next to the area, so
     // that no block ever averages fewer pixels. Null for an empty area.

@@ -160,7 +160,7 @@ private slots:
     void initTestCase();
     void pixelatedOnEveryWayOut_data();
     void pixelatedOnEveryWayOut();
-    void blocksOfSmallBoxesStillAverageEnough();
+    void blocksAverageEnoughAndAreOpaque();
 
 private:
     void drawRedaction(Screenshot& window);
@@ -247,7 +247,7 @@ void TestRedaction::pixelatedOnEveryWayOut()
         QVERIFY2(pngFault(png, original).isEmpty(), qPrintable(pngFault(png, original)));
 }
 
-void TestRedaction::blocksOfSmallBoxesStillAverageEnough()
+void TestRedaction::blocksAverageEnoughAndAreOpaque()
 {
     // A box thinner than a block averages over a whole block around it; a
     // one-pixel box never shows the pixel it covers.
@@ -259,6 +259,12 @@ void TestRedaction::blocksOfSmallBoxesStillAverageEnough()
             for (int x = 0; x < small.width(); ++x)
                 QVERIFY(blocks.pixel(x, y) != original.pixel(small.x() + x, small.y() + y));
     }
+    // Over a translucent picture the blocks are opaque all the same: laid
+    // over it, nothing of it shows through.
+    QImage translucent(60, 60, QImage::Format_ARGB32_Premultiplied);
+    translucent.fill(QColor(200, 40, 40, 90));
+    const QImage blocks = Pixelate::blocks(translucent, QRect(10, 10, 30, 30), 12);
+    QCOMPARE(blocks.pixelColor(5, 5).alpha(), 255);
 }
 
 QTEST_MAIN(TestRedaction)
