@@ -13,6 +13,7 @@
 #include "testenv.h"
 #include "testrecords.h"
 
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -57,6 +58,7 @@ private slots:
     void zoomedDrawingLandsOnTheSamePixels();
     void wheelZoomKeepsThePixelUnderThePointer();
     void largeCaptureOpensFitted();
+    void everyToolInOnePicture();
 
 private:
     void load(const QImage& picture);
@@ -457,6 +459,72 @@ void TestEditorTools::largeCaptureOpensFitted()
     // A small one stays at 100 %.
     init();
     QCOMPARE(canvas->zoom(), 1.0);
+}
+
+// Every tool used on one picture of text lines, each by its key. With
+// ZORVANE_SCREENSHOT_DIR set, the window is saved there for a person to
+// look at.
+void TestEditorTools::everyToolInOnePicture()
+{
+    QImage page(640, 360, QImage::Format_RGB32);
+    page.fill(qRgb(250, 250, 245));
+    {
+        QPainter p(&page);
+        QFont font(QStringLiteral("sans-serif"));
+        font.setPixelSize(15);
+        p.setFont(font);
+        p.setPen(qRgb(30, 30, 40));
+        const char* lines[] = {"Account: jane.doe@example.org", "Password: hunter2-secret",
+                               "Card: 4929 1234 5678 9012",     "Meeting at 10:30 in room 4",
+                               "Order 1182 shipped on Monday",  "Ask Tom about the release"};
+        for (int i = 0; i < 6; ++i)
+            p.drawText(20, 40 + 50 * i, QString::fromLatin1(lines[i]));
+    }
+    load(page);
+    setFill(false);
+    const auto use = [this](Qt::Key key, const QPoint& from, const QPoint& to) {
+        this->key(key);
+        if (from == to)
+            click(from);
+        else
+            drag(from, to);
+    };
+    use(Qt::Key_P, {12, 78}, {260, 100});   // the password redacted
+    use(Qt::Key_6, {60, 125}, {250, 148});  // the card blurred
+    use(Qt::Key_H, {20, 184}, {230, 184});  // the meeting highlighted
+    use(Qt::Key_E, {12, 215}, {270, 250});  // the order circled
+    use(Qt::Key_4, {300, 20}, {620, 120});  // a frame
+    use(Qt::Key_2, {470, 200}, {290, 240}); // an arrow to the order
+    use(Qt::Key_3, {20, 330}, {250, 330});  // a line under the last one
+    use(Qt::Key_F, {320, 250}, {600, 300}); // a scribble
+    use(Qt::Key_N, {285, 40}, {285, 40});   // steps
+    use(Qt::Key_N, {285, 190}, {285, 190});
+    while (window->toolRow()->textStyle() != 2)
+        key(Qt::Key_O);
+    key(Qt::Key_5);
+    click(QPoint(330, 135));
+    QTRY_VERIFY(QApplication::focusWidget());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Do not share"));
+    key(Qt::Key_Escape);
+    // The tools' letters typed into a text stay letters.
+    QCOMPARE(doc->objects.last().text, QStringLiteral("Do not share"));
+    while (window->toolRow()->textStyle() != 0)
+        key(Qt::Key_O);
+
+    QSet<int> kinds;
+    for (const DrawObject& o : doc->objects)
+        kinds.insert(o.kind);
+    for (int kind : {k.KindPixelate, k.KindHighlighter, k.KindEllipse, k.KindSquare, k.KindArrow,
+                     k.KindLine, k.KindPen, k.KindStep, k.KindText})
+        QVERIFY2(kinds.contains(kind), qPrintable(QString::number(kind)));
+    // The blur changed the picture itself.
+    QCOMPARE(doc->imageHistory.size(), 2);
+
+    const QString folder = qEnvironmentVariable("ZORVANE_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        QApplication::processEvents();
+        QVERIFY(window->grab().save(folder + QStringLiteral("/editor-every-tool.png")));
+    }
 }
 
 QTEST_MAIN(TestEditorTools)
