@@ -40,6 +40,13 @@ void CanvasZoom::zoomAtPointer(int steps)
     zoomBy(steps, at);
 }
 
+void CanvasZoom::actualSize()
+{
+    QWidget* viewport = area->viewport();
+    const QPoint at = viewport->mapFromGlobal(QCursor::pos());
+    setZoom(1.0, viewport->rect().contains(at) ? at : QPoint());
+}
+
 void CanvasZoom::zoomBy(int steps, const QPoint& at)
 {
     setZoom(canvas->zoom() * qPow(step, steps), at);

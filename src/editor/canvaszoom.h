@@ -24,6 +24,9 @@ public:
     void zoomBy(int steps, const QPoint& at);
     // Around the pointer when it is over the viewport, else the middle.
     void zoomAtPointer(int steps);
+    // 100 %, around the pointer when it is over the viewport, else from the
+    // top-left corner.
+    void actualSize();
     // The whole picture in the viewport when it is larger, else 100 %.
     void fit();
     void setZoom(qreal zoom, const QPoint& at);

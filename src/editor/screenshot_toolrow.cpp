@@ -11,6 +11,7 @@
 #include "ui_screenshot.h"
 
 #include <QShortcut>
+#include <functional>
 
 void Screenshot::setupToolRow()
 {
@@ -72,21 +73,13 @@ void Screenshot::applyOpacity(qreal opacity)
 void Screenshot::setupZoom()
 {
     zoom = new CanvasZoom(canvas, ui->scrollArea, this);
-    const struct {
-        QKeySequence keys;
-        int steps;
-    } keys[] = {{QKeySequence(Qt::CTRL | Qt::Key_Plus), 1},
-                {QKeySequence(Qt::CTRL | Qt::Key_Equal), 1},
-                {QKeySequence(Qt::CTRL | Qt::Key_Minus), -1},
-                {QKeySequence(Qt::CTRL | Qt::Key_0), 0}};
-    for (const auto& key : keys) {
-        auto* shortcut = new QShortcut(key.keys, this);
-        const int steps = key.steps;
-        connect(shortcut, &QShortcut::activated, this, [this, steps] {
-            if (steps == 0)
-                zoom->fit();
-            else
-                zoom->zoomAtPointer(steps);
-        });
-    }
+    const auto zoomIn = [this] { zoom->zoomAtPointer(1); };
+    const std::pair<QKeySequence, std::function<void()>> keys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_Plus), zoomIn},
+        {QKeySequence(Qt::CTRL | Qt::Key_Equal), zoomIn},
+        {QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { zoom->zoomAtPointer(-1); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_0), [this] { zoom->fit(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_1), [this] { zoom->actualSize(); }}};
+    for (const auto& key : keys)
+        connect(new QShortcut(key.first, this), &QShortcut::activated, this, key.second);
 }
