@@ -10,6 +10,7 @@
 class Pixelate {
 public:
     static constexpr int minimumBlock = 12;
+    static constexpr int maximumBlock = 128;
 
     // The side of the blocks for a pen size.
     static int blockFor(int penSize);
@@ -20,4 +21,7 @@ public:
     // than that the average also takes in the pixels next to the area, so
     // that no block ever averages fewer pixels. Null for an empty area.
     static QImage blocks(const QImage& source, const QRect& area, int block);
+    // The same, kept for the next paints: a redaction box is drawn on every
+    // paint and export while its picture and place stay the same.
+    static QImage cachedBlocks(const QImage& source, const QRect& area, int block);
 };

@@ -24,9 +24,10 @@ public:
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
         p.setOpacity(1.0);
         p.setCompositionMode(QPainter::CompositionMode_Source);
-        const QImage blocks = r.filled || picture.isNull()
-                                  ? QImage()
-                                  : Pixelate::blocks(picture, box, Pixelate::blockFor(r.size));
+        const QImage blocks =
+            r.filled || picture.isNull()
+                ? QImage()
+                : Pixelate::cachedBlocks(picture, box, Pixelate::blockFor(r.size));
         if (blocks.isNull()) {
             QColor solid = r.color.isValid() ? r.color : QColor(Qt::black);
             solid.setAlpha(255);
