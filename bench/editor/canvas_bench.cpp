@@ -246,9 +246,8 @@ void BM_DragNewShape(benchmark::State& state)
 
 // Largest difference of one colour channel between the cached and the direct
 // picture of the scene, and how many pixels differ at all.
-void reportCachedAgainstDirect()
+void reportCachedAgainstDirect(Scene& s, const char* name)
 {
-    Scene& s = scene();
     QPixmap cached = s.doc.screenImage;
     s.canvas.exportTo(&cached);
     s.canvas.setRecordCaching(false);
@@ -270,9 +269,9 @@ void reportCachedAgainstDirect()
             differing += d > 0;
         }
     }
-    std::printf("Cached against direct picture: largest channel difference %d, %ld of %d pixels "
-                "differ\n",
-                worst, differing, a.width() * a.height());
+    std::printf("%s, cached against direct picture: largest channel difference %d, %ld of %d "
+                "pixels differ\n",
+                name, worst, differing, a.width() * a.height());
 }
 
 // What each text of a paint costs when its font and metrics are built anew.
@@ -332,7 +331,8 @@ int main(int argc, char** argv)
     theScene = new Scene;
     everyKindScene = new Scene(Mix::EveryKind);
     noHighlighterScene = new Scene(Mix::EveryKindButHighlighter);
-    reportCachedAgainstDirect();
+    reportCachedAgainstDirect(*theScene, "Five kinds");
+    reportCachedAgainstDirect(*everyKindScene, "Every kind");
     benchmark::RunSpecifiedBenchmarks();
     delete noHighlighterScene;
     delete everyKindScene;

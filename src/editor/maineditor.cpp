@@ -194,15 +194,10 @@ bool MainEditor::layersAllowed() const
     // A hidden canvas (an export from the tray) keeps no layers.
     if (!caching || !isVisible() || doc->isEmpty())
         return false;
-    // A record that multiplies with the picture cannot be drawn on a
-    // transparent layer.
-    const int count = drawnCount();
-    for (int i = 0; i < count; ++i) {
-        const DrawObject& r = doc->objects.at(i);
-        const AnnotationShape* shape = AnnotationShape::of(r.kind);
-        if (shape && shape->multiplies(r))
-            return false;
-    }
+    // Records that multiply with the picture are drawn on a layer over a
+    // copy of it, which exists in the picture's own pixels only.
+    if (devicePixelRatioF() != 1.0 && multiplyingIn(0, drawnCount()))
+        return false;
     const qreal ratio = devicePixelRatioF();
     const QSize image = doc->screenImage.size();
     return qint64(image.width()) * image.height() * ratio * ratio <= layerPixelBudget;
@@ -234,6 +229,14 @@ void MainEditor::drawLayered()
     below.setFormat(doc->screenImage.size(), devicePixelRatioF());
     above.setFormat(doc->screenImage.size(), devicePixelRatioF());
     chooseSplit(count);
+    // Over the transparent layer above, a record that multiplies would not
+    // meet the picture: the records stay in the layer below, over the
+    // picture.
+    if (split < count && multiplyingIn(split + 1, count)) {
+        above.release();
+        split = count;
+    }
+    below.setBackdrop(multiplyingIn(0, std::min(split, count)) ? basePicture() : QImage());
 
     const auto draw = [this](QPainter& p, const DrawObject& r) {
         QPainter* pass = painter;
@@ -271,6 +274,17 @@ void MainEditor::chooseSplit(int count)
         split = count;
     else if (split < 0 || split >= count || below.heldPrefix(records, 0, split, start) != split)
         split = count;
+}
+
+bool MainEditor::multiplyingIn(int begin, int end) const
+{
+    for (int i = begin; i < end; ++i) {
+        const DrawObject& r = doc->objects.at(i);
+        const AnnotationShape* shape = AnnotationShape::of(r.kind);
+        if (shape && shape->multiplies(r))
+            return true;
+    }
+    return false;
 }
 
 void MainEditor::releaseLayers()

@@ -66,6 +66,8 @@ private:
     bool layersServe(const QPaintDevice* device) const;
     void drawLayered();
     void chooseSplit(int count);
+    // A record of [begin, end) multiplies with the picture under it.
+    bool multiplyingIn(int begin, int end) const;
     void releaseLayers();
     void drawSelectionFrame(const DrawObject& r);
 
