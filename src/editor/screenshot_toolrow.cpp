@@ -17,6 +17,10 @@ void Screenshot::setupToolRow()
 {
     tools = new ToolRow(this);
     ui->mainLayout->insertWidget(1, tools);
+    // The row takes its height from the picture's room, so that the window
+    // keeps its smallest size.
+    ui->scrollArea->setMinimumHeight(ui->scrollArea->minimumHeight() - tools->sizeHint().height() -
+                                     ui->mainLayout->spacing());
     const DrawObject& k = *doc->toolState;
     const struct {
         QPushButton* button;
