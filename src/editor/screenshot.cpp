@@ -176,7 +176,9 @@ void Screenshot::placeWindow()
             destroy();
         const int w = doc->screenImage.width();
         const int h = doc->screenImage.height();
-        setGeometry(0, 0, w + 30, h + 60);
+        // Room for the picture under both tool rows.
+        const int row = tools->sizeHint().height() + ui->mainLayout->spacing();
+        setGeometry(0, 0, w + 30, h + 60 + row);
         const QRect screen = QGuiApplication::primaryScreen()
                                  ? QGuiApplication::primaryScreen()->geometry()
                                  : QRect();
