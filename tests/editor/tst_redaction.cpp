@@ -163,7 +163,9 @@ private slots:
     void blocksAverageEnoughAndAreOpaque();
 
 private:
-    void drawRedaction(Screenshot& window);
+    // Drags the box with the pixelate tool; resized: drags a smaller one and
+    // then its handle.
+    void drawRedaction(Screenshot& window, bool resized);
 };
 
 void TestRedaction::initTestCase()
@@ -174,20 +176,30 @@ void TestRedaction::initTestCase()
     AppSettings::setValue(Keys::sizeTool, penSize);
 }
 
-void TestRedaction::drawRedaction(Screenshot& window)
+void TestRedaction::drawRedaction(Screenshot& window, bool resized)
 {
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(&window, Qt::Key_P);
     QVERIFY(window.findChild<QPushButton*>(QStringLiteral("bt_tool_pixelate"))->isChecked());
     MainEditor* canvas = window.editorCanvas();
-    const auto at = [&](const QPoint& p) { return canvas->mapTo(&window, p); };
     QWindow* handle = window.windowHandle();
-    QTest::mousePress(handle, Qt::LeftButton, {}, at(box.topLeft()));
-    for (int i = 1; i <= 4; ++i)
-        QTest::mouseMove(
-            handle, at(box.topLeft() + (box.bottomRight() + QPoint(1, 1) - box.topLeft()) * i / 4));
-    QTest::mouseRelease(handle, Qt::LeftButton, {}, at(box.bottomRight() + QPoint(1, 1)));
+    const auto drag = [&](const QPoint& from, const QPoint& to) {
+        QTest::mousePress(handle, Qt::LeftButton, {}, canvas->mapTo(&window, from));
+        for (int i = 1; i <= 4; ++i)
+            QTest::mouseMove(handle, canvas->mapTo(&window, from + (to - from) * i / 4));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, canvas->mapTo(&window, to));
+    };
+    const QPoint end = box.bottomRight() + QPoint(1, 1);
+    if (resized) {
+        // A smaller box first, then its bottom-right handle dragged out.
+        const QPoint corner = box.topLeft() + QPoint(60, 40);
+        drag(box.topLeft(), corner);
+        drag(corner, end);
+    } else {
+        drag(box.topLeft(), end);
+    }
     const DrawObject& r = window.document()->objects.last();
+    QCOMPARE(window.document()->objects.size(), 2);
     QCOMPARE(r.kind, r.KindPixelate);
     QCOMPARE(QRect(r.left, r.top, r.width, r.height), box);
 }
@@ -196,6 +208,7 @@ void TestRedaction::pixelatedOnEveryWayOut_data()
 {
     QTest::addColumn<QString>("way");
     QTest::newRow("copy") << "copy";
+    QTest::newRow("resized, copy") << "resized";
     QTest::newRow("save") << "save";
     QTest::newRow("upload and rescue") << "upload";
     QTest::newRow("external editor") << "editor";
@@ -217,13 +230,13 @@ void TestRedaction::pixelatedOnEveryWayOut()
     AppComposition app;
     Screenshot& window = *app.editor();
     app.capture()->openFile(source);
-    drawRedaction(window);
+    drawRedaction(window, way == QLatin1String("resized"));
     if (QTest::currentTestFailed())
         return;
 
     QList<QByteArray> files;
     DialogScript dialogs;
-    if (way == QLatin1String("copy")) {
+    if (way == QLatin1String("copy") || way == QLatin1String("resized")) {
         window.findChild<QPushButton*>(QStringLiteral("bt_copy"))->click();
         files << TestEnv::runServingEvents(QStringLiteral("xclip"),
                                            {"-selection", "clipboard", "-t", "image/png", "-o"});
