@@ -738,4 +738,59 @@ Antwort: </translation>
         <translation>Das Tastenkürzel %1 funktioniert nicht: ein anderes Programm verwendet es. Wählen Sie ein anderes in den Einstellungen, auf der Registerkarte „Tastenkürzel“.</translation>
     </message>
 </context>
+<context>
+    <name>ToolRow</name>
+    <message>
+        <source>Pixelate: hide what is under the box (P)</source>
+        <translation>Verpixeln: Inhalt unter dem Rahmen verbergen (P)</translation>
+    </message>
+    <message>
+        <source>Ellipse (E)</source>
+        <translation>Ellipse (E)</translation>
+    </message>
+    <message>
+        <source>Freehand pen (F)</source>
+        <translation>Freihandstift (F)</translation>
+    </message>
+    <message>
+        <source>Highlighter (H)</source>
+        <translation>Textmarker (H)</translation>
+    </message>
+    <message>
+        <source>Numbered step (N)</source>
+        <translation>Nummerierter Schritt (N)</translation>
+    </message>
+    <message>
+        <source>Filled ellipses, highlighter boxes and solid redaction (G)</source>
+        <translation>Gefüllt: Ellipsen, Markerrechtecke und deckendes Schwärzen (G)</translation>
+    </message>
+    <message>
+        <source>Text style: plain (O)</source>
+        <translation>Textstil: einfach (O)</translation>
+    </message>
+    <message>
+        <source>Text style: outlined (O)</source>
+        <translation>Textstil: umrandet (O)</translation>
+    </message>
+    <message>
+        <source>Text style: on a box (O)</source>
+        <translation>Textstil: auf Hintergrund (O)</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>Deckkraft</translation>
+    </message>
+    <message>
+        <source>Opacity of new shapes</source>
+        <translation>Deckkraft neuer Formen</translation>
+    </message>
+    <message>
+        <source>First step</source>
+        <translation>Erster Schritt</translation>
+    </message>
+    <message>
+        <source>Number of the first numbered step</source>
+        <translation>Nummer des ersten nummerierten Schritts</translation>
+    </message>
+</context>
 </TS>

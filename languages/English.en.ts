@@ -738,4 +738,59 @@ Response: </translation>
         <translation>The hotkey %1 does not work: another program uses it. Choose another one in Settings, on the Hot Keys tab.</translation>
     </message>
 </context>
+<context>
+    <name>ToolRow</name>
+    <message>
+        <source>Pixelate: hide what is under the box (P)</source>
+        <translation>Pixelate: hide what is under the box (P)</translation>
+    </message>
+    <message>
+        <source>Ellipse (E)</source>
+        <translation>Ellipse (E)</translation>
+    </message>
+    <message>
+        <source>Freehand pen (F)</source>
+        <translation>Freehand pen (F)</translation>
+    </message>
+    <message>
+        <source>Highlighter (H)</source>
+        <translation>Highlighter (H)</translation>
+    </message>
+    <message>
+        <source>Numbered step (N)</source>
+        <translation>Numbered step (N)</translation>
+    </message>
+    <message>
+        <source>Filled ellipses, highlighter boxes and solid redaction (G)</source>
+        <translation>Filled ellipses, highlighter boxes and solid redaction (G)</translation>
+    </message>
+    <message>
+        <source>Text style: plain (O)</source>
+        <translation>Text style: plain (O)</translation>
+    </message>
+    <message>
+        <source>Text style: outlined (O)</source>
+        <translation>Text style: outlined (O)</translation>
+    </message>
+    <message>
+        <source>Text style: on a box (O)</source>
+        <translation>Text style: on a box (O)</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>Opacity</translation>
+    </message>
+    <message>
+        <source>Opacity of new shapes</source>
+        <translation>Opacity of new shapes</translation>
+    </message>
+    <message>
+        <source>First step</source>
+        <translation>First step</translation>
+    </message>
+    <message>
+        <source>Number of the first numbered step</source>
+        <translation>Number of the first numbered step</translation>
+    </message>
+</context>
 </TS>

@@ -738,4 +738,59 @@ Response: </source>
         <translation>Горячая клавиша %1 не работает: её использует другая программа. Выберите другую в Настройках, на вкладке «Горячие клавиши».</translation>
     </message>
 </context>
+<context>
+    <name>ToolRow</name>
+    <message>
+        <source>Pixelate: hide what is under the box (P)</source>
+        <translation>Пикселизация: скрыть то, что под рамкой (P)</translation>
+    </message>
+    <message>
+        <source>Ellipse (E)</source>
+        <translation>Эллипс (E)</translation>
+    </message>
+    <message>
+        <source>Freehand pen (F)</source>
+        <translation>Карандаш (F)</translation>
+    </message>
+    <message>
+        <source>Highlighter (H)</source>
+        <translation>Маркер (H)</translation>
+    </message>
+    <message>
+        <source>Numbered step (N)</source>
+        <translation>Нумерованный шаг (N)</translation>
+    </message>
+    <message>
+        <source>Filled ellipses, highlighter boxes and solid redaction (G)</source>
+        <translation>Заливка: эллипсы, прямоугольники маркера и сплошное скрытие (G)</translation>
+    </message>
+    <message>
+        <source>Text style: plain (O)</source>
+        <translation>Стиль текста: обычный (O)</translation>
+    </message>
+    <message>
+        <source>Text style: outlined (O)</source>
+        <translation>Стиль текста: с контуром (O)</translation>
+    </message>
+    <message>
+        <source>Text style: on a box (O)</source>
+        <translation>Стиль текста: на подложке (O)</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>Непрозрачность</translation>
+    </message>
+    <message>
+        <source>Opacity of new shapes</source>
+        <translation>Непрозрачность новых фигур</translation>
+    </message>
+    <message>
+        <source>First step</source>
+        <translation>Первый шаг</translation>
+    </message>
+    <message>
+        <source>Number of the first numbered step</source>
+        <translation>Номер первого нумерованного шага</translation>
+    </message>
+</context>
 </TS>

@@ -6,6 +6,11 @@
 //   Warm    nothing changed since the last paint (cached layers composited);
 //   Cold    the first paint after a change of the bottom record;
 //   Direct  with the layer cache off: every record stroked in both passes.
+// The same figures for 1000 records of every kind (the five above and
+// redaction boxes, ellipses, pen strokes, numbered steps, outlined and boxed
+// texts), with and without highlighters: a highlighter multiplies with the
+// picture, which a transparent layer cannot hold, so with one the canvas
+// draws every record straight. Last, pixelating a 4K area.
 // Then the interactive paints (on screen only): one record of the 1000,
 // selected in the middle of the stack, moved by a pixel per paint; and a new
 // shape being dragged over the unchanged records. Before the figures, how far
@@ -13,6 +18,7 @@
 // building a text's font and metrics per paint against the cached ones.
 #include "editor/editordocument.h"
 #include "editor/maineditor.h"
+#include "editor/pixelate.h"
 #include "editor/textmetrics.h"
 
 #include <QApplication>
@@ -32,19 +38,35 @@ const QStringList words{QStringLiteral("look here"), QStringLiteral("bug"),
                         QStringLiteral("step 1\nstep 2"), QStringLiteral("42"),
                         QStringLiteral("click this button")};
 
-void fill(EditorDocument& doc)
+// Which records a scene holds.
+enum class Mix { Classic, EveryKind, EveryKindButHighlighter };
+
+QVector<int> kindsOf(Mix mix)
+{
+    const DrawObject k;
+    QVector<int> kinds{k.KindLine, k.KindArrow, k.KindSquare, k.KindSquare, k.KindText};
+    if (mix == Mix::Classic)
+        return kinds;
+    kinds << k.KindPixelate << k.KindEllipse << k.KindPen << k.KindStep << k.KindText;
+    if (mix == Mix::EveryKind)
+        kinds << k.KindHighlighter;
+    return kinds;
+}
+
+void fill(EditorDocument& doc, Mix mix = Mix::Classic)
 {
     QPixmap picture(imageWidth, imageHeight);
     picture.fill(QColor(230, 230, 240));
     doc.screenImage = picture;
     doc.enterImage();
     QRandomGenerator rng(7);
-    const DrawObject k;
-    const int kinds[] = {k.KindLine, k.KindArrow, k.KindSquare, k.KindSquare, k.KindText};
+    const QVector<int> kinds = kindsOf(mix);
     for (int i = 0; i < recordCount; ++i) {
         DrawObject r;
-        r.kind = kinds[i % 5];
-        r.filled = i % 5 == 3;
+        r.kind = kinds[i % kinds.size()];
+        r.filled = i % kinds.size() == 3;
+        // The second text of the later kinds is outlined or boxed.
+        r.textStyle = i % kinds.size() == 9 ? 1 + i % 2 : 0;
         r.size = 3 + rng.bounded(10);
         r.color = QColor::fromHsv(rng.bounded(360), 200, 220);
         r.x1 = rng.bounded(imageWidth - 300);
@@ -55,6 +77,14 @@ void fill(EditorDocument& doc)
             r.text = words.at(rng.bounded(words.size()));
             TextMetrics::measure(r);
         }
+        if (r.kind == r.KindPen || r.kind == r.KindHighlighter) {
+            for (int p = 0; p < 24; ++p)
+                r.path << QPoint(p * (r.x2 - r.x1) / 24, rng.bounded(std::max(1, r.y2 - r.y1)));
+        }
+        if (r.kind == r.KindStep) {
+            r.x2 = r.x1;
+            r.y2 = r.y1;
+        }
         r.normalize(imageWidth, imageHeight);
         doc.objects.append(r);
     }
@@ -62,9 +92,9 @@ void fill(EditorDocument& doc)
 }
 
 struct Scene {
-    Scene()
+    explicit Scene(Mix mix = Mix::Classic)
     {
-        fill(doc);
+        fill(doc, mix);
         canvas.setDocument(&doc);
         canvas.setPixmap(doc.screenImage);
         canvas.setMaximumSize(doc.screenImage.size());
@@ -87,31 +117,75 @@ struct Scene {
     QPixmap target;
 };
 
-// Lives between the application's construction and destruction.
+// Live between the application's construction and destruction.
 Scene* theScene = nullptr;
+Scene* everyKindScene = nullptr;
+Scene* noHighlighterScene = nullptr;
 
 Scene& scene()
 {
     return *theScene;
 }
 
-void BM_RepaintWithExportWarm(benchmark::State& state)
+void warm(benchmark::State& state, Scene& s)
 {
-    Scene& s = scene();
     s.repaintWithExport();
     for (auto _ : state)
         s.repaintWithExport();
 }
 
-void BM_RepaintWithExportCold(benchmark::State& state)
+// The first paint after the bottom record changed.
+void cold(benchmark::State& state, Scene& s)
 {
-    Scene& s = scene();
     for (auto _ : state) {
-        // Everything above the changed record is drawn again.
         DrawObject& bottom = s.doc.objects[1];
         bottom.color = bottom.color == Qt::black ? Qt::darkBlue : Qt::black;
         s.repaintWithExport();
     }
+}
+
+void BM_EveryKindWarm(benchmark::State& state)
+{
+    warm(state, *everyKindScene);
+}
+
+void BM_EveryKindCold(benchmark::State& state)
+{
+    cold(state, *everyKindScene);
+}
+
+void BM_EveryKindButHighlighterWarm(benchmark::State& state)
+{
+    warm(state, *noHighlighterScene);
+}
+
+void BM_EveryKindButHighlighterCold(benchmark::State& state)
+{
+    cold(state, *noHighlighterScene);
+}
+
+void BM_Pixelate4K(benchmark::State& state)
+{
+    QImage picture(3840, 2160, QImage::Format_RGB32);
+    QRandomGenerator rng(3);
+    for (int y = 0; y < picture.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            line[x] = rng.generate() | 0xff000000u;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Pixelate::blocks(picture, picture.rect(), Pixelate::minimumBlock));
+}
+
+void BM_RepaintWithExportWarm(benchmark::State& state)
+{
+    warm(state, scene());
+}
+
+void BM_RepaintWithExportCold(benchmark::State& state)
+{
+    // Everything above the changed record is drawn again.
+    cold(state, scene());
 }
 
 void BM_RepaintWithExportDirect(benchmark::State& state)
@@ -172,9 +246,8 @@ void BM_DragNewShape(benchmark::State& state)
 
 // Largest difference of one colour channel between the cached and the direct
 // picture of the scene, and how many pixels differ at all.
-void reportCachedAgainstDirect()
+void reportCachedAgainstDirect(Scene& s, const char* name)
 {
-    Scene& s = scene();
     QPixmap cached = s.doc.screenImage;
     s.canvas.exportTo(&cached);
     s.canvas.setRecordCaching(false);
@@ -196,9 +269,9 @@ void reportCachedAgainstDirect()
             differing += d > 0;
         }
     }
-    std::printf("Cached against direct picture: largest channel difference %d, %ld of %d pixels "
-                "differ\n",
-                worst, differing, a.width() * a.height());
+    std::printf("%s, cached against direct picture: largest channel difference %d, %ld of %d "
+                "pixels differ\n",
+                name, worst, differing, a.width() * a.height());
 }
 
 // What each text of a paint costs when its font and metrics are built anew.
@@ -241,6 +314,11 @@ BENCHMARK(BM_MoveOneAmong1000) MEDIAN_OF_20;
 BENCHMARK(BM_DragNewShape) MEDIAN_OF_20;
 BENCHMARK(BM_TextFontBuiltPerPaint) MEDIAN_OF_20;
 BENCHMARK(BM_TextFontCached) MEDIAN_OF_20;
+BENCHMARK(BM_EveryKindWarm) MEDIAN_OF_20;
+BENCHMARK(BM_EveryKindCold) MEDIAN_OF_20;
+BENCHMARK(BM_EveryKindButHighlighterWarm) MEDIAN_OF_20;
+BENCHMARK(BM_EveryKindButHighlighterCold) MEDIAN_OF_20;
+BENCHMARK(BM_Pixelate4K) MEDIAN_OF_20;
 
 } // namespace
 
@@ -251,8 +329,13 @@ int main(int argc, char** argv)
                 recordCount, imageWidth, imageHeight, qPrintable(QGuiApplication::platformName()));
     benchmark::Initialize(&argc, argv);
     theScene = new Scene;
-    reportCachedAgainstDirect();
+    everyKindScene = new Scene(Mix::EveryKind);
+    noHighlighterScene = new Scene(Mix::EveryKindButHighlighter);
+    reportCachedAgainstDirect(*theScene, "Five kinds");
+    reportCachedAgainstDirect(*everyKindScene, "Every kind");
     benchmark::RunSpecifiedBenchmarks();
+    delete noHighlighterScene;
+    delete everyKindScene;
     delete theScene;
     return 0;
 }

@@ -41,6 +41,13 @@ inline const SettingKey language{"language", QVariant::String, "en"};
 // The size slider's range.
 inline const SettingKey sizeTool{"sizeTool", QVariant::Int, "7", 3, 12};
 inline const SettingKey colorTool{"colorTool", QVariant::String, "red"};
+// Editor choices: ellipses, highlighter boxes and redaction boxes filled
+// (solid), the text style (0 plain, 1 outlined, 2 on a box), the opacity of
+// new shapes in percent, the number of the first step.
+inline const SettingKey fillShapes{"fillShapes", QVariant::Bool, "false"};
+inline const SettingKey textStyle{"textStyle", QVariant::Int, "0"};
+inline const SettingKey shapeOpacity{"shapeOpacity", QVariant::Int, "100"};
+inline const SettingKey stepStart{"stepStart", QVariant::Int, "1"};
 // Features
 inline const SettingKey watchClipboard{"watch_clipboard", QVariant::Bool, "false"};
 inline const SettingKey externalEditor{"external_editor", QVariant::String, ""};

@@ -151,13 +151,14 @@ bool DrawObject::operator==(const DrawObject& o) const
 {
     const auto kinds = [](const DrawObject& r) {
         return std::tie(r.KindNone, r.KindCrop, r.KindUnused2, r.KindLine, r.KindSquare,
-                        r.KindImageMarker, r.KindArrow, r.KindText, r.KindUnused20, r.KindBlur);
+                        r.KindImageMarker, r.KindArrow, r.KindText, r.KindUnused20, r.KindBlur,
+                        r.KindPixelate, r.KindEllipse, r.KindPen, r.KindHighlighter, r.KindStep);
     };
     const auto fields = [](const DrawObject& r) {
         return std::tie(r.kind, r.size, r.color, r.text, r.imageIndex, r.x1, r.y1, r.x2, r.y2,
                         r.left, r.top, r.right, r.bottom, r.width, r.height, r.drawing, r.selected,
                         r.filled, r.opacity, r.cursorPos, r.step, r.exportTarget, r.exportPending,
-                        r.antialiased, r.roundCap, r.clip);
+                        r.antialiased, r.roundCap, r.clip, r.path, r.textStyle);
     };
     return fields(*this) == fields(o) && kinds(*this) == kinds(o);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPolygon>
 #include <QRect>
 #include <QString>
 #include <cstdint>
@@ -25,6 +26,12 @@ public:
     int32_t KindText = 6;
     int32_t KindUnused20 = 20;
     int32_t KindBlur = 7;
+    // Later kinds, with codes of their own.
+    int32_t KindPixelate = 11;
+    int32_t KindEllipse = 12;
+    int32_t KindPen = 13;
+    int32_t KindHighlighter = 14;
+    int32_t KindStep = 15;
 
     int32_t kind = 0;
     int32_t size = 6;
@@ -47,6 +54,11 @@ public:
     // image coordinates; null while nothing was cut away. It moves with the
     // record.
     QRect clip;
+    // A freehand stroke (pen, highlighter): its points relative to (x1, y1),
+    // so that a move of the points carries the stroke along.
+    QPolygon path;
+    // Text: 0 plain, 1 outlined, 2 on a filled box.
+    int32_t textStyle = 0;
 
     // Zeroes the defining points and the extent; left/top/right/bottom stay.
     void resetPoints();

@@ -38,8 +38,32 @@ void EditorDocument::pushHistory()
     recordState();
 }
 
+void EditorDocument::setStepStart(int first)
+{
+    if (first == firstStep)
+        return;
+    firstStep = first;
+    renumberSteps();
+    emit repaintNeeded();
+}
+
+void EditorDocument::renumberSteps()
+{
+    // Read first: writing would detach the list from the snapshots sharing it.
+    int next = firstStep;
+    for (int i = 0; i < objects.size(); ++i) {
+        const DrawObject& o = objects.at(i);
+        if (o.kind != o.KindStep)
+            continue;
+        const QString number = QString::number(next++);
+        if (o.text != number)
+            objects[i].text = number;
+    }
+}
+
 void EditorDocument::recordState()
 {
+    renumberSteps();
     history.append(objects);
     historyIndex = -1;
     setUndoEnabled(true);
@@ -79,6 +103,8 @@ int EditorDocument::selectedObjectIndex() const
 void EditorDocument::restoreSnapshot(int index)
 {
     objects = history.at(index);
+    // The first number may have changed since the state was recorded.
+    renumberSteps();
     if (!objects.isEmpty()) {
         const int image = objects.last().imageIndex;
         if (image >= 0 && image < imageHistory.size()) {

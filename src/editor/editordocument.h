@@ -31,6 +31,13 @@ public:
 
     bool isEmpty() const { return screenImage.isNull(); }
 
+    // The number of the first step; the others count up from it in list
+    // order, with no gaps, whatever was removed or undone.
+    int stepStart() const { return firstStep; }
+    void setStepStart(int first);
+    // Gives the step records of objects their numbers.
+    void renumberSteps();
+
     // Empties the document: no image, no objects, no history.
     void reset();
     // Makes screenImage the base of the document: stores a copy in the image
@@ -79,6 +86,7 @@ private:
     void setUndoEnabled(bool on);
     void setRedoEnabled(bool on);
 
+    int firstStep = 1;
     bool undoEnabled = false;
     bool redoEnabled = false;
 };

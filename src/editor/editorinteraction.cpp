@@ -3,7 +3,9 @@
 
 #include "editor/editordocument.h"
 #include "editor/maineditor.h"
+#include "editor/stroke.h"
 #include "editor/texttool.h"
+#include "shapes/annotationshape.h"
 
 #include <QAbstractScrollArea>
 #include <QScrollBar>
@@ -40,6 +42,10 @@ QPoint EditorInteraction::toEditorPoint(const QPointF& windowPos) const
     const QPoint origin = scrollArea->viewport()->mapTo(window, QPoint(0, 0));
     x += scrollArea->horizontalScrollBar()->value() - std::max(0, canvas->x()) - origin.x();
     y += scrollArea->verticalScrollBar()->value() - std::max(0, canvas->y()) - origin.y();
+    // Zoomed: the picture pixel under the middle of the screen pixel.
+    const qreal zoom = canvas->zoom();
+    if (zoom != 1.0)
+        return {qFloor((x + 0.5) / zoom), qFloor((y + 0.5) / zoom)};
     return {x, y};
 }
 
@@ -81,6 +87,7 @@ void EditorInteraction::mousePress(const QPoint& p)
     }
     if (i < 0) {
         tool.drawing = false;
+        startShape(tool);
         canvas->update();
         return;
     }
@@ -104,6 +111,8 @@ void EditorInteraction::mouseMove(const QPoint& p)
         if (tool.x1 > 0) {
             tool.x2 = p.x();
             tool.y2 = p.y();
+            if (!tool.path.isEmpty())
+                tool.path << QPoint(p.x() - tool.x1, p.y() - tool.y1);
             tool.drawing = true;
             canvas->update();
         }
@@ -148,7 +157,8 @@ void EditorInteraction::mouseRelease(const QPoint& p)
         }
         doc->truncateRedo();
         DrawObject& moved = doc->objects[i];
-        if (moved.kind == moved.KindSquare) {
+        const AnnotationShape* shape = AnnotationShape::of(moved.kind);
+        if (shape && shape->boxed(moved)) {
             moved.normalize(w, h);
             moved.x1 = moved.left;
             moved.y1 = moved.top;
@@ -178,6 +188,20 @@ void EditorInteraction::mouseRelease(const QPoint& p)
         return;
     }
 
+    if (tool.kind == tool.KindStep) {
+        if (tool.x1 > 0)
+            addTool();
+        finishShape();
+        return;
+    }
+    if (!tool.path.isEmpty()) {
+        tool.path << QPoint(p.x() - tool.x1, p.y() - tool.y1);
+        tool.normalize(w, h);
+        if (tool.x1 > 0 && Stroke::finish(tool))
+            addTool();
+        finishShape();
+        return;
+    }
     tool.normalize(w, h);
     const double length = std::hypot(double(tool.x2 - tool.x1), double(tool.y2 - tool.y1));
     if (tool.x1 > 0 && length > minimumDrag) {
@@ -187,15 +211,47 @@ void EditorInteraction::mouseRelease(const QPoint& p)
         } else if (tool.kind == tool.KindBlur) {
             emit blurRequested();
         } else if (tool.kind == tool.KindLine || tool.kind == tool.KindSquare ||
-                   tool.kind == tool.KindArrow) {
-            doc->truncateRedo();
-            tool.imageIndex = doc->currentImageIndex();
-            doc->objects.append(tool);
-            doc->recordState();
-            tool.filled = false;
+                   tool.kind == tool.KindArrow || tool.kind == tool.KindEllipse ||
+                   tool.kind == tool.KindPixelate || tool.kind == tool.KindHighlighter) {
+            addTool();
         }
     }
+    finishShape();
+}
+
+void EditorInteraction::startShape(DrawObject& tool)
+{
+    // The choices of the later kinds; the rectangle tool draws outlines.
+    const bool later = tool.kind == tool.KindEllipse || tool.kind == tool.KindPixelate ||
+                       tool.kind == tool.KindHighlighter;
+    tool.filled = later && fillChoice;
+    tool.opacity = tool.kind == tool.KindPixelate ? 1.0f : float(opacityChoice);
+    tool.path.clear();
+    // A freehand track starts at the press.
+    if (tool.kind == tool.KindPen || (tool.kind == tool.KindHighlighter && !tool.filled))
+        tool.path << QPoint(0, 0);
+}
+
+void EditorInteraction::addTool()
+{
+    DrawObject& tool = *doc->toolState;
+    doc->truncateRedo();
+    tool.imageIndex = doc->currentImageIndex();
+    if (tool.kind == tool.KindStep) {
+        tool.x2 = tool.x1;
+        tool.y2 = tool.y1;
+        tool.normalize(0, 0);
+    }
+    doc->objects.append(tool);
+    doc->recordState();
+    tool.filled = false;
+}
+
+void EditorInteraction::finishShape()
+{
+    DrawObject& tool = *doc->toolState;
     tool.resetPoints();
+    tool.path.clear();
     tool.drawing = false;
     canvas->update();
     doc->mousePressed = false;
@@ -261,7 +317,8 @@ void EditorInteraction::keyRelease(int key, Qt::KeyboardModifiers modifiers)
         return;
     if (key != Qt::Key_Left && key != Qt::Key_Right && key != Qt::Key_Up && key != Qt::Key_Down)
         return;
-    if (doc->objects[s].nudge(key, canvas->width(), canvas->height())) {
+    const QSize picture = canvas->pictureSize();
+    if (doc->objects[s].nudge(key, picture.width(), picture.height())) {
         doc->pushHistory();
         canvas->update();
     }

@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QPointF>
 
+class DrawObject;
 class EditorDocument;
 class MainEditor;
 class QAbstractScrollArea;
@@ -29,6 +30,10 @@ public:
 
     // Makes kind the current tool with no object in progress.
     void selectTool(int kind);
+    // Ellipses, highlighters and redaction boxes start filled (solid).
+    void setFillChoice(bool on) { fillChoice = on; }
+    // New shapes start at this opacity (0..1); redaction is always opaque.
+    void setOpacityChoice(qreal opacity) { opacityChoice = opacity; }
 
     void mousePress(const QPoint& p);
     void mouseMove(const QPoint& p);
@@ -47,6 +52,12 @@ signals:
 
 private:
     bool grabbing() const;
+    // A press on free canvas: the tool's object begins.
+    void startShape(DrawObject& tool);
+    // Appends the tool's object to the document and records the state.
+    void addTool();
+    // The press is over: no object in progress.
+    void finishShape();
     void restack(int from, int to);
 
     EditorDocument* doc;
@@ -54,4 +65,6 @@ private:
     TextTool* text;
     QWidget* window = nullptr;
     QAbstractScrollArea* scrollArea = nullptr;
+    bool fillChoice = false;
+    qreal opacityChoice = 1.0;
 };

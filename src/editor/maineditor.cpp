@@ -34,13 +34,43 @@ void MainEditor::setRecordCaching(bool on)
         releaseLayers();
 }
 
+void MainEditor::setZoom(qreal zoom)
+{
+    if (zoom == scale)
+        return;
+    scale = zoom;
+    fitToPicture();
+    update();
+}
+
+void MainEditor::fitToPicture()
+{
+    const QSize picture = doc ? doc->screenImage.size() : QSize();
+    const QSize shown = scale == 1.0 ? picture : picture * scale;
+    // At 100 % the label asks for the picture's size itself.
+    setMinimumSize(scale == 1.0 ? QSize(0, 0) : shown);
+    setMaximumSize(shown);
+    resize(shown);
+}
+
+QSize MainEditor::pictureSize() const
+{
+    return scale == 1.0 ? size() : doc->screenImage.size();
+}
+
 void MainEditor::paintEvent(QPaintEvent* event)
 {
-    QLabel::paintEvent(event);
+    if (scale == 1.0 || !doc)
+        QLabel::paintEvent(event);
     if (!doc)
         return;
     {
         QPainter on(this);
+        if (scale != 1.0) {
+            on.setRenderHint(QPainter::SmoothPixmapTransform, scale < 1.0);
+            on.scale(scale, scale);
+            on.drawPixmap(0, 0, doc->screenImage);
+        }
         drawPass(on);
     }
     DrawObject& tool = *doc->toolState;
@@ -119,7 +149,17 @@ void MainEditor::drawRecord(const DrawObject& r)
 void MainEditor::drawShape(const DrawObject& r)
 {
     if (const AnnotationShape* shape = AnnotationShape::of(r.kind))
-        shape->paint(*painter, r);
+        shape->paintOver(*painter, r, basePicture());
+}
+
+const QImage& MainEditor::basePicture()
+{
+    // Converted once per base image, not once per record and paint.
+    if (baseKey != doc->screenImage.cacheKey()) {
+        baseKey = doc->screenImage.cacheKey();
+        base = doc->screenImage.toImage();
+    }
+    return base;
 }
 
 void MainEditor::drawToolState()
@@ -127,14 +167,18 @@ void MainEditor::drawToolState()
     DrawObject& tool = *doc->toolState;
     if (tool.kind == tool.KindNone || tool.kind == tool.KindImageMarker || !tool.drawing)
         return;
-    tool.normalize(width(), height());
+    const QSize picture = pictureSize();
+    tool.normalize(picture.width(), picture.height());
     const bool hasArea = tool.width >= 1 && tool.height >= 1;
     if (tool.kind == tool.KindCrop || tool.kind == tool.KindBlur) {
         if (hasArea)
             drawSelectionFrame(tool);
-    } else if (tool.kind == tool.KindSquare) {
+    } else if (const AnnotationShape* shape = AnnotationShape::of(tool.kind);
+               shape && shape->boxed(tool)) {
         if (hasArea)
             drawRecord(tool);
+    } else if (tool.kind == tool.KindStep) {
+        return;
     } else if (tool.kind == tool.KindText) {
         if (tool.x1 >= 1 && tool.y1 >= 1)
             drawRecord(tool);
@@ -149,6 +193,10 @@ bool MainEditor::layersAllowed() const
 {
     // A hidden canvas (an export from the tray) keeps no layers.
     if (!caching || !isVisible() || doc->isEmpty())
+        return false;
+    // Records that multiply with the picture are drawn on a layer over a
+    // copy of it, which exists in the picture's own pixels only.
+    if (devicePixelRatioF() != 1.0 && multiplyingIn(0, drawnCount()))
         return false;
     const qreal ratio = devicePixelRatioF();
     const QSize image = doc->screenImage.size();
@@ -165,7 +213,9 @@ bool MainEditor::layersServe(const QPaintDevice* device) const
     if (ratio != devicePixelRatioF())
         return false;
     QSize extent(device->width(), device->height());
-    if (device->devType() != QInternal::Widget)
+    if (device == this)
+        extent = QSize(qCeil(extent.width() / scale), qCeil(extent.height() / scale));
+    else if (device->devType() != QInternal::Widget)
         extent = QSize(qCeil(extent.width() / ratio), qCeil(extent.height() / ratio));
     const QSize image = doc->screenImage.size();
     return extent.width() <= image.width() && extent.height() <= image.height();
@@ -179,6 +229,14 @@ void MainEditor::drawLayered()
     below.setFormat(doc->screenImage.size(), devicePixelRatioF());
     above.setFormat(doc->screenImage.size(), devicePixelRatioF());
     chooseSplit(count);
+    // Over the transparent layer above, a record that multiplies would not
+    // meet the picture: the records stay in the layer below, over the
+    // picture.
+    if (split < count && multiplyingIn(split + 1, count)) {
+        above.release();
+        split = count;
+    }
+    below.setBackdrop(multiplyingIn(0, std::min(split, count)) ? basePicture() : QImage());
 
     const auto draw = [this](QPainter& p, const DrawObject& r) {
         QPainter* pass = painter;
@@ -216,6 +274,17 @@ void MainEditor::chooseSplit(int count)
         split = count;
     else if (split < 0 || split >= count || below.heldPrefix(records, 0, split, start) != split)
         split = count;
+}
+
+bool MainEditor::multiplyingIn(int begin, int end) const
+{
+    for (int i = begin; i < end; ++i) {
+        const DrawObject& r = doc->objects.at(i);
+        const AnnotationShape* shape = AnnotationShape::of(r.kind);
+        if (shape && shape->multiplies(r))
+            return true;
+    }
+    return false;
 }
 
 void MainEditor::releaseLayers()

@@ -33,6 +33,15 @@ public:
     // code as a paint; needs no visible widget.
     void exportTo(QPixmap* target);
 
+    // Shown at zoom times the picture's size (1 = 100 %); records stay in
+    // picture pixels.
+    qreal zoom() const { return scale; }
+    void setZoom(qreal zoom);
+    // Sizes the canvas to the picture at the zoom.
+    void fitToPicture();
+    // The picture's size in its own pixels (the canvas's at 100 %).
+    QSize pictureSize() const;
+
     // Off: every pass strokes every record (on by default).
     void setRecordCaching(bool on);
     bool recordCaching() const { return caching; }
@@ -51,16 +60,24 @@ private:
     // The record's drawing without its clip.
     void drawShape(const DrawObject& r);
     void drawToolState();
+    // The base image as an image, for the kinds drawn from its pixels.
+    const QImage& basePicture();
     bool layersAllowed() const;
     bool layersServe(const QPaintDevice* device) const;
     void drawLayered();
     void chooseSplit(int count);
+    // A record of [begin, end) multiplies with the picture under it.
+    bool multiplyingIn(int begin, int end) const;
     void releaseLayers();
     void drawSelectionFrame(const DrawObject& r);
 
     EditorDocument* doc = nullptr;
     // The painter of the running pass; null between passes.
     QPainter* painter = nullptr;
+
+    qreal scale = 1.0;
+    QImage base;
+    qint64 baseKey = -1;
 
     bool caching = true;
     RecordLayer below;

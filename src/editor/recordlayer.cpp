@@ -132,7 +132,9 @@ void RecordLayer::update(const QList<DrawObject>& records, int begin, int end, c
         extents.clear();
         startState = start;
         endState = start;
-        if (!painted.isEmpty())
+        if (!backdrop.isNull() && !picture.isNull())
+            picture = backdrop.copy();
+        else if (!painted.isEmpty())
             picture.fill(Qt::transparent);
         painted = QRect();
     }
@@ -145,7 +147,9 @@ void RecordLayer::drawRecords(const QList<DrawObject>& records, int begin, int e
 {
     if (begin >= end || logicalSize.isEmpty())
         return;
-    if (picture.isNull()) {
+    if (picture.isNull() && !backdrop.isNull()) {
+        picture = backdrop.copy();
+    } else if (picture.isNull()) {
         picture = QImage(logicalSize * pixelRatio, QImage::Format_ARGB32_Premultiplied);
         picture.setDevicePixelRatio(pixelRatio);
         picture.fill(Qt::transparent);
@@ -160,7 +164,7 @@ void RecordLayer::drawRecords(const QList<DrawObject>& records, int begin, int e
         endState = State::of(p);
     }
     p.end();
-    painted = opaqueBounds(picture, picture.rect());
+    painted = backdrop.isNull() ? opaqueBounds(picture, picture.rect()) : picture.rect();
 }
 
 bool RecordLayer::redrawChanged(const QList<DrawObject>& records, int begin, int end,
@@ -201,6 +205,16 @@ bool RecordLayer::redrawChanged(const QList<DrawObject>& records, int begin, int
     QImage scratch = blankLike(picture);
     if (scratch.isNull())
         return false;
+    // Over a backdrop the records are drawn on it: it goes under the area.
+    if (!backdrop.isNull()) {
+        for (const QRect& box : area) {
+            const qsizetype offset = qsizetype(box.left()) * sizeof(QRgb);
+            const qsizetype bytes = qsizetype(box.width()) * sizeof(QRgb);
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                std::memcpy(scratch.scanLine(y) + offset, backdrop.constScanLine(y) + offset,
+                            bytes);
+        }
+    }
     QPainter p(&scratch);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -227,7 +241,7 @@ bool RecordLayer::redrawChanged(const QList<DrawObject>& records, int begin, int
         for (int y = box.top(); y <= box.bottom(); ++y)
             std::memcpy(picture.scanLine(y) + offset, scratch.constScanLine(y) + offset, bytes);
     }
-    if (!area.isEmpty())
+    if (!area.isEmpty() && backdrop.isNull())
         painted |= opaqueBounds(picture, area.boundingRect());
     return true;
 }
@@ -241,6 +255,17 @@ void RecordLayer::drawOn(QPainter& p) const
         p.drawImage(painted.topLeft(), picture, painted);
     else
         p.drawImage(QPointF(0, 0), picture);
+}
+
+void RecordLayer::setBackdrop(const QImage& image)
+{
+    if (image.cacheKey() == backdropKey && image.isNull() == backdrop.isNull())
+        return;
+    release();
+    backdropKey = image.cacheKey();
+    backdrop = image.isNull() || image.format() == QImage::Format_ARGB32_Premultiplied
+                   ? image
+                   : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 void RecordLayer::release()

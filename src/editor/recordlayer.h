@@ -44,6 +44,14 @@ public:
     // The device pixels one record can touch when drawn on the layer.
     using Extent = std::function<QRegion(const DrawObject& r)>;
 
+    // The records are drawn over a copy of image (of the layer's size, at
+    // ratio 1) instead of transparency, so that those that blend with the
+    // picture under them (multiply) come out right; the layer then covers
+    // the picture whole. A null image: transparency again. Another image
+    // than before drops what the layer holds.
+    void setBackdrop(const QImage& image);
+    bool hasBackdrop() const { return !backdrop.isNull(); }
+
     // Without an extent every change draws all records again.
     void setExtent(Extent extentOfRecord) { extent = std::move(extentOfRecord); }
 
@@ -90,6 +98,8 @@ private:
     // them.
     QVector<QRect> extents;
     QImage picture;
+    QImage backdrop;
+    qint64 backdropKey = 0;
     QSize logicalSize;
     qreal pixelRatio = 1.0;
     State startState;

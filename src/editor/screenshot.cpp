@@ -2,11 +2,13 @@
 #include "editor/screenshot.h"
 
 #include "core/dialogs.h"
+#include "editor/canvaszoom.h"
 #include "editor/editordocument.h"
 #include "editor/exportactions.h"
 #include "editor/imageoperations.h"
 #include "editor/maineditor.h"
 #include "editor/texttool.h"
+#include "editor/toolrow.h"
 #include "ui_screenshot.h"
 
 #include <QApplication>
@@ -71,6 +73,8 @@ void Screenshot::setupForm()
     ui->horizontalSlider->setValue(doc->toolState->size);
     setColor(doc->toolState->color);
     setupEditor();
+    setupToolRow();
+    setupZoom();
 
     // Redo answers Ctrl+U (the button's own shortcut), Ctrl+Shift+Z and
     // Ctrl+Y; as one key sequence they would form a chord that Ctrl+U alone
@@ -86,8 +90,11 @@ void Screenshot::setupForm()
     // A tool's key picks it at once: the button's own shortcut clicks it
     // only when its pressed look ends, and a click on the canvas in between
     // (a text box opened) would be undone by the late pick.
-    for (QPushButton* tool : {ui->bt_crop, ui->bt_tool_arrow, ui->bt_tool_line, ui->bt_tool_square,
-                              ui->bt_tool_text, ui->bt_tool_blur}) {
+    QList<QPushButton*> keyed = toolButtons();
+    keyed << tools->findChildren<QPushButton*>();
+    for (QPushButton* tool : keyed) {
+        if (tool->shortcut().isEmpty())
+            continue;
         auto* pick = new QShortcut(tool->shortcut(), this);
         tool->setShortcut(QKeySequence());
         connect(pick, &QShortcut::activated, tool, &QAbstractButton::click);
@@ -169,7 +176,9 @@ void Screenshot::placeWindow()
             destroy();
         const int w = doc->screenImage.width();
         const int h = doc->screenImage.height();
-        setGeometry(0, 0, w + 30, h + 60);
+        // Room for the picture under both tool rows.
+        const int row = tools->sizeHint().height() + ui->mainLayout->spacing();
+        setGeometry(0, 0, w + 30, h + 60 + row);
         const QRect screen = QGuiApplication::primaryScreen()
                                  ? QGuiApplication::primaryScreen()->geometry()
                                  : QRect();
@@ -190,6 +199,7 @@ void Screenshot::resetDocument()
 {
     ToolTextFinished();
     doc->reset();
+    canvas->setZoom(1.0);
     ui->bt_undo->setEnabled(false);
     ui->bt_redo->setEnabled(false);
     setExportButtonsEnabled(false);
@@ -215,6 +225,9 @@ void Screenshot::showCapture(const QPixmap& picture)
     doc->enterImage();
     markExported();
     finishImageLoad();
+    // A picture larger than the window (a whole screen) is shown whole.
+    layout()->activate();
+    zoom->fit();
 }
 
 void Screenshot::openPicture(const QPixmap& picture)
@@ -248,8 +261,7 @@ void Screenshot::addPicture(const QPixmap& picture)
 void Screenshot::showImageInCanvas()
 {
     canvas->setPixmap(doc->screenImage);
-    canvas->setMaximumSize(doc->screenImage.size());
-    canvas->resize(doc->screenImage.size());
+    canvas->fitToPicture();
 }
 
 void Screenshot::finishImageLoad()

@@ -8,12 +8,15 @@
 namespace Ui {
 class Screenshot;
 }
+class CanvasZoom;
 class EditorDocument;
 class EditorInteraction;
 class ExportActions;
 class MainEditor;
 class QPlainTextEdit;
+class QPushButton;
 class TextTool;
+class ToolRow;
 
 // The editor window: the toolbar form and the canvas showing the document.
 // It is made when the first picture arrives and lives until the process
@@ -40,6 +43,8 @@ public:
     EditorDocument* document() const { return doc; }
     MainEditor* editorCanvas() const { return canvas; }
     ExportActions* exportActions() const { return exporter; }
+    ToolRow* toolRow() const { return tools; }
+    CanvasZoom* canvasZoom() const { return zoom; }
 
 public slots:
     // A new picture from the desktop: the document starts over with it.
@@ -101,11 +106,19 @@ private slots:
 private:
     void setupForm();
     void setupEditor();
+    // The second toolbar row: the later tools and the shape choices.
+    void setupToolRow();
+    // Ctrl+wheel, Ctrl+plus / minus around the pointer, Ctrl+0 fits.
+    void setupZoom();
+    // Gives the selected shape the opacity and records the change.
+    void applyOpacity(qreal opacity);
+    // Every tool button, both rows.
+    QList<QPushButton*> toolButtons() const;
     void showImageInCanvas();
     void finishImageLoad();
     void restoreWindow();
     // Checks the tool's button alone, makes it the current tool and reports it.
-    void chooseTool(class QPushButton* button, int kind, const char* event);
+    void chooseTool(QPushButton* button, int kind, const char* event);
     void setExportButtonsEnabled(bool on);
 
     // Paints every object into target (selection marks hidden).
@@ -132,6 +145,8 @@ private:
     TextTool* textTool = nullptr;
     EditorInteraction* interaction = nullptr;
     ExportActions* exporter = nullptr;
+    ToolRow* tools = nullptr;
+    CanvasZoom* zoom = nullptr;
     // The history position last exported (or the picture's arrival).
     int exportedHistorySize = 0;
     int exportedHistoryIndex = -1;

@@ -109,8 +109,7 @@ void Screenshot::onCursorPositionChanged()
 void Screenshot::chooseTool(QPushButton* button, int kind, const char* event)
 {
     ToolTextFinished();
-    for (QPushButton* b : {ui->bt_crop, ui->bt_tool_arrow, ui->bt_tool_line, ui->bt_tool_square,
-                           ui->bt_tool_text, ui->bt_tool_blur})
+    for (QPushButton* b : toolButtons())
         b->setChecked(b == button);
     interaction->selectTool(kind);
     emit analyticsEvent(QStringLiteral("ec=EditorButtons&ea=Tools.") + QLatin1String(event));

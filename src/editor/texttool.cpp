@@ -24,6 +24,7 @@ void TextTool::start()
     DrawObject& tool = *doc->toolState;
     tool.drawing = true;
     tool.cursorPos = 0;
+    tool.textStyle = style;
     textInput->show();
     textInput->setFocus(Qt::OtherFocusReason);
     canvas->update();
@@ -45,6 +46,7 @@ void TextTool::edit(int index)
     tool.x2 = o.x2;
     tool.y2 = o.y2;
     tool.height = o.height;
+    tool.textStyle = o.textStyle;
     // A text a crop cut keeps only its kept part through the edit.
     tool.clip = o.clip;
 
@@ -96,6 +98,7 @@ void TextTool::finish()
     o.imageIndex = doc->currentImageIndex();
     o.text = typed;
     o.cursorPos = -1;
+    o.textStyle = tool.textStyle;
     o.x1 = tool.x1;
     o.y1 = tool.y1;
     o.clip = tool.clip;

@@ -30,6 +30,9 @@ public:
     // re-edited text that was emptied); safe to call at any time.
     void finish();
     void hideInput();
+    // New texts are plain (0), outlined (1) or on a filled box (2); a
+    // re-edited text keeps its own.
+    void setStyle(int textStyle) { style = textStyle; }
 
     // Follow the input: its text and caret go to the tool state. No text can
     // be selected in the input.
@@ -44,4 +47,5 @@ private:
     bool finishing = false;
     // The entry re-edits a record that edit() took out of the document.
     bool reEditing = false;
+    int style = 0;
 };

@@ -2,11 +2,11 @@
 // The editor window's size and place for a captured image on a 1920x1080
 // display (no window manager, so the geometry is exactly what was asked).
 #include "app/appcomposition.h"
+#include "app/trayicon.h"
 #include "capture/capturecontroller.h"
+#include "cloud/uploadlauncher.h"
 #include "editor/editordocument.h"
 #include "editor/screenshot.h"
-#include "app/trayicon.h"
-#include "cloud/uploadlauncher.h"
 
 #include <QtTest>
 
@@ -20,7 +20,8 @@ private slots:
         // The form's minimum size (702 x 400, the toolbar's width) applies
         // before centring.
         QTest::newRow("small image, minimum size") << QSize(400, 300) << QRect(609, 315, 702, 400);
-        QTest::newRow("image + frame") << QSize(1000, 600) << QRect(445, 185, 1030, 660);
+        // The frame: 30 wide, 60 high plus the second tool row (36 + 4).
+        QTest::newRow("image + frame") << QSize(1000, 600) << QRect(445, 165, 1030, 700);
         QTest::newRow("20 px narrower than the screen")
             << QSize(1900, 300) << QRect(25, 315, 1870, 400);
         QTest::newRow("taller than the screen allows")

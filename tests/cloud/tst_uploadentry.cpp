@@ -2,6 +2,7 @@
 // The two ways the main window starts uploads, as a user meets them on a
 // 1920x1080 display: the editor's upload button and "Send any file" from the
 // tray menu. A loopback recorder stands in for the cloud.
+#include "testrecords.h"
 #include "app/appcomposition.h"
 #include "core/appsettings.h"
 #include "capture/capturecontroller.h"
@@ -223,15 +224,7 @@ private slots:
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         EditorDocument* doc = window.document();
-        DrawObject line;
-        line.kind = line.KindLine;
-        line.color = Qt::red;
-        line.size = 9;
-        line.x1 = 20;
-        line.y1 = 60;
-        line.x2 = 180;
-        line.y2 = 60;
-        line.normalize(0, 0);
+        DrawObject line = TestRecords::line(20, 60, 180, 60, Qt::red, 9);
         line.imageIndex = doc->currentImageIndex();
         doc->truncateRedo();
         doc->objects.append(line);

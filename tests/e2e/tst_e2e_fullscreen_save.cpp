@@ -39,6 +39,10 @@ private slots:
         QCOMPARE(s->frameGeometry(editor).topLeft(),
                  QPoint(1919 / 2 - 1869 / 2, 1079 / 2 - 929 / 2 - 25));
         QVERIFY(s->waitForActive(editor));
+        // The picture opens fitted into the window; Ctrl+1 with the pointer
+        // off the picture shows it at 100 % from its top-left corner.
+        s->moveMouse(QPoint(0, 0));
+        s->key(QStringLiteral("ctrl+1"));
 
         QPoint canvas;
         QVERIFY(TestEnv::waitFor([&] {

@@ -28,20 +28,23 @@ QPixmap background(const QSize& size)
     return QPixmap::fromImage(img);
 }
 
-// Every kind, texts of several sizes over and under shapes, half-transparent
+// Every kind (highlighters multiply with the picture, redaction boxes take
+// their blocks from it), texts of several sizes over and under shapes, half-transparent
 // lines and rectangles, and a line without antialiasing in the middle of the
 // stack (it switches antialiasing off for everything drawn after it).
 QList<DrawObject> scene()
 {
     QRandomGenerator rng(11);
     const DrawObject k;
-    const int kinds[] = {k.KindLine, k.KindText, k.KindSquare, k.KindArrow, k.KindSquare};
+    const int kinds[] = {k.KindLine,        k.KindText,     k.KindSquare,  k.KindArrow,
+                         k.KindSquare,      k.KindPixelate, k.KindEllipse, k.KindPen,
+                         k.KindHighlighter, k.KindStep};
     const QStringList texts{QStringLiteral("Ag"), QStringLiteral("step 1\nstep 2"),
                             QStringLiteral("x")};
     QList<DrawObject> records;
     for (int i = 0; i < 30; ++i) {
         DrawObject r;
-        r.kind = kinds[i % 5];
+        r.kind = kinds[i % 10];
         r.filled = i % 10 == 4;
         r.size = 2 + rng.bounded(9);
         r.color = QColor::fromHsv(rng.bounded(360), 220, 200);
@@ -55,6 +58,14 @@ QList<DrawObject> scene()
             r.size = 2 + i % 4;
             r.text = texts.at(i % texts.size());
             TextMetrics::measure(r);
+        }
+        // Strokes (a highlighter also as a box), steps on their centre.
+        if (r.kind == r.KindPen || (r.kind == r.KindHighlighter && i % 20 != 8))
+            r.path = QPolygon({QPoint(0, 0), QPoint(r.x2 - r.x1, (r.y2 - r.y1) / 3),
+                               QPoint((r.x2 - r.x1) / 2, r.y2 - r.y1)});
+        if (r.kind == r.KindStep) {
+            r.x2 = r.x1;
+            r.y2 = r.y1;
         }
         r.normalize(imageSize.width(), imageSize.height());
         records << r;

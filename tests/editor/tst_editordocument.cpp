@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The editor document without a window: history, image history, selection
 // and the geometry of single records.
+#include "testrecords.h"
 #include "editor/drawobject.h"
 #include "editor/editordocument.h"
 #include "editor/textmetrics.h"
@@ -17,17 +18,7 @@ QPixmap picture(int w, int h, const QColor& c)
     return p;
 }
 
-DrawObject line(int x1, int y1, int x2, int y2)
-{
-    DrawObject r;
-    r.kind = r.KindLine;
-    r.x1 = x1;
-    r.y1 = y1;
-    r.x2 = x2;
-    r.y2 = y2;
-    r.normalize(0, 0);
-    return r;
-}
+using TestRecords::line;
 
 // What the release of a drawing tool does with a finished shape.
 void addRecord(EditorDocument& doc, DrawObject r)

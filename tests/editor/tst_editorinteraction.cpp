@@ -2,6 +2,7 @@
 // Mouse editing and text re-editing driven on the document without the
 // editor window: what a history step does to a press still held, and the
 // history of a re-edited text.
+#include "testrecords.h"
 #include "editor/editordocument.h"
 #include "editor/editorinteraction.h"
 #include "editor/maineditor.h"
@@ -14,16 +15,7 @@ namespace {
 
 DrawObject line(int x1, int y1, int x2, int y2)
 {
-    DrawObject r;
-    r.kind = r.KindLine;
-    r.size = 3;
-    r.color = Qt::black;
-    r.x1 = x1;
-    r.y1 = y1;
-    r.x2 = x2;
-    r.y2 = y2;
-    r.normalize(0, 0);
-    return r;
+    return TestRecords::line(x1, y1, x2, y2, Qt::black, 3);
 }
 
 } // namespace

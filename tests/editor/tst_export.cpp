@@ -5,16 +5,17 @@
 // program, the add-picture overlay on a real screen grab, the pen controls
 // and their settings.
 #include "app/appcomposition.h"
-#include "core/appsettings.h"
+#include "app/trayicon.h"
 #include "capture/capturecontroller.h"
+#include "capture/selectregion.h"
+#include "cloud/uploadlauncher.h"
+#include "core/appsettings.h"
 #include "editor/editordocument.h"
 #include "editor/maineditor.h"
 #include "editor/screenshot.h"
-#include "capture/selectregion.h"
-#include "testenv.h"
 #include "editor/textmetrics.h"
-#include "app/trayicon.h"
-#include "cloud/uploadlauncher.h"
+#include "testenv.h"
+#include "testrecords.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -42,15 +43,7 @@ QString writePicture(const QString& name, int w, int h, const QColor& fill = Qt:
 // A thick red line across the middle, as the line tool leaves it.
 void drawLine(EditorDocument* doc, int x1, int y1, int x2, int y2, int size = 9)
 {
-    DrawObject r;
-    r.kind = r.KindLine;
-    r.color = lineColor;
-    r.size = size;
-    r.x1 = x1;
-    r.y1 = y1;
-    r.x2 = x2;
-    r.y2 = y2;
-    r.normalize(0, 0);
+    DrawObject r = TestRecords::line(x1, y1, x2, y2, lineColor, size);
     doc->truncateRedo();
     r.imageIndex = doc->currentImageIndex();
     doc->objects.append(r);
@@ -85,18 +78,6 @@ QImage rgb(const QPixmap& p)
 bool isRed(QRgb c)
 {
     return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
-}
-
-// Runs a program while the event loop keeps answering (the clipboard owner
-// is this very process).
-QByteArray runKeepingEventsAlive(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForStarted(5000))
-        return {};
-    TestEnv::waitFor([&] { return p.state() == QProcess::NotRunning; }, 10000);
-    return p.readAllStandardOutput();
 }
 
 QString readFile(const QString& path)
@@ -286,7 +267,7 @@ void TestExport::copyWhileTypingHasFinishedTextOnly()
     QCOMPARE(doc->objects.size(), 2);
     QCOMPARE(doc->objects.last().text, QStringLiteral("WW"));
 
-    const QByteArray png = runKeepingEventsAlive(
+    const QByteArray png = TestEnv::runServingEvents(
         QStringLiteral("xclip"), {"-selection", "clipboard", "-t", "image/png", "-o"});
     QImage copied;
     QVERIFY2(copied.loadFromData(png, "png"), "no PNG on the clipboard");

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Crop and blur on the editor document, with the history around them, and
 // the names and files the export writes.
+#include "testrecords.h"
 #include "blurreference.h"
 #include "editor/editordocument.h"
 #include "core/exportfiles.h"
@@ -29,15 +30,7 @@ QPixmap noise(int w, int h)
 
 DrawObject line(int x1, int y1, int x2, int y2)
 {
-    DrawObject r;
-    r.kind = r.KindLine;
-    r.color = Qt::red;
-    r.x1 = x1;
-    r.y1 = y1;
-    r.x2 = x2;
-    r.y2 = y2;
-    r.normalize(0, 0);
-    return r;
+    return TestRecords::line(x1, y1, x2, y2, Qt::red);
 }
 
 void load(EditorDocument& doc, const QPixmap& image)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the canvas draws, checked on the pixels of an export.
+#include "testrecords.h"
 #include "editor/editordocument.h"
 #include "editor/maineditor.h"
 #include "editor/textmetrics.h"
@@ -12,16 +13,7 @@ const QColor paper(Qt::white);
 
 DrawObject record(int kind, int x1, int y1, int x2, int y2, const QColor& color = Qt::black)
 {
-    DrawObject r;
-    r.kind = kind;
-    r.size = 3;
-    r.color = color;
-    r.x1 = x1;
-    r.y1 = y1;
-    r.x2 = x2;
-    r.y2 = y2;
-    r.normalize(0, 0);
-    return r;
+    return TestRecords::record(kind, x1, y1, x2, y2, color, 3);
 }
 
 bool isPaper(const QImage& img, int x, int y)

@@ -65,6 +65,16 @@ QRect waitForSteadyPlace(const std::function<QRect()>& place, int timeoutMs)
     return found ? last : QRect();
 }
 
+QByteArray runServingEvents(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForStarted(5000))
+        return {};
+    waitFor([&] { return p.state() == QProcess::NotRunning; }, 10000);
+    return p.readAllStandardOutput();
+}
+
 } // namespace TestEnv
 
 DialogScript::DialogScript()

@@ -24,6 +24,9 @@ bool waitFor(const std::function<bool()>& pred, int timeoutMs = 5000);
 // tenth of a second apart (a tray host embeds an icon and may move it once
 // more); that rectangle, or an empty one at the timeout.
 QRect waitForSteadyPlace(const std::function<QRect()>& place, int timeoutMs = 20000);
+// Runs program to its end while this process goes on answering events (it
+// may own the clipboard the program reads); its standard output.
+QByteArray runServingEvents(const QString& program, const QStringList& args);
 // Ends a child the test started: SIGTERM, then SIGKILL if it lingers.
 void stopProcess(QProcess& process);
 } // namespace TestEnv

@@ -19,6 +19,16 @@ const AnnotationShape* AnnotationShape::of(int kind)
         return &rectangleShape();
     if (kind == kinds.KindText)
         return &textShape();
+    if (kind == kinds.KindPixelate)
+        return &pixelateShape();
+    if (kind == kinds.KindEllipse)
+        return &ellipseShape();
+    if (kind == kinds.KindPen)
+        return &penShape();
+    if (kind == kinds.KindHighlighter)
+        return &highlighterShape();
+    if (kind == kinds.KindStep)
+        return &stepShape();
     return nullptr;
 }
 
@@ -89,4 +99,31 @@ QRegion AnnotationShape::handlesAt(const DrawObject& r, int handles,
         for (const QPoint& p : points)
             region |= around({p}, handles + 2);
     return region;
+}
+
+int AnnotationShape::boxHit(const DrawObject& r, int x, int y)
+{
+    const QPoint corners[] = {
+        {r.left, r.top}, {r.right, r.bottom}, {r.right, r.top}, {r.left, r.bottom}};
+    for (int i = 0; i < 4; ++i)
+        if (nearHandle(x, y, corners[i]))
+            return i + 1;
+    return QRect(r.left, r.top, r.width, r.height).contains(x, y) ? 0 : -1;
+}
+
+std::array<QPoint, 4> AnnotationShape::boxCorners(const DrawObject& r)
+{
+    return {QPoint(r.left, r.top), QPoint(r.right, r.bottom), QPoint(r.left + r.width, r.top),
+            QPoint(r.right - r.width, r.bottom)};
+}
+
+QRegion AnnotationShape::boxExtent(const DrawObject& r, int margin, bool solid, int handles)
+{
+    const QRect whole = around({{r.left, r.top}, {r.left + r.width, r.top + r.height}}, margin);
+    QRegion region = whole;
+    const QRect inside = whole.adjusted(2 * margin, 2 * margin, -2 * margin, -2 * margin);
+    if (!solid && inside.isValid())
+        region -= inside;
+    const auto h = boxCorners(r);
+    return region | handlesAt(r, handles, {h[0], h[1], h[2], h[3]});
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A line from the tail (x1, y1) to a head at (x2, y2) with two strokes.
-#include "editor/shapes/annotationshape.h"
 #include "editor/drawobject.h"
+#include "editor/shapes/annotationshape.h"
 
 #include <QLineF>
 #include <QPainter>

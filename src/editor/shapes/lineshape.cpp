@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A straight line between the record's two points.
-#include "editor/shapes/annotationshape.h"
 #include "editor/drawobject.h"
+#include "editor/shapes/annotationshape.h"
 
 #include <QPainter>
 
