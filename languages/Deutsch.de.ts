@@ -104,6 +104,25 @@ Fehler: %2</translation>
         <source>You are don&apos;t upload any file yet.</source>
         <translation>Sie haben noch keine Dateien hochgeladen.</translation>
     </message>
+    <message>
+        <source>My account</source>
+        <translation>Mein Konto</translation>
+    </message>
+    <message>
+        <source>This device</source>
+        <translation>Dieses Gerät</translation>
+    </message>
+    <message>
+        <source>until %1</source>
+        <translation>bis %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n view(s) left</source>
+        <translation>
+            <numerusform>%n Aufruf übrig</numerusform>
+            <numerusform>%n Aufrufe übrig</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>QLabel</name>
@@ -356,6 +375,10 @@ oder einen Bereich auswählen.
         <source>The folder does not exist.</source>
         <translation>Der Ordner existiert nicht.</translation>
     </message>
+    <message>
+        <source>this picture</source>
+        <translation>dieses Bild</translation>
+    </message>
 </context>
 <context>
     <name>SelectRegion</name>
@@ -467,6 +490,10 @@ Fehler: </translation>
     <message>
         <source>Not active: another program uses this key. Click to choose another one.</source>
         <translation>Nicht aktiv: ein anderes Programm verwendet diese Taste. Klicken Sie, um eine andere zu wählen.</translation>
+    </message>
+    <message>
+        <source>Sharing</source>
+        <translation>Freigabe</translation>
     </message>
 </context>
 <context>
@@ -662,6 +689,14 @@ Antwort: </translation>
         <source>Uploading error!</source>
         <translation>Fehler beim Hochladen!</translation>
     </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>A password for %1 (empty: none):</source>
+        <translation>Ein Passwort für %1 (leer: keines):</translation>
+    </message>
 </context>
 <context>
     <name>VideoRecord</name>
@@ -791,6 +826,76 @@ Antwort: </translation>
     <message>
         <source>Number of the first numbered step</source>
         <translation>Nummer des ersten nummerierten Schritts</translation>
+    </message>
+</context>
+<context>
+    <name>UploadConsent</name>
+    <message>
+        <source>Upload %1 (%2) to %3?</source>
+        <translation>%1 (%2) auf %3 hochladen?</translation>
+    </message>
+    <message>
+        <source>Anyone with its link can open it.</source>
+        <translation>Jeder mit dem Link kann es öffnen.</translation>
+    </message>
+    <message>
+        <source>Upload to Zorvane Cloud</source>
+        <translation>In die Zorvane Cloud hochladen</translation>
+    </message>
+</context>
+<context>
+    <name>SharingPage</name>
+    <message>
+        <source>Links work for:</source>
+        <translation>Links gelten:</translation>
+    </message>
+    <message>
+        <source>Always</source>
+        <translation>Immer</translation>
+    </message>
+    <message>
+        <source>1 hour</source>
+        <translation>1 Stunde</translation>
+    </message>
+    <message>
+        <source>1 day</source>
+        <translation>1 Tag</translation>
+    </message>
+    <message>
+        <source>1 week</source>
+        <translation>1 Woche</translation>
+    </message>
+    <message>
+        <source>30 days</source>
+        <translation>30 Tage</translation>
+    </message>
+    <message>
+        <source>Views per link:</source>
+        <translation>Aufrufe je Link:</translation>
+    </message>
+    <message>
+        <source>No limit</source>
+        <translation>Unbegrenzt</translation>
+    </message>
+    <message>
+        <source>Ask for a password for each upload</source>
+        <translation>Bei jedem Hochladen nach einem Passwort fragen</translation>
+    </message>
+    <message>
+        <source>Ask before uploading</source>
+        <translation>Vor dem Hochladen fragen</translation>
+    </message>
+    <message>
+        <source>Link to copy:</source>
+        <translation>Zu kopierender Link:</translation>
+    </message>
+    <message>
+        <source>The file</source>
+        <translation>Die Datei</translation>
+    </message>
+    <message>
+        <source>The share page (previews in chats)</source>
+        <translation>Die Teilen-Seite (Vorschau in Chats)</translation>
     </message>
 </context>
 </TS>

@@ -104,6 +104,25 @@ Error: %2</translation>
         <source>You are don&apos;t upload any file yet.</source>
         <translation>You are don&apos;t upload any file yet.</translation>
     </message>
+    <message>
+        <source>My account</source>
+        <translation>My account</translation>
+    </message>
+    <message>
+        <source>This device</source>
+        <translation>This device</translation>
+    </message>
+    <message>
+        <source>until %1</source>
+        <translation>until %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n view(s) left</source>
+        <translation>
+            <numerusform>%n view left</numerusform>
+            <numerusform>%n views left</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>QLabel</name>
@@ -356,6 +375,10 @@ Or select region.
         <source>The folder does not exist.</source>
         <translation>The folder does not exist.</translation>
     </message>
+    <message>
+        <source>this picture</source>
+        <translation>this picture</translation>
+    </message>
 </context>
 <context>
     <name>SelectRegion</name>
@@ -467,6 +490,10 @@ Error: </translation>
     <message>
         <source>Not active: another program uses this key. Click to choose another one.</source>
         <translation>Not active: another program uses this key. Click to choose another one.</translation>
+    </message>
+    <message>
+        <source>Sharing</source>
+        <translation>Sharing</translation>
     </message>
 </context>
 <context>
@@ -662,6 +689,14 @@ Response: </translation>
         <source>Uploading error!</source>
         <translation>Uploading error!</translation>
     </message>
+    <message>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>A password for %1 (empty: none):</source>
+        <translation>A password for %1 (empty: none):</translation>
+    </message>
 </context>
 <context>
     <name>VideoRecord</name>
@@ -791,6 +826,76 @@ Response: </translation>
     <message>
         <source>Number of the first numbered step</source>
         <translation>Number of the first numbered step</translation>
+    </message>
+</context>
+<context>
+    <name>UploadConsent</name>
+    <message>
+        <source>Upload %1 (%2) to %3?</source>
+        <translation>Upload %1 (%2) to %3?</translation>
+    </message>
+    <message>
+        <source>Anyone with its link can open it.</source>
+        <translation>Anyone with its link can open it.</translation>
+    </message>
+    <message>
+        <source>Upload to Zorvane Cloud</source>
+        <translation>Upload to Zorvane Cloud</translation>
+    </message>
+</context>
+<context>
+    <name>SharingPage</name>
+    <message>
+        <source>Links work for:</source>
+        <translation>Links work for:</translation>
+    </message>
+    <message>
+        <source>Always</source>
+        <translation>Always</translation>
+    </message>
+    <message>
+        <source>1 hour</source>
+        <translation>1 hour</translation>
+    </message>
+    <message>
+        <source>1 day</source>
+        <translation>1 day</translation>
+    </message>
+    <message>
+        <source>1 week</source>
+        <translation>1 week</translation>
+    </message>
+    <message>
+        <source>30 days</source>
+        <translation>30 days</translation>
+    </message>
+    <message>
+        <source>Views per link:</source>
+        <translation>Views per link:</translation>
+    </message>
+    <message>
+        <source>No limit</source>
+        <translation>No limit</translation>
+    </message>
+    <message>
+        <source>Ask for a password for each upload</source>
+        <translation>Ask for a password for each upload</translation>
+    </message>
+    <message>
+        <source>Ask before uploading</source>
+        <translation>Ask before uploading</translation>
+    </message>
+    <message>
+        <source>Link to copy:</source>
+        <translation>Link to copy:</translation>
+    </message>
+    <message>
+        <source>The file</source>
+        <translation>The file</translation>
+    </message>
+    <message>
+        <source>The share page (previews in chats)</source>
+        <translation>The share page (previews in chats)</translation>
     </message>
 </context>
 </TS>

@@ -104,6 +104,26 @@ Error: %2</source>
         <source>You are don&apos;t upload any file yet.</source>
         <translation>Вы ещё не загрузили ни одного файла.</translation>
     </message>
+    <message>
+        <source>My account</source>
+        <translation>Мой аккаунт</translation>
+    </message>
+    <message>
+        <source>This device</source>
+        <translation>Это устройство</translation>
+    </message>
+    <message>
+        <source>until %1</source>
+        <translation>до %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n view(s) left</source>
+        <translation>
+            <numerusform>остался %n просмотр</numerusform>
+            <numerusform>осталось %n просмотра</numerusform>
+            <numerusform>осталось %n просмотров</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>QLabel</name>
@@ -356,6 +376,10 @@ Or select region.
         <source>The folder does not exist.</source>
         <translation>Папка не существует.</translation>
     </message>
+    <message>
+        <source>this picture</source>
+        <translation>этот снимок</translation>
+    </message>
 </context>
 <context>
     <name>SelectRegion</name>
@@ -467,6 +491,10 @@ Error: </source>
     <message>
         <source>Not active: another program uses this key. Click to choose another one.</source>
         <translation>Не работает: эту клавишу занимает другая программа. Нажмите, чтобы выбрать другую.</translation>
+    </message>
+    <message>
+        <source>Sharing</source>
+        <translation>Доступ</translation>
     </message>
 </context>
 <context>
@@ -662,6 +690,14 @@ Response: </source>
         <source>Uploading error!</source>
         <translation>Ошибка загрузки!</translation>
     </message>
+    <message>
+        <source>Password</source>
+        <translation>Пароль</translation>
+    </message>
+    <message>
+        <source>A password for %1 (empty: none):</source>
+        <translation>Пароль для %1 (пусто — без пароля):</translation>
+    </message>
 </context>
 <context>
     <name>VideoRecord</name>
@@ -791,6 +827,76 @@ Response: </source>
     <message>
         <source>Number of the first numbered step</source>
         <translation>Номер первого нумерованного шага</translation>
+    </message>
+</context>
+<context>
+    <name>UploadConsent</name>
+    <message>
+        <source>Upload %1 (%2) to %3?</source>
+        <translation>Загрузить %1 (%2) на %3?</translation>
+    </message>
+    <message>
+        <source>Anyone with its link can open it.</source>
+        <translation>Открыть его сможет любой, у кого есть ссылка.</translation>
+    </message>
+    <message>
+        <source>Upload to Zorvane Cloud</source>
+        <translation>Загрузка в Zorvane Cloud</translation>
+    </message>
+</context>
+<context>
+    <name>SharingPage</name>
+    <message>
+        <source>Links work for:</source>
+        <translation>Ссылки работают:</translation>
+    </message>
+    <message>
+        <source>Always</source>
+        <translation>Всегда</translation>
+    </message>
+    <message>
+        <source>1 hour</source>
+        <translation>1 час</translation>
+    </message>
+    <message>
+        <source>1 day</source>
+        <translation>1 день</translation>
+    </message>
+    <message>
+        <source>1 week</source>
+        <translation>1 неделю</translation>
+    </message>
+    <message>
+        <source>30 days</source>
+        <translation>30 дней</translation>
+    </message>
+    <message>
+        <source>Views per link:</source>
+        <translation>Просмотров на ссылку:</translation>
+    </message>
+    <message>
+        <source>No limit</source>
+        <translation>Без ограничений</translation>
+    </message>
+    <message>
+        <source>Ask for a password for each upload</source>
+        <translation>Спрашивать пароль при каждой загрузке</translation>
+    </message>
+    <message>
+        <source>Ask before uploading</source>
+        <translation>Спрашивать перед загрузкой</translation>
+    </message>
+    <message>
+        <source>Link to copy:</source>
+        <translation>Копировать ссылку:</translation>
+    </message>
+    <message>
+        <source>The file</source>
+        <translation>На файл</translation>
+    </message>
+    <message>
+        <source>The share page (previews in chats)</source>
+        <translation>На страницу (с превью в чатах)</translation>
     </message>
 </context>
 </TS>

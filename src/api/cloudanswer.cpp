@@ -46,10 +46,13 @@ QVector<CloudAnswer::File> CloudAnswer::files() const
     list.reserve(photos.size());
     for (const QJsonValue& value : photos) {
         const QJsonObject file = value.toObject();
+        const QString viewsLeft = Endpoints::field(file, QStringLiteral("views_left"));
         list.append({Endpoints::field(file, QStringLiteral("id")),
                      Endpoints::field(file, QStringLiteral("image")),
                      Endpoints::field(file, QStringLiteral("link")),
-                     Endpoints::field(file, QStringLiteral("original_filename"))});
+                     Endpoints::field(file, QStringLiteral("original_filename")),
+                     Endpoints::field(file, QStringLiteral("expires_at")).toLongLong(),
+                     viewsLeft.isEmpty() ? -1 : viewsLeft.toLongLong(), QString()});
     }
     return list;
 }

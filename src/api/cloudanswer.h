@@ -37,6 +37,9 @@ public:
         QString image;
         QString link;
         QString name;
+        qint64 expires = 0;    // Unix seconds; 0: never
+        qint64 viewsLeft = -1; // -1: no limit
+        QString deleteLink;    // known only to the device that uploaded it
     };
     // The list of a files answer ("photos"), in the server's order.
     QVector<File> files() const;

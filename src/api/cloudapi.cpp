@@ -132,6 +132,15 @@ QNetworkReply* CloudApi::upload(QHttpMultiPart* body, const QByteArray& boundary
     return reply;
 }
 
+QNetworkReply* CloudApi::deleteByLink(const QUrl& deleteUrl) const
+{
+    QNetworkRequest request(deleteUrl);
+    request.setRawHeader("Accept", "application/json");
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QByteArrayLiteral("application/x-www-form-urlencoded"));
+    return network->post(request, QByteArray());
+}
+
 QNetworkReply* CloudApi::setClipboard(const QByteArray& formBody) const
 {
     using namespace Endpoints;

@@ -38,6 +38,10 @@ public:
     // becomes the reply's child.
     QNetworkReply* upload(QHttpMultiPart* body, const QByteArray& boundary) const;
 
+    // A delete link of an upload (in its answer's "delete_url"): the file
+    // goes without a sign-in.
+    QNetworkReply* deleteByLink(const QUrl& deleteUrl) const;
+
     // A form body "text=..." stored as the account's shared clipboard.
     QNetworkReply* setClipboard(const QByteArray& formBody) const;
 

@@ -30,8 +30,15 @@ namespace {
 
 void ensureInstallationId()
 {
-    if (AppSettings::text(Keys::uuid).isEmpty())
+    if (!AppSettings::text(Keys::uuid).isEmpty())
+        return;
+    // A new installation: nothing leaves the machine without a question
+    // unless the choice was made already.
+    if (AppSettings::open()->contains(QLatin1String(Keys::askBeforeUpload.name)))
         AppSettings::setValue(Keys::uuid, QUuid::createUuid().toString());
+    else
+        SettingsStore::instance().setValues(
+            {{Keys::uuid, QUuid::createUuid().toString()}, {Keys::askBeforeUpload, true}});
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "cloud/uploadlauncher.h"
 
 #include "core/dialogs.h"
+#include "core/uploadconsent.h"
 #include "cloud/uploadprogress.h"
 
 #include <QCoreApplication>
@@ -89,6 +90,9 @@ void UploadLauncher::sendFile(const QString& path)
                              "Screenshot", "You can't send file more then 100Mb. Sorry!"));
         return;
     }
+    const QFileInfo file(path);
+    if (!UploadConsent::granted(nullptr, file.fileName(), file.size()))
+        return;
     UploadProgress* box = startBox(activeUploads + 1);
     connect(box, &UploadProgress::uploadDone, this, &UploadLauncher::uploadFileDone);
     ++activeUploads;

@@ -8,10 +8,12 @@
 #include "api/endpoints.h"
 #include "core/exportfiles.h"
 #include "core/settingsstore.h"
+#include "core/uploadhistory.h"
 #include "core/shorttext.h"
 #include "ui_uploadprogress.h"
 
 #include <QClipboard>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -81,6 +83,7 @@ void UploadProgress::uploadFile(const QString& filePath)
     // and Qt sends its size as Content-Length.
     auto* body = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     body->setBoundary(boundary);
+    appendSharingRules(body);
     QHttpPart part;
     part.setRawHeader("Content-Disposition", "form-data; name=\"file\"; filename=\"" +
                                                  quotedFileName(QFileInfo(path).fileName()) + '"');
@@ -95,6 +98,49 @@ void UploadProgress::uploadFile(const QString& filePath)
     connect(posted, &QNetworkReply::finished, this, &UploadProgress::requestFinished);
     connect(posted, &QNetworkReply::errorOccurred, this, &UploadProgress::uploadError);
     connect(posted, &QNetworkReply::uploadProgress, this, &UploadProgress::uploadProgress);
+}
+
+void UploadProgress::appendSharingRules(QHttpMultiPart* body)
+{
+    const auto field = [body](const char* name, const QString& value) {
+        QHttpPart part;
+        part.setRawHeader("Content-Disposition", QByteArray("form-data; name=\"") + name + '"');
+        part.setBody(value.toUtf8());
+        body->append(part);
+    };
+    const QString expiry = AppSettings::text(Keys::uploadExpiry);
+    if (expiry != QLatin1String("0"))
+        field("expires_in", expiry);
+    const int views = AppSettings::value(Keys::uploadMaxViews).toInt();
+    if (views > 0)
+        field("max_views", QString::number(views));
+    if (AppSettings::value(Keys::uploadAskPassword).toBool()) {
+        bool ok = false;
+        const QString password =
+            Dialogs::text(this, tr("Password"),
+                          tr("A password for %1 (empty: none):").arg(QFileInfo(path).fileName()),
+                          QString(), &ok);
+        if (ok && !password.isEmpty())
+            field("password", password);
+    }
+}
+
+void UploadProgress::remember(const CloudAnswer& answer)
+{
+    UploadHistory::Entry entry;
+    entry.id = answer.field(QStringLiteral("id"));
+    entry.name = answer.field(QStringLiteral("original_filename"));
+    entry.link = answer.field(QStringLiteral("fileurl"));
+    entry.shareLink = answer.field(QStringLiteral("share_url"));
+    entry.deleteLink = answer.field(QStringLiteral("delete_url"));
+    entry.thumbnail = answer.field(QStringLiteral("thumbnail"));
+    entry.uploaded = QDateTime::currentSecsSinceEpoch();
+    entry.expires = answer.field(QStringLiteral("expires_at")).toLongLong();
+    entry.maxViews = answer.field(QStringLiteral("max_views")).toLongLong();
+    entry.isProtected = !answer.field(QStringLiteral("protected")).isEmpty();
+    if (entry.id.isEmpty())
+        entry.id = entry.link;
+    UploadHistory::add(entry);
 }
 
 void UploadProgress::requestFinished()
@@ -117,7 +163,11 @@ void UploadProgress::requestFinished()
             // temporary folder.
             if (temporaryScreenshot)
                 QFile::remove(path);
-            QGuiApplication::clipboard()->setText(fileUrl);
+            const QString shareUrl = answer.field(QStringLiteral("share_url"));
+            const bool share = AppSettings::text(Keys::uploadLink) == QLatin1String("share");
+            QGuiApplication::clipboard()->setText(share && !shareUrl.isEmpty() ? shareUrl
+                                                                               : fileUrl);
+            remember(answer);
             if (!answer.field(QStringLiteral("authfail")).isEmpty()) {
                 bool isNumber = false;
                 const qlonglong userId = Endpoints::userId().toLongLong(&isNumber);

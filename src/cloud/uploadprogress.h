@@ -10,6 +10,8 @@
 namespace Ui {
 class UploadProgress;
 }
+class CloudAnswer;
+class QHttpMultiPart;
 class QNetworkAccessManager;
 class QPropertyAnimation;
 
@@ -74,6 +76,11 @@ private:
     // The generic failure text for reply (the server's answer or the
     // network error), rescuing a temporary screenshot first.
     QString failureText(const QString& reply);
+    // The sharing rules of the settings as form fields before the file (a
+    // password is asked for when the settings say so).
+    void appendSharingRules(QHttpMultiPart* body);
+    // Keeps the links of a finished upload in the upload history.
+    static void remember(const CloudAnswer& answer);
     // Rescues a temporary screenshot and says where it is now.
     QString rescue();
     void showMessage(const QString& text, bool warning);

@@ -57,6 +57,16 @@ inline const SettingKey showLoupe{"showLoupe", QVariant::Bool, "false"};
 // Only the exact texts of the recorder's buttons count.
 inline const SettingKey videoFormat{"videoFormat", QVariant::String, "mp4", 0, 0, "mp4|gif"};
 inline const SettingKey videoFramerate{"videoFramerate", QVariant::String, "25", 0, 0, "5|15|25"};
+// Sharing of uploads: how long links work in seconds (0: always), how many
+// views a link gives (0: no limit), whether each upload asks for a password
+// (never stored), whether an upload is confirmed first (on for new
+// installations), and which link goes to the clipboard.
+inline const SettingKey uploadExpiry{"upload_expiry", QVariant::String, "0", 0, 0,
+                                     "0|3600|86400|604800|2592000"};
+inline const SettingKey uploadMaxViews{"upload_max_views", QVariant::Int, "0", 0, 1000000};
+inline const SettingKey uploadAskPassword{"upload_ask_password", QVariant::Bool, "false"};
+inline const SettingKey askBeforeUpload{"ask_before_upload", QVariant::Bool, "false"};
+inline const SettingKey uploadLink{"upload_link", QVariant::String, "file", 0, 0, "file|share"};
 // Cloud endpoints (base URLs); all point at a local zorvane-cloud by default.
 inline const SettingKey apiUrl{"api_url", QVariant::String, "http://127.0.0.1:8765/api/"};
 inline const SettingKey siteUrl{"site_url", QVariant::String, "http://127.0.0.1:8765/"};

@@ -3,6 +3,7 @@
 // that send the picture away.
 #include "editor/screenshot.h"
 
+#include "core/uploadconsent.h"
 #include "core/appsettings.h"
 #include "core/dialogs.h"
 #include "editor/editordocument.h"
@@ -13,6 +14,7 @@
 #include "editor/textmetrics.h"
 #include "ui_screenshot.h"
 
+#include <QFile>
 #include <QFileIconProvider>
 #include <QFileInfo>
 
@@ -181,6 +183,12 @@ void Screenshot::on_bt_upload_clicked()
 {
     if (!doc->screenImage.isNull()) {
         const QString path = exporter->writeTemporaryPng(exportPicture());
+        // Declined: nothing leaves and the picture stays in the editor.
+        if (!path.isEmpty() && !UploadConsent::granted(this, tr("this picture"),
+                                                       QFileInfo(path).size())) {
+            QFile::remove(path);
+            return;
+        }
         if (!path.isEmpty()) {
             pictureExported();
             emit uploadRequested(path);

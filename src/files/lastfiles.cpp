@@ -5,11 +5,14 @@
 #include "files/flowlayout.h"
 #include "files/imagelabel.h"
 #include "files/thumbnailloader.h"
+#include "core/uploadhistory.h"
 #include "ui_lastfiles.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDateTime>
+#include <QLocale>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMovie>
@@ -93,7 +96,22 @@ LastFiles::LastFiles(QNetworkAccessManager* network, QWidget* parent)
     scrollArea->resize(width() - 40, height());
     auto* content = new QWidget;
     scrollArea->setWidget(content);
+    accountButton = new QPushButton(this);
+    accountButton->setObjectName(QStringLiteral("bt_account"));
+    deviceButton = new QPushButton(this);
+    deviceButton->setObjectName(QStringLiteral("bt_device"));
+    auto* sources = new QHBoxLayout;
+    for (QPushButton* button : {accountButton, deviceButton}) {
+        button->setCheckable(true);
+        button->setAutoExclusive(true);
+        sources->addWidget(button);
+    }
+    sources->addStretch();
+    accountButton->setChecked(true);
+    connect(accountButton, &QPushButton::clicked, this, [this] { showSource(Source::Account); });
+    connect(deviceButton, &QPushButton::clicked, this, [this] { showSource(Source::Device); });
     auto* column = new QVBoxLayout(this);
+    column->addLayout(sources);
     column->addWidget(scrollArea);
 
     thumbnailLoader->loadingMovie()->start();
@@ -125,6 +143,14 @@ QList<QFrame*> LastFiles::cards() const
     return out;
 }
 
+void LastFiles::showSource(Source wanted)
+{
+    source = wanted;
+    accountButton->setChecked(source == Source::Account);
+    deviceButton->setChecked(source == Source::Device);
+    loadData();
+}
+
 void LastFiles::loadData()
 {
     thumbnailLoader->cancelAll();
@@ -144,6 +170,21 @@ void LastFiles::loadData()
         listReply->disconnect(this);
         listReply->abort();
         listReply->deleteLater();
+    }
+    if (source == Source::Device) {
+        QVector<Entry> files;
+        for (const UploadHistory::Entry& e : UploadHistory::load())
+            files.append({e.id, e.thumbnail, e.link, e.name, e.expires,
+                          e.maxViews > 0 ? e.maxViews : -1, e.deleteLink});
+        loadingLabel->hide();
+        if (files.isEmpty()) {
+            emptyLabel->show();
+            emptyLabel->raise();
+        } else {
+            showEntries(std::move(files));
+        }
+        emit listShown();
+        return;
     }
     listReply = api.listFiles();
     QNetworkReply* reply = listReply;
@@ -173,33 +214,37 @@ void LastFiles::loadJsonFinished(QNetworkReply* reply)
             emptyLabel->show();
             emptyLabel->raise();
         } else {
-            // Only the four texts of each file are kept: a server may list
-            // far more files than anyone looks through, so cards are built
-            // a step at a time.
-            entries = std::move(files);
-            built = 0;
-            // Built where it is shown and styled once it is complete: moving
-            // or restyling a finished list touches every widget again.
-            auto* content = new QWidget(scrollArea->viewport());
-            auto* layout = new FlowLayout(-1, -1, -1);
-            content->setLayout(layout);
-            flowLayout = layout;
-            more = new QPushButton(content);
-            more->setObjectName(QStringLiteral("bt_more"));
-            more->setCursor(Qt::PointingHandCursor);
-            more->setMinimumSize(200, 40);
-            connect(more, &QPushButton::clicked, this, &LastFiles::showMore);
-            retranslate();
-            showMore();
-            content->setStyleSheet(QLatin1String(cardsStyle));
-            delete scrollArea->takeWidget();
-            scrollArea->setWidget(content);
-            scrollArea->verticalScrollBar()->setValue(0);
-            scrollArea->show();
+            showEntries(std::move(files));
         }
     }
     loadingLabel->hide();
     emit listShown();
+}
+
+void LastFiles::showEntries(QVector<Entry> files)
+{
+    // Only the texts of each file are kept: a server may list far more
+    // files than anyone looks through, so cards are built a step at a time.
+    entries = std::move(files);
+    built = 0;
+    // Built where it is shown and styled once it is complete: moving or
+    // restyling a finished list touches every widget again.
+    auto* content = new QWidget(scrollArea->viewport());
+    auto* layout = new FlowLayout(-1, -1, -1);
+    content->setLayout(layout);
+    flowLayout = layout;
+    more = new QPushButton(content);
+    more->setObjectName(QStringLiteral("bt_more"));
+    more->setCursor(Qt::PointingHandCursor);
+    more->setMinimumSize(200, 40);
+    connect(more, &QPushButton::clicked, this, &LastFiles::showMore);
+    retranslate();
+    showMore();
+    content->setStyleSheet(QLatin1String(cardsStyle));
+    delete scrollArea->takeWidget();
+    scrollArea->setWidget(content);
+    scrollArea->verticalScrollBar()->setValue(0);
+    scrollArea->show();
 }
 
 void LastFiles::showMore()
@@ -234,6 +279,19 @@ QFrame* LastFiles::makeCard(const Entry& file, QWidget* list)
         auto* nameLabel = new QLabel(shortName(name), card);
         nameLabel->setAlignment(Qt::AlignCenter);
         column->addWidget(nameLabel);
+    }
+
+    QStringList limits;
+    if (file.expires > 0)
+        limits << tr("until %1").arg(QLocale().toString(
+                      QDateTime::fromSecsSinceEpoch(file.expires), QLocale::ShortFormat));
+    if (file.viewsLeft >= 0)
+        limits << tr("%n view(s) left", nullptr, int(qMin<qint64>(file.viewsLeft, INT_MAX)));
+    if (!limits.isEmpty()) {
+        auto* rules = new QLabel(limits.join(QStringLiteral(", ")), card);
+        rules->setObjectName(QStringLiteral("limits"));
+        rules->setAlignment(Qt::AlignCenter);
+        column->addWidget(rules);
     }
 
     auto* thumbnail = new ImageLabel(thumbnailLoader, card);
@@ -283,9 +341,39 @@ void LastFiles::bt_remove_click(const QString& value)
     if (QFrame* asked = card(value))
         delete asked;
     const QString shownName = name.isEmpty() ? value : name;
+    if (source == Source::Device)
+        return removeFromDevice(value, shownName);
     QNetworkReply* reply = api.deleteFile(value);
     connect(reply, &QNetworkReply::finished, this,
             [this, reply, shownName] { deleteFinished(reply, shownName); });
+}
+
+// A file this device uploaded goes through its delete link, signed in or
+// not; the history forgets it once the cloud has.
+void LastFiles::removeFromDevice(const QString& id, const QString& name)
+{
+    QString deleteLink;
+    for (const Entry& e : qAsConst(entries))
+        if (e.id == id)
+            deleteLink = e.deleteLink;
+    if (deleteLink.isEmpty()) {
+        UploadHistory::remove(id);
+        return;
+    }
+    QNetworkReply* reply = api.deleteByLink(QUrl(deleteLink));
+    connect(reply, &QNetworkReply::finished, this, [this, reply, id, name] {
+        reply->deleteLater();
+        const CloudAnswer answer = CloudAnswer::read(reply);
+        // Gone already (expired, used up) counts as removed.
+        if (answer.reached() && (answer.ok() || answer.error().contains(QLatin1String("gone")))) {
+            UploadHistory::remove(id);
+            return;
+        }
+        const QString error = answer.reached() ? answer.error() : answer.failure();
+        Dialogs::message(this, QMessageBox::Warning, QString(),
+                         tr("The file \"%1\" was not removed.\nError: %2").arg(name, error));
+        loadData();
+    });
 }
 
 void LastFiles::deleteFinished(QNetworkReply* reply, const QString& name)
@@ -326,6 +414,8 @@ void LastFiles::changeEvent(QEvent* event)
 void LastFiles::retranslate()
 {
     emptyLabel->setText(tr("You are don't upload any file yet."));
+    accountButton->setText(tr("My account"));
+    deviceButton->setText(tr("This device"));
     for (QPushButton* button : findChildren<QPushButton*>(QStringLiteral("bt_copy")))
         button->setText(tr("Copy link"));
     for (QPushButton* button : findChildren<QPushButton*>(QStringLiteral("bt_remove")))

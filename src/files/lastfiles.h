@@ -36,6 +36,12 @@ public:
     explicit LastFiles(QNetworkAccessManager* network, QWidget* parent = nullptr);
     ~LastFiles() override;
 
+    // Whose files the window lists: the signed-in account's (from the
+    // cloud) or what this device uploaded (its upload history).
+    enum class Source { Account, Device };
+    void showSource(Source source);
+    Source currentSource() const { return source; }
+
     // Clears the cards and asks for the current list.
     void loadData();
 
@@ -71,6 +77,8 @@ protected:
 private:
     using Entry = CloudAnswer::File;
     QFrame* makeCard(const Entry& file, QWidget* list);
+    void showEntries(QVector<Entry> files);
+    void removeFromDevice(const QString& id, const QString& name);
     void deleteFinished(QNetworkReply* reply, const QString& name);
     void retranslate();
 
@@ -85,6 +93,9 @@ private:
     QVector<Entry> entries;
     int built = 0;
     QPointer<QNetworkReply> listReply;
+    Source source = Source::Account;
+    QPushButton* accountButton;
+    QPushButton* deviceButton;
     QIcon copyIcon;
     QIcon removeIcon;
 };

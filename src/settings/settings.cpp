@@ -5,6 +5,7 @@
 #include "core/appsettings.h"
 #include "core/dialogs.h"
 #include "settings/languagelist.h"
+#include "settings/sharingpage.h"
 #include "ui_settings.h"
 
 #include <QCloseEvent>
@@ -39,6 +40,9 @@ Settings::Settings(QNetworkAccessManager* network, QWidget* parent)
 
     ui->show_loupe->setChecked(AppSettings::value(Keys::showLoupe).toBool());
     ui->watch_clipboard->setChecked(AppSettings::value(Keys::watchClipboard).toBool());
+    sharing = new SharingPage(ui->tabWidget);
+    sharing->setObjectName(QStringLiteral("tab_sharing"));
+    ui->tabWidget->insertTab(SharingTab, sharing, QString());
     retranslate();
     fillLanguages();
 
@@ -61,6 +65,7 @@ Settings::~Settings()
 void Settings::retranslate()
 {
     ui->verion->setText(tr("ver: %1").arg(QCoreApplication::applicationVersion()));
+    ui->tabWidget->setTabText(SharingTab, tr("Sharing"));
     ui->label_6->setText(
         QStringLiteral("%1 <a href=\"%2\">[?]</a>")
             .arg(tr("Watch clipboard").toHtmlEscaped(),

@@ -12,6 +12,7 @@ class Settings;
 }
 
 class QLineEdit;
+class SharingPage;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QPushButton;
@@ -24,7 +25,7 @@ class QPushButton;
 class Settings : public QWidget {
     Q_OBJECT
 public:
-    enum Tab { GeneralTab = 0, HotKeysTab = 1, AccountTab = 2 };
+    enum Tab { GeneralTab = 0, HotKeysTab = 1, AccountTab = 2, SharingTab = 3 };
 
     // Account requests go through network (not owned).
     explicit Settings(QNetworkAccessManager* network, QWidget* parent = nullptr);
@@ -93,6 +94,7 @@ private:
     QLineEdit* focusSink;
     QPushButton* currentHotButton;
     QPointer<LoginForm> login;
+    SharingPage* sharing = nullptr;
     bool regionActive = true;
     bool fullScreenActive = true;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The finished recording: preview, save and upload.
 #include "core/dialogs.h"
+#include "core/uploadconsent.h"
 #include "core/exportfiles.h"
 #include "video/recordingpreview.h"
 #include "ui_videorecord.h"
@@ -8,6 +9,7 @@
 #include "cloud/uploadprogress.h"
 #include "video/videorecord.h"
 
+#include <QFileInfo>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -119,6 +121,9 @@ bool VideoRecord::copyRecording(const QString& target, QString* error) const
 void VideoRecord::on_bt_upload_clicked()
 {
     if (!uploads || tmpFilePath().isEmpty())
+        return;
+    const QFileInfo recording(tmpFilePath());
+    if (!UploadConsent::granted(this, recording.fileName(), recording.size()))
         return;
     ++runningUploads;
     uploads->uploadVideo(tmpFilePath(), this, [this] { removeTmpFile(); });

@@ -362,7 +362,7 @@ private slots:
         useLanguage(QStringLiteral("English.en.qm"));
         Settings settings(&network);
         auto* tabs = settings.findChild<QTabWidget*>(QStringLiteral("tabWidget"));
-        tabs->setCurrentIndex(tabs->count() - 1);
+        tabs->setCurrentIndex(Settings::AccountTab);
         settings.show();
         auto* name = settings.findChild<QLabel*>(QStringLiteral("user_name"));
         QTRY_COMPARE(name->text(), QStringLiteral("You are not signed in"));

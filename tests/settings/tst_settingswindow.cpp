@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QSpinBox>
 #include <QtTest>
 
 class TestSettingsWindow : public QObject {
@@ -67,10 +68,11 @@ private slots:
         QVERIFY(window.windowFlags() & Qt::WindowCloseButtonHint);
         auto* tabs = child<QTabWidget>(&window, "tabWidget");
         QCOMPARE(tabs->currentIndex(), 0);
-        QCOMPARE(tabs->count(), 3);
+        QCOMPARE(tabs->count(), 4);
         QCOMPARE(tabs->tabText(0), QStringLiteral("General"));
         QCOMPARE(tabs->tabText(1), QStringLiteral("Hot Keys"));
         QCOMPARE(tabs->tabText(2), QStringLiteral("Account"));
+        QCOMPARE(tabs->tabText(3), QStringLiteral("Sharing"));
         QCOMPARE(text(&window, "verion"), QStringLiteral("ver: 203"));
         QCOMPARE(text(&window, "selected_program"), QStringLiteral("Editor not selected"));
         QVERIFY(text(&window, "label_6").contains("Watch clipboard"));
@@ -172,6 +174,34 @@ private slots:
         watch->setEnabled(true); // as a loaded account does
         QTest::mouseClick(watch, Qt::LeftButton, {}, QPoint(6, watch->height() / 2));
         QCOMPARE(AppSettings::value(Keys::watchClipboard).toBool(), true);
+    }
+
+    void sharingChoicesAreStored()
+    {
+        AppSettings::setValue(Keys::uploadExpiry, "86400");
+        AppSettings::setValue(Keys::askBeforeUpload, true);
+        Settings window(&network);
+        window.setCurrentTab(Settings::SharingTab);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* expiry = child<QComboBox>(&window, "upload_expiry");
+        QCOMPARE(expiry->currentText(), QStringLiteral("1 day"));
+        auto* ask = child<QCheckBox>(&window, "ask_before_upload");
+        QVERIFY(ask->isChecked());
+        expiry->setFocus();
+        QTest::keyClick(expiry, Qt::Key_Down);
+        QCOMPARE(AppSettings::text(Keys::uploadExpiry), QStringLiteral("604800"));
+        auto* views = child<QSpinBox>(&window, "upload_max_views");
+        QCOMPARE(views->text(), QStringLiteral("No limit"));
+        views->setFocus();
+        QTest::keyClick(views, Qt::Key_Up);
+        QCOMPARE(AppSettings::value(Keys::uploadMaxViews).toInt(), 1);
+        auto* link = child<QComboBox>(&window, "upload_link");
+        link->setFocus();
+        QTest::keyClick(link, Qt::Key_Down);
+        QCOMPARE(AppSettings::text(Keys::uploadLink), QStringLiteral("share"));
+        QTest::mouseClick(ask, Qt::LeftButton, {}, QPoint(6, ask->height() / 2));
+        QCOMPARE(AppSettings::value(Keys::askBeforeUpload).toBool(), false);
     }
 
     void registerOpensTheSitesPage()

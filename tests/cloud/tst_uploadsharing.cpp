@@ -1,0 +1,229 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The user's side of sharing against a real zorvane-cloud: the question
+// before an upload, the settings' expiry, view limit and link, the upload
+// history after a restart, and an anonymous upload deleted from the files
+// window through its delete link.
+#include "app/appcomposition.h"
+#include "appcloud.h"
+#include "cloud/uploadlauncher.h"
+#include "cloud/uploadprogress.h"
+#include "cloudserverprocess.h"
+#include "core/appsettings.h"
+#include "core/uploadhistory.h"
+#include "editor/editordocument.h"
+#include "editor/screenshot.h"
+#include "files/lastfiles.h"
+#include "uploadtestutil.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPainter>
+#include <QtTest>
+
+using namespace UploadTest;
+
+class TestUploadSharing : public QObject {
+    Q_OBJECT
+
+    CloudServerProcess server;
+
+    int status(const QString& link)
+    {
+        QNetworkAccessManager manager;
+        std::unique_ptr<QNetworkReply> reply(manager.get(QNetworkRequest(QUrl(link))));
+        if (!TestEnv::waitFor([&] { return reply->isFinished(); }, 30000))
+            return -1;
+        return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    }
+
+    // The uploads the server took, from its request log.
+    int uploadsReceived()
+    {
+        QFile log(server.dataDir() + "/requests.log");
+        if (!log.open(QIODevice::ReadOnly))
+            return 0;
+        int count = 0;
+        for (const QByteArray& line : log.readAll().split('\n'))
+            if (QJsonDocument::fromJson(line).object().value("path") == "/api/upload.php")
+                ++count;
+        return count;
+    }
+
+    // Uploads a small picture from the editor; the link the box copied.
+    QString uploadFromEditor(AppComposition& app)
+    {
+        Screenshot& window = *app.editor();
+        QPixmap shot(160, 100);
+        shot.fill(Qt::darkGreen);
+        window.document()->screenImage = shot;
+        if (!QMetaObject::invokeMethod(&window, "on_bt_upload_clicked"))
+            return QString();
+        auto* box = app.uploads()->boxes().value(0);
+        if (!box)
+            return QString();
+        QPointer<UploadProgress> guard(box);
+        if (!waitForReplyHandled(guard, 60000))
+            return QStringLiteral("<no answer>");
+        return xclipText();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        AppCloud::prepareProgram();
+        QVERIFY2(AppCloud::start(server), qPrintable(server.error()));
+    }
+
+    void init()
+    {
+        QFile::remove(UploadHistory::path());
+        AppSettings::clearLogin();
+        for (const SettingKey* key : {&Keys::uploadExpiry, &Keys::uploadMaxViews,
+                                      &Keys::uploadLink, &Keys::askBeforeUpload,
+                                      &Keys::uploadAskPassword})
+            AppSettings::setValue(*key, key->defaultValue());
+    }
+
+    void aNewInstallationAsksBeforeUploading()
+    {
+        {
+            auto settings = AppSettings::open();
+            settings->remove(Keys::askBeforeUpload.name);
+            settings->remove(Keys::uuid.name);
+        }
+        AppComposition app;
+        QVERIFY(AppSettings::value(Keys::askBeforeUpload).toBool());
+        // An installation that made its choice keeps it.
+        AppSettings::setValue(Keys::askBeforeUpload, false);
+        AppSettings::setValue(Keys::uuid, QString());
+        AppComposition again;
+        QVERIFY(!AppSettings::value(Keys::askBeforeUpload).toBool());
+    }
+
+    void noMeansNothingLeaves()
+    {
+        AppSettings::setValue(Keys::askBeforeUpload, true);
+        AppComposition app;
+        const int before = uploadsReceived();
+        DialogScript script;
+        script.answer(int(QMessageBox::No));
+        Screenshot& window = *app.editor();
+        QPixmap shot(160, 100);
+        shot.fill(Qt::darkRed);
+        window.document()->screenImage = shot;
+        window.show();
+        QVERIFY(QMetaObject::invokeMethod(&window, "on_bt_upload_clicked"));
+        QCOMPARE(script.asked().size(), 1);
+        QVERIFY(script.asked().at(0).text.contains(QUrl(server.baseUrl()).host()));
+        QVERIFY(app.uploads()->boxes().isEmpty());
+        // The picture stays in the editor, ready for another choice.
+        QVERIFY(!window.document()->screenImage.isNull());
+        QVERIFY(window.isVisible());
+        QTest::qWait(0);
+        QCOMPARE(uploadsReceived(), before);
+        // Yes sends it.
+        script.answer(int(QMessageBox::Yes));
+        QVERIFY(QMetaObject::invokeMethod(&window, "on_bt_upload_clicked"));
+        auto* box = app.uploads()->boxes().value(0);
+        QVERIFY(box);
+        QPointer<UploadProgress> guard(box);
+        QVERIFY(waitForReplyHandled(guard, 60000));
+        QCOMPARE(uploadsReceived(), before + 1);
+    }
+
+    void theSettingsRulesReachTheCloudAndTheHistory()
+    {
+        AppSettings::setValue(Keys::uploadExpiry, "3600");
+        AppSettings::setValue(Keys::uploadMaxViews, 2);
+        AppSettings::setValue(Keys::uploadLink, "share");
+        AppComposition app;
+        DialogScript script;
+        const QString copied = uploadFromEditor(app);
+        QVERIFY2(script.asked().isEmpty(), qPrintable(script.asked().value(0).text));
+        QVERIFY2(copied.startsWith(server.baseUrl() + "s/"), qPrintable(copied));
+
+        const QVector<UploadHistory::Entry> history = UploadHistory::load();
+        QCOMPARE(history.size(), 1);
+        const UploadHistory::Entry& e = history.at(0);
+        QCOMPARE(e.shareLink, copied);
+        QCOMPARE(e.maxViews, 2);
+        QVERIFY(qAbs(e.expires - QDateTime::currentSecsSinceEpoch() - 3600) <= 5);
+        QVERIFY(e.deleteLink.startsWith(server.baseUrl() + "d/"));
+        QCOMPARE(QFile::permissions(UploadHistory::path()) &
+                     (QFile::ReadGroup | QFile::ReadOther),
+                 QFile::Permissions());
+        // The cloud holds the file to the rule.
+        QCOMPARE(status(e.link), 200);
+        QCOMPARE(status(e.link), 200);
+        QCOMPARE(status(e.link), 410);
+    }
+
+    void aPasswordAskedForOneUploadGuardsIt()
+    {
+        AppSettings::setValue(Keys::uploadAskPassword, true);
+        AppComposition app;
+        DialogScript script;
+        script.answer(QStringLiteral("open sesame"));
+        const QString link = uploadFromEditor(app);
+        AppSettings::setValue(Keys::uploadAskPassword, false);
+        QCOMPARE(script.asked().size(), 1);
+        QVERIFY2(link.startsWith(server.baseUrl() + "f/"), qPrintable(link));
+        QCOMPARE(status(link), 401);
+        QVERIFY(UploadHistory::load().value(0).isProtected);
+        // Nothing of it is kept on this machine.
+        QFile history(UploadHistory::path());
+        QVERIFY(history.open(QIODevice::ReadOnly));
+        QVERIFY(!history.readAll().contains("open sesame"));
+        QFile settings(AppSettings::open()->fileName());
+        QVERIFY(settings.open(QIODevice::ReadOnly));
+        QVERIFY(!settings.readAll().contains("open sesame"));
+    }
+
+    void anAnonymousUploadIsDeletedFromTheFilesWindow()
+    {
+        AppComposition app;
+        DialogScript script;
+        const QString link = uploadFromEditor(app);
+        QVERIFY2(link.startsWith(server.baseUrl() + "f/"), qPrintable(link));
+        const QString id = UploadHistory::load().value(0).id;
+        QVERIFY(!id.isEmpty());
+
+        // As after a restart: a new window reads the history from disk.
+        QNetworkAccessManager network;
+        LastFiles files(&network);
+        files.showSource(LastFiles::Source::Device);
+        QVERIFY(files.card(id));
+        QCOMPARE(files.listedFiles(), 1);
+        script.answer(int(QMessageBox::Yes));
+        files.bt_remove_click(id);
+        QVERIFY(!files.card(id));
+        QTRY_VERIFY_WITH_TIMEOUT(UploadHistory::load().isEmpty(), 20000);
+        QCOMPARE(status(link), 410);
+    }
+
+    void cardsShowTheLimits()
+    {
+        UploadHistory::Entry e;
+        e.id = "0123456789abcdef01234567";
+        e.name = "limited.png";
+        e.link = server.baseUrl() + "f/" + e.id + "/limited.png";
+        e.expires = QDateTime(QDate(2030, 1, 2), QTime(3, 4)).toSecsSinceEpoch();
+        e.maxViews = 3;
+        QVERIFY(UploadHistory::add(e));
+        QNetworkAccessManager network;
+        LastFiles files(&network);
+        files.showSource(LastFiles::Source::Device);
+        QFrame* card = files.card(e.id);
+        QVERIFY(card);
+        const QString limits = card->findChild<QLabel*>("limits")->text();
+        QVERIFY2(limits.contains("2030") && limits.contains("3 view"), qPrintable(limits));
+    }
+};
+
+QTEST_MAIN(TestUploadSharing)
+#include "tst_uploadsharing.moc"
