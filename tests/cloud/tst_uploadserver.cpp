@@ -38,15 +38,6 @@ private:
         return reply->readAll();
     }
 
-    // Waits for the box to take the answer and returns the link it copied.
-    QString linkOf(UploadProgress* box)
-    {
-        QPointer<UploadProgress> guard(box);
-        if (!waitForReplyHandled(guard, 120000))
-            return QStringLiteral("<no answer>");
-        return xclipText();
-    }
-
 private slots:
     void initTestCase()
     {
@@ -74,7 +65,7 @@ private slots:
         QVERIFY(box);
         const QString sentFile = box->filePath();
         const QByteArray sent = readFile(sentFile);
-        const QString link = linkOf(box);
+        const QString link = copiedLink(box);
         QVERIFY2(link.startsWith(server.baseUrl() + "f/"), qPrintable(link));
         QVERIFY2(script.asked().isEmpty(), qPrintable(script.asked().value(0).text));
 
@@ -103,7 +94,7 @@ private slots:
         app.uploads()->sendAnyFile();
         auto* box = app.uploads()->boxes().value(0);
         QVERIFY(box);
-        const QString link = linkOf(box);
+        const QString link = copiedLink(box);
         QVERIFY2(link.startsWith(server.baseUrl() + "f/"), qPrintable(link));
         QCOMPARE(script.asked().size(), 1); // only the file dialog
 

@@ -64,12 +64,7 @@ class TestUploadSharing : public QObject {
         if (!QMetaObject::invokeMethod(&window, "on_bt_upload_clicked"))
             return QString();
         auto* box = app.uploads()->boxes().value(0);
-        if (!box)
-            return QString();
-        QPointer<UploadProgress> guard(box);
-        if (!waitForReplyHandled(guard, 60000))
-            return QStringLiteral("<no answer>");
-        return xclipText();
+        return box ? copiedLink(box, 60000) : QString();
     }
 
 private slots:

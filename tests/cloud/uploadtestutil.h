@@ -91,6 +91,15 @@ inline QString xclipText()
     return QString::fromUtf8(xclip.readAllStandardOutput());
 }
 
+// Waits for the box to take the cloud's answer; the link it copied.
+inline QString copiedLink(UploadProgress* box, int timeoutMs = 120000)
+{
+    QPointer<UploadProgress> guard(box);
+    if (!waitForReplyHandled(guard, timeoutMs))
+        return QStringLiteral("<no answer>");
+    return xclipText();
+}
+
 inline QString rescueDir()
 {
     return TestEnv::desktopDir() + QStringLiteral("/Zorvane");
