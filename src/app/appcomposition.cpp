@@ -1,28 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/appcomposition.h"
 
-#include "files/allfilesentry.h"
-#include "cloud/analytics.h"
-#include "core/appsettings.h"
-#include "capture/capturecontroller.h"
-#include "sync/clipboardsync.h"
-#include "capture/hotkeyservice.h"
+#include "app/capturejobs.h"
 #include "app/instancechannel.h"
 #include "app/languageswitcher.h"
-#include "files/lastfiles.h"
+#include "app/trayicon.h"
+#include "app/windowcoordinator.h"
+#include "capture/capturecontroller.h"
+#include "capture/captureflow.h"
+#include "capture/hotkeyservice.h"
+#include "cloud/analytics.h"
+#include "cloud/uploadlauncher.h"
+#include "core/appsettings.h"
 #include "core/networkcontext.h"
 #include "editor/pensettings.h"
-#include "platform/platform.h"
-#include "sync/pushchannel.h"
 #include "editor/screenshot.h"
+#include "files/allfilesentry.h"
+#include "files/lastfiles.h"
+#include "platform/platform.h"
 #include "settings/settings.h"
-#include "app/trayicon.h"
+#include "sync/clipboardsync.h"
+#include "sync/pushchannel.h"
 #include "update/updateservice.h"
-#include "cloud/uploadlauncher.h"
 #include "video/videoentry.h"
-#include "app/windowcoordinator.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QUuid>
 
 namespace {
@@ -63,6 +66,19 @@ AppComposition::AppComposition(QObject* parent) : QObject(parent)
             [this](const QString& command) {
                 if (command == QLatin1String("capture-region"))
                     captureController->clickCaptureRegion();
+            });
+    captureJobs = new CaptureJobs(captureController, this);
+    captureJobs->setEditor([this](const QPixmap& picture) {
+        if (editorWindow)
+            editorWindow->resetDocument();
+        editor()->showCapture(picture);
+    });
+    connect(instanceChannel, &InstanceChannel::jobReceived, this,
+            [this](quint64 id, const QStringList& args) {
+                captureJobs->run(CaptureCommand::parse(args, QDir::rootPath()),
+                                 [this, id](int status, const QByteArray& output) {
+                                     instanceChannel->reply(id, status, output);
+                                 });
             });
 
     allFilesEntry = new AllFilesEntry(networkContext->manager(), this);
@@ -122,6 +138,15 @@ void AppComposition::connectTray()
             &CaptureController::clickCaptureRegion);
     connect(trayIcon, &TrayIcon::captureFullScreenRequested, captureController,
             &CaptureController::clickCapture);
+    connect(trayIcon, &TrayIcon::captureWindowRequested, captureController,
+            &CaptureController::clickCaptureWindow);
+    connect(trayIcon, &TrayIcon::captureLastRegionRequested, captureController,
+            &CaptureController::clickCaptureLastRegion);
+    connect(trayIcon, &TrayIcon::captureAfterRequested, captureController,
+            &CaptureController::captureAfter);
+    connect(trayIcon, &TrayIcon::cancelDelayRequested, captureController,
+            &CaptureController::cancelDelay);
+    connect(captureController, &CaptureController::countdown, trayIcon, &TrayIcon::showCountdown);
     connect(trayIcon, &TrayIcon::openImageRequested, captureController,
             qOverload<>(&CaptureController::openFile));
     connect(trayIcon, &TrayIcon::sendAnyFileRequested, uploadLauncher,
@@ -137,7 +162,8 @@ void AppComposition::connectSettings()
     // typed for new ones reach it, and taken again from the settings when it
     // closes.
     connect(coordinator, &WindowCoordinator::settingsOpened, this, [this](Settings* window) {
-        window->setHotkeyActive(hotkeyService->regionHeld(), hotkeyService->fullScreenHeld());
+        for (int command = 0; command < HotkeyService::CommandCount; ++command)
+            window->setHotkeyActive(command, hotkeyService->held(HotkeyService::Command(command)));
         hotkeyService->suspend();
         connect(window, &Settings::changeLang, languageSwitcher, &LanguageSwitcher::changeLang);
     });
@@ -153,6 +179,10 @@ void AppComposition::connectCapture()
             &CaptureController::clickCaptureRegion);
     connect(hotkeyService, &HotkeyService::fullScreenCaptureRequested, captureController,
             &CaptureController::clickCapture);
+    connect(hotkeyService, &HotkeyService::windowCaptureRequested, captureController,
+            &CaptureController::clickCaptureWindow);
+    connect(hotkeyService, &HotkeyService::activeWindowCaptureRequested, captureController,
+            &CaptureController::clickCaptureActiveWindow);
     connect(captureController, &CaptureController::captureStarted, this, [this] {
         if (editorWindow)
             editorWindow->resetDocument();
@@ -162,7 +192,14 @@ void AppComposition::connectCapture()
             editorWindow->resetDocument();
     });
     connect(captureController, &CaptureController::pictureCaptured, this,
-            [this](const QPixmap& picture) { editor()->showCapture(picture); });
+            [this](const QPixmap& picture) {
+                editor()->showCapture(picture);
+                const QString title = captureController->pictureTitle();
+                editor()->setSaveStem(AppSettings::value(Keys::titleInFileName).toBool() &&
+                                              !title.isEmpty()
+                                          ? CaptureFlow::titledStem(title)
+                                          : QString());
+            });
     connect(captureController, &CaptureController::pictureOpened, this,
             [this](const QPixmap& picture) { editor()->openPicture(picture); });
     connect(captureController, &CaptureController::pictureAdded, this,

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "capture/selectregion.h"
 
+#include "capture/selectregionlabel.h"
 #include "core/appsettings.h"
 #include "platform/platform.h"
-#include "capture/selectregionlabel.h"
-#include "ui_selectregion.h"
 #include "platform/windowblitter.h"
+#include "ui_selectregion.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -58,6 +58,8 @@ void SelectRegion::showOver(const QPixmap& picture, const QPoint& origin)
         label->screens.append(
             {screen->geometry().translated(-origin), screen->logicalDotsPerInch()});
     setGeometry(QRect(origin, picture.size()));
+    for (QRect& area : label->windowAreas)
+        area.translate(-origin);
     // Painting on screen (one window pixel per picture pixel) leaves the
     // toolkit's window buffer, a second desktop-sized image, unallocated.
     if (devicePixelRatioF() == 1.0)
@@ -65,9 +67,31 @@ void SelectRegion::showOver(const QPixmap& picture, const QPoint& origin)
     setAttribute(Qt::WA_PaintOnScreen, blitter != nullptr);
     // Crosshair, loupe and hint start where the pointer is, before it moves.
     label->endPoint = QCursor::pos() - origin;
+    QRegion unused;
+    hoverWindow(label->endPoint, &unused);
     show();
     activateWindow();
     raise();
+}
+
+void SelectRegion::pickWindows(const QVector<QRect>& areas)
+{
+    label->pickWindows = true;
+    label->windowAreas.clear();
+    for (const QRect& area : areas)
+        label->windowAreas << area;
+}
+
+void SelectRegion::hoverWindow(const QPoint& at, QRegion* changed)
+{
+    if (!label->pickWindows || label->selecting)
+        return;
+    const QRect now = label->windowAt(at);
+    if (now == label->hoveredWindow)
+        return;
+    *changed += label->hoveredWindow.adjusted(-2, -2, 2, 2);
+    *changed += now.adjusted(-2, -2, 2, 2);
+    label->hoveredWindow = now;
 }
 
 void SelectRegion::cancelSelect()
@@ -90,6 +114,7 @@ void SelectRegion::togleLoupe()
 void SelectRegion::mousePressEvent(QMouseEvent* event)
 {
     label->startPoint = event->globalPos() - pos();
+    pressedWindow = label->pickWindows ? label->windowAt(label->startPoint) : QRect();
     label->selecting = true;
     repaint();
 }
@@ -101,6 +126,8 @@ void SelectRegion::mouseMoveEvent(QMouseEvent* event)
     raise();
     if (!blitter) {
         label->endPoint = event->globalPos() - pos();
+        QRegion unused;
+        hoverWindow(label->endPoint, &unused);
         repaint();
         return;
     }
@@ -110,6 +137,7 @@ void SelectRegion::mouseMoveEvent(QMouseEvent* event)
     const QRect selectedBefore = label->selection();
     label->endPoint = event->globalPos() - pos();
     QRegion changed = before + label->marks(size());
+    hoverWindow(label->endPoint, &changed);
     if (label->selecting)
         changed += QRegion(selectedBefore).xored(label->selection());
     repaint(changed);
@@ -118,7 +146,14 @@ void SelectRegion::mouseMoveEvent(QMouseEvent* event)
 void SelectRegion::mouseReleaseEvent(QMouseEvent* event)
 {
     label->endPoint = event->globalPos() - pos();
-    emit regionSelected(pos() + label->startPoint, pos() + label->endPoint);
+    const QRect dragged = label->selection();
+    // A click (a drag of 10 pixels or less) on a window takes the window.
+    if (!pressedWindow.isNull() && (dragged.width() <= 10 || dragged.height() <= 10)) {
+        picked = true;
+        emit windowSelected(pressedWindow.translated(pos()));
+    } else {
+        emit regionSelected(pos() + label->startPoint, pos() + label->endPoint);
+    }
     hide();
 }
 
@@ -131,7 +166,8 @@ void SelectRegion::closeEvent(QCloseEvent* event)
 void SelectRegion::hideEvent(QHideEvent* event)
 {
     AppSettings::setValue(Keys::showLoupe, label->loupeVisible ? 1 : 0);
-    emit regionSelected(QPoint(-1, -1), QPoint(-1, -1));
+    if (!picked)
+        emit regionSelected(QPoint(-1, -1), QPoint(-1, -1));
     deleteLater();
     QWidget::hideEvent(event);
 }

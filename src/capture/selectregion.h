@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
+#include <QVector>
 #include <QWidget>
 #include <memory>
 
@@ -28,9 +30,15 @@ public:
     // Puts the picture on the label and the window over the rectangle of the
     // desktop whose top-left is origin; then shows it in front of everything.
     void showOver(const QPixmap& picture, const QPoint& origin);
+    // Before showOver: a click takes the window under the pointer (areas in
+    // desktop coordinates, the topmost first); a drag still selects.
+    void pickWindows(const QVector<QRect>& areas);
 
 signals:
     void regionSelected(QPoint p1, QPoint p2);
+    // A click on a window while picking windows: its area, in desktop
+    // coordinates. The overlay then hides without regionSelected.
+    void windowSelected(QRect area);
 
 public slots:
     void cancelSelect();
@@ -48,6 +56,10 @@ protected:
 
 private:
     void paintBands(const QRegion& region);
+    void hoverWindow(const QPoint& at, QRegion* changed);
+
+    QRect pressedWindow;
+    bool picked = false;
 
     Ui::SelectRegion* ui;
     std::unique_ptr<WindowBlitter> blitter;

@@ -13,6 +13,8 @@ const QColor outlineColor(100, 100, 100, 255);
 const QColor markerColor(100, 100, 100, 200);
 const QColor infoFill(255, 255, 255, 150);
 const QColor hintFill(255, 255, 255, 240);
+const QColor windowFrame(40, 130, 230);
+constexpr int windowFrameWidth = 3;
 constexpr int zoomSource = 13;
 constexpr int zoomFactor = 8;
 constexpr int zoomSize = zoomSource * zoomFactor; // 104
@@ -42,11 +44,17 @@ void SelectRegionLabel::paint(QPainter& painter, const QSize& size)
     QPainterPath shade;
     shade.setFillRule(Qt::OddEvenFill);
     shade.addRect(0, 0, w, h);
+    const bool showWindow = pickWindows && !selecting && !hoveredWindow.isNull();
     if (selecting)
         shade.addRect(selection());
+    else if (showWindow)
+        shade.addRect(hoveredWindow);
     painter.setPen(outline);
     painter.setBrush(dimFill);
     painter.drawPath(shade);
+    if (showWindow)
+        paintWindowHighlight(painter);
+    painter.setPen(outline);
 
     painter.drawLine(ex, 0, ex, h);
     painter.drawLine(0, ey, w, ey);
@@ -120,11 +128,35 @@ void SelectRegionLabel::paintLoupe(QPainter& painter, int lx, int ly, int ex, in
     painter.drawRect(lx + 9, ly + 9, 104, 104);
 }
 
-QString SelectRegionLabel::hintText()
+QRect SelectRegionLabel::windowAt(const QPoint& p) const
+{
+    for (const QRect& area : windowAreas)
+        if (area.contains(p))
+            return area;
+    return {};
+}
+
+void SelectRegionLabel::paintWindowHighlight(QPainter& painter)
+{
+    // Inside the window, so the frame marks exactly what a click takes.
+    const int inset = windowFrameWidth / 2;
+    painter.setPen(
+        QPen(windowFrame, windowFrameWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(hoveredWindow.adjusted(inset, inset, -inset - 1, -inset - 1));
+}
+
+QString SelectRegionLabel::hintText() const
 {
     const QString modifier = QSysInfo::productType() == QLatin1String("osx")
                                  ? QStringLiteral("Cmd")
                                  : QStringLiteral("Ctrl");
+    if (pickWindows)
+        return QCoreApplication::translate("QLabel", "Click a window to capture it\n"
+                                                     "Or select region.\n"
+                                                     "%1+C - to copy color\n"
+                                                     "%1+L - on/off loupe")
+            .arg(modifier);
     return QCoreApplication::translate("QLabel", "Just click to capture fullscreen\n"
                                                  "Or select region.\n"
                                                  "%1+C - to copy color\n"

@@ -37,6 +37,14 @@ public:
     // None: the whole overlay counts as one screen.
     QVector<Screen> screens;
 
+    // Window picking: the windows' areas, the topmost first, and the one
+    // under the pointer, shown undimmed in a frame until a button is pressed.
+    bool pickWindows = false;
+    QVector<QRect> windowAreas;
+    QRect hoveredWindow;
+    // The topmost window area holding p; null when none does.
+    QRect windowAt(const QPoint& p) const;
+
     // The pixels selected so far: from the press to the pointer, both
     // included, whichever way the drag goes.
     QRect selection() const { return QRect(startPoint, endPoint).normalized(); }
@@ -66,6 +74,7 @@ public:
 private:
     void paintLoupe(QPainter& painter, int lx, int ly, int ex, int ey);
     void paintHint(QPainter& painter, int ex, int ey, const QSize& size);
-    static QString hintText();
+    QString hintText() const;
+    void paintWindowHighlight(QPainter& painter);
     Screen screenAt(int ex, int ey, const QSize& size) const;
 };

@@ -34,6 +34,16 @@ inline const SettingKey watchClipboard{"watch_clipboard", QVariant::Bool, "false
 inline const SettingKey externalEditor{"external_editor", QVariant::String, ""};
 inline const SettingKey regionCapture{"regionCapture", QVariant::String, "Print"};
 inline const SettingKey fullScreenCapture{"fullScreenCapture", QVariant::String, "Ctrl+Print"};
+inline const SettingKey windowCapture{"windowCapture", QVariant::String, "Alt+Print"};
+inline const SettingKey activeWindowCapture{"activeWindowCapture", QVariant::String,
+                                            "Alt+Shift+Print"};
+// Captures
+inline const SettingKey includePointer{"includePointer", QVariant::Bool, "true"};
+inline const SettingKey titleInFileName{"titleInFileName", QVariant::Bool, "false"};
+// The selection stays adjustable after the release until Enter takes it.
+inline const SettingKey adjustableSelection{"adjustableSelection", QVariant::Bool, "false"};
+// The last region selected, "x,y,width,height" in desktop coordinates.
+inline const SettingKey lastRegion{"lastRegion", QVariant::String, ""};
 inline const SettingKey showLoupe{"showLoupe", QVariant::Bool, "false"};
 inline const SettingKey videoFormat{"videoFormat", QVariant::String, "mp4"};
 inline const SettingKey videoFramerate{"videoFramerate", QVariant::String, "25"};

@@ -205,6 +205,11 @@ void Screenshot::hideForGrab()
     QThread::msleep(300);
 }
 
+void Screenshot::setSaveStem(const QString& stem)
+{
+    exporter->setSaveStem(stem);
+}
+
 void Screenshot::showCapture(const QPixmap& picture)
 {
     resetDocument();

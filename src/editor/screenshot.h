@@ -44,6 +44,8 @@ public:
 public slots:
     // A new picture from the desktop: the document starts over with it.
     void showCapture(const QPixmap& picture);
+    // The stem of the file names Save proposes for the picture shown.
+    void setSaveStem(const QString& stem);
     // An opened image: a new picture in an empty editor, else stacked below.
     void openPicture(const QPixmap& picture);
     // The answer of an add-picture selection: stacked below the picture, or

@@ -39,6 +39,15 @@ Settings::Settings(QNetworkAccessManager* network, QWidget* parent)
 
     ui->show_loupe->setChecked(AppSettings::value(Keys::showLoupe).toBool());
     ui->watch_clipboard->setChecked(AppSettings::value(Keys::watchClipboard).toBool());
+    const std::pair<QCheckBox*, const SettingKey*> toggles[] = {
+        {ui->include_pointer, &Keys::includePointer},
+        {ui->title_in_name, &Keys::titleInFileName},
+        {ui->adjustable_selection, &Keys::adjustableSelection}};
+    for (const auto& [box, key] : toggles) {
+        box->setChecked(AppSettings::value(*key).toBool());
+        connect(box, &QCheckBox::toggled, this,
+                [key = key](bool checked) { AppSettings::setValue(*key, checked); });
+    }
     retranslate();
     fillLanguages();
 
