@@ -5,6 +5,7 @@
 #include "app/capturecommand.h"
 #include "app/capturejobs.h"
 #include "app/instancechannel.h"
+#include "app/languageswitcher.h"
 #include "app/standalonecapturehost.h"
 #include "capture/capturecontroller.h"
 
@@ -39,6 +40,8 @@ void CaptureCli::print(int status, const QByteArray& output)
 
 int CaptureCli::handOver(const QStringList& args)
 {
+    LanguageSwitcher language;
+    language.install();
     if (isHelp(args.first())) {
         std::fputs(CaptureCommand::helpText().toLocal8Bit().constData(), stdout);
         return 0;
@@ -72,6 +75,8 @@ int CaptureCli::runHere(const QStringList& args, AppComposition** composition)
         });
         return -1;
     }
+    LanguageSwitcher language;
+    language.install();
     int result = -1;
     QEventLoop loop;
     const auto done = [&result, &loop](int status, const QByteArray& output) {

@@ -97,8 +97,7 @@ void TrayIcon::showCountdown(int secondsLeft)
 void TrayIcon::showTooltip()
 {
     if (countdownShown > 0)
-        trayIcon->setToolTip(
-            tr("Zorvane - Capture in %n s (click to cancel)", nullptr, countdownShown));
+        trayIcon->setToolTip(tr("Zorvane - Capture in %1 s (click to cancel)").arg(countdownShown));
     else
         trayIcon->setToolTip(
             text(QT_TRANSLATE_NOOP("Screenshot", "Zorvane - Click to capture screen")));
@@ -127,7 +126,7 @@ void TrayIcon::retranslateMenu()
     cancelDelayAction->setText(tr("Cancel the &delayed capture"));
     delayMenu->setTitle(tr("Capture a&fter"));
     for (QAction* action : delayMenu->actions())
-        action->setText(tr("%n s", nullptr, action->data().toInt()));
+        action->setText(tr("%1 s").arg(action->data().toInt()));
     showTooltip();
 }
 
