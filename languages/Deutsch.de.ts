@@ -131,6 +131,10 @@ oder einen Bereich auswählen.
 <context>
     <name>Screenshot</name>
     <message>
+        <source>Pin the picture on the desktop (Ctrl+P)</source>
+        <translation>Bild auf dem Desktop anheften (Strg+P)</translation>
+    </message>
+    <message>
         <source>Zorvane</source>
         <translation>Zorvane</translation>
     </message>
@@ -898,6 +902,20 @@ Optionen:
 Ein laufendes Zorvane nimmt auf; ohne eines nimmt dieser Befehl auf.
 Rückgabewert: 0 erledigt, 1 abgebrochen, 2 Fehler.
 </translation>
+    </message>
+</context>
+<context>
+    <name>PinWindow</name>
+    <message>
+        <source>Zorvane Pin</source>
+        <translation>Zorvane – angeheftet</translation>
+    </message>
+</context>
+<context>
+    <name>AppComposition</name>
+    <message>
+        <source>the upload failed</source>
+        <translation>das Hochladen ist fehlgeschlagen</translation>
     </message>
 </context>
 </TS>

@@ -131,6 +131,10 @@ Or select region.
 <context>
     <name>Screenshot</name>
     <message>
+        <source>Pin the picture on the desktop (Ctrl+P)</source>
+        <translation>Pin the picture on the desktop (Ctrl+P)</translation>
+    </message>
+    <message>
         <source>Zorvane</source>
         <translation>Zorvane</translation>
     </message>
@@ -898,6 +902,20 @@ Options:
 A running Zorvane does the capture; without one this command does it.
 Exit status: 0 done, 1 cancelled, 2 error.
 </translation>
+    </message>
+</context>
+<context>
+    <name>PinWindow</name>
+    <message>
+        <source>Zorvane Pin</source>
+        <translation>Zorvane Pin</translation>
+    </message>
+</context>
+<context>
+    <name>AppComposition</name>
+    <message>
+        <source>the upload failed</source>
+        <translation>the upload failed</translation>
     </message>
 </context>
 </TS>

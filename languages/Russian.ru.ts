@@ -131,6 +131,10 @@ Or select region.
 <context>
     <name>Screenshot</name>
     <message>
+        <source>Pin the picture on the desktop (Ctrl+P)</source>
+        <translation>Закрепить снимок на рабочем столе (Ctrl+P)</translation>
+    </message>
+    <message>
         <source>Zorvane</source>
         <translation>Zorvane</translation>
     </message>
@@ -898,6 +902,20 @@ Exit status: 0 done, 1 cancelled, 2 error.
 Снимок делает запущенный Zorvane; если его нет, снимок делает эта команда.
 Код выхода: 0 готово, 1 отменено, 2 ошибка.
 </translation>
+    </message>
+</context>
+<context>
+    <name>PinWindow</name>
+    <message>
+        <source>Zorvane Pin</source>
+        <translation>Zorvane — закреплённый снимок</translation>
+    </message>
+</context>
+<context>
+    <name>AppComposition</name>
+    <message>
+        <source>the upload failed</source>
+        <translation>загрузка не удалась</translation>
     </message>
 </context>
 </TS>

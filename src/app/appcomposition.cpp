@@ -11,9 +11,12 @@
 #include "capture/hotkeyservice.h"
 #include "cloud/analytics.h"
 #include "cloud/uploadlauncher.h"
+#include "cloud/uploadprogress.h"
 #include "core/appsettings.h"
+#include "core/exportfiles.h"
 #include "core/networkcontext.h"
 #include "editor/pensettings.h"
+#include "editor/pinwindow.h"
 #include "editor/screenshot.h"
 #include "files/allfilesentry.h"
 #include "files/lastfiles.h"
@@ -25,8 +28,10 @@
 #include "video/videoentry.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QUuid>
+#include <memory>
 
 namespace {
 
@@ -68,18 +73,6 @@ AppComposition::AppComposition(QObject* parent) : QObject(parent)
                     captureController->clickCaptureRegion();
             });
     captureJobs = new CaptureJobs(captureController, this);
-    captureJobs->setEditor([this](const QPixmap& picture) {
-        if (editorWindow)
-            editorWindow->resetDocument();
-        editor()->showCapture(picture);
-    });
-    connect(instanceChannel, &InstanceChannel::jobReceived, this,
-            [this](quint64 id, const QStringList& args) {
-                captureJobs->run(CaptureCommand::parse(args, QDir::rootPath()),
-                                 [this, id](int status, const QByteArray& output) {
-                                     instanceChannel->reply(id, status, output);
-                                 });
-            });
 
     allFilesEntry = new AllFilesEntry(networkContext->manager(), this);
     videoEntry = new VideoEntry(uploadLauncher, this);
@@ -89,6 +82,7 @@ AppComposition::AppComposition(QObject* parent) : QObject(parent)
     connectSettings();
     connectAllFiles();
     connectVideo();
+    connectJobs();
     connect(networkContext, &NetworkContext::accessibilityChanged, trayIcon,
             &TrayIcon::networkSessionError);
 
@@ -206,6 +200,43 @@ void AppComposition::connectCapture()
             [this](const QPixmap& picture) { editor()->addPicture(picture); });
 }
 
+void AppComposition::connectJobs()
+{
+    // Command-line captures: their pictures go to the editor, a pin or the
+    // cloud; the running copy answers the later starts that handed them.
+    captureJobs->setEditor([this](const QPixmap& picture) {
+        if (editorWindow)
+            editorWindow->resetDocument();
+        editor()->showCapture(picture);
+    });
+    captureJobs->setUploader([this](const QPixmap& picture, CaptureJobs::LinkDone done) {
+        const QString path =
+            ExportFiles::editorTempPath(QDir::tempPath(), QDateTime::currentDateTime());
+        QString error;
+        if (path.isEmpty() || !ExportFiles::savePng(picture, path, true, &error))
+            return done(QString(), error);
+        UploadProgress* box = uploadLauncher->uploadScreenshot(path);
+        auto linked = std::make_shared<bool>(false);
+        connect(box, &UploadProgress::uploaded, this, [done, linked](const QString& link) {
+            *linked = true;
+            done(link, QString());
+        });
+        connect(box, &UploadProgress::uploadDone, this, [done, linked] {
+            if (!*linked)
+                done(QString(), tr("the upload failed"));
+        });
+    });
+    captureJobs->setPinner(
+        [](const QPixmap& picture) { (new PinWindow(picture))->showAtPointer(); });
+    connect(instanceChannel, &InstanceChannel::jobReceived, this,
+            [this](quint64 id, const QStringList& args) {
+                captureJobs->run(CaptureCommand::parse(args, QDir::rootPath()),
+                                 [this, id](int status, const QByteArray& output) {
+                                     instanceChannel->reply(id, status, output);
+                                 });
+            });
+}
+
 void AppComposition::connectAllFiles()
 {
     connect(trayIcon, &TrayIcon::allFilesRequested, allFilesEntry, &AllFilesEntry::openAllFiles);
@@ -255,6 +286,8 @@ Screenshot* AppComposition::editor()
             &UploadLauncher::uploadScreenshot);
     connect(editorWindow, &Screenshot::addPictureRequested, captureController,
             &CaptureController::startAddPictureCapture);
+    connect(editorWindow, &Screenshot::pinRequested, this,
+            [](const QPixmap& picture) { (new PinWindow(picture))->showAtPointer(); });
     connect(editorWindow, &Screenshot::filesDropped, captureController,
             &CaptureController::openDroppedFiles);
     connectAnalytics(editorWindow.data());

@@ -57,6 +57,7 @@ private:
     void connectAllFiles();
     void connectCloudSync();
     void connectVideo();
+    void connectJobs();
     template <typename Source> void connectAnalytics(Source* source);
 
     NetworkContext* networkContext;

@@ -22,9 +22,9 @@ public:
     // on standard output, or its error line for status 2.
     using Done = std::function<void(int status, const QByteArray& output)>;
     using PictureSink = std::function<void(const QPixmap& picture)>;
-    // Uploads picture and calls back with its link, or an error.
-    using Uploader = std::function<void(
-        const QPixmap& picture, std::function<void(const QString& link, const QString& error)>)>;
+    // Uploads picture and calls back once with its link, or an error.
+    using LinkDone = std::function<void(const QString& link, const QString& error)>;
+    using Uploader = std::function<void(const QPixmap& picture, LinkDone done)>;
 
     explicit CaptureJobs(CaptureController* capture, QObject* parent = nullptr);
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cloud/uploadlauncher.h"
 
-#include "core/dialogs.h"
 #include "cloud/uploadprogress.h"
+#include "core/dialogs.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -56,7 +56,7 @@ QList<UploadProgress*> UploadLauncher::boxes() const
     return open;
 }
 
-void UploadLauncher::uploadScreenshot(const QString& path)
+UploadProgress* UploadLauncher::uploadScreenshot(const QString& path)
 {
     UploadProgress* box = startBox(1);
     box->setTemporaryScreenshot(true);
@@ -67,6 +67,7 @@ void UploadLauncher::uploadScreenshot(const QString& path)
     box->show();
     box->setFocus(Qt::OtherFocusReason);
     box->raise();
+    return box;
 }
 
 void UploadLauncher::sendAnyFile()

@@ -128,6 +128,9 @@ void UploadProgress::requestFinished()
             if (temporaryScreenshot)
                 QFile::remove(path);
             QGuiApplication::clipboard()->setText(fileUrl);
+            emit uploaded(fileUrl);
+            if (!alive)
+                return;
             if (!Endpoints::field(json, QStringLiteral("authfail")).isEmpty()) {
                 bool isNumber = false;
                 const qlonglong userId = Endpoints::userId().toLongLong(&isNumber);

@@ -6,6 +6,7 @@
 #include "editor/exportactions.h"
 #include "editor/imageoperations.h"
 #include "editor/maineditor.h"
+#include "editor/pinwindow.h"
 #include "editor/texttool.h"
 #include "ui_screenshot.h"
 
@@ -54,6 +55,7 @@ void Screenshot::setupForm()
     canvas->setDocument(doc);
     ui->scrollArea->setWidget(canvas);
 
+    setupPinButton();
     setExportButtonsEnabled(false);
     ui->bt_undo->setEnabled(false);
     ui->bt_redo->setEnabled(false);
@@ -95,8 +97,29 @@ void Screenshot::setupForm()
     updateExternalEditorButton();
 }
 
+void Screenshot::setupPinButton()
+{
+    // Beside the upload button, outside the form, as small as the tools.
+    pinButton = new QPushButton(this);
+    pinButton->setObjectName(QStringLiteral("bt_pin"));
+    pinButton->setFixedSize(36, 36);
+    pinButton->setIcon(PinWindow::icon());
+    pinButton->setIconSize(QSize(25, 25));
+    pinButton->setStyleSheet(QStringLiteral("QPushButton{border:none;}"));
+    ui->toolbarLayout->insertWidget(ui->toolbarLayout->indexOf(ui->bt_upload), pinButton);
+    connect(pinButton, &QPushButton::clicked, this, [this] { emit pinRequested(exportPicture()); });
+    retranslatePinButton();
+}
+
+void Screenshot::retranslatePinButton()
+{
+    pinButton->setToolTip(tr("Pin the picture on the desktop (Ctrl+P)"));
+    pinButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+}
+
 void Screenshot::setExportButtonsEnabled(bool on)
 {
+    pinButton->setEnabled(on);
     ui->bt_save->setEnabled(on);
     ui->bt_copy->setEnabled(on);
     ui->bt_upload->setEnabled(on);
@@ -140,6 +163,7 @@ void Screenshot::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
+        retranslatePinButton();
         return;
     }
     QWidget::changeEvent(event);

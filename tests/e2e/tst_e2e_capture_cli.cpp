@@ -184,6 +184,25 @@ private slots:
         QVERIFY(r.out.isEmpty());
     }
 
+    void uploadPrintsTheLink()
+    {
+        showPattern();
+        // The desktop with the tray host, before the upload box shows.
+        const QImage expected = s->grabDisplay();
+        const Result r = capture({"full", "--upload", "--no-pointer"});
+        QCOMPARE(r.status, 0);
+        QVERIFY(r.out.endsWith('\n'));
+        QCOMPARE(r.out.count('\n'), 1);
+        const QUrl link(QString::fromUtf8(r.out.trimmed()));
+        QVERIFY2(link.toString().startsWith(s->serverUrl().toString()), r.out.constData());
+        int status = 0;
+        const QByteArray png = s->fetch(link, &status);
+        QCOMPARE(status, 200);
+        const QImage uploaded = rgb(QImage::fromData(png, "PNG"));
+        QCOMPARE(uploaded.size(), expected.size());
+        QCOMPARE(uploaded, expected);
+    }
+
     void theRunningCopyTakesTheJob()
     {
         // The editor opens in the program already running (its process),
