@@ -55,11 +55,11 @@ void Screenshot::setupForm()
     canvas->setDocument(doc);
     ui->scrollArea->setWidget(canvas);
 
-    setupPinButton();
     setExportButtonsEnabled(false);
     ui->bt_undo->setEnabled(false);
     ui->bt_redo->setEnabled(false);
     ui->bt_external_editor->hide();
+    setupPinButton();
     connect(ui->bt_save, &QPushButton::clicked, this, &Screenshot::clickSave);
     connect(ui->bt_crop, &QPushButton::clicked, this, &Screenshot::clickCrop);
     connect(ui->bt_undo, &QPushButton::clicked, this, &Screenshot::clickUndo);
@@ -103,12 +103,15 @@ void Screenshot::setupPinButton()
     pinButton = new QPushButton(this);
     pinButton->setObjectName(QStringLiteral("bt_pin"));
     pinButton->setFixedSize(36, 36);
+    pinButton->setEnabled(false);
     pinButton->setIcon(PinWindow::icon());
     pinButton->setIconSize(QSize(25, 25));
     pinButton->setStyleSheet(QStringLiteral("QPushButton{border:none;}"));
     ui->toolbarLayout->insertWidget(ui->toolbarLayout->indexOf(ui->bt_upload), pinButton);
     connect(pinButton, &QPushButton::clicked, this, [this] { emit pinRequested(exportPicture()); });
     retranslatePinButton();
+    // The window is placed by its minimum size: it holds the wider toolbar.
+    setMinimumWidth(qMax(minimumWidth(), layout()->minimumSize().width()));
 }
 
 void Screenshot::retranslatePinButton()
@@ -119,7 +122,8 @@ void Screenshot::retranslatePinButton()
 
 void Screenshot::setExportButtonsEnabled(bool on)
 {
-    pinButton->setEnabled(on);
+    if (pinButton)
+        pinButton->setEnabled(on);
     ui->bt_save->setEnabled(on);
     ui->bt_copy->setEnabled(on);
     ui->bt_upload->setEnabled(on);

@@ -17,9 +17,9 @@ private slots:
     {
         QTest::addColumn<QSize>("image");
         QTest::addColumn<QRect>("expected");
-        // The form's minimum size (702 x 400, the toolbar's width) applies
+        // The form's minimum size (740 x 400, the toolbar's width) applies
         // before centring.
-        QTest::newRow("small image, minimum size") << QSize(400, 300) << QRect(609, 315, 702, 400);
+        QTest::newRow("small image, minimum size") << QSize(400, 300) << QRect(590, 315, 740, 400);
         QTest::newRow("image + frame") << QSize(1000, 600) << QRect(445, 185, 1030, 660);
         QTest::newRow("20 px narrower than the screen")
             << QSize(1900, 300) << QRect(25, 315, 1870, 400);

@@ -81,8 +81,10 @@ private slots:
 
         // A second pin of the same picture; Escape closes the one with the
         // focus, a double click the other.
-        QVERIFY(s->waitForActive(s->waitForWindow(QStringLiteral("Zorvane"))) ||
-                (s->click(editor.geometry.center()), s->waitForActive(editor)));
+        // Back to the editor, as Alt+Tab would.
+        E2eSession::run(QStringLiteral("xdotool"),
+                        {QStringLiteral("windowactivate"), QString::number(editor.id)});
+        QVERIFY(s->waitForActive(editor));
         s->key(QStringLiteral("ctrl+p"));
         QVERIFY(TestEnv::waitFor([&] { return pins(*s).size() == 2; }));
         const AppWindow second = pins(*s).last().id == pin.id ? pins(*s).first() : pins(*s).last();
