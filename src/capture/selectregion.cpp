@@ -12,6 +12,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -42,6 +43,7 @@ SelectRegion::SelectRegion(QWidget* parent) : QWidget(parent), ui(new Ui::Select
 
     label = new SelectRegionLabel;
     label->loupeVisible = AppSettings::value(Keys::showLoupe).toBool();
+    adjustable = AppSettings::value(Keys::adjustableSelection).toBool();
 }
 
 SelectRegion::~SelectRegion()
@@ -101,6 +103,10 @@ void SelectRegion::cancelSelect()
 
 void SelectRegion::colorCopy()
 {
+    if (label->adjusting) {
+        takeAdjusted();
+        return;
+    }
     if (label->pickedColor.isValid())
         QGuiApplication::clipboard()->setText(label->pickedColor.name());
 }
@@ -113,7 +119,18 @@ void SelectRegion::togleLoupe()
 
 void SelectRegion::mousePressEvent(QMouseEvent* event)
 {
-    label->startPoint = event->globalPos() - pos();
+    const QPoint at = event->globalPos() - pos();
+    if (label->adjusting) {
+        const SelectionAdjuster::Part part = adjuster.partAt(at);
+        if (part != SelectionAdjuster::None) {
+            adjuster.press(part, at);
+            adjusterHeld = true;
+            return;
+        }
+        // Outside: a new selection begins.
+        label->adjusting = false;
+    }
+    label->startPoint = at;
     pressedWindow = label->pickWindows ? label->windowAt(label->startPoint) : QRect();
     label->selecting = true;
     repaint();
@@ -124,6 +141,13 @@ void SelectRegion::mouseMoveEvent(QMouseEvent* event)
     // Stay in front of anything that popped up meanwhile.
     activateWindow();
     raise();
+    if (label->adjusting) {
+        label->endPoint = event->globalPos() - pos();
+        if (adjusterHeld)
+            adjuster.dragTo(label->endPoint);
+        showAdjusted();
+        return;
+    }
     if (!blitter) {
         label->endPoint = event->globalPos() - pos();
         QRegion unused;
@@ -146,15 +170,81 @@ void SelectRegion::mouseMoveEvent(QMouseEvent* event)
 void SelectRegion::mouseReleaseEvent(QMouseEvent* event)
 {
     label->endPoint = event->globalPos() - pos();
+    if (label->adjusting) {
+        adjusterHeld = false;
+        return;
+    }
     const QRect dragged = label->selection();
     // A click (a drag of 10 pixels or less) on a window takes the window.
     if (!pressedWindow.isNull() && (dragged.width() <= 10 || dragged.height() <= 10)) {
         picked = true;
         emit windowSelected(pressedWindow.translated(pos()));
+    } else if (adjustable && dragged.width() > 10 && dragged.height() > 10) {
+        startAdjusting(dragged);
+        return;
     } else {
         emit regionSelected(pos() + label->startPoint, pos() + label->endPoint);
     }
     hide();
+}
+
+void SelectRegion::startAdjusting(const QRect& rect)
+{
+    adjuster = SelectionAdjuster(rect, this->rect());
+    label->adjusting = true;
+    showAdjusted();
+}
+
+void SelectRegion::showAdjusted()
+{
+    label->adjusted = adjuster.selection();
+    label->handles = adjuster.handles();
+    repaint();
+}
+
+void SelectRegion::takeAdjusted()
+{
+    const QRect taken = adjuster.selection();
+    picked = true;
+    emit regionSelected(pos() + taken.topLeft(), pos() + taken.bottomRight());
+    hide();
+}
+
+void SelectRegion::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (label->adjusting && adjuster.partAt(event->globalPos() - pos()) != SelectionAdjuster::None)
+        takeAdjusted();
+}
+
+void SelectRegion::keyPressEvent(QKeyEvent* event)
+{
+    if (!label->adjusting) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const int step = event->modifiers() & Qt::ShiftModifier ? 10 : 1;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        adjuster.nudge(-step, 0);
+        break;
+    case Qt::Key_Right:
+        adjuster.nudge(step, 0);
+        break;
+    case Qt::Key_Up:
+        adjuster.nudge(0, -step);
+        break;
+    case Qt::Key_Down:
+        adjuster.nudge(0, step);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        takeAdjusted();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    showAdjusted();
 }
 
 void SelectRegion::closeEvent(QCloseEvent* event)

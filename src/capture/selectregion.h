@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "capture/selectionadjuster.h"
+
 namespace Ui {
 class SelectRegion;
 }
@@ -49,6 +51,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -57,6 +61,15 @@ protected:
 private:
     void paintBands(const QRegion& region);
     void hoverWindow(const QPoint& at, QRegion* changed);
+    // The adjustable selection: shown after the release, taken by Enter, a
+    // double click or Ctrl+C.
+    void startAdjusting(const QRect& rect);
+    void showAdjusted();
+    void takeAdjusted();
+
+    bool adjustable = false;
+    SelectionAdjuster adjuster;
+    bool adjusterHeld = false;
 
     QRect pressedWindow;
     bool picked = false;

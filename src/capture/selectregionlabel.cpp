@@ -72,6 +72,8 @@ void SelectRegionLabel::paint(QPainter& painter, const QSize& size)
 
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(Qt::NoBrush);
+    if (adjusting)
+        paintHandles(painter);
     if (selecting) {
         if (loupeVisible)
             painter.drawText(
@@ -144,6 +146,27 @@ void SelectRegionLabel::paintWindowHighlight(QPainter& painter)
         QPen(windowFrame, windowFrameWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(hoveredWindow.adjusted(inset, inset, -inset - 1, -inset - 1));
+}
+
+void SelectRegionLabel::paintHandles(QPainter& painter)
+{
+    painter.save();
+    painter.setPen(QPen(outlineColor, 1));
+    painter.setBrush(Qt::white);
+    for (const QRect& handle : handles)
+        painter.drawRect(handle.adjusted(0, 0, -1, -1));
+    // The size above the selection, or inside it at the top of the screen.
+    const QString size = QStringLiteral("%1x%2").arg(adjusted.width()).arg(adjusted.height());
+    const QFontMetrics metrics(painter.font());
+    QRect box(adjusted.left(), adjusted.top() - metrics.height() - 8,
+              metrics.horizontalAdvance(size) + 8, metrics.height() + 4);
+    if (box.top() < 0)
+        box.moveTop(adjusted.top() + 8);
+    painter.setBrush(hintFill);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawRect(box);
+    painter.drawText(box, Qt::AlignCenter, size);
+    painter.restore();
 }
 
 QString SelectRegionLabel::hintText() const

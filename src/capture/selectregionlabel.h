@@ -45,9 +45,18 @@ public:
     // The topmost window area holding p; null when none does.
     QRect windowAt(const QPoint& p) const;
 
+    // An adjustable selection after the release: its rectangle and handles,
+    // with its size always shown.
+    bool adjusting = false;
+    QRect adjusted;
+    QVector<QRect> handles;
+
     // The pixels selected so far: from the press to the pointer, both
-    // included, whichever way the drag goes.
-    QRect selection() const { return QRect(startPoint, endPoint).normalized(); }
+    // included, whichever way the drag goes; the adjusted rectangle after it.
+    QRect selection() const
+    {
+        return adjusting ? adjusted : QRect(startPoint, endPoint).normalized();
+    }
 
     // Where the loupe goes for the pointer at (ex, ey) in a w x h label, and
     // whether the hint is drawn with it.
@@ -76,5 +85,6 @@ private:
     void paintHint(QPainter& painter, int ex, int ey, const QSize& size);
     QString hintText() const;
     void paintWindowHighlight(QPainter& painter);
+    void paintHandles(QPainter& painter);
     Screen screenAt(int ex, int ey, const QSize& size) const;
 };

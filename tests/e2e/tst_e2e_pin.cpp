@@ -64,8 +64,7 @@ private slots:
         s->drag(start, start + QPoint(120, 60));
         QVERIFY(TestEnv::waitFor([&] {
             pin = s->waitForWindow(pinName);
-            return pin.geometry.topLeft() == QPoint(pin.geometry.topLeft()) &&
-                   s->waitForWindow(pinName).geometry.center() == start + QPoint(120, 60);
+            return pin.geometry.center() == start + QPoint(120, 60);
         }));
 
         // One wheel step up zooms by 1.25; with Ctrl one step down takes a
