@@ -41,6 +41,18 @@ QImage withoutCursor(QImage image)
             image.setPixel(x, y, 0);
     return image;
 }
+// The selection overlay once it has the focus; null when none comes.
+SelectRegion* activeOverlay()
+{
+    SelectRegion* overlay = nullptr;
+    TestEnv::waitFor([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* o = qobject_cast<SelectRegion*>(w); o && o->isActiveWindow())
+                overlay = o;
+        return overlay != nullptr;
+    });
+    return overlay;
+}
 } // namespace
 
 class TestTwoScreens : public QObject {
@@ -85,13 +97,8 @@ private slots:
 
         Screenshot& window = *app.editor();
         app.capture()->clickCaptureRegion();
-        QPointer<SelectRegion> overlay;
-        QVERIFY(TestEnv::waitFor([&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* o = qobject_cast<SelectRegion*>(w); o && o->isActiveWindow())
-                    overlay = o;
-            return !overlay.isNull();
-        }));
+        const QPointer<SelectRegion> overlay = activeOverlay();
+        QVERIFY(overlay);
         QCOMPARE(overlay->geometry(), desktopRect);
         const auto at = [](QPoint p) {
             return QStringList{QString::number(p.x()), QString::number(p.y())};
@@ -121,13 +128,8 @@ private slots:
         AppComposition app;
 
         app.capture()->clickCaptureRegion();
-        QPointer<SelectRegion> overlay;
-        QVERIFY(TestEnv::waitFor([&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* o = qobject_cast<SelectRegion*>(w); o && o->isActiveWindow())
-                    overlay = o;
-            return !overlay.isNull();
-        }));
+        const QPointer<SelectRegion> overlay = activeOverlay();
+        QVERIFY(overlay);
         const QRect hint = overlay->label->hintBox(1923, 500, overlay->size());
         QVERIFY(second.contains(hint));
         QVERIFY(!hint.contains(1923, 500));
@@ -223,13 +225,8 @@ private slots:
         AppComposition app;
         Screenshot& window = *app.editor();
         app.capture()->clickCaptureWindow();
-        QPointer<SelectRegion> overlay;
-        QVERIFY(TestEnv::waitFor([&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* o = qobject_cast<SelectRegion*>(w); o && o->isActiveWindow())
-                    overlay = o;
-            return !overlay.isNull();
-        }));
+        const QPointer<SelectRegion> overlay = activeOverlay();
+        QVERIFY(overlay);
         const QPoint inside = client.center();
         QVERIFY(xdotool({"mousemove", QString::number(inside.x()), QString::number(inside.y())}));
         QVERIFY(TestEnv::waitFor([&] { return overlay->label->hoveredWindow == frame; }));
