@@ -153,6 +153,49 @@ private slots:
         QCOMPARE(rgb(QImage::fromData(last.out, "PNG")), rgb(now.copy(region)));
     }
 
+    void windowAndActiveWindow()
+    {
+        TargetWindow target(QStringLiteral("Target"), QRect(500, 300, 360, 240));
+        target.show();
+        QVERIFY(TestEnv::waitFor([&] { return !target.frameOnScreen().isEmpty(); }, 10000));
+        const QRect client = target.clientOnScreen();
+        const QRect frame = target.frameOnScreen();
+        QVERIFY(TestEnv::waitFor(
+            [&] { return s->grabDisplay().copy(client) == rgb(target.pattern()); }));
+        target.requestActivate();
+        QVERIFY(TestEnv::waitFor([&] { return s->activeWindow() == quint32(target.winId()); }));
+        s->moveMouse(QPoint(1700, 900));
+        const QImage framed = s->grabDisplay().copy(frame);
+
+        const Result active = capture({"active", "--raw"});
+        QCOMPARE(active.status, 0);
+        QCOMPARE(rgb(QImage::fromData(active.out, "PNG")), framed);
+
+        // The overlay takes the focus from the window: its frame is drawn
+        // inactive in that grab.
+        const Result window = capture(
+            {"window", "--raw", "--no-pointer"}, [&] { s->click(client.center()); }, true);
+        QCOMPARE(window.status, 0);
+        const QImage picked = rgb(QImage::fromData(window.out, "PNG"));
+        QCOMPARE(picked.size(), frame.size());
+        QCOMPARE(picked.copy(client.translated(-frame.topLeft())), rgb(target.pattern()));
+    }
+
+    void clipboardHoldsThePicture()
+    {
+        showPattern();
+        const QImage expected = s->grabDisplay();
+        const Result r = capture({"full", "--clipboard", "--no-pointer"});
+        QCOMPARE(r.status, 0);
+        QVERIFY(r.out.isEmpty());
+        QImage copied;
+        QVERIFY(TestEnv::waitFor([&] {
+            copied = QImage::fromData(s->clipboardData(QStringLiteral("image/png")), "PNG");
+            return !copied.isNull();
+        }));
+        QCOMPARE(rgb(copied), expected);
+    }
+
     void delayWaitsForTheChange()
     {
         TargetWindow target(QStringLiteral("Changing"), QRect(200, 200, 300, 200));
