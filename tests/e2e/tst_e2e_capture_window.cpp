@@ -105,7 +105,8 @@ private slots:
     {
         QVERIFY(showTarget());
         s->moveMouse(QPoint(1700, 950));
-        s->key(QStringLiteral("alt+Print"));
+        // From the tray this time: "Capture &Window".
+        QVERIFY(s->chooseFromTrayMenu({QStringLiteral("w")}));
         const AppWindow overlay = s->waitForWindow(QStringLiteral("SelectRegion"));
         QVERIFY(s->waitForActive(overlay));
         const QRect region(client.topLeft() + QPoint(20, 30), QSize(101, 61));
