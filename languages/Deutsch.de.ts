@@ -381,6 +381,10 @@ oder einen Bereich auswählen.
 <context>
     <name>Settings</name>
     <message>
+        <source>Last region</source>
+        <translation>Letzter Bereich</translation>
+    </message>
+    <message>
         <source>Include the pointer</source>
         <translation>Mauszeiger einschließen</translation>
     </message>

@@ -381,6 +381,10 @@ Or select region.
 <context>
     <name>Settings</name>
     <message>
+        <source>Last region</source>
+        <translation>Last region</translation>
+    </message>
+    <message>
         <source>Include the pointer</source>
         <translation>Include the pointer</translation>
     </message>

@@ -381,6 +381,10 @@ Or select region.
 <context>
     <name>Settings</name>
     <message>
+        <source>Last region</source>
+        <translation>Прошлая область</translation>
+    </message>
+    <message>
         <source>Include the pointer</source>
         <translation>Включать указатель мыши</translation>
     </message>

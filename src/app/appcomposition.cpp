@@ -177,6 +177,8 @@ void AppComposition::connectCapture()
             &CaptureController::clickCaptureWindow);
     connect(hotkeyService, &HotkeyService::activeWindowCaptureRequested, captureController,
             &CaptureController::clickCaptureActiveWindow);
+    connect(hotkeyService, &HotkeyService::lastRegionCaptureRequested, captureController,
+            &CaptureController::clickCaptureLastRegion);
     connect(captureController, &CaptureController::captureStarted, this, [this] {
         if (editorWindow)
             editorWindow->resetDocument();

@@ -23,7 +23,8 @@ const Binding& binding(int command)
         {Keys::fullScreenCapture, "fullScreenCapture", &HotkeyService::fullScreenCaptureRequested},
         {Keys::windowCapture, "windowCapture", &HotkeyService::windowCaptureRequested},
         {Keys::activeWindowCapture, "activeWindowCapture",
-         &HotkeyService::activeWindowCaptureRequested}};
+         &HotkeyService::activeWindowCaptureRequested},
+        {Keys::lastRegionCapture, "lastRegionCapture", &HotkeyService::lastRegionCaptureRequested}};
     return bindings[command];
 }
 

@@ -7,13 +7,13 @@
 class QxtGlobalShortcut;
 
 // The capture hotkeys of the desktop (region, full screen, window, active
-// window), read from the settings. apply() takes the keys as they are set
+// window, last region), read from the settings. apply() takes the keys as they are set
 // now, releasing the old ones first; suspend() gives them back to the
 // system (while the user types new keys) until resume().
 class HotkeyService : public QObject {
     Q_OBJECT
 public:
-    enum Command { Region, FullScreen, Window, ActiveWindow, CommandCount };
+    enum Command { Region, FullScreen, Window, ActiveWindow, LastRegion, CommandCount };
 
     explicit HotkeyService(QObject* parent = nullptr);
     ~HotkeyService() override;
@@ -47,11 +47,12 @@ signals:
     void fullScreenCaptureRequested();
     void windowCaptureRequested();
     void activeWindowCaptureRequested();
+    void lastRegionCaptureRequested();
     void analyticsEvent(const QString& params);
     // apply() found a key held by another program: refusedNotice().
     void keysRefused(const QString& notice);
 
 private:
     std::array<QxtGlobalShortcut*, CommandCount> shortcuts{};
-    std::array<bool, CommandCount> taken{{true, true, true, true}};
+    std::array<bool, CommandCount> taken{{true, true, true, true, true}};
 };

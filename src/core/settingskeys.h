@@ -37,6 +37,7 @@ inline const SettingKey fullScreenCapture{"fullScreenCapture", QVariant::String,
 inline const SettingKey windowCapture{"windowCapture", QVariant::String, "Alt+Print"};
 inline const SettingKey activeWindowCapture{"activeWindowCapture", QVariant::String,
                                             "Alt+Shift+Print"};
+inline const SettingKey lastRegionCapture{"lastRegionCapture", QVariant::String, "Shift+Print"};
 // Captures
 inline const SettingKey includePointer{"includePointer", QVariant::Bool, "true"};
 inline const SettingKey titleInFileName{"titleInFileName", QVariant::Bool, "false"};

@@ -26,7 +26,13 @@ class Settings : public QWidget {
     Q_OBJECT
 public:
     enum Tab { GeneralTab = 0, HotKeysTab = 1, AccountTab = 2 };
-    enum HotkeyFieldIndex { RegionHotkey, FullScreenHotkey, WindowHotkey, ActiveWindowHotkey };
+    enum HotkeyFieldIndex {
+        RegionHotkey,
+        FullScreenHotkey,
+        WindowHotkey,
+        ActiveWindowHotkey,
+        LastRegionHotkey
+    };
 
     // Account requests go through network (not owned).
     explicit Settings(QNetworkAccessManager* network, QWidget* parent = nullptr);
@@ -56,6 +62,7 @@ private slots:
     void on_bt_fullHot_clicked();
     void on_bt_windowHot_clicked();
     void on_bt_activeHot_clicked();
+    void on_bt_lastHot_clicked();
     void processKey(int key, Qt::KeyboardModifiers mods);
     // Account
     void on_bt_login_clicked();
@@ -102,5 +109,5 @@ private:
     QLineEdit* focusSink;
     QPushButton* currentHotButton;
     QPointer<LoginForm> login;
-    bool hotkeyActive[4] = {true, true, true, true};
+    bool hotkeyActive[5] = {true, true, true, true, true};
 };

@@ -59,7 +59,8 @@ QVector<Settings::HotkeyField> Settings::hotkeyFields() const
     return {{ui->bt_regionHot, &Keys::regionCapture},
             {ui->bt_fullHot, &Keys::fullScreenCapture},
             {ui->bt_windowHot, &Keys::windowCapture},
-            {ui->bt_activeHot, &Keys::activeWindowCapture}};
+            {ui->bt_activeHot, &Keys::activeWindowCapture},
+            {ui->bt_lastHot, &Keys::lastRegionCapture}};
 }
 
 void Settings::showHotkeys()
@@ -117,6 +118,11 @@ void Settings::on_bt_windowHot_clicked()
 void Settings::on_bt_activeHot_clicked()
 {
     armCapture(ui->bt_activeHot);
+}
+
+void Settings::on_bt_lastHot_clicked()
+{
+    armCapture(ui->bt_lastHot);
 }
 
 void Settings::armCapture(QPushButton* clicked)

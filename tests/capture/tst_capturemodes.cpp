@@ -114,10 +114,13 @@ private slots:
         QCOMPARE(captured.size(), 1);
         QCOMPARE(rgb(captured.at(0).at(0).value<QPixmap>()), desktop.copy(region));
 
-        // Then it is taken at once, without the overlay.
+        // Then it is taken at once, without the overlay; also by its hotkey.
         entry(app, QStringLiteral("Capture &last region"))->trigger();
         QCOMPARE(captured.size(), 2);
         QVERIFY(!app.capture()->isSelecting());
+        QVERIFY(xdotool({"key", "shift+Print"}));
+        QTRY_COMPARE(captured.size(), 3);
+        QCOMPARE(rgb(captured.at(2).at(0).value<QPixmap>()), desktop.copy(region));
         QCOMPARE(rgb(captured.at(1).at(0).value<QPixmap>()), desktop.copy(region));
         AppSettings::setValue(Keys::includePointer, true);
     }

@@ -203,6 +203,8 @@ private slots:
         auto* activeKey = window->findChild<QPushButton*>(QStringLiteral("bt_activeHot"));
         QCOMPARE(windowKey->text(), QStringLiteral("Alt+Print"));
         QCOMPARE(activeKey->text(), QStringLiteral("Alt+Shift+Print"));
+        QCOMPARE(window->findChild<QPushButton*>(QStringLiteral("bt_lastHot"))->text(),
+                 QStringLiteral("Shift+Print"));
         QVERIFY(arm(region));
         QVERIFY(arm(activeKey));
         QVERIFY(!region->isChecked());
