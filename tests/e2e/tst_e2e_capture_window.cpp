@@ -117,6 +117,8 @@ private slots:
 
     void activeWindowAtOnce()
     {
+        // Its title goes into the name Save proposes.
+        s->writeSettings({{QStringLiteral("titleInFileName"), true}});
         QVERIFY(showTarget());
         target->requestActivate();
         QVERIFY(TestEnv::waitFor([&] { return s->activeWindow() == quint32(target->winId()); }));
@@ -125,6 +127,18 @@ private slots:
         s->key(QStringLiteral("alt+shift+Print"));
         const QImage picture = editorPicture();
         QCOMPARE(picture, before);
+
+        s->key(QStringLiteral("ctrl+s"));
+        const AppWindow dialog = s->waitForWindow(QStringLiteral("Save As"));
+        QVERIFY(s->waitForActive(dialog));
+        s->key(QStringLiteral("ctrl+a"));
+        s->key(QStringLiteral("ctrl+c"));
+        const QString proposed = s->waitForClipboardText(
+            [](const QString& text) { return text.contains(QLatin1String("screenshot")); });
+        QVERIFY2(proposed.endsWith(QLatin1String("screenshot_Target window_1.png")),
+                 qPrintable(proposed));
+        s->key(QStringLiteral("Escape"));
+        QVERIFY(s->waitForWindowGone(dialog));
     }
 };
 
