@@ -9,8 +9,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QRect>
 #include <QProcess>
+#include <QRect>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
@@ -147,8 +147,8 @@ double hoverMs(Display& display)
                       uint16_t(area.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                       XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL, values);
     xcb_map_window(display.connection, window);
-    std::free(xcb_get_input_focus_reply(display.connection,
-                                        xcb_get_input_focus(display.connection), nullptr));
+    std::free(xcb_get_input_focus_reply(display.connection, xcb_get_input_focus(display.connection),
+                                        nullptr));
     const auto move = [&](int x, int y) {
         xdotool(display.name, {"mousemove", QString::number(x), QString::number(y)});
     };
@@ -272,8 +272,8 @@ Figures measure(const QString& size, const QString& app, bool withoutGl = false)
             const int x = display.width / 3 + 7 * i;
             QElapsedTimer timer;
             timer.start();
-            xdotool(display.name, {"mousemove", QString::number(x),
-                                   QString::number(display.height / 2)});
+            xdotool(display.name,
+                    {"mousemove", QString::number(x), QString::number(display.height / 2)});
             if (!waitUntil([&] { return display.probe(x, 2) == outline; }, 5000))
                 break;
             moves << timer.nsecsElapsed() / 1e6;
@@ -304,8 +304,9 @@ Figures measure(const QString& size, const QString& app, bool withoutGl = false)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const QString zorvane = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                     : QCoreApplication::applicationDirPath() + "/../../bin/zorvane";
+    const QString zorvane = argc > 1
+                                ? QString::fromLocal8Bit(argv[1])
+                                : QCoreApplication::applicationDirPath() + "/../../bin/zorvane";
     std::printf("Print -> overlay drawn (median of %d after a warm-up) vs xwd -root\n", runs);
     // Both figures include starting a process (xdotool, xwd); on a busy
     // machine compare them in the same run only.

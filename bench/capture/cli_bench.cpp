@@ -71,8 +71,8 @@ struct Timing {
     QString failure;
 };
 
-Timing timeCommand(const QProcessEnvironment& env, const QString& program,
-                   const QStringList& args, const QString& stdoutFile, const QString& outFile)
+Timing timeCommand(const QProcessEnvironment& env, const QString& program, const QStringList& args,
+                   const QString& stdoutFile, const QString& outFile)
 {
     Timing t;
     QVector<double> ms;
@@ -107,8 +107,9 @@ Timing timeCommand(const QProcessEnvironment& env, const QString& program,
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const QString zorvane = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                     : QCoreApplication::applicationDirPath() + "/../../bin/zorvane";
+    const QString zorvane = argc > 1
+                                ? QString::fromLocal8Bit(argv[1])
+                                : QCoreApplication::applicationDirPath() + "/../../bin/zorvane";
     double load[3] = {0, 0, 0};
     if (getloadavg(load, 3) > 0)
         std::printf("load average %.2f; wall time of the whole command, median of %d (min)\n",
@@ -147,8 +148,8 @@ int main(int argc, char* argv[])
         };
         QVector<Row> rows;
         const QStringList ours{"capture", "full", "--raw"};
-        rows.append({"zorvane capture full --raw (alone)",
-                     timeCommand(env, zorvane, ours, out, out)});
+        rows.append(
+            {"zorvane capture full --raw (alone)", timeCommand(env, zorvane, ours, out, out)});
 
         // The same handed to a running copy over the instance channel.
         QProcess running;
@@ -168,8 +169,8 @@ int main(int argc, char* argv[])
 
         const QString flameshot = QStandardPaths::findExecutable("flameshot");
         if (!flameshot.isEmpty())
-            rows.append({"flameshot full --raw",
-                         timeCommand(env, flameshot, {"full", "--raw"}, out, out)});
+            rows.append(
+                {"flameshot full --raw", timeCommand(env, flameshot, {"full", "--raw"}, out, out)});
         else
             rows.append({"flameshot full --raw", Timing{0, 0, 0, "not installed"}});
         const QString ksnip = QStandardPaths::findExecutable("ksnip");

@@ -2,11 +2,11 @@
 // The editor window's size and place for a captured image on a 1920x1080
 // display (no window manager, so the geometry is exactly what was asked).
 #include "app/appcomposition.h"
+#include "app/trayicon.h"
 #include "capture/capturecontroller.h"
+#include "cloud/uploadlauncher.h"
 #include "editor/editordocument.h"
 #include "editor/screenshot.h"
-#include "app/trayicon.h"
-#include "cloud/uploadlauncher.h"
 
 #include <QtTest>
 
