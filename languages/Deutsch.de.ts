@@ -127,6 +127,16 @@ Fehler: %2</translation>
 <context>
     <name>QLabel</name>
     <message>
+        <source>Click a window to capture it
+Or select region.
+%1+C - to copy color
+%1+L - on/off loupe</source>
+        <translation>Ein Fenster anklicken, um es aufzunehmen,
+oder einen Bereich auswählen.
+%1+C – Farbe kopieren
+%1+L – Lupe ein/aus</translation>
+    </message>
+    <message>
         <source>Just click to capture fullscreen
 Or select region.
 %1+C - to copy color
@@ -139,6 +149,10 @@ oder einen Bereich auswählen.
 </context>
 <context>
     <name>Screenshot</name>
+    <message>
+        <source>Pin the picture on the desktop (Ctrl+P)</source>
+        <translation>Bild auf dem Desktop anheften (Strg+P)</translation>
+    </message>
     <message>
         <source>Zorvane</source>
         <translation>Zorvane</translation>
@@ -389,6 +403,30 @@ oder einen Bereich auswählen.
 </context>
 <context>
     <name>Settings</name>
+    <message>
+        <source>Last region</source>
+        <translation>Letzter Bereich</translation>
+    </message>
+    <message>
+        <source>Include the pointer</source>
+        <translation>Mauszeiger einschließen</translation>
+    </message>
+    <message>
+        <source>Window title in file names</source>
+        <translation>Fenstertitel im Dateinamen</translation>
+    </message>
+    <message>
+        <source>Adjust the selection before taking it</source>
+        <translation>Auswahl vor der Aufnahme anpassen</translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation>Fenster</translation>
+    </message>
+    <message>
+        <source>Active window</source>
+        <translation>Aktives Fenster</translation>
+    </message>
     <message>
         <source>Zorvane settings</source>
         <translation>Zorvane-Einstellungen</translation>
@@ -896,6 +934,152 @@ Antwort: </translation>
     <message>
         <source>The share page (previews in chats)</source>
         <translation>Die Teilen-Seite (Vorschau in Chats)</translation>
+    </message>
+</context>
+<context>
+    <name>TrayIcon</name>
+    <message>
+        <source>Capture &amp;Window</source>
+        <translation>&amp;Fenster aufnehmen</translation>
+    </message>
+    <message>
+        <source>Capture &amp;last region</source>
+        <translation>&amp;Letzten Bereich aufnehmen</translation>
+    </message>
+    <message>
+        <source>Cancel the &amp;delayed capture</source>
+        <translation>&amp;Verzögerte Aufnahme abbrechen</translation>
+    </message>
+    <message>
+        <source>Capture a&amp;fter</source>
+        <translation>Aufnahme &amp;nach</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>Zorvane - Capture in %1 s (click to cancel)</source>
+        <translation>Zorvane - Aufnahme in %1 s (Klick bricht ab)</translation>
+    </message>
+</context>
+<context>
+    <name>CaptureController</name>
+    <message>
+        <source>No window has the focus.</source>
+        <translation>Kein Fenster hat den Fokus.</translation>
+    </message>
+</context>
+<context>
+    <name>CaptureJobs</name>
+    <message>
+        <source>this output needs the running program</source>
+        <translation>diese Ausgabe braucht das laufende Programm</translation>
+    </message>
+    <message>
+        <source>another capture or window has the user's attention</source>
+        <translation>eine andere Aufnahme oder ein anderes Fenster ist offen</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>CaptureCommand</name>
+    <message>
+        <source>capture needs a mode: region, full, window, active or last</source>
+        <translation>capture braucht einen Modus: region, full, window, active oder last</translation>
+    </message>
+    <message>
+        <source>--delay needs milliseconds from 0 to 3600000</source>
+        <translation>--delay braucht Millisekunden von 0 bis 3600000</translation>
+    </message>
+    <message>
+        <source>--pointer and --no-pointer exclude each other</source>
+        <translation>--pointer und --no-pointer schließen einander aus</translation>
+    </message>
+    <message>
+        <source>--path needs a file name</source>
+        <translation>--path braucht einen Dateinamen</translation>
+    </message>
+    <message>
+        <source>unknown option: %1</source>
+        <translation>unbekannte Option: %1</translation>
+    </message>
+    <message>
+        <source>the running Zorvane gave no answer</source>
+        <translation>das laufende Zorvane hat nicht geantwortet</translation>
+    </message>
+    <message>
+        <source>Usage: zorvane [--capture-region]
+       zorvane capture region|full|window|active|last [options]
+
+Without a command Zorvane starts in the system tray.
+
+Capture modes:
+  region   select a region (a click takes the whole desktop)
+  full     the whole desktop
+  window   click a window to take it with its frame
+  active   the window that has the focus
+  last     the region selected last time
+
+Options:
+  --delay MS      wait MS milliseconds before the capture
+  --pointer       draw the mouse pointer into the picture
+  --no-pointer    leave the mouse pointer out
+  --raw           write the PNG picture to standard output
+  --path FILE     save the PNG picture to FILE
+  --clipboard     copy the picture to the clipboard
+  --upload        upload the picture and print its link
+  --pin           pin the picture on the desktop
+  --edit          open the picture in the editor (also without any
+                  other output option)
+
+A running Zorvane does the capture; without one this command does it.
+Exit status: 0 done, 1 cancelled, 2 error.
+</source>
+        <translation>Aufruf: zorvane [--capture-region]
+        zorvane capture region|full|window|active|last [Optionen]
+
+Ohne Befehl startet Zorvane im Systembereich der Kontrollleiste.
+
+Aufnahmemodi:
+  region   einen Bereich auswählen (ein Klick nimmt den ganzen Desktop)
+  full     der ganze Desktop
+  window   ein Fenster anklicken, um es mit Rahmen aufzunehmen
+  active   das Fenster mit dem Fokus
+  last     der zuletzt ausgewählte Bereich
+
+Optionen:
+  --delay MS      MS Millisekunden vor der Aufnahme warten
+  --pointer       den Mauszeiger ins Bild zeichnen
+  --no-pointer    den Mauszeiger weglassen
+  --raw           das PNG-Bild auf die Standardausgabe schreiben
+  --path FILE     das PNG-Bild in FILE speichern
+  --clipboard     das Bild in die Zwischenablage kopieren
+  --upload        das Bild hochladen und seinen Link ausgeben
+  --pin           das Bild auf dem Desktop anheften
+  --edit          das Bild im Editor öffnen (auch ohne andere
+                  Ausgabeoption)
+
+Ein laufendes Zorvane nimmt auf; ohne eines nimmt dieser Befehl auf.
+Rückgabewert: 0 erledigt, 1 abgebrochen, 2 Fehler.
+</translation>
+    </message>
+</context>
+<context>
+    <name>PinWindow</name>
+    <message>
+        <source>Zorvane Pin</source>
+        <translation>Zorvane – angeheftet</translation>
+    </message>
+</context>
+<context>
+    <name>AppComposition</name>
+    <message>
+        <source>the upload failed</source>
+        <translation>das Hochladen ist fehlgeschlagen</translation>
     </message>
 </context>
 </TS>

@@ -127,6 +127,16 @@ Error: %2</translation>
 <context>
     <name>QLabel</name>
     <message>
+        <source>Click a window to capture it
+Or select region.
+%1+C - to copy color
+%1+L - on/off loupe</source>
+        <translation>Click a window to capture it
+Or select region.
+%1+C - to copy color
+%1+L - on/off loupe</translation>
+    </message>
+    <message>
         <source>Just click to capture fullscreen
 Or select region.
 %1+C - to copy color
@@ -139,6 +149,10 @@ Or select region.
 </context>
 <context>
     <name>Screenshot</name>
+    <message>
+        <source>Pin the picture on the desktop (Ctrl+P)</source>
+        <translation>Pin the picture on the desktop (Ctrl+P)</translation>
+    </message>
     <message>
         <source>Zorvane</source>
         <translation>Zorvane</translation>
@@ -389,6 +403,30 @@ Or select region.
 </context>
 <context>
     <name>Settings</name>
+    <message>
+        <source>Last region</source>
+        <translation>Last region</translation>
+    </message>
+    <message>
+        <source>Include the pointer</source>
+        <translation>Include the pointer</translation>
+    </message>
+    <message>
+        <source>Window title in file names</source>
+        <translation>Window title in file names</translation>
+    </message>
+    <message>
+        <source>Adjust the selection before taking it</source>
+        <translation>Adjust the selection before taking it</translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation>Window</translation>
+    </message>
+    <message>
+        <source>Active window</source>
+        <translation>Active window</translation>
+    </message>
     <message>
         <source>Zorvane settings</source>
         <translation>Zorvane settings</translation>
@@ -896,6 +934,152 @@ Response: </translation>
     <message>
         <source>The share page (previews in chats)</source>
         <translation>The share page (previews in chats)</translation>
+    </message>
+</context>
+<context>
+    <name>TrayIcon</name>
+    <message>
+        <source>Capture &amp;Window</source>
+        <translation>Capture &amp;Window</translation>
+    </message>
+    <message>
+        <source>Capture &amp;last region</source>
+        <translation>Capture &amp;last region</translation>
+    </message>
+    <message>
+        <source>Cancel the &amp;delayed capture</source>
+        <translation>Cancel the &amp;delayed capture</translation>
+    </message>
+    <message>
+        <source>Capture a&amp;fter</source>
+        <translation>Capture a&amp;fter</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>Zorvane - Capture in %1 s (click to cancel)</source>
+        <translation>Zorvane - Capture in %1 s (click to cancel)</translation>
+    </message>
+</context>
+<context>
+    <name>CaptureController</name>
+    <message>
+        <source>No window has the focus.</source>
+        <translation>No window has the focus.</translation>
+    </message>
+</context>
+<context>
+    <name>CaptureJobs</name>
+    <message>
+        <source>this output needs the running program</source>
+        <translation>this output needs the running program</translation>
+    </message>
+    <message>
+        <source>another capture or window has the user's attention</source>
+        <translation>another capture or window has the user's attention</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>cannot write %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>CaptureCommand</name>
+    <message>
+        <source>capture needs a mode: region, full, window, active or last</source>
+        <translation>capture needs a mode: region, full, window, active or last</translation>
+    </message>
+    <message>
+        <source>--delay needs milliseconds from 0 to 3600000</source>
+        <translation>--delay needs milliseconds from 0 to 3600000</translation>
+    </message>
+    <message>
+        <source>--pointer and --no-pointer exclude each other</source>
+        <translation>--pointer and --no-pointer exclude each other</translation>
+    </message>
+    <message>
+        <source>--path needs a file name</source>
+        <translation>--path needs a file name</translation>
+    </message>
+    <message>
+        <source>unknown option: %1</source>
+        <translation>unknown option: %1</translation>
+    </message>
+    <message>
+        <source>the running Zorvane gave no answer</source>
+        <translation>the running Zorvane gave no answer</translation>
+    </message>
+    <message>
+        <source>Usage: zorvane [--capture-region]
+       zorvane capture region|full|window|active|last [options]
+
+Without a command Zorvane starts in the system tray.
+
+Capture modes:
+  region   select a region (a click takes the whole desktop)
+  full     the whole desktop
+  window   click a window to take it with its frame
+  active   the window that has the focus
+  last     the region selected last time
+
+Options:
+  --delay MS      wait MS milliseconds before the capture
+  --pointer       draw the mouse pointer into the picture
+  --no-pointer    leave the mouse pointer out
+  --raw           write the PNG picture to standard output
+  --path FILE     save the PNG picture to FILE
+  --clipboard     copy the picture to the clipboard
+  --upload        upload the picture and print its link
+  --pin           pin the picture on the desktop
+  --edit          open the picture in the editor (also without any
+                  other output option)
+
+A running Zorvane does the capture; without one this command does it.
+Exit status: 0 done, 1 cancelled, 2 error.
+</source>
+        <translation>Usage: zorvane [--capture-region]
+       zorvane capture region|full|window|active|last [options]
+
+Without a command Zorvane starts in the system tray.
+
+Capture modes:
+  region   select a region (a click takes the whole desktop)
+  full     the whole desktop
+  window   click a window to take it with its frame
+  active   the window that has the focus
+  last     the region selected last time
+
+Options:
+  --delay MS      wait MS milliseconds before the capture
+  --pointer       draw the mouse pointer into the picture
+  --no-pointer    leave the mouse pointer out
+  --raw           write the PNG picture to standard output
+  --path FILE     save the PNG picture to FILE
+  --clipboard     copy the picture to the clipboard
+  --upload        upload the picture and print its link
+  --pin           pin the picture on the desktop
+  --edit          open the picture in the editor (also without any
+                  other output option)
+
+A running Zorvane does the capture; without one this command does it.
+Exit status: 0 done, 1 cancelled, 2 error.
+</translation>
+    </message>
+</context>
+<context>
+    <name>PinWindow</name>
+    <message>
+        <source>Zorvane Pin</source>
+        <translation>Zorvane Pin</translation>
+    </message>
+</context>
+<context>
+    <name>AppComposition</name>
+    <message>
+        <source>the upload failed</source>
+        <translation>the upload failed</translation>
     </message>
 </context>
 </TS>

@@ -128,6 +128,16 @@ Error: %2</source>
 <context>
     <name>QLabel</name>
     <message>
+        <source>Click a window to capture it
+Or select region.
+%1+C - to copy color
+%1+L - on/off loupe</source>
+        <translation>Щёлкните окно, чтобы снять его,
+или выделите область.
+%1+C — копировать цвет
+%1+L — лупа вкл/выкл</translation>
+    </message>
+    <message>
         <source>Just click to capture fullscreen
 Or select region.
 %1+C - to copy color
@@ -140,6 +150,10 @@ Or select region.
 </context>
 <context>
     <name>Screenshot</name>
+    <message>
+        <source>Pin the picture on the desktop (Ctrl+P)</source>
+        <translation>Закрепить снимок на рабочем столе (Ctrl+P)</translation>
+    </message>
     <message>
         <source>Zorvane</source>
         <translation>Zorvane</translation>
@@ -390,6 +404,30 @@ Or select region.
 </context>
 <context>
     <name>Settings</name>
+    <message>
+        <source>Last region</source>
+        <translation>Прошлая область</translation>
+    </message>
+    <message>
+        <source>Include the pointer</source>
+        <translation>Включать указатель мыши</translation>
+    </message>
+    <message>
+        <source>Window title in file names</source>
+        <translation>Заголовок окна в имени файла</translation>
+    </message>
+    <message>
+        <source>Adjust the selection before taking it</source>
+        <translation>Настраивать выделение перед снимком</translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation>Окно</translation>
+    </message>
+    <message>
+        <source>Active window</source>
+        <translation>Активное окно</translation>
+    </message>
     <message>
         <source>Zorvane settings</source>
         <translation>Настройки Zorvane</translation>
@@ -897,6 +935,152 @@ Response: </source>
     <message>
         <source>The share page (previews in chats)</source>
         <translation>На страницу (с превью в чатах)</translation>
+    </message>
+</context>
+<context>
+    <name>TrayIcon</name>
+    <message>
+        <source>Capture &amp;Window</source>
+        <translation>Снимок &amp;окна</translation>
+    </message>
+    <message>
+        <source>Capture &amp;last region</source>
+        <translation>Снимок &amp;прошлой области</translation>
+    </message>
+    <message>
+        <source>Cancel the &amp;delayed capture</source>
+        <translation>Отменить &amp;отложенный снимок</translation>
+    </message>
+    <message>
+        <source>Capture a&amp;fter</source>
+        <translation>Снимок &amp;через</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 с</translation>
+    </message>
+    <message>
+        <source>Zorvane - Capture in %1 s (click to cancel)</source>
+        <translation>Zorvane - Снимок через %1 с (щелчок — отмена)</translation>
+    </message>
+</context>
+<context>
+    <name>CaptureController</name>
+    <message>
+        <source>No window has the focus.</source>
+        <translation>Ни одно окно не в фокусе.</translation>
+    </message>
+</context>
+<context>
+    <name>CaptureJobs</name>
+    <message>
+        <source>this output needs the running program</source>
+        <translation>для этого вывода нужна запущенная программа</translation>
+    </message>
+    <message>
+        <source>another capture or window has the user's attention</source>
+        <translation>уже идёт другой снимок или открыто другое окно</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>не удаётся записать %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>CaptureCommand</name>
+    <message>
+        <source>capture needs a mode: region, full, window, active or last</source>
+        <translation>capture требует режим: region, full, window, active или last</translation>
+    </message>
+    <message>
+        <source>--delay needs milliseconds from 0 to 3600000</source>
+        <translation>--delay требует миллисекунды от 0 до 3600000</translation>
+    </message>
+    <message>
+        <source>--pointer and --no-pointer exclude each other</source>
+        <translation>--pointer и --no-pointer исключают друг друга</translation>
+    </message>
+    <message>
+        <source>--path needs a file name</source>
+        <translation>--path требует имя файла</translation>
+    </message>
+    <message>
+        <source>unknown option: %1</source>
+        <translation>неизвестный параметр: %1</translation>
+    </message>
+    <message>
+        <source>the running Zorvane gave no answer</source>
+        <translation>запущенный Zorvane не ответил</translation>
+    </message>
+    <message>
+        <source>Usage: zorvane [--capture-region]
+       zorvane capture region|full|window|active|last [options]
+
+Without a command Zorvane starts in the system tray.
+
+Capture modes:
+  region   select a region (a click takes the whole desktop)
+  full     the whole desktop
+  window   click a window to take it with its frame
+  active   the window that has the focus
+  last     the region selected last time
+
+Options:
+  --delay MS      wait MS milliseconds before the capture
+  --pointer       draw the mouse pointer into the picture
+  --no-pointer    leave the mouse pointer out
+  --raw           write the PNG picture to standard output
+  --path FILE     save the PNG picture to FILE
+  --clipboard     copy the picture to the clipboard
+  --upload        upload the picture and print its link
+  --pin           pin the picture on the desktop
+  --edit          open the picture in the editor (also without any
+                  other output option)
+
+A running Zorvane does the capture; without one this command does it.
+Exit status: 0 done, 1 cancelled, 2 error.
+</source>
+        <translation>Использование: zorvane [--capture-region]
+       zorvane capture region|full|window|active|last [параметры]
+
+Без команды Zorvane запускается в системном лотке.
+
+Режимы снимка:
+  region   выделить область (щелчок снимает весь рабочий стол)
+  full     весь рабочий стол
+  window   щёлкнуть окно, чтобы снять его вместе с рамкой
+  active   окно, находящееся в фокусе
+  last     область, выделенная в прошлый раз
+
+Параметры:
+  --delay MS      подождать MS миллисекунд перед снимком
+  --pointer       нарисовать указатель мыши на снимке
+  --no-pointer    не включать указатель мыши
+  --raw           записать снимок PNG в стандартный вывод
+  --path FILE     сохранить снимок PNG в файл FILE
+  --clipboard     скопировать снимок в буфер обмена
+  --upload        загрузить снимок и вывести ссылку
+  --pin           закрепить снимок на рабочем столе
+  --edit          открыть снимок в редакторе (так же без других
+                  параметров вывода)
+
+Снимок делает запущенный Zorvane; если его нет, снимок делает эта команда.
+Код выхода: 0 готово, 1 отменено, 2 ошибка.
+</translation>
+    </message>
+</context>
+<context>
+    <name>PinWindow</name>
+    <message>
+        <source>Zorvane Pin</source>
+        <translation>Zorvane — закреплённый снимок</translation>
+    </message>
+</context>
+<context>
+    <name>AppComposition</name>
+    <message>
+        <source>the upload failed</source>
+        <translation>загрузка не удалась</translation>
     </message>
 </context>
 </TS>

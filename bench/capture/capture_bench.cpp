@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRect>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
@@ -132,12 +133,60 @@ double xwdMs(const QString& display)
     return timer.nsecsElapsed() / 1e6;
 }
 
+// The window capture's hover: a window of our own on the desktop, Alt+Print,
+// then the pointer moved onto it until the overlay outlines it (the
+// outline's blue at its left edge), each time from outside it where the
+// outline is gone again.
+double hoverMs(Display& display)
+{
+    const xcb_window_t window = xcb_generate_id(display.connection);
+    const QRect area(display.width / 4, display.height / 4, display.width / 3, display.height / 3);
+    const quint32 values[] = {0xffffff};
+    xcb_create_window(display.connection, XCB_COPY_FROM_PARENT, window, display.root,
+                      int16_t(area.x()), int16_t(area.y()), uint16_t(area.width()),
+                      uint16_t(area.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL, values);
+    xcb_map_window(display.connection, window);
+    std::free(xcb_get_input_focus_reply(display.connection, xcb_get_input_focus(display.connection),
+                                        nullptr));
+    const auto move = [&](int x, int y) {
+        xdotool(display.name, {"mousemove", QString::number(x), QString::number(y)});
+    };
+    // The outline's blue (40, 130, 230): its green channel, at a row away
+    // from the crosshair.
+    const int probeY = area.top() + area.height() / 4;
+    const auto outlined = [&] { return display.probe(area.left() + 1, probeY) == 130; };
+    QVector<double> hovers;
+    move(10, 10);
+    QThread::msleep(200);
+    xdotool(display.name, {"key", "alt+Print"});
+    if (waitUntil([&] { return display.overlayShown(); }, 10000)) {
+        for (int i = 0; i < runs; ++i) {
+            move(10 + i, 10);
+            if (!waitUntil([&] { return !outlined(); }, 5000))
+                break;
+            QElapsedTimer timer;
+            timer.start();
+            move(area.center().x() + i, area.center().y());
+            if (!waitUntil(outlined, 5000))
+                break;
+            hovers << timer.nsecsElapsed() / 1e6;
+        }
+    }
+    xdotool(display.name, {"key", "Escape"});
+    waitUntil([&] { return display.desktopShown() || !display.overlayShown(); }, 5000);
+    xcb_destroy_window(display.connection, window);
+    xcb_flush(display.connection);
+    return median(hovers);
+}
+
 struct Figures {
     double overlayMs = 0;
     double xwdMs = 0;
     double overlayMinMs = 0;
     double xwdMinMs = 0;
     double moveMs = 0;
+    double hoverMs = 0;
     long rssKiB = 0;
     bool ok = false;
 };
@@ -223,8 +272,8 @@ Figures measure(const QString& size, const QString& app, bool withoutGl = false)
             const int x = display.width / 3 + 7 * i;
             QElapsedTimer timer;
             timer.start();
-            xdotool(display.name, {"mousemove", QString::number(x),
-                                   QString::number(display.height / 2)});
+            xdotool(display.name,
+                    {"mousemove", QString::number(x), QString::number(display.height / 2)});
             if (!waitUntil([&] { return display.probe(x, 2) == outline; }, 5000))
                 break;
             moves << timer.nsecsElapsed() / 1e6;
@@ -232,6 +281,7 @@ Figures measure(const QString& size, const QString& app, bool withoutGl = false)
     }
     xdotool(display.name, {"key", "Escape"});
     waitUntil([&] { return display.desktopShown(); }, 5000);
+    figures.hoverMs = hoverMs(display);
 
     xwdMs(display.name); // warm-up
     for (int i = 0; i < runs; ++i)
@@ -254,8 +304,9 @@ Figures measure(const QString& size, const QString& app, bool withoutGl = false)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const QString zorvane = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                     : QCoreApplication::applicationDirPath() + "/../../bin/zorvane";
+    const QString zorvane = argc > 1
+                                ? QString::fromLocal8Bit(argv[1])
+                                : QCoreApplication::applicationDirPath() + "/../../bin/zorvane";
     std::printf("Print -> overlay drawn (median of %d after a warm-up) vs xwd -root\n", runs);
     // Both figures include starting a process (xdotool, xwd); on a busy
     // machine compare them in the same run only.
@@ -268,10 +319,10 @@ int main(int argc, char* argv[])
             continue;
         std::printf("%-10s overlay %6.1f ms (min %.1f)   xwd %6.1f ms (min %.1f)   ratio %.2f "
                     "(target <= 1.30)   RSS with overlay open %.1f MB%s   "
-                    "pointer move -> crosshair %.1f ms\n",
+                    "pointer move -> crosshair %.1f ms   pointer move -> window outlined %.1f ms\n",
                     qPrintable(size), f.overlayMs, f.overlayMinMs, f.xwdMs, f.xwdMinMs,
                     f.overlayMs / f.xwdMs, f.rssKiB / 1024.0,
-                    size.startsWith("3840") ? " (target <= 75 MB)" : "", f.moveMs);
+                    size.startsWith("3840") ? " (target <= 75 MB)" : "", f.moveMs, f.hoverMs);
         std::fflush(stdout);
     }
     // The toolkit loads its GL integration (with the system's GL driver)

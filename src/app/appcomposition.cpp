@@ -1,30 +1,38 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/appcomposition.h"
 
-#include "files/allfilesentry.h"
-#include "cloud/analytics.h"
-#include "core/appsettings.h"
-#include "capture/capturecontroller.h"
-#include "sync/clipboardsync.h"
-#include "capture/hotkeyservice.h"
+#include "app/capturejobs.h"
 #include "app/instancechannel.h"
 #include "app/languageswitcher.h"
-#include "files/lastfiles.h"
+#include "app/trayicon.h"
+#include "app/windowcoordinator.h"
+#include "capture/capturecontroller.h"
+#include "capture/captureflow.h"
+#include "capture/hotkeyservice.h"
+#include "cloud/analytics.h"
+#include "cloud/uploadlauncher.h"
+#include "cloud/uploadprogress.h"
+#include "core/appsettings.h"
+#include "core/exportfiles.h"
 #include "core/networkcontext.h"
 #include "editor/pensettings.h"
-#include "platform/platform.h"
-#include "sync/pushchannel.h"
+#include "editor/pinwindow.h"
 #include "editor/screenshot.h"
+#include "files/allfilesentry.h"
+#include "files/lastfiles.h"
+#include "platform/platform.h"
 #include "settings/settings.h"
 #include "core/settingsstore.h"
-#include "app/trayicon.h"
+#include "sync/clipboardsync.h"
+#include "sync/pushchannel.h"
 #include "update/updateservice.h"
-#include "cloud/uploadlauncher.h"
 #include "video/videoentry.h"
-#include "app/windowcoordinator.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QUuid>
+#include <memory>
 
 namespace {
 
@@ -72,6 +80,7 @@ AppComposition::AppComposition(QObject* parent) : QObject(parent)
                 if (command == QLatin1String("capture-region"))
                     captureController->clickCaptureRegion();
             });
+    captureJobs = new CaptureJobs(captureController, this);
 
     allFilesEntry = new AllFilesEntry(networkContext->manager(), this);
     videoEntry = new VideoEntry(uploadLauncher, this);
@@ -81,6 +90,7 @@ AppComposition::AppComposition(QObject* parent) : QObject(parent)
     connectSettings();
     connectAllFiles();
     connectVideo();
+    connectJobs();
     connect(networkContext, &NetworkContext::accessibilityChanged, trayIcon,
             &TrayIcon::networkSessionError);
 
@@ -130,6 +140,15 @@ void AppComposition::connectTray()
             &CaptureController::clickCaptureRegion);
     connect(trayIcon, &TrayIcon::captureFullScreenRequested, captureController,
             &CaptureController::clickCapture);
+    connect(trayIcon, &TrayIcon::captureWindowRequested, captureController,
+            &CaptureController::clickCaptureWindow);
+    connect(trayIcon, &TrayIcon::captureLastRegionRequested, captureController,
+            &CaptureController::clickCaptureLastRegion);
+    connect(trayIcon, &TrayIcon::captureAfterRequested, captureController,
+            &CaptureController::captureAfter);
+    connect(trayIcon, &TrayIcon::cancelDelayRequested, captureController,
+            &CaptureController::cancelDelay);
+    connect(captureController, &CaptureController::countdown, trayIcon, &TrayIcon::showCountdown);
     connect(trayIcon, &TrayIcon::openImageRequested, captureController,
             qOverload<>(&CaptureController::openFile));
     connect(trayIcon, &TrayIcon::sendAnyFileRequested, uploadLauncher,
@@ -145,7 +164,8 @@ void AppComposition::connectSettings()
     // typed for new ones reach it, and taken again from the settings when it
     // closes: once per window, however many keys were typed.
     connect(coordinator, &WindowCoordinator::settingsOpened, this, [this](Settings* window) {
-        window->setHotkeyActive(hotkeyService->regionHeld(), hotkeyService->fullScreenHeld());
+        for (int command = 0; command < HotkeyService::CommandCount; ++command)
+            window->setHotkeyActive(command, hotkeyService->held(HotkeyService::Command(command)));
         hotkeyService->suspend();
         connect(window, &Settings::changeLang, languageSwitcher, &LanguageSwitcher::changeLang);
     });
@@ -153,8 +173,10 @@ void AppComposition::connectSettings()
             &HotkeyService::resume);
     // A key changed with the window closed is taken at once.
     SettingsStore& settings = SettingsStore::instance();
-    settings.watch(Keys::regionCapture, hotkeyService, &HotkeyService::keyChanged);
-    settings.watch(Keys::fullScreenCapture, hotkeyService, &HotkeyService::keyChanged);
+    for (const SettingKey* key : {&Keys::regionCapture, &Keys::fullScreenCapture,
+                                  &Keys::windowCapture, &Keys::activeWindowCapture,
+                                  &Keys::lastRegionCapture})
+        settings.watch(*key, hotkeyService, &HotkeyService::keyChanged);
     // A key another program holds is said once at start and once each time
     // the window closes; the window marks it too.
     connect(hotkeyService, &HotkeyService::keysRefused, trayIcon, &TrayIcon::showNotification);
@@ -166,6 +188,12 @@ void AppComposition::connectCapture()
             &CaptureController::clickCaptureRegion);
     connect(hotkeyService, &HotkeyService::fullScreenCaptureRequested, captureController,
             &CaptureController::clickCapture);
+    connect(hotkeyService, &HotkeyService::windowCaptureRequested, captureController,
+            &CaptureController::clickCaptureWindow);
+    connect(hotkeyService, &HotkeyService::activeWindowCaptureRequested, captureController,
+            &CaptureController::clickCaptureActiveWindow);
+    connect(hotkeyService, &HotkeyService::lastRegionCaptureRequested, captureController,
+            &CaptureController::clickCaptureLastRegion);
     connect(captureController, &CaptureController::captureStarted, this, [this] {
         if (editorWindow)
             editorWindow->resetDocument();
@@ -175,11 +203,55 @@ void AppComposition::connectCapture()
             editorWindow->resetDocument();
     });
     connect(captureController, &CaptureController::pictureCaptured, this,
-            [this](const QPixmap& picture) { editor()->showCapture(picture); });
+            [this](const QPixmap& picture) {
+                editor()->showCapture(picture);
+                const QString title = captureController->pictureTitle();
+                editor()->setSaveStem(AppSettings::value(Keys::titleInFileName).toBool() &&
+                                              !title.isEmpty()
+                                          ? CaptureFlow::titledStem(title)
+                                          : QString());
+            });
     connect(captureController, &CaptureController::pictureOpened, this,
             [this](const QPixmap& picture) { editor()->openPicture(picture); });
     connect(captureController, &CaptureController::pictureAdded, this,
             [this](const QPixmap& picture) { editor()->addPicture(picture); });
+}
+
+void AppComposition::connectJobs()
+{
+    // Command-line captures: their pictures go to the editor, a pin or the
+    // cloud; the running copy answers the later starts that handed them.
+    captureJobs->setEditor([this](const QPixmap& picture) {
+        if (editorWindow)
+            editorWindow->resetDocument();
+        editor()->showCapture(picture);
+    });
+    captureJobs->setUploader([this](const QPixmap& picture, CaptureJobs::LinkDone done) {
+        const QString path =
+            ExportFiles::editorTempPath(QDir::tempPath(), QDateTime::currentDateTime());
+        QString error;
+        if (path.isEmpty() || !ExportFiles::savePng(picture, path, true, &error))
+            return done(QString(), error);
+        UploadProgress* box = uploadLauncher->uploadScreenshot(path);
+        auto linked = std::make_shared<bool>(false);
+        connect(box, &UploadProgress::uploaded, this, [done, linked](const QString& link) {
+            *linked = true;
+            done(link, QString());
+        });
+        connect(box, &UploadProgress::uploadDone, this, [done, linked] {
+            if (!*linked)
+                done(QString(), tr("the upload failed"));
+        });
+    });
+    captureJobs->setPinner(
+        [](const QPixmap& picture) { (new PinWindow(picture))->showAtPointer(); });
+    connect(instanceChannel, &InstanceChannel::jobReceived, this,
+            [this](quint64 id, const QStringList& args) {
+                captureJobs->run(CaptureCommand::parse(args, QDir::rootPath()),
+                                 [this, id](int status, const QByteArray& output) {
+                                     instanceChannel->reply(id, status, output);
+                                 });
+            });
 }
 
 void AppComposition::connectAllFiles()
@@ -233,6 +305,8 @@ Screenshot* AppComposition::editor()
             &UploadLauncher::uploadScreenshot);
     connect(editorWindow, &Screenshot::addPictureRequested, captureController,
             &CaptureController::startAddPictureCapture);
+    connect(editorWindow, &Screenshot::pinRequested, this,
+            [](const QPixmap& picture) { (new PinWindow(picture))->showAtPointer(); });
     connect(editorWindow, &Screenshot::filesDropped, captureController,
             &CaptureController::openDroppedFiles);
     SettingsStore::instance().watch(Keys::externalEditor, editorWindow.data(),

@@ -9,6 +9,7 @@
 class AllFilesEntry;
 class Analytics;
 class CaptureController;
+class CaptureJobs;
 class ClipboardSync;
 class HotkeyService;
 class InstanceChannel;
@@ -33,6 +34,7 @@ public:
     TrayIcon* tray() const { return trayIcon; }
     HotkeyService* hotkeys() const { return hotkeyService; }
     CaptureController* capture() const { return captureController; }
+    CaptureJobs* jobs() const { return captureJobs; }
     UploadLauncher* uploads() const { return uploadLauncher; }
     Analytics* analytics() const { return analyticsSender; }
     LanguageSwitcher* language() const { return languageSwitcher; }
@@ -55,6 +57,7 @@ private:
     void connectAllFiles();
     void connectCloudSync();
     void connectVideo();
+    void connectJobs();
     template <typename Source> void connectAnalytics(Source* source);
 
     NetworkContext* networkContext;
@@ -64,6 +67,7 @@ private:
     WindowCoordinator* coordinator;
     HotkeyService* hotkeyService;
     CaptureController* captureController;
+    CaptureJobs* captureJobs;
     UploadLauncher* uploadLauncher;
     InstanceChannel* instanceChannel;
     UpdateService* updateService;

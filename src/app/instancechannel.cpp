@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/instancechannel.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
 #include <QLocalSocket>
 #include <QStandardPaths>
 
@@ -9,7 +13,9 @@
 
 namespace {
 constexpr int timeoutMs = 2000;
-constexpr qint64 maxCommand = 64;
+// A capture job carries a file path.
+constexpr qint64 maxCommand = 8192;
+const QByteArray jobPrefix = QByteArrayLiteral("capture ");
 } // namespace
 
 InstanceChannel::InstanceChannel(QObject* parent) : QObject(parent)
@@ -36,6 +42,61 @@ bool InstanceChannel::send(const QString& command)
     return socket.waitForBytesWritten(timeoutMs);
 }
 
+int InstanceChannel::sendJob(const QStringList& args, QByteArray* output)
+{
+    QLocalSocket socket;
+    socket.connectToServer(socketPath());
+    if (!socket.waitForConnected(timeoutMs))
+        return -1;
+    socket.write(jobPrefix +
+                 QJsonDocument(QJsonArray::fromStringList(args)).toJson(QJsonDocument::Compact) +
+                 '\n');
+    if (!socket.waitForBytesWritten(timeoutMs))
+        return -1;
+    // "<status> <length>" and a line end, then length bytes. The job takes
+    // as long as the user does.
+    QByteArray received;
+    int status = -1;
+    qint64 length = -1;
+    qint64 headerEnd = -1;
+    while (true) {
+        received += socket.readAll();
+        if (headerEnd < 0 && (headerEnd = received.indexOf('\n')) >= 0) {
+            const QList<QByteArray> header = received.left(headerEnd).split(' ');
+            bool statusOk = false, lengthOk = false;
+            if (header.size() == 2) {
+                status = header[0].toInt(&statusOk);
+                length = header[1].toLongLong(&lengthOk);
+            }
+            if (!statusOk || !lengthOk || length < 0)
+                break;
+        }
+        if (headerEnd >= 0 && received.size() - headerEnd - 1 >= length) {
+            *output = received.mid(headerEnd + 1, length);
+            return status;
+        }
+        if (socket.state() != QLocalSocket::ConnectedState || !socket.waitForReadyRead(-1)) {
+            if (socket.bytesAvailable() > 0)
+                continue;
+            break;
+        }
+    }
+    *output = QCoreApplication::translate("CaptureCommand", "the running Zorvane gave no answer")
+                  .toUtf8();
+    return 2;
+}
+
+void InstanceChannel::reply(quint64 id, int status, const QByteArray& output)
+{
+    const QPointer<QLocalSocket> socket = jobs.take(id);
+    if (!socket)
+        return;
+    socket->write(QByteArray::number(status) + ' ' + QByteArray::number(output.size()) + '\n');
+    socket->write(output);
+    // Closes once everything is written.
+    socket->disconnectFromServer();
+}
+
 bool InstanceChannel::listen()
 {
     const QString path = socketPath();
@@ -54,15 +115,31 @@ void InstanceChannel::readCommand()
 {
     while (QLocalSocket* socket = server.nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (!socket->canReadLine()) {
-                if (socket->bytesAvailable() > maxCommand)
-                    socket->abort();
-                return;
-            }
-            const QString command = QString::fromUtf8(socket->readLine(maxCommand)).trimmed();
-            socket->disconnectFromServer();
-            emit commandReceived(command);
-        });
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readLine(socket); });
     }
+}
+
+void InstanceChannel::readLine(QLocalSocket* socket)
+{
+    if (socket->property("zorvaneJob").isValid())
+        return; // the job is running; nothing more is read
+    if (!socket->canReadLine()) {
+        if (socket->bytesAvailable() > maxCommand)
+            socket->abort();
+        return;
+    }
+    const QByteArray line = socket->readLine(maxCommand).trimmed();
+    if (!line.startsWith(jobPrefix)) {
+        socket->disconnectFromServer();
+        emit commandReceived(QString::fromUtf8(line));
+        return;
+    }
+    const QJsonDocument args = QJsonDocument::fromJson(line.mid(jobPrefix.size()));
+    QStringList words;
+    for (const QJsonValue& word : args.array())
+        words << word.toString();
+    const quint64 id = ++lastJob;
+    socket->setProperty("zorvaneJob", id);
+    jobs.insert(id, socket);
+    emit jobReceived(id, words);
 }

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/appcomposition.h"
-#include "capture/capturecontroller.h"
-#include "update/handover.h"
+#include "app/capturecli.h"
 #include "app/instancechannel.h"
 #include "app/scaleenvironment.h"
+#include "capture/capturecontroller.h"
+#include "update/handover.h"
 #include "update/updateresult.h"
 
 #include <QApplication>
 #include <QTimer>
+#include <memory>
 
 // A test build of the next release sets its own.
 #ifndef ZORVANE_APP_VERSION
@@ -24,6 +26,23 @@ int main(int argc, char* argv[])
     // Nothing here draws with OpenGL; without this the first window shown
     // loads the GL driver (tens of MB with a software renderer).
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
+
+    // "zorvane capture ..." goes to the running copy without a window
+    // system connection of its own.
+    QStringList cliArgs;
+    for (int i = 1; i < argc; ++i)
+        cliArgs << QString::fromLocal8Bit(argv[i]);
+    const bool cli = CaptureCli::isCommand(cliArgs);
+    if (cli) {
+        int status;
+        {
+            QCoreApplication handOver(argc, argv);
+            status = CaptureCli::handOver(cliArgs);
+        }
+        if (status >= 0)
+            return status;
+    }
+
     QApplication app(argc, argv);
     scaling.restore();
 
@@ -39,6 +58,12 @@ int main(int argc, char* argv[])
         return 0;
 
     QApplication::setQuitOnLastWindowClosed(false);
+    if (cli) {
+        AppComposition* started = nullptr;
+        const int status = CaptureCli::runHere(cliArgs, &started);
+        const std::unique_ptr<AppComposition> composition(started);
+        return status >= 0 ? status : app.exec();
+    }
     AppComposition composition;
     if (captureRegion)
         QTimer::singleShot(0, composition.capture(), &CaptureController::clickCaptureRegion);

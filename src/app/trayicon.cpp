@@ -24,6 +24,10 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent)
 {
     captureRegionAction = addEntry(&TrayIcon::captureRegionRequested);
     captureFullScreenAction = addEntry(&TrayIcon::captureFullScreenRequested);
+    captureWindowAction = addEntry(&TrayIcon::captureWindowRequested);
+    captureLastRegionAction = addEntry(&TrayIcon::captureLastRegionRequested);
+    cancelDelayAction = addEntry(&TrayIcon::cancelDelayRequested);
+    cancelDelayAction->setVisible(false);
     captureVideoAction = addEntry(&TrayIcon::captureVideoRequested);
     settingsAction = addEntry(&TrayIcon::settingsRequested);
     checkUpdatesAction = addEntry(&TrayIcon::checkUpdatesRequested);
@@ -40,6 +44,10 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent)
     trayMenu = new QMenu;
     trayMenu->addAction(captureRegionAction);
     trayMenu->addAction(captureFullScreenAction);
+    trayMenu->addAction(captureWindowAction);
+    trayMenu->addAction(captureLastRegionAction);
+    buildDelayMenu();
+    trayMenu->addAction(cancelDelayAction);
     trayMenu->addAction(captureVideoAction);
     trayMenu->addSeparator();
     trayMenu->addAction(openImageAction);
@@ -67,6 +75,34 @@ TrayIcon::~TrayIcon()
     delete trayMenu;
 }
 
+void TrayIcon::buildDelayMenu()
+{
+    delayMenu = trayMenu->addMenu(QString());
+    for (const int seconds : {3, 5, 10}) {
+        QAction* action = delayMenu->addAction(QString());
+        action->setData(seconds);
+        connect(action, &QAction::triggered, this,
+                [this, seconds] { emit captureAfterRequested(seconds); });
+    }
+}
+
+void TrayIcon::showCountdown(int secondsLeft)
+{
+    countdownShown = secondsLeft;
+    cancelDelayAction->setVisible(secondsLeft > 0);
+    delayMenu->setEnabled(secondsLeft == 0);
+    showTooltip();
+}
+
+void TrayIcon::showTooltip()
+{
+    if (countdownShown > 0)
+        trayIcon->setToolTip(tr("Zorvane - Capture in %1 s (click to cancel)").arg(countdownShown));
+    else
+        trayIcon->setToolTip(
+            text(QT_TRANSLATE_NOOP("Screenshot", "Zorvane - Click to capture screen")));
+}
+
 QAction* TrayIcon::addEntry(void (TrayIcon::*request)())
 {
     auto* action = new QAction(this);
@@ -85,8 +121,13 @@ void TrayIcon::retranslateMenu()
     openImageAction->setText(text(QT_TRANSLATE_NOOP("Screenshot", "&Open image file")));
     quitAction->setText(text(QT_TRANSLATE_NOOP("Screenshot", "&Quit")));
     sendAnyFileAction->setText(text(QT_TRANSLATE_NOOP("Screenshot", "&Send any file")));
-    trayIcon->setToolTip(
-        text(QT_TRANSLATE_NOOP("Screenshot", "Zorvane - Click to capture screen")));
+    captureWindowAction->setText(tr("Capture &Window"));
+    captureLastRegionAction->setText(tr("Capture &last region"));
+    cancelDelayAction->setText(tr("Cancel the &delayed capture"));
+    delayMenu->setTitle(tr("Capture a&fter"));
+    for (QAction* action : delayMenu->actions())
+        action->setText(tr("%1 s").arg(action->data().toInt()));
+    showTooltip();
 }
 
 bool TrayIcon::eventFilter(QObject* watched, QEvent* event)
@@ -119,7 +160,11 @@ void TrayIcon::setAllFilesEnabled(bool on)
 void TrayIcon::trayIconLeftClick(QSystemTrayIcon::ActivationReason reason)
 {
     // Double, middle and context clicks are not captures.
-    if (reason == QSystemTrayIcon::Trigger)
+    if (reason != QSystemTrayIcon::Trigger)
+        return;
+    if (countdownShown > 0)
+        emit cancelDelayRequested();
+    else
         emit clicked();
 }
 

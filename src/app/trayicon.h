@@ -37,12 +37,20 @@ public slots:
     // A notification titled "Zorvane"; one sent before the tray host shows
     // the icon waits for it.
     void showNotification(const QString& text);
+    // Seconds left of a delayed capture in the tooltip, with the entry that
+    // cancels it; 0 puts the usual tooltip back.
+    void showCountdown(int secondsLeft);
 
 signals:
     // A plain click on the icon.
     void clicked();
     void captureRegionRequested();
     void captureFullScreenRequested();
+    void captureWindowRequested();
+    void captureLastRegionRequested();
+    void captureAfterRequested(int seconds);
+    // The entry, or a click on the icon, while a delayed capture counts down.
+    void cancelDelayRequested();
     void captureVideoRequested();
     void openImageRequested();
     void sendAnyFileRequested();
@@ -58,6 +66,8 @@ private:
     QAction* addEntry(void (TrayIcon::*request)());
     void retranslateMenu();
     void showIcon(bool online);
+    void buildDelayMenu();
+    void showTooltip();
     void showWaitingNotices();
 
     QSystemTrayIcon* trayIcon = nullptr;
@@ -73,6 +83,11 @@ private:
     int noticeTries = 0;
     QAction* captureRegionAction = nullptr;
     QAction* captureFullScreenAction = nullptr;
+    QAction* captureWindowAction = nullptr;
+    QAction* captureLastRegionAction = nullptr;
+    QMenu* delayMenu = nullptr;
+    QAction* cancelDelayAction = nullptr;
+    int countdownShown = 0;
     QAction* captureVideoAction = nullptr;
     QAction* settingsAction = nullptr;
     QAction* checkUpdatesAction = nullptr;

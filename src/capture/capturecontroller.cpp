@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "capture/capturecontroller.h"
 
+#include "capture/capturedelay.h"
 #include "capture/captureflow.h"
 #include "capture/capturehost.h"
 #include "capture/desktopgrabber.h"
-#include "core/dialogs.h"
 #include "capture/selectregion.h"
+#include "core/appsettings.h"
+#include "core/dialogs.h"
+#include "platform/platform.h"
+#include "platform/windowsource.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -19,16 +23,122 @@ QRect virtualDesktop()
     return primary ? primary->virtualGeometry() : QRect();
 }
 
+// The part of a grab that shows the desktop rectangle area.
+QPixmap grabPart(const QPixmap& shot, const QRect& area)
+{
+    const QRect part = area.translated(-virtualDesktop().topLeft()).intersected(shot.rect());
+    return part.isEmpty() ? QPixmap() : shot.copy(part);
+}
+
 } // namespace
 
 CaptureController::CaptureController(CaptureHost* host, QObject* parent)
-    : QObject(parent), host(host)
+    : QObject(parent), host(host), delay(new CaptureDelay(this))
 {
+    connect(delay, &CaptureDelay::tick, this, &CaptureController::countdown);
+    connect(delay, &CaptureDelay::elapsed, this, [this] {
+        emit countdown(0);
+        run(delayed);
+    });
+    connect(delay, &CaptureDelay::cancelled, this, [this] {
+        emit countdown(0);
+        if (delayed.job)
+            emit jobFinished(delayed.job, QPixmap(), QString());
+    });
 }
 
 CaptureController::~CaptureController()
 {
     delete selectionOverlay;
+}
+
+bool CaptureController::isDelaying() const
+{
+    return delay->isRunning();
+}
+
+bool CaptureController::start(const CaptureRequest& request)
+{
+    if (host->modalDialogOpen() || regionSelecting || isDelaying() || !host->captureAllowed())
+        return false;
+    if (request.delayMs > 0) {
+        delayed = request;
+        delay->start(request.delayMs);
+        return true;
+    }
+    run(request);
+    return true;
+}
+
+QPixmap CaptureController::grab() const
+{
+    bool pointer = current.pointer == CaptureRequest::Pointer::Drawn;
+    if (current.pointer == CaptureRequest::Pointer::AsSet)
+        pointer = AppSettings::value(Keys::includePointer).toBool();
+    return DesktopGrabber::grab(pointer);
+}
+
+void CaptureController::run(const CaptureRequest& request)
+{
+    current = request;
+    title.clear();
+    // A job from outside leaves the editor's picture alone.
+    if (!request.job) {
+        if (host->editorVisible())
+            host->hideEditorForGrab();
+        emit captureStarted();
+    }
+    using M = CaptureRequest::Mode;
+    switch (request.mode) {
+    case M::FullScreen:
+        deliver(grab());
+        emit analyticsEvent(QStringLiteral("ec=CaptureAction&ea=CaptureFullScreen"));
+        break;
+    case M::Region:
+        openSelectionOverlay(Mode::NewPicture);
+        emit analyticsEvent(QStringLiteral("ec=CaptureAction&ea=CaptureRegion"));
+        break;
+    case M::Window:
+        openSelectionOverlay(Mode::Window);
+        emit analyticsEvent(QStringLiteral("ec=CaptureAction&ea=CaptureWindow"));
+        break;
+    case M::ActiveWindow: {
+        const WindowSource::Window window = Platform::windows()->active();
+        const QPixmap shot = grab();
+        if (window.isNull()) {
+            deliver({}, tr("No window has the focus."));
+            break;
+        }
+        title = window.title;
+        deliver(grabPart(shot, window.frame));
+        emit analyticsEvent(QStringLiteral("ec=CaptureAction&ea=CaptureActiveWindow"));
+        break;
+    }
+    case M::LastRegion: {
+        const QRect last = CaptureFlow::rectFromText(AppSettings::text(Keys::lastRegion));
+        if (last.isEmpty()) {
+            // Nothing to repeat yet: the region is chosen now.
+            openSelectionOverlay(Mode::NewPicture);
+            break;
+        }
+        deliver(grabPart(grab(), last));
+        emit analyticsEvent(QStringLiteral("ec=CaptureAction&ea=CaptureLastRegion"));
+        break;
+    }
+    }
+}
+
+void CaptureController::deliver(const QPixmap& picture, const QString& error)
+{
+    if (current.job) {
+        const quint64 job = current.job;
+        current.job = 0;
+        emit jobFinished(job, picture, error);
+    } else if (picture.isNull()) {
+        emit captureCancelled();
+    } else {
+        emit pictureCaptured(picture);
+    }
 }
 
 void CaptureController::clickCapture()
@@ -38,32 +148,54 @@ void CaptureController::clickCapture()
         return;
     if (host->editorVisible())
         host->hideEditorForGrab();
-    if (!host->captureAllowed())
+    if (isDelaying() || !host->captureAllowed())
         return;
-    emit captureStarted();
-    const QPixmap picture = DesktopGrabber::grab();
-    if (!picture.isNull())
-        emit pictureCaptured(picture);
-    emit analyticsEvent(QStringLiteral("ec=CaptureAction&ea=CaptureFullScreen"));
+    run(CaptureRequest{CaptureRequest::Mode::FullScreen});
 }
 
 void CaptureController::clickCaptureRegion()
 {
-    if (!host->captureAllowed())
+    if (isDelaying() || !host->captureAllowed())
         return;
     if (host->editorVisible()) {
         startAddPictureCapture();
         return;
     }
-    emit captureStarted();
-    openSelectionOverlay(Mode::NewPicture);
-    emit analyticsEvent(QStringLiteral("ec=CaptureAction&ea=CaptureRegion"));
+    run(CaptureRequest{CaptureRequest::Mode::Region});
+}
+
+void CaptureController::clickCaptureWindow()
+{
+    start(CaptureRequest{CaptureRequest::Mode::Window});
+}
+
+void CaptureController::clickCaptureActiveWindow()
+{
+    start(CaptureRequest{CaptureRequest::Mode::ActiveWindow});
+}
+
+void CaptureController::clickCaptureLastRegion()
+{
+    start(CaptureRequest{CaptureRequest::Mode::LastRegion});
+}
+
+void CaptureController::captureAfter(int seconds)
+{
+    CaptureRequest request{CaptureRequest::Mode::Region};
+    request.delayMs = seconds * 1000;
+    start(request);
+}
+
+void CaptureController::cancelDelay()
+{
+    delay->cancel();
 }
 
 void CaptureController::startAddPictureCapture()
 {
-    if (regionSelecting || !host->captureAllowed())
+    if (regionSelecting || isDelaying() || !host->captureAllowed())
         return;
+    current = CaptureRequest();
     host->minimizeEditor();
     openSelectionOverlay(Mode::AddToPicture);
     emit analyticsEvent(QStringLiteral("ec=EditorButtons&ea=Tools.AddPicture"));
@@ -72,7 +204,11 @@ void CaptureController::startAddPictureCapture()
 void CaptureController::openSelectionOverlay(Mode mode)
 {
     regionSelecting = true;
-    grabbed = DesktopGrabber::grab();
+    offered.clear();
+    if (mode == Mode::Window)
+        for (const WindowSource::Window& window : Platform::windows()->windows())
+            offered.append({window.frame, window.title});
+    grabbed = grab();
     selectionOverlay = new SelectRegion;
     if (mode == Mode::AddToPicture)
         connect(selectionOverlay, &SelectRegion::regionSelected, this,
@@ -80,6 +216,14 @@ void CaptureController::openSelectionOverlay(Mode mode)
     else
         connect(selectionOverlay, &SelectRegion::regionSelected, this,
                 &CaptureController::regionSelected);
+    if (mode == Mode::Window) {
+        QVector<QRect> areas;
+        for (const auto& window : offered)
+            areas << window.first;
+        selectionOverlay->pickWindows(areas);
+        connect(selectionOverlay, &SelectRegion::windowSelected, this,
+                &CaptureController::windowSelected);
+    }
     selectionOverlay->showOver(grabbed, virtualDesktop().topLeft());
 }
 
@@ -93,30 +237,45 @@ void CaptureController::regionSelectedAddToMainPic(QPoint p1, QPoint p2)
     selectionFinished(Mode::AddToPicture, p1, p2);
 }
 
-void CaptureController::selectionFinished(Mode mode, QPoint p1, QPoint p2)
+QPixmap CaptureController::closeOverlay()
 {
     if (selectionOverlay) {
         // Hiding the overlay reports a cancellation; this answer is final.
-        disconnect(selectionOverlay, &SelectRegion::regionSelected, this, nullptr);
+        disconnect(selectionOverlay, nullptr, this, nullptr);
         selectionOverlay->hide();
         selectionOverlay->deleteLater();
     }
     regionSelecting = false;
     QPixmap picture;
     std::swap(picture, grabbed);
+    return picture;
+}
+
+void CaptureController::selectionFinished(Mode mode, QPoint p1, QPoint p2)
+{
+    QPixmap picture = closeOverlay();
     const bool cancelled = p1 == QPoint(-1, -1) && p2 == QPoint(-1, -1);
     if (!cancelled) {
-        const QRect part = CaptureFlow::selectedRect(p1, p2, virtualDesktop());
-        if (!part.isNull())
+        const QRect desktop = virtualDesktop();
+        const QRect part = CaptureFlow::selectedRect(p1, p2, desktop);
+        if (!part.isNull()) {
             picture = picture.copy(part);
+            AppSettings::setValue(Keys::lastRegion,
+                                  CaptureFlow::rectText(part.translated(desktop.topLeft())));
+        }
     }
-    if (mode == Mode::AddToPicture) {
+    if (mode == Mode::AddToPicture)
         emit pictureAdded(cancelled ? QPixmap() : picture);
-    } else if (cancelled || picture.isNull()) {
-        emit captureCancelled();
-    } else {
-        emit pictureCaptured(picture);
-    }
+    else
+        deliver(cancelled ? QPixmap() : picture);
+}
+
+void CaptureController::windowSelected(QRect area)
+{
+    for (const auto& window : offered)
+        if (window.first == area)
+            title = window.second;
+    deliver(grabPart(closeOverlay(), area));
 }
 
 void CaptureController::openFile()

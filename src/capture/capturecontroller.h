@@ -5,17 +5,22 @@
 #include <QPixmap>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QStringList>
 
+#include "capture/capturerequest.h"
 #include "capture/selectregion.h"
 
+class CaptureDelay;
 class CaptureHost;
 class QWidget;
 
 // The capture commands: the whole desktop, a region chosen on the selection
-// overlay (a new picture, or one added below the picture in the editor), an
-// opened image file and dropped files. It grabs, keeps the overlay while it
-// is open and hands each picture on; the editor shows it.
+// overlay (a new picture, or one added below the picture in the editor), a
+// window, the active window, the last region, each at once or after a
+// delay, an opened image file and dropped files. It grabs, keeps the
+// overlay while it is open and hands each picture on; the editor shows it,
+// or the job that asked for it takes it.
 class CaptureController : public QObject {
     Q_OBJECT
 public:
@@ -25,14 +30,27 @@ public:
 
     // A selection overlay is open.
     bool isSelecting() const { return regionSelecting; }
+    bool isDelaying() const;
     SelectRegion* overlay() const { return selectionOverlay; }
+    // The title of the window the last picture shows; empty for others.
+    QString pictureTitle() const { return title; }
 
     // Parent of the open-file dialog and its messages.
     void setDialogParent(QWidget* parent) { dialogParent = parent; }
 
+    // Starts a capture; false (and nothing happens) while another one runs
+    // or another window has the user.
+    bool start(const CaptureRequest& request);
+
 public slots:
     void clickCapture();
     void clickCaptureRegion();
+    void clickCaptureWindow();
+    void clickCaptureActiveWindow();
+    void clickCaptureLastRegion();
+    // A region capture after seconds, counted down in countdown().
+    void captureAfter(int seconds);
+    void cancelDelay();
     void startAddPictureCapture();
     void openFile();
     void openFile(QString path);
@@ -54,17 +72,34 @@ signals:
     void pictureOpened(const QPixmap& picture);
     // A region to add below the editor's picture; null when given up.
     void pictureAdded(const QPixmap& picture);
+    // The picture of a job: null when the user gave up (Escape), with an
+    // error text when it could not be taken.
+    void jobFinished(quint64 job, const QPixmap& picture, const QString& error);
+    // Seconds left of a delayed capture; 0 when it ended or was cancelled.
+    void countdown(int secondsLeft);
     void analyticsEvent(const QString& params);
 
 private:
-    enum class Mode { NewPicture, AddToPicture };
+    enum class Mode { NewPicture, AddToPicture, Window };
+    void run(const CaptureRequest& request);
     void openSelectionOverlay(Mode mode);
+    // Closes the overlay; gives back its grab.
+    QPixmap closeOverlay();
     void selectionFinished(Mode mode, QPoint p1, QPoint p2);
+    void windowSelected(QRect area);
+    void deliver(const QPixmap& picture, const QString& error = QString());
+    QPixmap grab() const;
 
     CaptureHost* host;
+    CaptureDelay* delay;
     QPointer<QWidget> dialogParent;
     QPointer<SelectRegion> selectionOverlay;
     // The grab the overlay shows, cut down to the selection afterwards.
     QPixmap grabbed;
     bool regionSelecting = false;
+    CaptureRequest current;
+    CaptureRequest delayed;
+    QString title;
+    // The windows offered by the open window overlay.
+    QVector<QPair<QRect, QString>> offered;
 };

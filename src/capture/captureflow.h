@@ -20,6 +20,16 @@ public:
     // dot of the name) is exactly gif, png, jpeg or jpg.
     static bool isDroppableImage(const QString& path);
 
+    // A rectangle stored in the settings as "x,y,width,height"; null when
+    // the text is not one.
+    static QString rectText(const QRect& rect);
+    static QRect rectFromText(const QString& text);
+
+    // A proposed file name's stem with a window title in it: characters no
+    // file name should hold become "_", at most 60 characters; "screenshot"
+    // alone when the title leaves nothing.
+    static QString titledStem(const QString& title);
+
     // Loads an image file; null when unreadable or 9 pixels or less either way.
     static QPixmap loadImage(const QString& path);
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "capture/desktopgrabber.h"
 
+#include "core/appsettings.h"
 #include "platform/platform.h"
 #include "platform/screensource.h"
 
@@ -9,6 +10,11 @@
 #include <QScreen>
 
 QPixmap DesktopGrabber::grab()
+{
+    return grab(AppSettings::value(Keys::includePointer).toBool());
+}
+
+QPixmap DesktopGrabber::grab(bool withPointer)
 {
     QScreen* primary = QGuiApplication::primaryScreen();
     if (!primary)
@@ -20,7 +26,7 @@ QPixmap DesktopGrabber::grab()
         shot = QPixmap::fromImage(std::move(direct));
     else // window 0: the desktop window, which spans every screen
         shot = primary->grabWindow(0, desktop.x(), desktop.y(), desktop.width(), desktop.height());
-    if (shot.isNull())
+    if (shot.isNull() || !withPointer)
         return shot;
     drawCursor(&shot, Platform::cursor()->current(), desktop.topLeft());
     return shot;

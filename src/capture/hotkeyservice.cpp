@@ -1,13 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "capture/hotkeyservice.h"
 
-#include "core/appsettings.h"
 #include "capture/hotkeycombination.h"
 #include "capture/qxtglobalshortcut.h"
+#include "core/appsettings.h"
 
 #include <QKeySequence>
+#include <QStringList>
 
 namespace {
+
+struct Binding {
+    const SettingKey& key;
+    const char* name;
+    void (HotkeyService::*request)();
+};
+
+const Binding& binding(int command)
+{
+    static const Binding bindings[] = {
+        {Keys::regionCapture, "regionCapture", &HotkeyService::regionCaptureRequested},
+        {Keys::fullScreenCapture, "fullScreenCapture", &HotkeyService::fullScreenCaptureRequested},
+        {Keys::windowCapture, "windowCapture", &HotkeyService::windowCaptureRequested},
+        {Keys::activeWindowCapture, "activeWindowCapture",
+         &HotkeyService::activeWindowCaptureRequested},
+        {Keys::lastRegionCapture, "lastRegionCapture", &HotkeyService::lastRegionCaptureRequested}};
+    return bindings[command];
+}
 
 QKeySequence storedSequence(const SettingKey& key)
 {
@@ -28,33 +47,36 @@ void HotkeyService::apply()
     // The old grabs go before the new ones are taken: the same key must not
     // look taken by ourselves, and an old key must not stay live.
     suspend();
-    regionShortcut = new QxtGlobalShortcut(storedSequence(Keys::regionCapture), this);
-    regionShortcut->setObjectName(QStringLiteral("regionCapture"));
-    connect(regionShortcut, &QxtGlobalShortcut::activated, this, &HotkeyService::shortcutActivated);
-
-    fullScreenShortcut = new QxtGlobalShortcut(storedSequence(Keys::fullScreenCapture), this);
-    fullScreenShortcut->setObjectName(QStringLiteral("fullScreenCapture"));
-    connect(fullScreenShortcut, &QxtGlobalShortcut::activated, this,
-            &HotkeyService::shortcutActivated);
-    regionTaken = regionShortcut->isRegistered();
-    fullScreenTaken = fullScreenShortcut->isRegistered();
-    if (!regionTaken || !fullScreenTaken)
+    bool allTaken = true;
+    for (int command = 0; command < CommandCount; ++command) {
+        const Binding& b = binding(command);
+        auto* shortcut = new QxtGlobalShortcut(storedSequence(b.key), this);
+        shortcut->setObjectName(QLatin1String(b.name));
+        connect(shortcut, &QxtGlobalShortcut::activated, this, &HotkeyService::shortcutActivated);
+        shortcuts[command] = shortcut;
+        taken[command] = shortcut->isRegistered();
+        allTaken = allTaken && taken[command];
+    }
+    if (!allTaken)
         emit keysRefused(refusedNotice());
 }
 
 QString HotkeyService::refusedNotice() const
 {
-    const auto keyName = [](const SettingKey& key) {
-        return storedSequence(key).toString(QKeySequence::NativeText);
-    };
-    if (!regionTaken && !fullScreenTaken)
+    QStringList refused;
+    for (int command = 0; command < CommandCount; ++command)
+        if (!taken[command])
+            refused << storedSequence(binding(command).key).toString(QKeySequence::NativeText);
+    if (refused.size() > 1) {
+        const QString last = refused.takeLast();
         return tr("The hotkeys %1 and %2 do not work: other programs use them. "
                   "Choose others in Settings, on the Hot Keys tab.")
-            .arg(keyName(Keys::regionCapture), keyName(Keys::fullScreenCapture));
-    if (!regionTaken || !fullScreenTaken)
+            .arg(refused.join(QStringLiteral(", ")), last);
+    }
+    if (refused.size() == 1)
         return tr("The hotkey %1 does not work: another program uses it. "
                   "Choose another one in Settings, on the Hot Keys tab.")
-            .arg(keyName(regionTaken ? Keys::fullScreenCapture : Keys::regionCapture));
+            .arg(refused.first());
     return QString();
 }
 
@@ -62,21 +84,21 @@ void HotkeyService::suspend()
 {
     // Deleted now, not later: their destructors release the grabs, which the
     // next apply() or a hotkey field in the settings needs at once.
-    delete regionShortcut;
-    regionShortcut = nullptr;
-    delete fullScreenShortcut;
-    fullScreenShortcut = nullptr;
+    for (QxtGlobalShortcut*& shortcut : shortcuts) {
+        delete shortcut;
+        shortcut = nullptr;
+    }
 }
 
 void HotkeyService::shortcutActivated(QxtGlobalShortcut* shortcut)
 {
-    if (shortcut->objectName() == QLatin1String("regionCapture")) {
-        emit regionCaptureRequested();
-        emit analyticsEvent(
-            QStringLiteral("ec=CaptureAction&ea=shortcutActivated&el=regionCapture"));
-    } else if (shortcut->objectName() == QLatin1String("fullScreenCapture")) {
-        emit fullScreenCaptureRequested();
-        emit analyticsEvent(
-            QStringLiteral("ec=CaptureAction&ea=shortcutActivated&el=fullScreenCapture"));
+    for (int command = 0; command < CommandCount; ++command) {
+        const Binding& b = binding(command);
+        if (shortcut->objectName() != QLatin1String(b.name))
+            continue;
+        emit(this->*b.request)();
+        emit analyticsEvent(QStringLiteral("ec=CaptureAction&ea=shortcutActivated&el=%1")
+                                .arg(QLatin1String(b.name)));
+        return;
     }
 }

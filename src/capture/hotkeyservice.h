@@ -2,17 +2,21 @@
 #pragma once
 
 #include <QObject>
+#include <array>
 
 class QxtGlobalShortcut;
 
-// The two capture hotkeys of the desktop, read from the settings. apply()
-// takes the keys as they are set now, releasing the old ones first;
-// suspend() gives them back to the system (while the user types new keys)
-// until resume(). A key changed in the settings meanwhile is taken by
-// keyChanged() while the keys are held, by resume() otherwise.
+// The capture hotkeys of the desktop (region, full screen, window, active
+// window, last region), read from the settings. apply() takes the keys as
+// they are set now, releasing the old ones first; suspend() gives them back
+// to the system (while the user types new keys) until resume(). A key
+// changed in the settings meanwhile is taken by keyChanged() while the keys
+// are held, by resume() otherwise.
 class HotkeyService : public QObject {
     Q_OBJECT
 public:
+    enum Command { Region, FullScreen, Window, ActiveWindow, LastRegion, CommandCount };
+
     explicit HotkeyService(QObject* parent = nullptr);
     ~HotkeyService() override;
 
@@ -24,20 +28,22 @@ public:
         if (isActive())
             apply();
     }
-    bool isActive() const { return regionShortcut || fullScreenShortcut; }
+    bool isActive() const { return shortcuts[Region] != nullptr; }
 
     // Whether the last apply() could take each key; a refused key (another
     // program holds it) stays stored and is tried again by the next apply().
-    bool regionHeld() const { return regionTaken; }
-    bool fullScreenHeld() const { return fullScreenTaken; }
+    bool held(Command command) const { return taken[command]; }
+    bool regionHeld() const { return taken[Region]; }
+    bool fullScreenHeld() const { return taken[FullScreen]; }
     // The user's word on the keys the last apply() could not take, naming
-    // them and where to choose others; empty when both were taken.
+    // them and where to choose others; empty when all were taken.
     QString refusedNotice() const;
 
-    QxtGlobalShortcut* region() const { return regionShortcut; }
-    QxtGlobalShortcut* fullScreen() const { return fullScreenShortcut; }
+    QxtGlobalShortcut* shortcut(Command command) const { return shortcuts[command]; }
+    QxtGlobalShortcut* region() const { return shortcuts[Region]; }
+    QxtGlobalShortcut* fullScreen() const { return shortcuts[FullScreen]; }
 
-    // Creates both shortcut objects from the settings.
+    // Creates the shortcut objects from the settings.
     void setupGlobalShortcuts() { apply(); }
 
 public slots:
@@ -46,13 +52,14 @@ public slots:
 signals:
     void regionCaptureRequested();
     void fullScreenCaptureRequested();
+    void windowCaptureRequested();
+    void activeWindowCaptureRequested();
+    void lastRegionCaptureRequested();
     void analyticsEvent(const QString& params);
     // apply() found a key held by another program: refusedNotice().
     void keysRefused(const QString& notice);
 
 private:
-    QxtGlobalShortcut* regionShortcut = nullptr;
-    QxtGlobalShortcut* fullScreenShortcut = nullptr;
-    bool regionTaken = true;
-    bool fullScreenTaken = true;
+    std::array<QxtGlobalShortcut*, CommandCount> shortcuts{};
+    std::array<bool, CommandCount> taken{{true, true, true, true, true}};
 };

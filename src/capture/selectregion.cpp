@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "capture/selectregion.h"
 
+#include "capture/selectregionlabel.h"
 #include "core/appsettings.h"
 #include "platform/platform.h"
-#include "capture/selectregionlabel.h"
-#include "ui_selectregion.h"
 #include "platform/windowblitter.h"
+#include "ui_selectregion.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -42,6 +43,7 @@ SelectRegion::SelectRegion(QWidget* parent) : QWidget(parent), ui(new Ui::Select
 
     label = new SelectRegionLabel;
     label->loupeVisible = AppSettings::value(Keys::showLoupe).toBool();
+    adjustable = AppSettings::value(Keys::adjustableSelection).toBool();
 }
 
 SelectRegion::~SelectRegion()
@@ -58,6 +60,8 @@ void SelectRegion::showOver(const QPixmap& picture, const QPoint& origin)
         label->screens.append(
             {screen->geometry().translated(-origin), screen->logicalDotsPerInch()});
     setGeometry(QRect(origin, picture.size()));
+    for (QRect& area : label->windowAreas)
+        area.translate(-origin);
     // Painting on screen (one window pixel per picture pixel) leaves the
     // toolkit's window buffer, a second desktop-sized image, unallocated.
     if (devicePixelRatioF() == 1.0)
@@ -65,9 +69,31 @@ void SelectRegion::showOver(const QPixmap& picture, const QPoint& origin)
     setAttribute(Qt::WA_PaintOnScreen, blitter != nullptr);
     // Crosshair, loupe and hint start where the pointer is, before it moves.
     label->endPoint = QCursor::pos() - origin;
+    QRegion unused;
+    hoverWindow(label->endPoint, &unused);
     show();
     activateWindow();
     raise();
+}
+
+void SelectRegion::pickWindows(const QVector<QRect>& areas)
+{
+    label->pickWindows = true;
+    label->windowAreas.clear();
+    for (const QRect& area : areas)
+        label->windowAreas << area;
+}
+
+void SelectRegion::hoverWindow(const QPoint& at, QRegion* changed)
+{
+    if (!label->pickWindows || label->selecting)
+        return;
+    const QRect now = label->windowAt(at);
+    if (now == label->hoveredWindow)
+        return;
+    *changed += label->hoveredWindow.adjusted(-2, -2, 2, 2);
+    *changed += now.adjusted(-2, -2, 2, 2);
+    label->hoveredWindow = now;
 }
 
 void SelectRegion::cancelSelect()
@@ -77,6 +103,10 @@ void SelectRegion::cancelSelect()
 
 void SelectRegion::colorCopy()
 {
+    if (label->adjusting) {
+        takeAdjusted();
+        return;
+    }
     if (label->pickedColor.isValid())
         QGuiApplication::clipboard()->setText(label->pickedColor.name());
 }
@@ -89,7 +119,19 @@ void SelectRegion::togleLoupe()
 
 void SelectRegion::mousePressEvent(QMouseEvent* event)
 {
-    label->startPoint = event->globalPos() - pos();
+    const QPoint at = event->globalPos() - pos();
+    if (label->adjusting) {
+        const SelectionAdjuster::Part part = adjuster.partAt(at);
+        if (part != SelectionAdjuster::None) {
+            adjuster.press(part, at);
+            adjusterHeld = true;
+            return;
+        }
+        // Outside: a new selection begins.
+        label->adjusting = false;
+    }
+    label->startPoint = at;
+    pressedWindow = label->pickWindows ? label->windowAt(label->startPoint) : QRect();
     label->selecting = true;
     repaint();
 }
@@ -99,8 +141,17 @@ void SelectRegion::mouseMoveEvent(QMouseEvent* event)
     // Stay in front of anything that popped up meanwhile.
     activateWindow();
     raise();
+    if (label->adjusting) {
+        label->endPoint = event->globalPos() - pos();
+        if (adjusterHeld)
+            adjuster.dragTo(label->endPoint);
+        showAdjusted();
+        return;
+    }
     if (!blitter) {
         label->endPoint = event->globalPos() - pos();
+        QRegion unused;
+        hoverWindow(label->endPoint, &unused);
         repaint();
         return;
     }
@@ -110,6 +161,7 @@ void SelectRegion::mouseMoveEvent(QMouseEvent* event)
     const QRect selectedBefore = label->selection();
     label->endPoint = event->globalPos() - pos();
     QRegion changed = before + label->marks(size());
+    hoverWindow(label->endPoint, &changed);
     if (label->selecting)
         changed += QRegion(selectedBefore).xored(label->selection());
     repaint(changed);
@@ -118,8 +170,81 @@ void SelectRegion::mouseMoveEvent(QMouseEvent* event)
 void SelectRegion::mouseReleaseEvent(QMouseEvent* event)
 {
     label->endPoint = event->globalPos() - pos();
-    emit regionSelected(pos() + label->startPoint, pos() + label->endPoint);
+    if (label->adjusting) {
+        adjusterHeld = false;
+        return;
+    }
+    const QRect dragged = label->selection();
+    // A click (a drag of 10 pixels or less) on a window takes the window.
+    if (!pressedWindow.isNull() && (dragged.width() <= 10 || dragged.height() <= 10)) {
+        picked = true;
+        emit windowSelected(pressedWindow.translated(pos()));
+    } else if (adjustable && dragged.width() > 10 && dragged.height() > 10) {
+        startAdjusting(dragged);
+        return;
+    } else {
+        emit regionSelected(pos() + label->startPoint, pos() + label->endPoint);
+    }
     hide();
+}
+
+void SelectRegion::startAdjusting(const QRect& rect)
+{
+    adjuster = SelectionAdjuster(rect, this->rect());
+    label->adjusting = true;
+    showAdjusted();
+}
+
+void SelectRegion::showAdjusted()
+{
+    label->adjusted = adjuster.selection();
+    label->handles = adjuster.handles();
+    repaint();
+}
+
+void SelectRegion::takeAdjusted()
+{
+    const QRect taken = adjuster.selection();
+    picked = true;
+    emit regionSelected(pos() + taken.topLeft(), pos() + taken.bottomRight());
+    hide();
+}
+
+void SelectRegion::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (label->adjusting && adjuster.partAt(event->globalPos() - pos()) != SelectionAdjuster::None)
+        takeAdjusted();
+}
+
+void SelectRegion::keyPressEvent(QKeyEvent* event)
+{
+    if (!label->adjusting) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const int step = event->modifiers() & Qt::ShiftModifier ? 10 : 1;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        adjuster.nudge(-step, 0);
+        break;
+    case Qt::Key_Right:
+        adjuster.nudge(step, 0);
+        break;
+    case Qt::Key_Up:
+        adjuster.nudge(0, -step);
+        break;
+    case Qt::Key_Down:
+        adjuster.nudge(0, step);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        takeAdjusted();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    showAdjusted();
 }
 
 void SelectRegion::closeEvent(QCloseEvent* event)
@@ -131,7 +256,8 @@ void SelectRegion::closeEvent(QCloseEvent* event)
 void SelectRegion::hideEvent(QHideEvent* event)
 {
     AppSettings::setValue(Keys::showLoupe, label->loupeVisible ? 1 : 0);
-    emit regionSelected(QPoint(-1, -1), QPoint(-1, -1));
+    if (!picked)
+        emit regionSelected(QPoint(-1, -1), QPoint(-1, -1));
     deleteLater();
     QWidget::hideEvent(event);
 }

@@ -2,8 +2,12 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
+#include <QVector>
 #include <QWidget>
 #include <memory>
+
+#include "capture/selectionadjuster.h"
 
 namespace Ui {
 class SelectRegion;
@@ -28,9 +32,15 @@ public:
     // Puts the picture on the label and the window over the rectangle of the
     // desktop whose top-left is origin; then shows it in front of everything.
     void showOver(const QPixmap& picture, const QPoint& origin);
+    // Before showOver: a click takes the window under the pointer (areas in
+    // desktop coordinates, the topmost first); a drag still selects.
+    void pickWindows(const QVector<QRect>& areas);
 
 signals:
     void regionSelected(QPoint p1, QPoint p2);
+    // A click on a window while picking windows: its area, in desktop
+    // coordinates. The overlay then hides without regionSelected.
+    void windowSelected(QRect area);
 
 public slots:
     void cancelSelect();
@@ -41,6 +51,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -48,6 +60,19 @@ protected:
 
 private:
     void paintBands(const QRegion& region);
+    void hoverWindow(const QPoint& at, QRegion* changed);
+    // The adjustable selection: shown after the release, taken by Enter, a
+    // double click or Ctrl+C.
+    void startAdjusting(const QRect& rect);
+    void showAdjusted();
+    void takeAdjusted();
+
+    bool adjustable = false;
+    SelectionAdjuster adjuster;
+    bool adjusterHeld = false;
+
+    QRect pressedWindow;
+    bool picked = false;
 
     Ui::SelectRegion* ui;
     std::unique_ptr<WindowBlitter> blitter;

@@ -13,6 +13,8 @@ const QColor outlineColor(100, 100, 100, 255);
 const QColor markerColor(100, 100, 100, 200);
 const QColor infoFill(255, 255, 255, 150);
 const QColor hintFill(255, 255, 255, 240);
+const QColor windowFrame(40, 130, 230);
+constexpr int windowFrameWidth = 3;
 constexpr int zoomSource = 13;
 constexpr int zoomFactor = 8;
 constexpr int zoomSize = zoomSource * zoomFactor; // 104
@@ -42,11 +44,17 @@ void SelectRegionLabel::paint(QPainter& painter, const QSize& size)
     QPainterPath shade;
     shade.setFillRule(Qt::OddEvenFill);
     shade.addRect(0, 0, w, h);
+    const bool showWindow = pickWindows && !selecting && !hoveredWindow.isNull();
     if (selecting)
         shade.addRect(selection());
+    else if (showWindow)
+        shade.addRect(hoveredWindow);
     painter.setPen(outline);
     painter.setBrush(dimFill);
     painter.drawPath(shade);
+    if (showWindow)
+        paintWindowHighlight(painter);
+    painter.setPen(outline);
 
     painter.drawLine(ex, 0, ex, h);
     painter.drawLine(0, ey, w, ey);
@@ -64,6 +72,8 @@ void SelectRegionLabel::paint(QPainter& painter, const QSize& size)
 
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(Qt::NoBrush);
+    if (adjusting)
+        paintHandles(painter);
     if (selecting) {
         if (loupeVisible)
             painter.drawText(
@@ -120,11 +130,56 @@ void SelectRegionLabel::paintLoupe(QPainter& painter, int lx, int ly, int ex, in
     painter.drawRect(lx + 9, ly + 9, 104, 104);
 }
 
-QString SelectRegionLabel::hintText()
+QRect SelectRegionLabel::windowAt(const QPoint& p) const
+{
+    for (const QRect& area : windowAreas)
+        if (area.contains(p))
+            return area;
+    return {};
+}
+
+void SelectRegionLabel::paintWindowHighlight(QPainter& painter)
+{
+    // Inside the window, so the frame marks exactly what a click takes.
+    const int inset = windowFrameWidth / 2;
+    painter.setPen(
+        QPen(windowFrame, windowFrameWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(hoveredWindow.adjusted(inset, inset, -inset - 1, -inset - 1));
+}
+
+void SelectRegionLabel::paintHandles(QPainter& painter)
+{
+    painter.save();
+    painter.setPen(QPen(outlineColor, 1));
+    painter.setBrush(Qt::white);
+    for (const QRect& handle : handles)
+        painter.drawRect(handle.adjusted(0, 0, -1, -1));
+    // The size above the selection, or inside it at the top of the screen.
+    const QString size = QStringLiteral("%1x%2").arg(adjusted.width()).arg(adjusted.height());
+    const QFontMetrics metrics(painter.font());
+    QRect box(adjusted.left(), adjusted.top() - metrics.height() - 8,
+              metrics.horizontalAdvance(size) + 8, metrics.height() + 4);
+    if (box.top() < 0)
+        box.moveTop(adjusted.top() + 8);
+    painter.setBrush(hintFill);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawRect(box);
+    painter.drawText(box, Qt::AlignCenter, size);
+    painter.restore();
+}
+
+QString SelectRegionLabel::hintText() const
 {
     const QString modifier = QSysInfo::productType() == QLatin1String("osx")
                                  ? QStringLiteral("Cmd")
                                  : QStringLiteral("Ctrl");
+    if (pickWindows)
+        return QCoreApplication::translate("QLabel", "Click a window to capture it\n"
+                                                     "Or select region.\n"
+                                                     "%1+C - to copy color\n"
+                                                     "%1+L - on/off loupe")
+            .arg(modifier);
     return QCoreApplication::translate("QLabel", "Just click to capture fullscreen\n"
                                                  "Or select region.\n"
                                                  "%1+C - to copy color\n"

@@ -37,9 +37,26 @@ public:
     // None: the whole overlay counts as one screen.
     QVector<Screen> screens;
 
+    // Window picking: the windows' areas, the topmost first, and the one
+    // under the pointer, shown undimmed in a frame until a button is pressed.
+    bool pickWindows = false;
+    QVector<QRect> windowAreas;
+    QRect hoveredWindow;
+    // The topmost window area holding p; null when none does.
+    QRect windowAt(const QPoint& p) const;
+
+    // An adjustable selection after the release: its rectangle and handles,
+    // with its size always shown.
+    bool adjusting = false;
+    QRect adjusted;
+    QVector<QRect> handles;
+
     // The pixels selected so far: from the press to the pointer, both
-    // included, whichever way the drag goes.
-    QRect selection() const { return QRect(startPoint, endPoint).normalized(); }
+    // included, whichever way the drag goes; the adjusted rectangle after it.
+    QRect selection() const
+    {
+        return adjusting ? adjusted : QRect(startPoint, endPoint).normalized();
+    }
 
     // Where the loupe goes for the pointer at (ex, ey) in a w x h label, and
     // whether the hint is drawn with it.
@@ -66,6 +83,8 @@ public:
 private:
     void paintLoupe(QPainter& painter, int lx, int ly, int ex, int ey);
     void paintHint(QPainter& painter, int ex, int ey, const QSize& size);
-    static QString hintText();
+    QString hintText() const;
+    void paintWindowHighlight(QPainter& painter);
+    void paintHandles(QPainter& painter);
     Screen screenAt(int ex, int ey, const QSize& size) const;
 };

@@ -4,6 +4,7 @@
 #include "core/dialogs.h"
 #include "core/uploadconsent.h"
 #include "cloud/uploadprogress.h"
+#include "core/dialogs.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -57,7 +58,7 @@ QList<UploadProgress*> UploadLauncher::boxes() const
     return open;
 }
 
-void UploadLauncher::uploadScreenshot(const QString& path)
+UploadProgress* UploadLauncher::uploadScreenshot(const QString& path)
 {
     UploadProgress* box = startBox(1);
     box->setTemporaryScreenshot(true);
@@ -68,6 +69,7 @@ void UploadLauncher::uploadScreenshot(const QString& path)
     box->show();
     box->setFocus(Qt::OtherFocusReason);
     box->raise();
+    return box;
 }
 
 void UploadLauncher::sendAnyFile()

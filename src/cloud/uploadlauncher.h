@@ -31,8 +31,8 @@ public:
 
 public slots:
     // Uploads the editor's picture written to path; a failed or cancelled
-    // upload rescues it to the desktop.
-    void uploadScreenshot(const QString& path);
+    // upload rescues it to the desktop. Returns its box.
+    UploadProgress* uploadScreenshot(const QString& path);
     // Asks for a file of at most 100 MiB and uploads it.
     void sendAnyFile();
     // Uploads path as "Send any file" does, without asking.

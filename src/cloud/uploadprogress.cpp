@@ -165,9 +165,12 @@ void UploadProgress::requestFinished()
                 QFile::remove(path);
             const QString shareUrl = answer.field(QStringLiteral("share_url"));
             const bool share = AppSettings::text(Keys::uploadLink) == QLatin1String("share");
-            QGuiApplication::clipboard()->setText(share && !shareUrl.isEmpty() ? shareUrl
-                                                                               : fileUrl);
+            const QString copied = share && !shareUrl.isEmpty() ? shareUrl : fileUrl;
+            QGuiApplication::clipboard()->setText(copied);
             remember(answer);
+            emit uploaded(copied);
+            if (!alive)
+                return;
             if (!answer.field(QStringLiteral("authfail")).isEmpty()) {
                 bool isNumber = false;
                 const qlonglong userId = Endpoints::userId().toLongLong(&isNumber);

@@ -50,6 +50,8 @@ public:
 
 signals:
     void uploadDone();
+    // The cloud took the file and gave its link.
+    void uploaded(const QString& link);
 
 public slots:
     void on_bt_close_clicked();

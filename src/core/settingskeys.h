@@ -53,6 +53,17 @@ inline const SettingKey watchClipboard{"watch_clipboard", QVariant::Bool, "false
 inline const SettingKey externalEditor{"external_editor", QVariant::String, ""};
 inline const SettingKey regionCapture{"regionCapture", QVariant::String, "Print"};
 inline const SettingKey fullScreenCapture{"fullScreenCapture", QVariant::String, "Ctrl+Print"};
+inline const SettingKey windowCapture{"windowCapture", QVariant::String, "Alt+Print"};
+inline const SettingKey activeWindowCapture{"activeWindowCapture", QVariant::String,
+                                            "Alt+Shift+Print"};
+inline const SettingKey lastRegionCapture{"lastRegionCapture", QVariant::String, "Shift+Print"};
+// Captures
+inline const SettingKey includePointer{"includePointer", QVariant::Bool, "true"};
+inline const SettingKey titleInFileName{"titleInFileName", QVariant::Bool, "false"};
+// The selection stays adjustable after the release until Enter takes it.
+inline const SettingKey adjustableSelection{"adjustableSelection", QVariant::Bool, "false"};
+// The last region selected, "x,y,width,height" in desktop coordinates.
+inline const SettingKey lastRegion{"lastRegion", QVariant::String, ""};
 inline const SettingKey showLoupe{"showLoupe", QVariant::Bool, "false"};
 // Only the exact texts of the recorder's buttons count.
 inline const SettingKey videoFormat{"videoFormat", QVariant::String, "mp4", 0, 0, "mp4|gif"};

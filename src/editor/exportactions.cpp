@@ -56,7 +56,8 @@ bool ExportActions::save(const QPixmap& picture)
     QDir().mkpath(ExportFiles::saveFolder(desktop));
     QString name = Dialogs::saveFileName(
         dialogParent, QCoreApplication::translate("Screenshot", "Save As"),
-        ExportFiles::saveProposal(desktop),
+        saveStem.isEmpty() ? ExportFiles::saveProposal(desktop)
+                           : ExportFiles::saveProposal(desktop, saveStem, QStringLiteral("png")),
         QCoreApplication::translate("Screenshot", "%1 Files (*.%2);;All Files (*)")
             .arg(QStringLiteral("PNG"), QStringLiteral("png")));
     if (name.isEmpty())

@@ -20,6 +20,8 @@ public:
     // Asks for a name in the desktop's Zorvane folder and writes a PNG there.
     // True once written; false when cancelled or failed (after a message).
     bool save(const QPixmap& picture);
+    // The stem of the names save() proposes ("screenshot" when empty).
+    void setSaveStem(const QString& stem) { saveStem = stem; }
     // Writes an owner-only temporary PNG and starts the external editor on
     // it. True once started; false when there is none or it failed.
     bool openInExternalEditor(const QPixmap& picture);
@@ -31,4 +33,5 @@ private:
     void warn(const QString& title, const QString& text);
 
     QPointer<QWidget> dialogParent;
+    QString saveStem;
 };

@@ -7,6 +7,7 @@
 #include "editor/exportactions.h"
 #include "editor/imageoperations.h"
 #include "editor/maineditor.h"
+#include "editor/pinwindow.h"
 #include "editor/texttool.h"
 #include "editor/toolrow.h"
 #include "ui_screenshot.h"
@@ -60,6 +61,7 @@ void Screenshot::setupForm()
     ui->bt_undo->setEnabled(false);
     ui->bt_redo->setEnabled(false);
     ui->bt_external_editor->hide();
+    setupPinButton();
     connect(ui->bt_save, &QPushButton::clicked, this, &Screenshot::clickSave);
     connect(ui->bt_crop, &QPushButton::clicked, this, &Screenshot::clickCrop);
     connect(ui->bt_undo, &QPushButton::clicked, this, &Screenshot::clickUndo);
@@ -102,8 +104,33 @@ void Screenshot::setupForm()
     updateExternalEditorButton();
 }
 
+void Screenshot::setupPinButton()
+{
+    // Beside the upload button, outside the form, as small as the tools.
+    pinButton = new QPushButton(this);
+    pinButton->setObjectName(QStringLiteral("bt_pin"));
+    pinButton->setFixedSize(36, 36);
+    pinButton->setEnabled(false);
+    pinButton->setIcon(PinWindow::icon());
+    pinButton->setIconSize(QSize(25, 25));
+    pinButton->setStyleSheet(QStringLiteral("QPushButton{border:none;}"));
+    ui->toolbarLayout->insertWidget(ui->toolbarLayout->indexOf(ui->bt_upload), pinButton);
+    connect(pinButton, &QPushButton::clicked, this, [this] { emit pinRequested(exportPicture()); });
+    retranslatePinButton();
+    // The window is placed by its minimum size: it holds the wider toolbar.
+    setMinimumWidth(qMax(minimumWidth(), layout()->minimumSize().width()));
+}
+
+void Screenshot::retranslatePinButton()
+{
+    pinButton->setToolTip(tr("Pin the picture on the desktop (Ctrl+P)"));
+    pinButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+}
+
 void Screenshot::setExportButtonsEnabled(bool on)
 {
+    if (pinButton)
+        pinButton->setEnabled(on);
     ui->bt_save->setEnabled(on);
     ui->bt_copy->setEnabled(on);
     ui->bt_upload->setEnabled(on);
@@ -147,6 +174,7 @@ void Screenshot::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
+        retranslatePinButton();
         return;
     }
     QWidget::changeEvent(event);
@@ -213,6 +241,11 @@ void Screenshot::hideForGrab()
     // Let the window vanish from the screen before the grab.
     hide();
     QThread::msleep(300);
+}
+
+void Screenshot::setSaveStem(const QString& stem)
+{
+    exporter->setSaveStem(stem);
 }
 
 void Screenshot::showCapture(const QPixmap& picture)

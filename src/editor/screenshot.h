@@ -49,6 +49,8 @@ public:
 public slots:
     // A new picture from the desktop: the document starts over with it.
     void showCapture(const QPixmap& picture);
+    // The stem of the file names Save proposes for the picture shown.
+    void setSaveStem(const QString& stem);
     // An opened image: a new picture in an empty editor, else stacked below.
     void openPicture(const QPixmap& picture);
     // The answer of an add-picture selection: stacked below the picture, or
@@ -63,6 +65,8 @@ signals:
     // The picture with its objects was written to path for an upload.
     void uploadRequested(const QString& path);
     void addPictureRequested();
+    // The picture with its objects, to pin on the desktop.
+    void pinRequested(const QPixmap& picture);
     void filesDropped(const QStringList& paths);
     void analyticsEvent(const QString& params);
 
@@ -126,6 +130,9 @@ private:
     // Finishes a pending text and returns a copy of the picture with every
     // object painted in, as copy, save, upload and the external editor send.
     QPixmap exportPicture();
+    void setupPinButton();
+    void retranslatePinButton();
+    class QPushButton* pinButton = nullptr;
     // After a picture left through save, upload or the external editor.
     void pictureExported();
     // The shown state is what the user has: nothing to lose from here.

@@ -4,10 +4,12 @@
 #include "platform/nullcursorsource.h"
 #include "platform/nullhotkeybackend.h"
 #include "platform/nullscreensource.h"
+#include "platform/nullwindowsource.h"
 #include "platform/x11cursorsource.h"
 #include "platform/x11hotkeybackend.h"
 #include "platform/x11screensource.h"
 #include "platform/x11windowblitter.h"
+#include "platform/x11windowsource.h"
 
 #include <QGuiApplication>
 #include <QX11Info>
@@ -19,6 +21,7 @@ struct Backends {
     std::unique_ptr<HotkeyBackend> hotkeys;
     std::unique_ptr<CursorSource> cursor;
     std::unique_ptr<ScreenSource> screen;
+    std::unique_ptr<WindowSource> windows;
 };
 
 Backends& chosen()
@@ -44,10 +47,12 @@ void Platform::choose()
         b.hotkeys = std::make_unique<X11HotkeyBackend>();
         b.cursor = std::make_unique<X11CursorSource>();
         b.screen = std::make_unique<X11ScreenSource>();
+        b.windows = std::make_unique<X11WindowSource>(QX11Info::connection());
     } else {
         b.hotkeys = std::make_unique<NullHotkeyBackend>();
         b.cursor = std::make_unique<NullCursorSource>();
         b.screen = std::make_unique<NullScreenSource>();
+        b.windows = std::make_unique<NullWindowSource>();
     }
 }
 
@@ -67,6 +72,12 @@ ScreenSource* Platform::screen()
 {
     choose();
     return chosen().screen.get();
+}
+
+WindowSource* Platform::windows()
+{
+    choose();
+    return chosen().windows.get();
 }
 
 std::unique_ptr<WindowBlitter> Platform::windowBlitter(unsigned long long window, int width)

@@ -7,10 +7,11 @@ class CursorSource;
 class HotkeyBackend;
 class ScreenSource;
 class WindowBlitter;
+class WindowSource;
 
 // The window-system implementations of the process: the X11 ones on an X
 // display, the null ones elsewhere (offscreen, Wayland). choose() makes the
-// one choice for all three; the program makes it at start-up, and a reader
+// one choice for all of them; the program makes it at start-up, and a reader
 // that comes first (a test without the program's start-up) makes it then.
 class Platform {
 public:
@@ -18,6 +19,7 @@ public:
     static HotkeyBackend* hotkeys();
     static CursorSource* cursor();
     static ScreenSource* screen();
+    static WindowSource* windows();
     static bool isX11();
     // Draws into the native window (winId) of a top-level up to width
     // pixels wide; null where the window system offers no such access.

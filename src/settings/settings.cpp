@@ -43,6 +43,15 @@ Settings::Settings(QNetworkAccessManager* network, QWidget* parent)
     sharing = new SharingPage(ui->tabWidget);
     sharing->setObjectName(QStringLiteral("tab_sharing"));
     ui->tabWidget->insertTab(SharingTab, sharing, QString());
+    const std::pair<QCheckBox*, const SettingKey*> toggles[] = {
+        {ui->include_pointer, &Keys::includePointer},
+        {ui->title_in_name, &Keys::titleInFileName},
+        {ui->adjustable_selection, &Keys::adjustableSelection}};
+    for (const auto& [box, key] : toggles) {
+        box->setChecked(AppSettings::value(*key).toBool());
+        connect(box, &QCheckBox::toggled, this,
+                [key = key](bool checked) { AppSettings::setValue(*key, checked); });
+    }
     retranslate();
     fillLanguages();
 

@@ -5,12 +5,14 @@
 #include "account/loginform.h"
 
 #include <QPointer>
+#include <QVector>
 #include <QWidget>
 
 namespace Ui {
 class Settings;
 }
 
+struct SettingKey;
 class QLineEdit;
 class SharingPage;
 class QNetworkAccessManager;
@@ -18,14 +20,21 @@ class QNetworkReply;
 class QPushButton;
 
 // The preferences window: General (language, external editor, loupe,
-// clipboard watching, version), Hot Keys (the two capture shortcuts, typed
-// in) and Account (the signed-in user, sign-in, register, sign-out). Every
+// clipboard watching, the capture options, version), Hot Keys (the capture
+// shortcuts, typed in) and Account (the signed-in user, sign-in, register, sign-out). Every
 // change is stored at once. Closing only hides the window and reports
 // closeSettings(); the opener disposes of it.
 class Settings : public QWidget {
     Q_OBJECT
 public:
     enum Tab { GeneralTab = 0, HotKeysTab = 1, AccountTab = 2, SharingTab = 3 };
+    enum HotkeyFieldIndex {
+        RegionHotkey,
+        FullScreenHotkey,
+        WindowHotkey,
+        ActiveWindowHotkey,
+        LastRegionHotkey
+    };
 
     // Account requests go through network (not owned).
     explicit Settings(QNetworkAccessManager* network, QWidget* parent = nullptr);
@@ -36,6 +45,7 @@ public:
     // program holds it): the key stays stored, the button says it is not
     // working.
     void setHotkeyActive(bool regionActive, bool fullScreenActive);
+    void setHotkeyActive(int field, bool active);
     bool isCapturingHotkey() const;
     // The sign-in window while one is open.
     LoginForm* loginForm() const { return login; }
@@ -52,6 +62,9 @@ private slots:
     // Hot keys
     void on_bt_regionHot_clicked();
     void on_bt_fullHot_clicked();
+    void on_bt_windowHot_clicked();
+    void on_bt_activeHot_clicked();
+    void on_bt_lastHot_clicked();
     void processKey(int key, Qt::KeyboardModifiers mods);
     // Account
     void on_bt_login_clicked();
@@ -77,7 +90,12 @@ private:
     void fillLanguages();
     void showEditor(const QString& path);
     // Hot keys
-    void armCapture(QPushButton* clicked, QPushButton* other);
+    struct HotkeyField {
+        QPushButton* button;
+        const SettingKey* key;
+    };
+    QVector<HotkeyField> hotkeyFields() const;
+    void armCapture(QPushButton* clicked);
     void endCapture();
     void cancelCapture();
     void showHotkeys();
@@ -95,6 +113,5 @@ private:
     QPushButton* currentHotButton;
     QPointer<LoginForm> login;
     SharingPage* sharing = nullptr;
-    bool regionActive = true;
-    bool fullScreenActive = true;
+    bool hotkeyActive[5] = {true, true, true, true, true};
 };

@@ -2,9 +2,9 @@
 // The Hot Keys tab: a click on a hotkey button arms it, and the next key
 // combination typed is shown live and stored.
 #include "core/appsettings.h"
-#include "settings/hookkeybord.h"
 #include "platform/hotkeybackend.h"
 #include "platform/platform.h"
+#include "settings/hookkeybord.h"
 #include "settings/settings.h"
 #include "ui_settings.h"
 
@@ -54,20 +54,34 @@ QString storedText(const SettingKey& key)
 
 } // namespace
 
+QVector<Settings::HotkeyField> Settings::hotkeyFields() const
+{
+    return {{ui->bt_regionHot, &Keys::regionCapture},
+            {ui->bt_fullHot, &Keys::fullScreenCapture},
+            {ui->bt_windowHot, &Keys::windowCapture},
+            {ui->bt_activeHot, &Keys::activeWindowCapture},
+            {ui->bt_lastHot, &Keys::lastRegionCapture}};
+}
+
 void Settings::showHotkeys()
 {
-    ui->bt_regionHot->setText(storedText(Keys::regionCapture));
-    ui->bt_fullHot->setText(storedText(Keys::fullScreenCapture));
-    showHotkeyState(ui->bt_regionHot, regionActive);
-    showHotkeyState(ui->bt_fullHot, fullScreenActive);
+    const QVector<HotkeyField> fields = hotkeyFields();
+    for (int i = 0; i < fields.size(); ++i) {
+        fields[i].button->setText(storedText(*fields[i].key));
+        showHotkeyState(fields[i].button, hotkeyActive[i]);
+    }
 }
 
 void Settings::setHotkeyActive(bool region, bool fullScreen)
 {
-    regionActive = region;
-    fullScreenActive = fullScreen;
-    showHotkeyState(ui->bt_regionHot, regionActive);
-    showHotkeyState(ui->bt_fullHot, fullScreenActive);
+    setHotkeyActive(RegionHotkey, region);
+    setHotkeyActive(FullScreenHotkey, fullScreen);
+}
+
+void Settings::setHotkeyActive(int field, bool active)
+{
+    hotkeyActive[field] = active;
+    showHotkeyState(hotkeyFields()[field].button, active);
 }
 
 void Settings::showHotkeyState(QPushButton* button, bool active)
@@ -80,22 +94,42 @@ void Settings::showHotkeyState(QPushButton* button, bool active)
 
 bool Settings::isCapturingHotkey() const
 {
-    return ui->bt_regionHot->isChecked() || ui->bt_fullHot->isChecked();
+    for (const HotkeyField& field : hotkeyFields())
+        if (field.button->isChecked())
+            return true;
+    return false;
 }
 
 void Settings::on_bt_regionHot_clicked()
 {
-    armCapture(ui->bt_regionHot, ui->bt_fullHot);
+    armCapture(ui->bt_regionHot);
 }
 
 void Settings::on_bt_fullHot_clicked()
 {
-    armCapture(ui->bt_fullHot, ui->bt_regionHot);
+    armCapture(ui->bt_fullHot);
 }
 
-void Settings::armCapture(QPushButton* clicked, QPushButton* other)
+void Settings::on_bt_windowHot_clicked()
 {
-    other->setChecked(false);
+    armCapture(ui->bt_windowHot);
+}
+
+void Settings::on_bt_activeHot_clicked()
+{
+    armCapture(ui->bt_activeHot);
+}
+
+void Settings::on_bt_lastHot_clicked()
+{
+    armCapture(ui->bt_lastHot);
+}
+
+void Settings::armCapture(QPushButton* clicked)
+{
+    for (const HotkeyField& field : hotkeyFields())
+        if (field.button != clicked)
+            field.button->setChecked(false);
     currentHotButton = clicked;
     if (!clicked->isChecked()) {
         // A second click on the armed button disarms it.
@@ -122,8 +156,8 @@ void Settings::cancelCapture()
     if (!isCapturingHotkey() && !HookKeybord::instance()->isInstalled())
         return;
     endCapture();
-    ui->bt_regionHot->setChecked(false);
-    ui->bt_fullHot->setChecked(false);
+    for (const HotkeyField& field : hotkeyFields())
+        field.button->setChecked(false);
     // Nothing was chosen: the buttons show the keys that stay.
     showHotkeys();
 }
@@ -136,15 +170,15 @@ void Settings::processKey(int key, Qt::KeyboardModifiers mods)
     if (modifierOnly || QKeySequence(key).toString(QKeySequence::PortableText).isEmpty())
         return;
     endCapture();
-    const bool region = currentHotButton->objectName() == QLatin1String("bt_regionHot");
-    AppSettings::setValue(region ? Keys::regionCapture : Keys::fullScreenCapture,
-                          QKeySequence(code).toString(QKeySequence::PortableText));
-    // A new key gets its chance when the window closes.
-    if (region)
-        regionActive = true;
-    else
-        fullScreenActive = true;
-    showHotkeyState(currentHotButton, true);
+    const QVector<HotkeyField> fields = hotkeyFields();
+    for (int i = 0; i < fields.size(); ++i) {
+        if (fields[i].button != currentHotButton)
+            continue;
+        AppSettings::setValue(*fields[i].key,
+                              QKeySequence(code).toString(QKeySequence::PortableText));
+        // A new key gets its chance when the window closes.
+        setHotkeyActive(i, true);
+    }
 }
 
 bool Settings::eventFilter(QObject* watched, QEvent* event)

@@ -2,15 +2,15 @@
 // The tray application as a user meets it: a real tray host (trayer) on its
 // own display, real clicks, the settings store, and the analytics hits as
 // they reach a loopback server.
-#include "cloud/analytics.h"
 #include "app/appcomposition.h"
+#include "app/languageswitcher.h"
+#include "app/trayicon.h"
+#include "cloud/analytics.h"
 #include "core/appsettings.h"
 #include "editor/editordocument.h"
-#include "httprecorder.h"
-#include "app/languageswitcher.h"
 #include "editor/screenshot.h"
+#include "httprecorder.h"
 #include "testenv.h"
-#include "app/trayicon.h"
 
 #include <QMenu>
 #include <QProcess>
@@ -76,9 +76,11 @@ private slots:
         AppComposition app;
         QStringList entries;
         for (QAction* a : app.tray()->systemTrayMenu()->actions())
-            entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            if (a->isVisible())
+                entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(entries,
-                 (QStringList{"&Capture Region", "&Capture Full Screen", "&Capture Video", "-",
+                 (QStringList{"&Capture Region", "&Capture Full Screen", "Capture &Window",
+                              "Capture &last region", "Capture a&fter", "&Capture Video", "-",
                               "&Open image file", "&Send any file", "&All my files / My account",
                               "-", "&Check updates", "&Settings", "-", "&Quit"}));
     }

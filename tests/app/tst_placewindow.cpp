@@ -17,9 +17,9 @@ private slots:
     {
         QTest::addColumn<QSize>("image");
         QTest::addColumn<QRect>("expected");
-        // The form's minimum size (702 x 400, the toolbar's width) applies
+        // The form's minimum size (740 x 400, the toolbar's width) applies
         // before centring.
-        QTest::newRow("small image, minimum size") << QSize(400, 300) << QRect(609, 315, 702, 400);
+        QTest::newRow("small image, minimum size") << QSize(400, 300) << QRect(590, 315, 740, 400);
         // The frame: 30 wide, 60 high plus the second tool row (36 + 4).
         QTest::newRow("image + frame") << QSize(1000, 600) << QRect(445, 165, 1030, 700);
         QTest::newRow("20 px narrower than the screen")

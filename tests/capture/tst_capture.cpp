@@ -119,7 +119,12 @@ private:
         QCOMPARE(doc()->objects.size(), 1);
         QCOMPARE(doc()->objects.at(0).kind, doc()->objects.at(0).KindImageMarker);
         QCOMPARE(doc()->objects.at(0).imageIndex, 0);
-        QCOMPARE(window->editorCanvas()->size(), doc()->screenImage.size());
+        // The whole picture is shown: at 100 %, or fitted to the window
+        // with its shape kept.
+        const QSize canvas = window->editorCanvas()->size(), image = doc()->screenImage.size();
+        QVERIFY(canvas.width() <= image.width() && canvas.height() <= image.height());
+        QVERIFY(qAbs(canvas.width() * image.height() - canvas.height() * image.width()) <=
+                image.width() + image.height());
         for (const char* name : {"bt_save", "bt_copy", "bt_upload"})
             QVERIFY(window->findChild<QPushButton*>(name)->isEnabled());
     }

@@ -5,18 +5,18 @@
 // screen is the primary one; the overlay's hint and the recorder keep to the
 // screen that holds the pointer.
 #include "app/appcomposition.h"
-#include "core/appsettings.h"
+#include "app/scaleenvironment.h"
+#include "app/trayicon.h"
 #include "capture/capturecontroller.h"
 #include "capture/desktopgrabber.h"
-#include "editor/editordocument.h"
-#include "httprecorder.h"
-#include "app/scaleenvironment.h"
-#include "editor/screenshot.h"
 #include "capture/selectregion.h"
 #include "capture/selectregionlabel.h"
-#include "testenv.h"
-#include "app/trayicon.h"
 #include "cloud/uploadlauncher.h"
+#include "core/appsettings.h"
+#include "editor/editordocument.h"
+#include "editor/screenshot.h"
+#include "httprecorder.h"
+#include "testenv.h"
 #include "video/videoentry.h"
 #include "video/videorecord.h"
 #include "xtestutil.h"
@@ -40,6 +40,18 @@ QImage withoutCursor(QImage image)
         for (int x = cursorArea.left(); x <= cursorArea.right(); ++x)
             image.setPixel(x, y, 0);
     return image;
+}
+// The selection overlay once it has the focus; null when none comes.
+SelectRegion* activeOverlay()
+{
+    SelectRegion* overlay = nullptr;
+    TestEnv::waitFor([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* o = qobject_cast<SelectRegion*>(w); o && o->isActiveWindow())
+                overlay = o;
+        return overlay != nullptr;
+    });
+    return overlay;
 }
 } // namespace
 
@@ -85,13 +97,8 @@ private slots:
 
         Screenshot& window = *app.editor();
         app.capture()->clickCaptureRegion();
-        QPointer<SelectRegion> overlay;
-        QVERIFY(TestEnv::waitFor([&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* o = qobject_cast<SelectRegion*>(w); o && o->isActiveWindow())
-                    overlay = o;
-            return !overlay.isNull();
-        }));
+        const QPointer<SelectRegion> overlay = activeOverlay();
+        QVERIFY(overlay);
         QCOMPARE(overlay->geometry(), desktopRect);
         const auto at = [](QPoint p) {
             return QStringList{QString::number(p.x()), QString::number(p.y())};
@@ -121,13 +128,8 @@ private slots:
         AppComposition app;
 
         app.capture()->clickCaptureRegion();
-        QPointer<SelectRegion> overlay;
-        QVERIFY(TestEnv::waitFor([&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* o = qobject_cast<SelectRegion*>(w); o && o->isActiveWindow())
-                    overlay = o;
-            return !overlay.isNull();
-        }));
+        const QPointer<SelectRegion> overlay = activeOverlay();
+        QVERIFY(overlay);
         const QRect hint = overlay->label->hintBox(1923, 500, overlay->size());
         QVERIFY(second.contains(hint));
         QVERIFY(!hint.contains(1923, 500));
@@ -144,6 +146,98 @@ private slots:
             (frame.center() - second.center()).manhattanLength() <= 2,
             qPrintable(QStringLiteral("%1,%2").arg(frame.center().x()).arg(frame.center().y())));
         recorder->close();
+    }
+
+    // With a window manager: a window on the second screen is outlined and
+    // a click on it takes it with its frame, pixel for pixel.
+    void windowWithItsFrameOnTheSecondScreen()
+    {
+        QVERIFY(QProcess::execute("xrandr", {"--output", "DUMMY0", "--primary"}) == 0);
+        QProcess openbox;
+        openbox.start("openbox",
+                      {"--config-file", TestEnv::sourceDir() + "/tests/harness/openbox-rc.xml"});
+        QVERIFY(openbox.waitForStarted());
+        QVERIFY(TestEnv::waitFor(
+            [] {
+                QProcess xprop;
+                // Set once it manages windows, after its startup.
+                xprop.start("xprop", {"-root", "_OPENBOX_PID", "_NET_CLIENT_LIST"});
+                xprop.waitForFinished();
+                const QByteArray out = xprop.readAll();
+                return out.contains("_OPENBOX_PID(CARDINAL)") && out.contains("_NET_CLIENT_LIST(");
+            },
+            10000));
+
+        const QImage pattern = XTestUtil::pattern(QSize(400, 300));
+        QLabel target;
+        target.setWindowTitle("Target on the right");
+        target.setPixmap(QPixmap::fromImage(pattern));
+        target.setContentsMargins(0, 0, 0, 0);
+        target.setFixedSize(pattern.size());
+        target.move(2300, 300);
+        target.show();
+        QRect client, frame;
+        const bool shown = (TestEnv::waitFor(
+            [&] {
+                QProcess xprop;
+                xprop.start("xprop",
+                            {"-id", QString::number(target.winId()), "_NET_FRAME_EXTENTS"});
+                xprop.waitForFinished();
+                const QStringList v = QString::fromUtf8(xprop.readAll())
+                                          .section('=', 1)
+                                          .split(',', Qt::SkipEmptyParts);
+                // Where the X server has it now (the toolkit learns it later).
+                QProcess info;
+                info.start("xwininfo", {"-id", QString::number(target.winId())});
+                info.waitForFinished();
+                const QString text = QString::fromUtf8(info.readAll());
+                const auto number = [&text](const QString& label) {
+                    return text.section(label + ':', 1).section('\n', 0, 0).trimmed().toInt();
+                };
+                client = QRect(number("Absolute upper-left X"), number("Absolute upper-left Y"),
+                               target.width(), target.height());
+                if (v.size() != 4 || client.left() < 1920)
+                    return false;
+                frame = client.adjusted(-v[0].toInt(), -v[2].toInt(), v[1].toInt(), v[3].toInt());
+                return frame != client;
+            },
+            10000));
+        QVERIFY2(shown, qPrintable(QStringLiteral("client %1,%2 %3x%4 frame %5,%6 %7x%8")
+                                       .arg(client.x())
+                                       .arg(client.y())
+                                       .arg(client.width())
+                                       .arg(client.height())
+                                       .arg(frame.x())
+                                       .arg(frame.y())
+                                       .arg(frame.width())
+                                       .arg(frame.height())));
+        // Focused, so its frame looks the same in the reference and the grab.
+        target.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&target));
+        QVERIFY(xdotool({"mousemove", QString::number(parked.x()), QString::number(parked.y())}));
+        // The X server's own pixels of that rectangle of the root window.
+        const QImage before =
+            QGuiApplication::primaryScreen()
+                ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+
+        AppComposition app;
+        Screenshot& window = *app.editor();
+        app.capture()->clickCaptureWindow();
+        const QPointer<SelectRegion> overlay = activeOverlay();
+        QVERIFY(overlay);
+        const QPoint inside = client.center();
+        QVERIFY(xdotool({"mousemove", QString::number(inside.x()), QString::number(inside.y())}));
+        QVERIFY(TestEnv::waitFor([&] { return overlay->label->hoveredWindow == frame; }));
+        QVERIFY(xdotool({"click", "1"}));
+        QVERIFY(TestEnv::waitFor([&] { return window.isVisible(); }));
+        const QImage taken =
+            window.document()->screenImage.toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(taken.size(), frame.size());
+        QCOMPARE(taken, before);
+        openbox.terminate();
+        openbox.waitForFinished(5000);
     }
 };
 

@@ -366,7 +366,7 @@ bool E2eSession::waitForWindowGone(const AppWindow& window, int timeoutMs) const
         timeoutMs);
 }
 
-QRect E2eSession::frameGeometry(const AppWindow& window) const
+QRect E2eSession::frameGeometry(const AppWindow& window)
 {
     // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
     const QString out =

@@ -71,7 +71,7 @@ public:
     AppWindow waitForWindow(const std::function<bool(const AppWindow&)>& pred,
                             int timeoutMs = 15000) const;
     // The window with the window manager's frame around it.
-    QRect frameGeometry(const AppWindow& window) const;
+    static QRect frameGeometry(const AppWindow& window);
     bool waitForWindowGone(const QString& name, int timeoutMs = 15000) const;
     bool waitForWindowGone(const AppWindow& window, int timeoutMs = 15000) const;
     // Waits until the window has the keyboard focus.

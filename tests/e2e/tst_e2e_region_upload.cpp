@@ -30,14 +30,14 @@ private slots:
         const QImage expected = DesktopPattern::part(region);
         s->drag(region.topLeft(), region.bottomRight()); // both end pixels are kept
 
-        // The editor is sized to the picture (330 x 260, held at its 702 x 400
+        // The editor is sized to the picture (330 x 260, held at its 740 x 400
         // minimum, the toolbar's width) and moved so that it is centred, 25
         // pixels high.
         const AppWindow editor = s->waitForWindow(QStringLiteral("Zorvane"));
         QVERIFY(!editor.isNull());
-        QCOMPARE(editor.geometry.size(), QSize(702, 400));
+        QCOMPARE(editor.geometry.size(), QSize(740, 400));
         QCOMPARE(s->frameGeometry(editor).topLeft(),
-                 QPoint(1919 / 2 - 701 / 2, 1079 / 2 - 399 / 2 - 25));
+                 QPoint(1919 / 2 - 739 / 2, 1079 / 2 - 399 / 2 - 25));
         QVERIFY(s->waitForActive(editor));
 
         QPoint canvas;

@@ -195,6 +195,32 @@ private slots:
         QVERIFY(printIsFree());
     }
 
+    // The window and active-window keys: shown as set, typed in the same way,
+    // arming one disarms the others.
+    void windowKeysAreChosenLikeTheOthers()
+    {
+        auto* windowKey = window->findChild<QPushButton*>(QStringLiteral("bt_windowHot"));
+        auto* activeKey = window->findChild<QPushButton*>(QStringLiteral("bt_activeHot"));
+        QCOMPARE(windowKey->text(), QStringLiteral("Alt+Print"));
+        QCOMPARE(activeKey->text(), QStringLiteral("Alt+Shift+Print"));
+        QCOMPARE(window->findChild<QPushButton*>(QStringLiteral("bt_lastHot"))->text(),
+                 QStringLiteral("Shift+Print"));
+        QVERIFY(arm(region));
+        QVERIFY(arm(activeKey));
+        QVERIFY(!region->isChecked());
+        QVERIFY(xdotool({"key", "ctrl+F7"}));
+        QVERIFY(TestEnv::waitFor([&] { return !activeKey->isChecked(); }));
+        QCOMPARE(stored(Keys::activeWindowCapture), QStringLiteral("Ctrl+F7"));
+        QCOMPARE(stored(Keys::windowCapture), QStringLiteral("Alt+Print"));
+        QCOMPARE(stored(Keys::regionCapture), QStringLiteral("Print"));
+        QVERIFY(arm(windowKey));
+        QVERIFY(xdotool({"key", "F8"}));
+        QVERIFY(TestEnv::waitFor([&] { return !windowKey->isChecked(); }));
+        QCOMPARE(stored(Keys::windowCapture), QStringLiteral("F8"));
+        AppSettings::setValue(Keys::windowCapture, QStringLiteral("Alt+Print"));
+        AppSettings::setValue(Keys::activeWindowCapture, QStringLiteral("Alt+Shift+Print"));
+    }
+
     // Hiding, closing or clicking the armed button again ends the capture.
     void endingTheWindowReleasesPrint()
     {

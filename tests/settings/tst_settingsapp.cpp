@@ -5,17 +5,17 @@
 // holds is said in a tray notification, and a language chosen in it
 // re-translates every window.
 #include "app/appcomposition.h"
-#include "core/appsettings.h"
+#include "app/languageswitcher.h"
+#include "app/trayicon.h"
+#include "app/windowcoordinator.h"
 #include "capture/capturecontroller.h"
 #include "capture/hotkeyservice.h"
-#include "app/languageswitcher.h"
 #include "capture/qxtglobalshortcut.h"
 #include "capture/selectregion.h"
+#include "core/appsettings.h"
 #include "settings/settings.h"
 #include "testenv.h"
 #include "trayballoon.h"
-#include "app/trayicon.h"
-#include "app/windowcoordinator.h"
 #include "xtestutil.h"
 
 #include <QAction>
@@ -133,8 +133,11 @@ private slots:
         DialogScript script; // the account tab's reply may bring a message
         AppSettings::setValue(Keys::token, QStringLiteral("0"));
         AppComposition app;
-        QAction* allFiles = app.tray()->systemTrayMenu()->actions().at(6);
-        QCOMPARE(allFiles->text(), QStringLiteral("&All my files / My account"));
+        QAction* allFiles = nullptr;
+        for (QAction* action : app.tray()->systemTrayMenu()->actions())
+            if (action->text() == QLatin1String("&All my files / My account"))
+                allFiles = action;
+        QVERIFY(allFiles);
         allFiles->trigger();
         Settings* window = app.windows()->settings();
         QVERIFY(window);

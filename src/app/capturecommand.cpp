@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/capturecommand.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace {
+
+QString text(const char* source)
+{
+    return QCoreApplication::translate("CaptureCommand", source);
+}
+
+} // namespace
+
+CaptureCommand CaptureCommand::parse(const QStringList& args, const QString& workDir)
+{
+    CaptureCommand command;
+    if (args.isEmpty() || !CaptureRequest::modeFromName(args.first(), &command.request.mode)) {
+        command.error = text(QT_TRANSLATE_NOOP(
+            "CaptureCommand", "capture needs a mode: region, full, window, active or last"));
+        return command;
+    }
+    bool pointerGiven = false;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == QLatin1String("--delay")) {
+            bool ok = false;
+            const int ms = hasValue ? args[++i].toInt(&ok) : 0;
+            // Up to an hour: anything longer is a typing error.
+            if (!ok || ms < 0 || ms > 3600000) {
+                command.error = text(QT_TRANSLATE_NOOP(
+                    "CaptureCommand", "--delay needs milliseconds from 0 to 3600000"));
+                return command;
+            }
+            command.request.delayMs = ms;
+        } else if (arg == QLatin1String("--pointer") || arg == QLatin1String("--no-pointer")) {
+            if (pointerGiven) {
+                command.error = text(QT_TRANSLATE_NOOP(
+                    "CaptureCommand", "--pointer and --no-pointer exclude each other"));
+                return command;
+            }
+            pointerGiven = true;
+            command.request.pointer = arg == QLatin1String("--pointer")
+                                          ? CaptureRequest::Pointer::Drawn
+                                          : CaptureRequest::Pointer::Left;
+        } else if (arg == QLatin1String("--path")) {
+            if (!hasValue || args[i + 1].isEmpty()) {
+                command.error =
+                    text(QT_TRANSLATE_NOOP("CaptureCommand", "--path needs a file name"));
+                return command;
+            }
+            command.path = QDir(workDir).absoluteFilePath(args[++i]);
+        } else if (arg == QLatin1String("--raw")) {
+            command.raw = true;
+        } else if (arg == QLatin1String("--clipboard")) {
+            command.clipboard = true;
+        } else if (arg == QLatin1String("--upload")) {
+            command.upload = true;
+        } else if (arg == QLatin1String("--pin")) {
+            command.pin = true;
+        } else if (arg == QLatin1String("--edit")) {
+            command.edit = true;
+        } else {
+            command.error =
+                text(QT_TRANSLATE_NOOP("CaptureCommand", "unknown option: %1")).arg(arg);
+            return command;
+        }
+    }
+    return command;
+}
+
+QStringList CaptureCommand::toArguments() const
+{
+    static const char* const modes[] = {"region", "full", "window", "active", "last"};
+    QStringList args{QLatin1String(modes[int(request.mode)])};
+    if (request.delayMs > 0)
+        args << QStringLiteral("--delay") << QString::number(request.delayMs);
+    if (request.pointer == CaptureRequest::Pointer::Drawn)
+        args << QStringLiteral("--pointer");
+    else if (request.pointer == CaptureRequest::Pointer::Left)
+        args << QStringLiteral("--no-pointer");
+    if (!path.isEmpty())
+        args << QStringLiteral("--path") << path;
+    const std::pair<bool, const char*> flags[] = {{raw, "--raw"},
+                                                  {clipboard, "--clipboard"},
+                                                  {upload, "--upload"},
+                                                  {pin, "--pin"},
+                                                  {edit, "--edit"}};
+    for (const auto& [on, name] : flags)
+        if (on)
+            args << QLatin1String(name);
+    return args;
+}
+
+QString CaptureCommand::helpText()
+{
+    return text(QT_TRANSLATE_NOOP(
+        "CaptureCommand", "Usage: zorvane [--capture-region]\n"
+                          "       zorvane capture region|full|window|active|last [options]\n"
+                          "\n"
+                          "Without a command Zorvane starts in the system tray.\n"
+                          "\n"
+                          "Capture modes:\n"
+                          "  region   select a region (a click takes the whole desktop)\n"
+                          "  full     the whole desktop\n"
+                          "  window   click a window to take it with its frame\n"
+                          "  active   the window that has the focus\n"
+                          "  last     the region selected last time\n"
+                          "\n"
+                          "Options:\n"
+                          "  --delay MS      wait MS milliseconds before the capture\n"
+                          "  --pointer       draw the mouse pointer into the picture\n"
+                          "  --no-pointer    leave the mouse pointer out\n"
+                          "  --raw           write the PNG picture to standard output\n"
+                          "  --path FILE     save the PNG picture to FILE\n"
+                          "  --clipboard     copy the picture to the clipboard\n"
+                          "  --upload        upload the picture and print its link\n"
+                          "  --pin           pin the picture on the desktop\n"
+                          "  --edit          open the picture in the editor (also without any\n"
+                          "                  other output option)\n"
+                          "\n"
+                          "A running Zorvane does the capture; without one this command does it.\n"
+                          "Exit status: 0 done, 1 cancelled, 2 error.\n"));
+}

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/capturejobs.h"
+
+#include "capture/capturecontroller.h"
+#include "core/exportfiles.h"
+#include "core/pngencoder.h"
+#include "editor/pngmimedata.h"
+
+#include <QApplication>
+#include <QClipboard>
+
+CaptureJobs::CaptureJobs(CaptureController* capture, QObject* parent)
+    : QObject(parent), capture(capture)
+{
+    connect(capture, &CaptureController::jobFinished, this, &CaptureJobs::finished);
+}
+
+void CaptureJobs::run(const CaptureCommand& command, Done done)
+{
+    const auto refuse = [&done](const QString& error) { done(2, error.toUtf8()); };
+    if (!command.isValid())
+        return refuse(command.error);
+    if ((command.opensEditor() && !editor) || (command.pin && !pinner) ||
+        (command.upload && !uploader))
+        return refuse(tr("this output needs the running program"));
+    CaptureRequest request = command.request;
+    request.job = ++lastJob;
+    pending.insert(request.job, {command, std::move(done)});
+    if (!capture->start(request)) {
+        const Pending job = pending.take(request.job);
+        job.done(2, tr("another capture or window has the user's attention").toUtf8());
+    }
+}
+
+void CaptureJobs::finished(quint64 job, const QPixmap& picture, const QString& error)
+{
+    if (!pending.contains(job))
+        return;
+    const Pending done = pending.take(job);
+    if (!error.isEmpty())
+        return done.done(2, error.toUtf8());
+    if (picture.isNull())
+        return done.done(1, QByteArray());
+    QByteArray output;
+    QString failure;
+    if (!deliver(done.command, picture, &output, &failure))
+        return done.done(2, failure.toUtf8());
+    if (!done.command.upload)
+        return done.done(0, output);
+    uploader(picture, [done, output](const QString& link, const QString& uploadError) {
+        if (link.isEmpty())
+            done.done(2, uploadError.toUtf8());
+        else
+            done.done(0, output + link.toUtf8() + '\n');
+    });
+}
+
+bool CaptureJobs::deliver(const CaptureCommand& command, const QPixmap& picture, QByteArray* output,
+                          QString* error)
+{
+    if (!command.path.isEmpty()) {
+        QString reason;
+        if (!ExportFiles::savePng(picture, command.path, false, &reason)) {
+            *error = tr("cannot write %1: %2").arg(command.path, reason);
+            return false;
+        }
+    }
+    if (command.raw)
+        *output += PngEncoder().encode(picture.toImage());
+    if (command.clipboard)
+        QApplication::clipboard()->setMimeData(new PngMimeData(picture.toImage()),
+                                               QClipboard::Clipboard);
+    if (command.pin)
+        pinner(picture);
+    if (command.opensEditor())
+        editor(picture);
+    return true;
+}

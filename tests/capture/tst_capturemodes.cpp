@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The capture modes beside the region and the full desktop, driven from
+// the tray menu of the program as built: the delayed capture with its
+// countdown in the tooltip and its cancel entry, the last region, the
+// "Include the pointer" setting; and the proposed file name that holds a
+// window title.
+#include "app/appcomposition.h"
+#include "app/trayicon.h"
+#include "capture/capturecontroller.h"
+#include "capture/captureflow.h"
+#include "capture/desktopgrabber.h"
+#include "core/appsettings.h"
+#include "testenv.h"
+#include "xtestutil.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
+#include <QtTest>
+
+using XTestUtil::xdotool;
+
+namespace {
+const QSize desktopSize(1024, 768);
+const QPoint parked(600, 400);
+
+QAction* entry(AppComposition& app, const QString& text)
+{
+    const QList<QAction*> top = app.tray()->systemTrayMenu()->actions();
+    for (QAction* action : top) {
+        if (action->text() == text)
+            return action;
+        if (action->menu())
+            for (QAction* sub : action->menu()->actions())
+                if (sub->text() == text)
+                    return sub;
+    }
+    return nullptr;
+}
+
+QImage rgb(const QPixmap& pixmap)
+{
+    return pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+}
+} // namespace
+
+class TestCaptureModes : public QObject {
+    Q_OBJECT
+    QImage desktop;
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::primaryScreen()->size(), desktopSize);
+        TestEnv::pointEndpointsAt(QStringLiteral("http://127.0.0.1:9/"));
+        desktop = XTestUtil::pattern(desktopSize);
+        XTestUtil::setRootBackground(desktop);
+        QVERIFY(xdotool({"mousemove", QString::number(parked.x()), QString::number(parked.y())}));
+    }
+
+    void delayCountsDownInTheTooltipAndCancels()
+    {
+        AppComposition app;
+        QSystemTrayIcon* icon = app.tray()->systemTrayIcon();
+        const QString idle = icon->toolTip();
+        QAction* cancel = entry(app, QStringLiteral("Cancel the &delayed capture"));
+        QVERIFY(cancel && !cancel->isVisible());
+
+        entry(app, QStringLiteral("10 s"))->trigger();
+        QCOMPARE(icon->toolTip(), QStringLiteral("Zorvane - Capture in 10 s (click to cancel)"));
+        QVERIFY(cancel->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            icon->toolTip(), QStringLiteral("Zorvane - Capture in 9 s (click to cancel)"), 3000);
+        // A second delay cannot start on top of the first.
+        QVERIFY(!entry(app, QStringLiteral("Capture a&fter"))->isEnabled());
+
+        cancel->trigger();
+        QCOMPARE(icon->toolTip(), idle);
+        QVERIFY(!cancel->isVisible());
+        QVERIFY(!app.capture()->isDelaying());
+        QVERIFY(!app.capture()->isSelecting());
+    }
+
+    void delayEndsInTheSelection()
+    {
+        AppComposition app;
+        QElapsedTimer clock;
+        clock.start();
+        entry(app, QStringLiteral("3 s"))->trigger();
+        QVERIFY(!app.capture()->overlay());
+        QTRY_VERIFY_WITH_TIMEOUT(app.capture()->overlay(), 6000);
+        QVERIFY(clock.elapsed() >= 3000);
+        QCOMPARE(app.tray()->systemTrayIcon()->toolTip(),
+                 QStringLiteral("Zorvane - Click to capture screen"));
+        QSignalSpy cancelled(app.capture(), &CaptureController::captureCancelled);
+        app.capture()->overlay()->cancelSelect();
+        QCOMPARE(cancelled.size(), 1);
+    }
+
+    void lastRegionRepeatsTheRectangle()
+    {
+        AppSettings::setValue(Keys::includePointer, false);
+        AppComposition app;
+        QSignalSpy captured(app.capture(), &CaptureController::pictureCaptured);
+        // Nothing selected yet: the region is chosen on the overlay.
+        AppSettings::setValue(Keys::lastRegion, QString());
+        entry(app, QStringLiteral("Capture &last region"))->trigger();
+        QVERIFY(app.capture()->overlay());
+        const QRect region(100, 120, 200, 90);
+        app.capture()->overlay()->regionSelected(region.topLeft(), region.bottomRight());
+        QCOMPARE(captured.size(), 1);
+        QCOMPARE(rgb(captured.at(0).at(0).value<QPixmap>()), desktop.copy(region));
+
+        // Then it is taken at once, without the overlay; also by its hotkey.
+        entry(app, QStringLiteral("Capture &last region"))->trigger();
+        QCOMPARE(captured.size(), 2);
+        QVERIFY(!app.capture()->isSelecting());
+        QVERIFY(xdotool({"key", "shift+Print"}));
+        QTRY_COMPARE(captured.size(), 3);
+        QCOMPARE(rgb(captured.at(2).at(0).value<QPixmap>()), desktop.copy(region));
+        QCOMPARE(rgb(captured.at(1).at(0).value<QPixmap>()), desktop.copy(region));
+        AppSettings::setValue(Keys::includePointer, true);
+    }
+
+    void pointerFollowsTheSetting()
+    {
+        const QRect around(parked - QPoint(20, 20), QSize(40, 40));
+        AppSettings::setValue(Keys::includePointer, true);
+        QVERIFY(rgb(DesktopGrabber::grab()).copy(around) != desktop.copy(around));
+        AppSettings::setValue(Keys::includePointer, false);
+        QCOMPARE(rgb(DesktopGrabber::grab()), desktop);
+        AppSettings::setValue(Keys::includePointer, true);
+    }
+
+    void titledFileNames_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("stem");
+        QTest::newRow("plain") << "Report - Editor"
+                               << "screenshot_Report - Editor_";
+        QTest::newRow("slashes and colons") << "a/b\\c: d?"
+                                            << "screenshot_a_b_c_ d__";
+        QTest::newRow("hidden file") << "..hidden"
+                                     << "screenshot_hidden_";
+        QTest::newRow("nothing left") << " . "
+                                      << "screenshot";
+        QTest::newRow("long") << QString(100, QLatin1Char('x'))
+                              << "screenshot_" + QString(60, QLatin1Char('x')) + "_";
+    }
+
+    void titledFileNames()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, stem);
+        QCOMPARE(CaptureFlow::titledStem(title), stem);
+    }
+};
+
+QTEST_MAIN(TestCaptureModes)
+#include "tst_capturemodes.moc"
