@@ -40,10 +40,15 @@ void CaptureController::clickCapture()
         host->hideEditorForGrab();
     if (!host->captureAllowed())
         return;
+    if (grabPending)
+        return;
     emit captureStarted();
-    const QPixmap picture = DesktopGrabber::grab();
-    if (!picture.isNull())
-        emit pictureCaptured(picture);
+    grabPending = true;
+    DesktopGrabber::grabAsync(this, [this](const QPixmap& picture) {
+        grabPending = false;
+        if (!picture.isNull())
+            emit pictureCaptured(picture);
+    });
     emit analyticsEvent(QStringLiteral("ec=CaptureAction&ea=CaptureFullScreen"));
 }
 
@@ -72,7 +77,25 @@ void CaptureController::startAddPictureCapture()
 void CaptureController::openSelectionOverlay(Mode mode)
 {
     regionSelecting = true;
-    grabbed = DesktopGrabber::grab();
+    // The overlay shows the desktop as it was when the capture began: where
+    // the picture comes later (the portal), the overlay opens then.
+    DesktopGrabber::grabAsync(this, [this, mode](const QPixmap& picture) {
+        if (picture.isNull()) {
+            // Nothing to select on (no screen, or the portal refused).
+            regionSelecting = false;
+            if (mode == Mode::AddToPicture)
+                emit pictureAdded(QPixmap());
+            else
+                emit captureCancelled();
+            return;
+        }
+        grabbed = picture;
+        showSelectionOverlay(mode);
+    });
+}
+
+void CaptureController::showSelectionOverlay(Mode mode)
+{
     selectionOverlay = new SelectRegion;
     if (mode == Mode::AddToPicture)
         connect(selectionOverlay, &SelectRegion::regionSelected, this,

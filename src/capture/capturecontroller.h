@@ -59,6 +59,7 @@ signals:
 private:
     enum class Mode { NewPicture, AddToPicture };
     void openSelectionOverlay(Mode mode);
+    void showSelectionOverlay(Mode mode);
     void selectionFinished(Mode mode, QPoint p1, QPoint p2);
 
     CaptureHost* host;
@@ -67,4 +68,6 @@ private:
     // The grab the overlay shows, cut down to the selection afterwards.
     QPixmap grabbed;
     bool regionSelecting = false;
+    // A full-screen grab was asked for and has not come yet.
+    bool grabPending = false;
 };

@@ -4,13 +4,23 @@
 #include "platform/cursorsource.h"
 
 #include <QPixmap>
+#include <functional>
+
+class QObject;
 
 // The whole virtual desktop (every screen) in one image, one pixel per
 // device pixel, with the mouse cursor drawn in.
 class DesktopGrabber {
 public:
-    // Null when there is no screen.
+    using Done = std::function<void(const QPixmap&)>;
+
+    // Null when there is no screen, or where the window system gives its
+    // pictures only later (Wayland's portal).
     static QPixmap grab();
+    // Hands the grab to done unless context is gone by then: at once where
+    // the window system answers at once, later where it answers through
+    // the desktop portal. Null when there is no picture to be had.
+    static void grabAsync(QObject* context, const Done& done);
 
     // Draws the cursor into a grab whose (0, 0) is the desktop point origin:
     // its image with the hotspot on the pointer, or the stock picture with

@@ -65,9 +65,7 @@ void SelectRegion::showOver(const QPixmap& picture, const QPoint& origin)
     setAttribute(Qt::WA_PaintOnScreen, blitter != nullptr);
     // Crosshair, loupe and hint start where the pointer is, before it moves.
     label->endPoint = QCursor::pos() - origin;
-    show();
-    activateWindow();
-    raise();
+    Platform::showCovering(this);
 }
 
 void SelectRegion::cancelSelect()

@@ -4,12 +4,16 @@
 #include "platform/nullcursorsource.h"
 #include "platform/nullhotkeybackend.h"
 #include "platform/nullscreensource.h"
+#include "platform/portalscreensource.h"
 #include "platform/x11cursorsource.h"
 #include "platform/x11hotkeybackend.h"
 #include "platform/x11screensource.h"
 #include "platform/x11windowblitter.h"
 
 #include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
 #include <QX11Info>
 #include <memory>
 
@@ -35,6 +39,11 @@ bool Platform::isX11()
            QX11Info::isPlatformX11() && QX11Info::connection();
 }
 
+bool Platform::isWayland()
+{
+    return qGuiApp && QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 void Platform::choose()
 {
     Backends& b = chosen();
@@ -44,6 +53,10 @@ void Platform::choose()
         b.hotkeys = std::make_unique<X11HotkeyBackend>();
         b.cursor = std::make_unique<X11CursorSource>();
         b.screen = std::make_unique<X11ScreenSource>();
+    } else if (isWayland()) {
+        b.hotkeys = std::make_unique<NullHotkeyBackend>();
+        b.cursor = std::make_unique<NullCursorSource>();
+        b.screen = std::make_unique<PortalScreenSource>();
     } else {
         b.hotkeys = std::make_unique<NullHotkeyBackend>();
         b.cursor = std::make_unique<NullCursorSource>();
@@ -74,4 +87,20 @@ std::unique_ptr<WindowBlitter> Platform::windowBlitter(unsigned long long window
     if (!isX11())
         return nullptr;
     return X11WindowBlitter::open(QX11Info::connection(), xcb_window_t(window), width);
+}
+
+void Platform::showCovering(QWidget* window)
+{
+    if (isWayland()) {
+        // Wayland clients cannot place their windows: the compositor puts a
+        // full-screen one on the screen it is given.
+        window->winId();
+        if (QScreen* screen = QGuiApplication::screenAt(window->geometry().center()))
+            window->windowHandle()->setScreen(screen);
+        window->showFullScreen();
+    } else {
+        window->show();
+    }
+    window->activateWindow();
+    window->raise();
 }
