@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QList>
 #include <Qt>
+#include <functional>
 
 // System-wide hotkeys of the window system. A hotkey is a native key code
 // plus native modifier flags; 0 as key code means "no native key". Keys come
@@ -41,4 +42,10 @@ public:
     // the press of a grabbed combination, with its key code and modifiers.
     virtual bool hotkeyPressed(const QByteArray& eventType, void* message, quint32* nativeKey,
                                quint32* nativeMods) = 0;
+
+    // Where presses do not come as native events (a desktop portal's
+    // signal), they are handed to handler with the key code and modifiers
+    // that grab() was given.
+    using Pressed = std::function<void(quint32 nativeKey, quint32 nativeMods)>;
+    virtual void setPressedHandler(const Pressed& handler) { Q_UNUSED(handler) }
 };

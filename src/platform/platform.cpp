@@ -4,6 +4,7 @@
 #include "platform/nullcursorsource.h"
 #include "platform/nullhotkeybackend.h"
 #include "platform/nullscreensource.h"
+#include "platform/portalhotkeybackend.h"
 #include "platform/portalscreensource.h"
 #include "platform/x11cursorsource.h"
 #include "platform/x11hotkeybackend.h"
@@ -54,7 +55,12 @@ void Platform::choose()
         b.cursor = std::make_unique<X11CursorSource>();
         b.screen = std::make_unique<X11ScreenSource>();
     } else if (isWayland()) {
-        b.hotkeys = std::make_unique<NullHotkeyBackend>();
+        // Without the portal's shortcuts the desktop's own key settings
+        // start `zorvane --capture-region`.
+        if (PortalHotkeyBackend::available())
+            b.hotkeys = std::make_unique<PortalHotkeyBackend>();
+        else
+            b.hotkeys = std::make_unique<NullHotkeyBackend>();
         b.cursor = std::make_unique<NullCursorSource>();
         b.screen = std::make_unique<PortalScreenSource>();
     } else {
