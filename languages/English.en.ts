@@ -468,6 +468,18 @@ Error: </translation>
         <source>Not active: another program uses this key. Click to choose another one.</source>
         <translation>Not active: another program uses this key. Click to choose another one.</translation>
     </message>
+    <message>
+        <source>%1: set in the desktop&apos;s settings</source>
+        <translation>%1: set in the desktop&apos;s settings</translation>
+    </message>
+    <message>
+        <source>None: bind a key to %1 in the desktop&apos;s keyboard settings</source>
+        <translation>None: bind a key to %1 in the desktop&apos;s keyboard settings</translation>
+    </message>
+    <message>
+        <source>None: the tray menu captures the full screen here</source>
+        <translation>None: the tray menu captures the full screen here</translation>
+    </message>
 </context>
 <context>
     <name>UpdateResult</name>

@@ -12,7 +12,15 @@
 // outside the values of Qt::Key.
 class HotkeyBackend {
 public:
+    // Who chooses the keys: the program (its settings grab them), the
+    // desktop (the program proposes them once, the user changes them in the
+    // desktop's settings), or nobody (the desktop's own key settings must
+    // start the program's command line).
+    enum class Binding { Program, Desktop, None };
+
     virtual ~HotkeyBackend() = default;
+
+    virtual Binding binding() const { return Binding::Program; }
 
     virtual quint32 nativeKeycode(int key) = 0;
     // Every native key code that stands for key: the first is

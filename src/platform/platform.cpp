@@ -60,7 +60,7 @@ void Platform::choose()
         if (PortalHotkeyBackend::available())
             b.hotkeys = std::make_unique<PortalHotkeyBackend>();
         else
-            b.hotkeys = std::make_unique<NullHotkeyBackend>();
+            b.hotkeys = std::make_unique<UnboundHotkeyBackend>();
         b.cursor = std::make_unique<NullCursorSource>();
         b.screen = std::make_unique<PortalScreenSource>();
     } else {

@@ -21,6 +21,7 @@ public:
     // Whether the session bus offers the portal's GlobalShortcuts.
     static bool available();
 
+    Binding binding() const override { return Binding::Desktop; }
     quint32 nativeKeycode(int key) override { return key > 0 ? quint32(key) : 0; }
     quint32 nativeModifiers(Qt::KeyboardModifiers modifiers) override { return modifiers; }
     bool grab(quint32 nativeKey, quint32 nativeMods) override;

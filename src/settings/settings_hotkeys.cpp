@@ -2,9 +2,9 @@
 // The Hot Keys tab: a click on a hotkey button arms it, and the next key
 // combination typed is shown live and stored.
 #include "core/appsettings.h"
-#include "settings/hookkeybord.h"
 #include "platform/hotkeybackend.h"
 #include "platform/platform.h"
+#include "settings/hookkeybord.h"
 #include "settings/settings.h"
 #include "ui_settings.h"
 
@@ -60,6 +60,27 @@ void Settings::showHotkeys()
     ui->bt_fullHot->setText(storedText(Keys::fullScreenCapture));
     showHotkeyState(ui->bt_regionHot, regionActive);
     showHotkeyState(ui->bt_fullHot, fullScreenActive);
+    showHotkeyBinding();
+}
+
+void Settings::showHotkeyBinding()
+{
+    const HotkeyBackend::Binding binding = Platform::hotkeys()->binding();
+    if (binding == HotkeyBackend::Binding::Program)
+        return;
+    // The keys are not the program's to change here: the buttons say where.
+    for (QPushButton* button : {ui->bt_regionHot, ui->bt_fullHot}) {
+        button->setEnabled(false);
+        button->setIcon(QIcon());
+        if (binding == HotkeyBackend::Binding::Desktop)
+            button->setText(tr("%1: set in the desktop's settings").arg(button->text()));
+        else if (button == ui->bt_regionHot)
+            button->setText(tr("None: bind a key to %1 in the desktop's keyboard settings")
+                                .arg(QStringLiteral("zorvane --capture-region")));
+        else
+            button->setText(tr("None: the tray menu captures the full screen here"));
+        button->setToolTip(button->text());
+    }
 }
 
 void Settings::setHotkeyActive(bool region, bool fullScreen)
