@@ -20,11 +20,7 @@ namespace {
 
 const QString dbusmenu = QStringLiteral("com.canonical.dbusmenu");
 
-// One entry of a dbusmenu layout: (id, properties, children).
-struct MenuEntry {
-    int id = 0;
-    QString label;
-};
+using MenuEntry = WaylandSession::MenuEntry;
 
 QList<MenuEntry> readEntries(const QDBusArgument& layout)
 {
@@ -101,6 +97,14 @@ QString WaylandSession::trayMenuPath() const
 
 QStringList WaylandSession::trayMenu() const
 {
+    QStringList labels;
+    for (const MenuEntry& e : trayMenuEntries())
+        labels.append(e.label);
+    return labels;
+}
+
+QList<WaylandSession::MenuEntry> WaylandSession::trayMenuEntries() const
+{
     const QString item = trayService();
     const QString path = trayMenuPath();
     if (path.isEmpty())
@@ -110,29 +114,19 @@ QStringList WaylandSession::trayMenu() const
     const QDBusMessage reply = menu.call(QStringLiteral("GetLayout"), 0, -1, QStringList());
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() < 2)
         return {};
-    QStringList labels;
-    for (const MenuEntry& e : readEntries(reply.arguments().at(1).value<QDBusArgument>()))
-        labels.append(e.label);
-    return labels;
+    return readEntries(reply.arguments().at(1).value<QDBusArgument>());
 }
 
 bool WaylandSession::chooseFromTrayMenu(const QString& label) const
 {
     const QString item = trayService();
-    const QString path = trayMenuPath();
-    if (path.isEmpty())
-        return false;
-    QDBusInterface menu(item.left(item.indexOf(QLatin1Char('/'))), path, dbusmenu);
-    menu.call(QStringLiteral("AboutToShow"), 0);
-    const QDBusMessage reply = menu.call(QStringLiteral("GetLayout"), 0, -1, QStringList());
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() < 2)
-        return false;
-    for (const MenuEntry& e : readEntries(reply.arguments().at(1).value<QDBusArgument>())) {
+    for (const MenuEntry& e : trayMenuEntries()) {
         if (e.label != label)
             continue;
         // The toolkit's menu sends no reply to an event.
         QDBusMessage event =
-            QDBusMessage::createMethodCall(menu.service(), path, dbusmenu, QStringLiteral("Event"));
+            QDBusMessage::createMethodCall(item.left(item.indexOf(QLatin1Char('/'))),
+                                           trayMenuPath(), dbusmenu, QStringLiteral("Event"));
         event << e.id << QStringLiteral("clicked") << QVariant::fromValue(QDBusVariant(0)) << 0u;
         return QDBusConnection::sessionBus().send(event);
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -14,6 +15,12 @@
 // PID when it ends.
 class WaylandSession {
 public:
+    // One entry of the tray's dbusmenu layout.
+    struct MenuEntry {
+        int id = 0;
+        QString label; // without the access key mark
+    };
+
     WaylandSession();
     ~WaylandSession();
 
@@ -50,6 +57,7 @@ public:
                        int timeoutMs = 20000);
 
 private:
+    QList<MenuEntry> trayMenuEntries() const;
     QString trayService() const;
     QString trayMenuPath() const;
     QProcess appProcess;
