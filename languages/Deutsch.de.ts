@@ -533,6 +533,18 @@ Fehler: </translation>
         <source>Sharing</source>
         <translation>Freigabe</translation>
     </message>
+    <message>
+        <source>%1: set in the desktop&apos;s settings</source>
+        <translation>%1: in den Einstellungen der Arbeitsumgebung festgelegt</translation>
+    </message>
+    <message>
+        <source>None: bind a key to %1 in the desktop&apos;s keyboard settings</source>
+        <translation>Keine: weisen Sie %1 in den Tastatureinstellungen der Arbeitsumgebung eine Taste zu</translation>
+    </message>
+    <message>
+        <source>None: the tray menu captures the full screen here</source>
+        <translation>Keine: den ganzen Bildschirm nimmt hier das Menü im Systembereich auf</translation>
+    </message>
 </context>
 <context>
     <name>UpdateResult</name>

@@ -533,6 +533,18 @@ Error: </translation>
         <source>Sharing</source>
         <translation>Sharing</translation>
     </message>
+    <message>
+        <source>%1: set in the desktop&apos;s settings</source>
+        <translation>%1: set in the desktop&apos;s settings</translation>
+    </message>
+    <message>
+        <source>None: bind a key to %1 in the desktop&apos;s keyboard settings</source>
+        <translation>None: bind a key to %1 in the desktop&apos;s keyboard settings</translation>
+    </message>
+    <message>
+        <source>None: the tray menu captures the full screen here</source>
+        <translation>None: the tray menu captures the full screen here</translation>
+    </message>
 </context>
 <context>
     <name>UpdateResult</name>

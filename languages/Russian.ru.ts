@@ -534,6 +534,18 @@ Error: </source>
         <source>Sharing</source>
         <translation>Доступ</translation>
     </message>
+    <message>
+        <source>%1: set in the desktop&apos;s settings</source>
+        <translation>%1: задаётся в настройках рабочего стола</translation>
+    </message>
+    <message>
+        <source>None: bind a key to %1 in the desktop&apos;s keyboard settings</source>
+        <translation>Нет: назначьте клавишу для %1 в настройках клавиатуры рабочего стола</translation>
+    </message>
+    <message>
+        <source>None: the tray menu captures the full screen here</source>
+        <translation>Нет: весь экран снимается из меню в трее</translation>
+    </message>
 </context>
 <context>
     <name>UpdateResult</name>

@@ -17,17 +17,39 @@ packages=(
   librsvg2-bin dpkg-dev fakeroot file desktop-file-utils appstream lintian systemd
   clang libclang-rt-14-dev ccache
 )
+# The headless Wayland test session (tests/harness/wlrun): KWin on a virtual
+# output, the desktop portal with its KDE backend, PipeWire, the clipboard
+# tools and what the input helper is built from. Their recommendations are
+# not needed.
+wayland_packages=(
+  kwin-wayland xdg-desktop-portal xdg-desktop-portal-kde plasma-workspace
+  qml-module-org-kde-kirigami2 qml-module-qtquick-controls2 qml-module-qtquick-layouts
+  qml-module-org-kde-pipewire pipewire wireplumber qtwayland5 wl-clipboard
+  libwayland-dev plasma-wayland-protocols dbus-daemon dbus-bin libglib2.0-bin
+  gstreamer1.0-pipewire gstreamer1.0-plugins-base gstreamer1.0-plugins-ugly
+  gstreamer1.0-plugins-bad gstreamer1.0-tools
+)
 
-missing=()
+missing=() wayland_missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+for p in "${wayland_packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
+    wayland_missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && [ ${#wayland_missing[@]} -eq 0 ] && exit 0
 
 sudo_cmd=()
 if [ "$(id -u)" != 0 ]; then
   sudo_cmd=(sudo)
 fi
-echo "Installing: ${missing[*]}"
+echo "Installing: ${missing[*]} ${wayland_missing[*]}"
 "${sudo_cmd[@]}" apt-get update -q
-"${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+fi
+if [ ${#wayland_missing[@]} -gt 0 ]; then
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
+    --no-install-recommends "${wayland_missing[@]}"
+fi

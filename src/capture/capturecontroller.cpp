@@ -70,12 +70,16 @@ bool CaptureController::start(const CaptureRequest& request)
     return true;
 }
 
-QPixmap CaptureController::grab() const
+void CaptureController::grabThen(const std::function<void(const QPixmap&)>& done)
 {
     bool pointer = current.pointer == CaptureRequest::Pointer::Drawn;
     if (current.pointer == CaptureRequest::Pointer::AsSet)
         pointer = AppSettings::value(Keys::includePointer).toBool();
-    return DesktopGrabber::grab(pointer);
+    grabPending = true;
+    DesktopGrabber::grabAsync(pointer, this, [this, done](const QPixmap& picture) {
+        grabPending = false;
+        done(picture);
+    });
 }
 
 void CaptureController::run(const CaptureRequest& request)
@@ -91,7 +95,10 @@ void CaptureController::run(const CaptureRequest& request)
     using M = CaptureRequest::Mode;
     switch (request.mode) {
     case M::FullScreen:
-        deliver(grab());
+        grabThen([this, request](const QPixmap& shot) {
+            current = request;
+            deliver(shot);
+        });
         emit analyticsEvent(QStringLiteral("ec=CaptureAction&ea=CaptureFullScreen"));
         break;
     case M::Region:
@@ -104,13 +111,15 @@ void CaptureController::run(const CaptureRequest& request)
         break;
     case M::ActiveWindow: {
         const WindowSource::Window window = Platform::windows()->active();
-        const QPixmap shot = grab();
         if (window.isNull()) {
             deliver({}, tr("No window has the focus."));
             break;
         }
-        title = window.title;
-        deliver(grabPart(shot, window.frame));
+        grabThen([this, request, window](const QPixmap& shot) {
+            current = request;
+            title = window.title;
+            deliver(grabPart(shot, window.frame));
+        });
         emit analyticsEvent(QStringLiteral("ec=CaptureAction&ea=CaptureActiveWindow"));
         break;
     }
@@ -121,7 +130,10 @@ void CaptureController::run(const CaptureRequest& request)
             openSelectionOverlay(Mode::NewPicture);
             break;
         }
-        deliver(grabPart(grab(), last));
+        grabThen([this, request, last](const QPixmap& shot) {
+            current = request;
+            deliver(grabPart(shot, last));
+        });
         emit analyticsEvent(QStringLiteral("ec=CaptureAction&ea=CaptureLastRegion"));
         break;
     }
@@ -149,6 +161,9 @@ void CaptureController::clickCapture()
     if (host->editorVisible())
         host->hideEditorForGrab();
     if (isDelaying() || !host->captureAllowed())
+        return;
+    // One grab at a time: a second click while the portal answers is lost.
+    if (grabPending)
         return;
     run(CaptureRequest{CaptureRequest::Mode::FullScreen});
 }
@@ -208,7 +223,25 @@ void CaptureController::openSelectionOverlay(Mode mode)
     if (mode == Mode::Window)
         for (const WindowSource::Window& window : Platform::windows()->windows())
             offered.append({window.frame, window.title});
-    grabbed = grab();
+    // The overlay shows the desktop as it was when the capture began: where
+    // the picture comes later (the portal), the overlay opens then.
+    grabThen([this, mode](const QPixmap& picture) {
+        if (picture.isNull()) {
+            // Nothing to select on (no screen, or the portal refused).
+            regionSelecting = false;
+            if (mode == Mode::AddToPicture)
+                emit pictureAdded(QPixmap());
+            else
+                deliver(QPixmap());
+            return;
+        }
+        grabbed = picture;
+        showSelectionOverlay(mode);
+    });
+}
+
+void CaptureController::showSelectionOverlay(Mode mode)
+{
     selectionOverlay = new SelectRegion;
     if (mode == Mode::AddToPicture)
         connect(selectionOverlay, &SelectRegion::regionSelected, this,

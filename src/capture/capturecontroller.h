@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 #include <QPixmap>
 #include <QPoint>
 #include <QPointer>
@@ -85,10 +86,13 @@ private:
     void openSelectionOverlay(Mode mode);
     // Closes the overlay; gives back its grab.
     QPixmap closeOverlay();
+    void showSelectionOverlay(Mode mode);
     void selectionFinished(Mode mode, QPoint p1, QPoint p2);
     void windowSelected(QRect area);
     void deliver(const QPixmap& picture, const QString& error = QString());
-    QPixmap grab() const;
+    // Grabs the desktop with the pointer as the current request wants it
+    // and hands the picture to done (later where the portal answers later).
+    void grabThen(const std::function<void(const QPixmap&)>& done);
 
     CaptureHost* host;
     CaptureDelay* delay;
@@ -102,4 +106,6 @@ private:
     QString title;
     // The windows offered by the open window overlay.
     QVector<QPair<QRect, QString>> offered;
+    // A full-screen grab was asked for and has not come yet.
+    bool grabPending = false;
 };

@@ -9,6 +9,24 @@
 #include <QPainter>
 #include <QScreen>
 
+namespace {
+
+QPixmap finish(QImage direct, const QRect& desktop, bool withCursor)
+{
+    QPixmap shot;
+    if (!direct.isNull())
+        shot = QPixmap::fromImage(std::move(direct));
+    else if (QScreen* primary = QGuiApplication::primaryScreen()) // window 0: the desktop window
+        shot = primary->grabWindow(0, desktop.x(), desktop.y(), desktop.width(), desktop.height());
+    if (shot.isNull())
+        return shot;
+    if (withCursor)
+        DesktopGrabber::drawCursor(&shot, Platform::cursor()->current(), desktop.topLeft());
+    return shot;
+}
+
+} // namespace
+
 QPixmap DesktopGrabber::grab()
 {
     return grab(AppSettings::value(Keys::includePointer).toBool());
@@ -20,16 +38,28 @@ QPixmap DesktopGrabber::grab(bool withPointer)
     if (!primary)
         return {};
     const QRect desktop = primary->virtualGeometry();
-    QPixmap shot;
-    QImage direct = Platform::screen()->grab(desktop);
-    if (!direct.isNull())
-        shot = QPixmap::fromImage(std::move(direct));
-    else // window 0: the desktop window, which spans every screen
-        shot = primary->grabWindow(0, desktop.x(), desktop.y(), desktop.width(), desktop.height());
-    if (shot.isNull() || !withPointer)
-        return shot;
-    drawCursor(&shot, Platform::cursor()->current(), desktop.topLeft());
-    return shot;
+    ScreenSource* source = Platform::screen();
+    return finish(source->grab(desktop), desktop, withPointer && !source->showsCursor());
+}
+
+void DesktopGrabber::grabAsync(QObject* context, const Done& done)
+{
+    grabAsync(AppSettings::value(Keys::includePointer).toBool(), context, done);
+}
+
+void DesktopGrabber::grabAsync(bool withPointer, QObject* context, const Done& done)
+{
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary) {
+        done(QPixmap());
+        return;
+    }
+    const QRect desktop = primary->virtualGeometry();
+    ScreenSource* source = Platform::screen();
+    const bool drawCursor = withPointer && !source->showsCursor();
+    source->grabAsync(desktop, context, [desktop, drawCursor, done](QImage direct) {
+        done(finish(std::move(direct), desktop, drawCursor));
+    });
 }
 
 void DesktopGrabber::drawCursor(QPixmap* shot, const CursorSource::Snapshot& cursor,

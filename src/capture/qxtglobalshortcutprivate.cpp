@@ -34,8 +34,10 @@ void removeFilter(QAbstractNativeEventFilter* filter)
 QxtGlobalShortcutPrivate::QxtGlobalShortcutPrivate(QxtGlobalShortcut* owner) : q(owner)
 {
     liveParts.append(this);
-    if (liveParts.size() == 1)
+    if (liveParts.size() == 1) {
         installFilter(this);
+        Platform::hotkeys()->setPressedHandler(&QxtGlobalShortcutPrivate::dispatchHotkey);
+    }
 }
 
 QxtGlobalShortcutPrivate::~QxtGlobalShortcutPrivate()

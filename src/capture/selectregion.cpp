@@ -71,9 +71,7 @@ void SelectRegion::showOver(const QPixmap& picture, const QPoint& origin)
     label->endPoint = QCursor::pos() - origin;
     QRegion unused;
     hoverWindow(label->endPoint, &unused);
-    show();
-    activateWindow();
-    raise();
+    Platform::showCovering(this);
 }
 
 void SelectRegion::pickWindows(const QVector<QRect>& areas)

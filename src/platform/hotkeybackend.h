@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QList>
 #include <Qt>
+#include <functional>
 
 // System-wide hotkeys of the window system. A hotkey is a native key code
 // plus native modifier flags; 0 as key code means "no native key". Keys come
@@ -11,7 +12,15 @@
 // outside the values of Qt::Key.
 class HotkeyBackend {
 public:
+    // Who chooses the keys: the program (its settings grab them), the
+    // desktop (the program proposes them once, the user changes them in the
+    // desktop's settings), or nobody (the desktop's own key settings must
+    // start the program's command line).
+    enum class Binding { Program, Desktop, None };
+
     virtual ~HotkeyBackend() = default;
+
+    virtual Binding binding() const { return Binding::Program; }
 
     virtual quint32 nativeKeycode(int key) = 0;
     // Every native key code that stands for key: the first is
@@ -41,4 +50,10 @@ public:
     // the press of a grabbed combination, with its key code and modifiers.
     virtual bool hotkeyPressed(const QByteArray& eventType, void* message, quint32* nativeKey,
                                quint32* nativeMods) = 0;
+
+    // Where presses do not come as native events (a desktop portal's
+    // signal), they are handed to handler with the key code and modifiers
+    // that grab() was given.
+    using Pressed = std::function<void(quint32 nativeKey, quint32 nativeMods)>;
+    virtual void setPressedHandler(const Pressed& handler) { Q_UNUSED(handler) }
 };

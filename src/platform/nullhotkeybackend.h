@@ -12,3 +12,10 @@ public:
     bool ungrab(quint32, quint32) override { return false; }
     bool hotkeyPressed(const QByteArray&, void*, quint32*, quint32*) override { return false; }
 };
+
+// A Wayland desktop without the shortcuts portal: no program may take keys;
+// the desktop's own key settings can start `zorvane --capture-region`.
+class UnboundHotkeyBackend : public NullHotkeyBackend {
+public:
+    Binding binding() const override { return Binding::None; }
+};

@@ -5,6 +5,8 @@
 #include "platform/nullhotkeybackend.h"
 #include "platform/nullscreensource.h"
 #include "platform/nullwindowsource.h"
+#include "platform/portalhotkeybackend.h"
+#include "platform/portalscreensource.h"
 #include "platform/x11cursorsource.h"
 #include "platform/x11hotkeybackend.h"
 #include "platform/x11screensource.h"
@@ -12,6 +14,9 @@
 #include "platform/x11windowsource.h"
 
 #include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
 #include <QX11Info>
 #include <memory>
 
@@ -38,6 +43,11 @@ bool Platform::isX11()
            QX11Info::isPlatformX11() && QX11Info::connection();
 }
 
+bool Platform::isWayland()
+{
+    return qGuiApp && QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 void Platform::choose()
 {
     Backends& b = chosen();
@@ -48,6 +58,17 @@ void Platform::choose()
         b.cursor = std::make_unique<X11CursorSource>();
         b.screen = std::make_unique<X11ScreenSource>();
         b.windows = std::make_unique<X11WindowSource>(QX11Info::connection());
+    } else if (isWayland()) {
+        // Without the portal's shortcuts the desktop's own key settings
+        // start `zorvane --capture-region`.
+        if (PortalHotkeyBackend::available())
+            b.hotkeys = std::make_unique<PortalHotkeyBackend>();
+        else
+            b.hotkeys = std::make_unique<UnboundHotkeyBackend>();
+        b.cursor = std::make_unique<NullCursorSource>();
+        b.screen = std::make_unique<PortalScreenSource>();
+        // Windows are not for clients to list on Wayland.
+        b.windows = std::make_unique<NullWindowSource>();
     } else {
         b.hotkeys = std::make_unique<NullHotkeyBackend>();
         b.cursor = std::make_unique<NullCursorSource>();
@@ -85,4 +106,20 @@ std::unique_ptr<WindowBlitter> Platform::windowBlitter(unsigned long long window
     if (!isX11())
         return nullptr;
     return X11WindowBlitter::open(QX11Info::connection(), xcb_window_t(window), width);
+}
+
+void Platform::showCovering(QWidget* window)
+{
+    if (isWayland()) {
+        // Wayland clients cannot place their windows: the compositor puts a
+        // full-screen one on the screen it is given.
+        window->winId();
+        if (QScreen* screen = QGuiApplication::screenAt(window->geometry().center()))
+            window->windowHandle()->setScreen(screen);
+        window->showFullScreen();
+    } else {
+        window->show();
+    }
+    window->activateWindow();
+    window->raise();
 }

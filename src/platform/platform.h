@@ -5,14 +5,16 @@
 
 class CursorSource;
 class HotkeyBackend;
+class QWidget;
 class ScreenSource;
 class WindowBlitter;
 class WindowSource;
 
 // The window-system implementations of the process: the X11 ones on an X
-// display, the null ones elsewhere (offscreen, Wayland). choose() makes the
-// one choice for all of them; the program makes it at start-up, and a reader
-// that comes first (a test without the program's start-up) makes it then.
+// display, the desktop portal's on Wayland, the null ones elsewhere
+// (offscreen). choose() makes the one choice for all of them; the program
+// makes it at start-up, and a reader that comes first (a test without the
+// program's start-up) makes it then.
 class Platform {
 public:
     static void choose();
@@ -21,7 +23,13 @@ public:
     static ScreenSource* screen();
     static WindowSource* windows();
     static bool isX11();
+    static bool isWayland();
     // Draws into the native window (winId) of a top-level up to width
     // pixels wide; null where the window system offers no such access.
     static std::unique_ptr<WindowBlitter> windowBlitter(unsigned long long window, int width);
+    // Shows a frameless window that was given the geometry of the screen
+    // (or desktop) it covers, in front of everything and with the keyboard:
+    // placed by its geometry where the window system lets clients place
+    // windows, full screen on the screen under its centre where it does not.
+    static void showCovering(QWidget* window);
 };

@@ -2,13 +2,30 @@
 #pragma once
 
 #include <QImage>
+#include <QObject>
+#include <QPointer>
 #include <QRect>
+#include <functional>
 
 // Reads the pixels of a rectangle of the desktop straight from the window
 // system. A null image means "not available here": the caller falls back to
 // the toolkit's grab.
 class ScreenSource {
 public:
+    using Done = std::function<void(QImage)>;
+
     virtual ~ScreenSource() = default;
     virtual QImage grab(const QRect& desktopRect) = 0;
+    // Hands the grab to done, unless context is gone by then: at once where
+    // the window system answers at once (grab()), later where it answers
+    // asynchronously. A null image means "not available here", as above.
+    virtual void grabAsync(const QRect& desktopRect, QObject* context, const Done& done)
+    {
+        const QPointer<QObject> alive(context);
+        QImage picture = grab(desktopRect);
+        if (alive)
+            done(std::move(picture));
+    }
+    // The pictures already show the mouse cursor as the system draws it.
+    virtual bool showsCursor() const { return false; }
 };

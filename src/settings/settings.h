@@ -99,6 +99,8 @@ private:
     void endCapture();
     void cancelCapture();
     void showHotkeys();
+    // Where the desktop, not this program, binds the keys.
+    void showHotkeyBinding();
     void showHotkeyState(QPushButton* button, bool active);
     // Account
     void showSignedOut();

@@ -70,6 +70,33 @@ void Settings::showHotkeys()
         fields[i].button->setText(storedText(*fields[i].key));
         showHotkeyState(fields[i].button, hotkeyActive[i]);
     }
+    showHotkeyBinding();
+}
+
+void Settings::showHotkeyBinding()
+{
+    const HotkeyBackend::Binding binding = Platform::hotkeys()->binding();
+    if (binding == HotkeyBackend::Binding::Program)
+        return;
+    // The keys are not the program's to change here: the buttons say where,
+    // and which command a key of the desktop's can run instead.
+    const QVector<HotkeyField> fields = hotkeyFields();
+    const char* const commands[] = {"zorvane --capture-region", "zorvane capture full",
+                                    "zorvane capture window", "zorvane capture active",
+                                    "zorvane capture last"};
+    for (int i = 0; i < fields.size(); ++i) {
+        QPushButton* button = fields[i].button;
+        button->setEnabled(false);
+        button->setIcon(QIcon());
+        if (binding == HotkeyBackend::Binding::Desktop)
+            button->setText(tr("%1: set in the desktop's settings").arg(button->text()));
+        else if (i == FullScreenHotkey)
+            button->setText(tr("None: the tray menu captures the full screen here"));
+        else
+            button->setText(tr("None: bind a key to %1 in the desktop's keyboard settings")
+                                .arg(QLatin1String(commands[i])));
+        button->setToolTip(button->text());
+    }
 }
 
 void Settings::setHotkeyActive(bool region, bool fullScreen)

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QDBusObjectPath>
+#include <QObject>
+#include <QVariantList>
+#include <QVariantMap>
+
+// One call of the desktop portal (org.freedesktop.portal.Desktop) that
+// answers through a Request object: the Response signal is subscribed on the
+// predicted request path before the call goes out, so an answer that comes
+// at once is not lost. finished() comes exactly once; the object deletes
+// itself afterwards.
+class PortalRequest : public QObject {
+    Q_OBJECT
+public:
+    enum Code : uint { Success = 0, Cancelled = 1, Failed = 2 };
+
+    // Calls interface.method(args..., options) with a fresh handle_token in
+    // options.
+    static PortalRequest* start(const QString& interface, const QString& method,
+                                const QVariantList& args, QVariantMap options,
+                                QObject* parent = nullptr);
+
+signals:
+    void finished(uint code, const QVariantMap& results);
+
+private slots:
+    void response(uint code, const QVariantMap& results);
+
+private:
+    explicit PortalRequest(QObject* parent) : QObject(parent) {}
+    bool listen(const QString& path);
+    void unlisten();
+    void finish(uint code, const QVariantMap& results);
+
+    QString listening;
+    bool done = false;
+};

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/screensource.h"
+
+// The desktop through the Screenshot portal (Wayland sessions), without the
+// portal's own dialog. The answer comes later: grab() has nothing, only
+// grabAsync() gives a picture. The portal saves a PNG file, which is read
+// and then deleted. Its pictures hold the cursor as the compositor draws it.
+class PortalScreenSource : public ScreenSource {
+public:
+    QImage grab(const QRect&) override { return {}; }
+    void grabAsync(const QRect& desktopRect, QObject* context, const Done& done) override;
+    bool showsCursor() const override { return true; }
+
+    // The picture in the file the portal named (a file: URI), which is
+    // deleted; null for anything but a readable local picture.
+    static QImage takePicture(const QString& uri);
+};

@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Sends keys and pointer input to a KWin Wayland session through its
+// fake-input protocol, as a person at the keyboard and mouse would:
+//
+//   zorvane-fakeinput STEP...
+//     move X Y         the pointer to the desktop point X,Y
+//     down B | up B    press or release button B (evdev code, 272 = left)
+//     key K            press and release key K (evdev code)
+//     keydown K | keyup K
+//     wait MS          pause MS milliseconds
+//
+// Every step reaches the compositor before the next one is sent. Exits 1
+// when the compositor offers no fake input, 2 on a bad step.
+#include "fake-input-client-protocol.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+#include <wayland-client.h>
+
+static struct org_kde_kwin_fake_input* fake;
+
+static void global(void* data, struct wl_registry* registry, uint32_t name, const char* interface,
+                   uint32_t version)
+{
+    (void)data;
+    if (strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0)
+        fake = wl_registry_bind(registry, name, &org_kde_kwin_fake_input_interface,
+                                version < 4 ? version : 4);
+}
+
+static void global_remove(void* data, struct wl_registry* registry, uint32_t name)
+{
+    (void)data;
+    (void)registry;
+    (void)name;
+}
+
+static const struct wl_registry_listener registry_listener = {global, global_remove};
+
+static void pause_ms(long ms)
+{
+    struct timespec t = {ms / 1000, (ms % 1000) * 1000000L};
+    nanosleep(&t, NULL);
+}
+
+static int number(const char* text, long* out)
+{
+    char* end = NULL;
+    *out = strtol(text, &end, 10);
+    return text[0] != '\0' && end && *end == '\0';
+}
+
+int main(int argc, char** argv)
+{
+    struct wl_display* display = wl_display_connect(NULL);
+    if (!display) {
+        fprintf(stderr, "zorvane-fakeinput: no Wayland display\n");
+        return 1;
+    }
+    struct wl_registry* registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &registry_listener, NULL);
+    wl_display_roundtrip(display);
+    if (!fake) {
+        fprintf(stderr, "zorvane-fakeinput: the compositor offers no fake input\n");
+        return 1;
+    }
+    if (org_kde_kwin_fake_input_get_version(fake) < 4) {
+        fprintf(stderr, "zorvane-fakeinput: fake input version 4 is needed\n");
+        return 1;
+    }
+    org_kde_kwin_fake_input_authenticate(fake, "zorvane-fakeinput", "tests");
+    wl_display_roundtrip(display);
+
+    for (int i = 1; i < argc; ++i) {
+        const char* step = argv[i];
+        long a = 0, b = 0;
+        const int args = strcmp(step, "move") == 0 ? 2 : 1;
+        if (i + args >= argc) {
+            fprintf(stderr, "zorvane-fakeinput: %s needs %d number(s)\n", step, args);
+            return 2;
+        }
+        if (!number(argv[i + 1], &a) || (args == 2 && !number(argv[i + 2], &b))) {
+            fprintf(stderr, "zorvane-fakeinput: bad number after %s\n", step);
+            return 2;
+        }
+        i += args;
+        if (strcmp(step, "move") == 0) {
+            org_kde_kwin_fake_input_pointer_motion_absolute(fake, wl_fixed_from_int((int)a),
+                                                            wl_fixed_from_int((int)b));
+        } else if (strcmp(step, "down") == 0 || strcmp(step, "up") == 0) {
+            org_kde_kwin_fake_input_button(fake, (uint32_t)a,
+                                           step[0] == 'd' ? WL_POINTER_BUTTON_STATE_PRESSED
+                                                          : WL_POINTER_BUTTON_STATE_RELEASED);
+        } else if (strcmp(step, "keydown") == 0) {
+            org_kde_kwin_fake_input_keyboard_key(fake, (uint32_t)a, WL_KEYBOARD_KEY_STATE_PRESSED);
+        } else if (strcmp(step, "keyup") == 0) {
+            org_kde_kwin_fake_input_keyboard_key(fake, (uint32_t)a, WL_KEYBOARD_KEY_STATE_RELEASED);
+        } else if (strcmp(step, "key") == 0) {
+            org_kde_kwin_fake_input_keyboard_key(fake, (uint32_t)a, WL_KEYBOARD_KEY_STATE_PRESSED);
+            wl_display_roundtrip(display);
+            org_kde_kwin_fake_input_keyboard_key(fake, (uint32_t)a, WL_KEYBOARD_KEY_STATE_RELEASED);
+        } else if (strcmp(step, "wait") == 0) {
+            pause_ms(a);
+        } else {
+            fprintf(stderr, "zorvane-fakeinput: unknown step %s\n", step);
+            return 2;
+        }
+        wl_display_roundtrip(display);
+    }
+    org_kde_kwin_fake_input_destroy(fake);
+    wl_registry_destroy(registry);
+    wl_display_roundtrip(display);
+    wl_display_disconnect(display);
+    return 0;
+}

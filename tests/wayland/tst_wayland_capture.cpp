@@ -1,0 +1,169 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The built zorvane on a headless KWin Wayland session: a full-screen
+// capture chosen in the tray menu (StatusNotifierItem + dbusmenu) equals the
+// portal's own screenshot, a region dragged on the overlay with injected
+// pointer input gives exactly those pixels, and the editor's copy puts a PNG
+// on the Wayland clipboard.
+#include "waylandsession.h"
+
+#include "testenv.h"
+
+#include <QPainter>
+#include <QWidget>
+#include <QtTest>
+
+namespace {
+
+// A desktop whose every pixel tells where it is.
+QImage pattern(const QSize& size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            line[x] = qRgb(x & 0xff, y & 0xff, ((x >> 8) * 40 + (y >> 8) * 90 + x * 7) & 0xff);
+    }
+    return image;
+}
+
+// A full-screen window showing the pattern: the desktop the captures see.
+class PatternWindow : public QWidget {
+public:
+    explicit PatternWindow(const QImage& image) : picture(image)
+    {
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.drawImage(0, 0, picture);
+    }
+
+private:
+    QImage picture;
+};
+
+// Ctrl+C by evdev codes (29 left Ctrl, 46 C).
+const QStringList ctrlC{"keydown", "29", "key", "46", "keyup", "29"};
+
+// Whether screen shows the block of the desktop around at somewhere else
+// than at at: a window shows a picture of that part.
+bool showsElsewhere(const QImage& screen, const QImage& desktop, const QPoint& at)
+{
+    const QRect area(at - QPoint(12, 12), QSize(24, 24));
+    const QImage block = desktop.copy(area);
+    for (int y = 0; y + block.height() <= screen.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(screen.constScanLine(y));
+        for (int x = 0; x + block.width() <= screen.width(); ++x) {
+            if (line[x] == block.pixel(0, 0) && QPoint(x, y) != area.topLeft() &&
+                screen.copy(x, y, 24, 24) == block)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Waits for a PNG on the clipboard other than before.
+QImage clipboardPicture(const QImage& before = QImage())
+{
+    QImage picture;
+    TestEnv::waitFor(
+        [&] {
+            if (!WaylandSession::clipboardTypes().contains(QStringLiteral("image/png")))
+                return false;
+            picture =
+                QImage::fromData(WaylandSession::clipboardData(QStringLiteral("image/png")), "PNG")
+                    .convertToFormat(QImage::Format_RGB32);
+            return !picture.isNull() && picture != before;
+        },
+        15000);
+    return picture;
+}
+
+} // namespace
+
+class WaylandCapture : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        desktop = pattern(QSize(1920, 1080));
+        patternWindow = new PatternWindow(desktop);
+        patternWindow->showFullScreen();
+        // The pointer's picture is in every portal screenshot: it waits in
+        // the corner, away from the regions compared.
+        QVERIFY(session.input({"move", "1919", "1079"}));
+        QVERIFY(desktopShown());
+        session.writeSettings();
+        QVERIFY(session.startApp());
+    }
+
+    void cleanupTestCase() { delete patternWindow; }
+
+    void trayMenuFullScreenEqualsPortalScreenshot()
+    {
+        const QImage reference = WaylandSession::screenshot();
+        QVERIFY(!reference.isNull());
+        const QStringList menu = session.trayMenu();
+        QVERIFY2(menu.contains(QStringLiteral("Capture Full Screen")), qPrintable(menu.join('|')));
+        QVERIFY(session.chooseFromTrayMenu(QStringLiteral("Capture Full Screen")));
+        QVERIFY(WaylandSession::waitForScreenChange(reference));
+        // The editor has the keyboard; its copy goes to the clipboard while
+        // it has it.
+        QVERIFY(session.input(ctrlC));
+        const QImage copied = clipboardPicture();
+        lastCopied = copied;
+        QCOMPARE(copied.size(), reference.size());
+        QVERIFY(copied == reference);
+        // The portal's file is gone.
+        QVERIFY(QDir(QDir::home().filePath(QStringLiteral("Pictures"))).isEmpty());
+        // Alt+F4 (evdev 56, 62) closes the editor; copied, it asks nothing.
+        QVERIFY(session.input({"keydown", "56", "key", "62", "keyup", "56"}));
+        QVERIFY(desktopShown());
+    }
+
+    void regionDraggedOnOverlay()
+    {
+        QVERIFY(session.input({"move", "1919", "1079"}));
+        const QImage before = WaylandSession::screenshot();
+        QVERIFY(session.activateTray());
+        // The overlay shows the frozen desktop dimmed.
+        QVERIFY(WaylandSession::waitForScreenChange(before));
+        QVERIFY(session.drag(QPoint(100, 100), QPoint(600, 400)));
+        QVERIFY(session.input({"move", "1919", "1079"}));
+        // The editor shows the region at its size: its keys are live then.
+        const QRect part(QPoint(100, 100), QPoint(600, 400));
+        QVERIFY(TestEnv::waitFor(
+            [&] { return showsElsewhere(WaylandSession::screenshot(), desktop, part.center()); },
+            15000));
+        QVERIFY(session.input(ctrlC));
+        const QImage copied = clipboardPicture(lastCopied);
+        QCOMPARE(copied.size(), part.size());
+        QVERIFY(copied == desktop.copy(part));
+    }
+
+private:
+    // Waits until the screen shows the pattern (the pointer's corner aside).
+    bool desktopShown() const
+    {
+        return TestEnv::waitFor(
+            [&] {
+                const QImage now = WaylandSession::screenshot();
+                return !now.isNull() &&
+                       now.copy(0, 0, 1800, 1000) == desktop.copy(0, 0, 1800, 1000);
+            },
+            15000);
+    }
+
+    WaylandSession session;
+    QImage desktop;
+    QImage lastCopied;
+    PatternWindow* patternWindow = nullptr;
+};
+
+QTEST_MAIN(WaylandCapture)
+#include "tst_wayland_capture.moc"

@@ -1,0 +1,230 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "waylandsession.h"
+
+#include "platform/portalscreensource.h"
+#include "testenv.h"
+
+#include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QDBusVariant>
+#include <QDir>
+#include <QEventLoop>
+#include <QPoint>
+#include <QTimer>
+
+namespace {
+
+const QString dbusmenu = QStringLiteral("com.canonical.dbusmenu");
+
+using MenuEntry = WaylandSession::MenuEntry;
+
+QList<MenuEntry> readEntries(const QDBusArgument& layout)
+{
+    QList<MenuEntry> entries;
+    int id = 0;
+    QVariantMap props;
+    layout.beginStructure();
+    layout >> id >> props;
+    layout.beginArray();
+    while (!layout.atEnd()) {
+        QDBusVariant child;
+        layout >> child;
+        const QDBusArgument childArg = child.variant().value<QDBusArgument>();
+        int childId = 0;
+        QVariantMap childProps;
+        childArg.beginStructure();
+        childArg >> childId >> childProps;
+        childArg.endStructure();
+        QString label = childProps.value(QStringLiteral("label")).toString();
+        // dbusmenu marks the access key with "_" (the toolkit's "&").
+        label.remove(QLatin1Char('_'));
+        label.remove(QLatin1Char('&'));
+        entries.append({childId, label});
+    }
+    layout.endArray();
+    layout.endStructure();
+    return entries;
+}
+
+} // namespace
+
+WaylandSession::WaylandSession() = default;
+
+WaylandSession::~WaylandSession()
+{
+    TestEnv::stopProcess(appProcess);
+}
+
+void WaylandSession::writeSettings()
+{
+    // A loopback port nothing listens on: no request leaves the machine.
+    TestEnv::pointEndpointsAt(QStringLiteral("http://127.0.0.1:9/"));
+}
+
+bool WaylandSession::startApp(const QStringList& args)
+{
+    appProcess.setProcessChannelMode(QProcess::ForwardedChannels);
+    appProcess.start(TestEnv::binDir() + QStringLiteral("/zorvane"), args);
+    if (!appProcess.waitForStarted(10000))
+        return false;
+    return TestEnv::waitFor([&] { return !trayMenuPath().isEmpty(); }, 20000);
+}
+
+QString WaylandSession::trayService() const
+{
+    QDBusInterface watcher(QStringLiteral("org.kde.StatusNotifierWatcher"),
+                           QStringLiteral("/StatusNotifierWatcher"),
+                           QStringLiteral("org.kde.StatusNotifierWatcher"));
+    const QStringList items = watcher.property("RegisteredStatusNotifierItems").toStringList();
+    return items.isEmpty() ? QString() : items.first();
+}
+
+QString WaylandSession::trayMenuPath() const
+{
+    const QString item = trayService();
+    if (item.isEmpty())
+        return {};
+    const int slash = item.indexOf(QLatin1Char('/'));
+    QDBusInterface sni(item.left(slash), item.mid(slash),
+                       QStringLiteral("org.kde.StatusNotifierItem"));
+    const QVariant menu = sni.property("Menu");
+    return menu.value<QDBusObjectPath>().path();
+}
+
+QStringList WaylandSession::trayMenu() const
+{
+    QStringList labels;
+    for (const MenuEntry& e : trayMenuEntries())
+        labels.append(e.label);
+    return labels;
+}
+
+QList<WaylandSession::MenuEntry> WaylandSession::trayMenuEntries() const
+{
+    const QString item = trayService();
+    const QString path = trayMenuPath();
+    if (path.isEmpty())
+        return {};
+    QDBusInterface menu(item.left(item.indexOf(QLatin1Char('/'))), path, dbusmenu);
+    menu.call(QStringLiteral("AboutToShow"), 0);
+    const QDBusMessage reply = menu.call(QStringLiteral("GetLayout"), 0, -1, QStringList());
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() < 2)
+        return {};
+    return readEntries(reply.arguments().at(1).value<QDBusArgument>());
+}
+
+bool WaylandSession::chooseFromTrayMenu(const QString& label) const
+{
+    const QString item = trayService();
+    for (const MenuEntry& e : trayMenuEntries()) {
+        if (e.label != label)
+            continue;
+        // The toolkit's menu sends no reply to an event.
+        QDBusMessage event =
+            QDBusMessage::createMethodCall(item.left(item.indexOf(QLatin1Char('/'))),
+                                           trayMenuPath(), dbusmenu, QStringLiteral("Event"));
+        event << e.id << QStringLiteral("clicked") << QVariant::fromValue(QDBusVariant(0)) << 0u;
+        return QDBusConnection::sessionBus().send(event);
+    }
+    return false;
+}
+
+bool WaylandSession::activateTray() const
+{
+    const QString item = trayService();
+    if (item.isEmpty())
+        return false;
+    const int slash = item.indexOf(QLatin1Char('/'));
+    QDBusInterface sni(item.left(slash), item.mid(slash),
+                       QStringLiteral("org.kde.StatusNotifierItem"));
+    return sni.call(QStringLiteral("Activate"), 0, 0).type() == QDBusMessage::ReplyMessage;
+}
+
+bool WaylandSession::input(const QStringList& steps) const
+{
+    int code = -1;
+    run(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zorvane-fakeinput")),
+        steps, &code);
+    return code == 0;
+}
+
+bool WaylandSession::drag(const QPoint& from, const QPoint& to, int steps) const
+{
+    QStringList s{QStringLiteral("move"), QString::number(from.x()), QString::number(from.y()),
+                  QStringLiteral("wait"), QStringLiteral("30"),      QStringLiteral("down"),
+                  QStringLiteral("272")};
+    for (int i = 1; i <= steps; ++i) {
+        const QPoint p = from + (to - from) * i / steps;
+        s << QStringLiteral("wait") << QStringLiteral("20") << QStringLiteral("move")
+          << QString::number(p.x()) << QString::number(p.y());
+    }
+    s << QStringLiteral("wait") << QStringLiteral("30") << QStringLiteral("up")
+      << QStringLiteral("272");
+    return input(s);
+}
+
+QImage WaylandSession::screenshot()
+{
+    QImage shot;
+    bool done = false;
+    QObject context;
+    PortalScreenSource source;
+    source.grabAsync(QRect(), &context, [&](QImage picture) {
+        shot = std::move(picture);
+        done = true;
+    });
+    TestEnv::waitFor([&] { return done; }, 10000);
+    return shot.isNull() ? shot : shot.convertToFormat(QImage::Format_RGB32);
+}
+
+bool WaylandSession::waitForScreenChange(const QImage& before, int timeoutMs)
+{
+    return TestEnv::waitFor(
+        [&] {
+            const QImage now = screenshot();
+            return !now.isNull() && now != before;
+        },
+        timeoutMs);
+}
+
+QStringList WaylandSession::clipboardTypes()
+{
+    return run(QStringLiteral("wl-paste"), {QStringLiteral("--list-types")})
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QByteArray WaylandSession::clipboardData(const QString& type)
+{
+    QProcess p;
+    p.start(QStringLiteral("wl-paste"),
+            {QStringLiteral("--no-newline"), QStringLiteral("--type"), type});
+    if (!p.waitForFinished(20000)) {
+        TestEnv::stopProcess(p);
+        return {};
+    }
+    return p.readAllStandardOutput();
+}
+
+QString WaylandSession::run(const QString& program, const QStringList& args, int* exitCode,
+                            int timeoutMs)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    p.start(program, args);
+    if (!p.waitForFinished(timeoutMs)) {
+        TestEnv::stopProcess(p);
+        if (exitCode)
+            *exitCode = -1;
+        return {};
+    }
+    if (exitCode)
+        *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    const QByteArray err = p.readAllStandardError();
+    if (!err.isEmpty())
+        qWarning("%s: %s", qPrintable(program), err.constData());
+    return QString::fromUtf8(p.readAllStandardOutput());
+}

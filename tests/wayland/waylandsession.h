@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+// The world of one scenario on the headless KWin session that wlrun made:
+// the built zorvane started as a user starts it, its tray icon read and
+// clicked over D-Bus (StatusNotifierItem + dbusmenu), keys and the pointer
+// driven through KWin's fake input, the screen seen through the desktop
+// portal and the clipboard read with wl-paste. What it starts is stopped by
+// PID when it ends.
+class WaylandSession {
+public:
+    // One entry of the tray's dbusmenu layout.
+    struct MenuEntry {
+        int id = 0;
+        QString label; // without the access key mark
+    };
+
+    WaylandSession();
+    ~WaylandSession();
+
+    // --- the application
+    // Settings with every endpoint at a closed loopback port.
+    void writeSettings();
+    // Starts zorvane and waits until its tray item is registered.
+    bool startApp(const QStringList& args = {});
+    QProcess& app() { return appProcess; }
+
+    // --- the tray item
+    // The labels of the tray menu's entries, "&" marks removed.
+    QStringList trayMenu() const;
+    // Clicks the menu entry whose label (without "&") is label.
+    bool chooseFromTrayMenu(const QString& label) const;
+    // A left click on the icon.
+    bool activateTray() const;
+
+    // --- input (evdev codes; see zorvane-fakeinput)
+    bool input(const QStringList& steps) const;
+    // Press at from, several moves with short pauses, release at to.
+    bool drag(const QPoint& from, const QPoint& to, int steps = 8) const;
+
+    // --- what the user sees and gets
+    // The whole screen through the Screenshot portal; null on failure.
+    static QImage screenshot();
+    // Waits until the screen no longer looks like before (compared by
+    // portal screenshots).
+    static bool waitForScreenChange(const QImage& before, int timeoutMs = 10000);
+    // The clipboard's MIME types and its content of one type.
+    static QStringList clipboardTypes();
+    static QByteArray clipboardData(const QString& type);
+    static QString run(const QString& program, const QStringList& args, int* exitCode = nullptr,
+                       int timeoutMs = 20000);
+
+private:
+    QList<MenuEntry> trayMenuEntries() const;
+    QString trayService() const;
+    QString trayMenuPath() const;
+    QProcess appProcess;
+};
