@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The composition root's wiring of command-line captures.
+#include "app/appcomposition.h"
+
+#include "app/capturecommand.h"
+#include "app/capturejobs.h"
+#include "app/instancechannel.h"
+#include "cloud/uploadlauncher.h"
+#include "cloud/uploadprogress.h"
+#include "core/exportfiles.h"
+#include "editor/pinwindow.h"
+#include "editor/screenshot.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <memory>
+
+void AppComposition::connectJobs()
+{
+    // Command-line captures: their pictures go to the editor, a pin or the
+    // cloud; the running copy answers the later starts that handed them.
+    captureJobs->setEditor([this](const QPixmap& picture) {
+        if (editorWindow)
+            editorWindow->resetDocument();
+        editor()->showCapture(picture);
+    });
+    captureJobs->setUploader([this](const QPixmap& picture, CaptureJobs::LinkDone done) {
+        const QString path =
+            ExportFiles::editorTempPath(QDir::tempPath(), QDateTime::currentDateTime());
+        QString error;
+        if (path.isEmpty() || !ExportFiles::savePng(picture, path, true, &error))
+            return done(QString(), error);
+        UploadProgress* box = uploadLauncher->uploadScreenshot(path);
+        auto linked = std::make_shared<bool>(false);
+        connect(box, &UploadProgress::uploaded, this, [done, linked](const QString& link) {
+            *linked = true;
+            done(link, QString());
+        });
+        connect(box, &UploadProgress::uploadDone, this, [done, linked] {
+            if (!*linked)
+                done(QString(), tr("the upload failed"));
+        });
+    });
+    captureJobs->setPinner(
+        [](const QPixmap& picture) { (new PinWindow(picture))->showAtPointer(); });
+    connect(instanceChannel, &InstanceChannel::jobReceived, this,
+            [this](quint64 id, const QStringList& args) {
+                captureJobs->run(CaptureCommand::parse(args, QDir::rootPath()),
+                                 [this, id](int status, const QByteArray& output) {
+                                     instanceChannel->reply(id, status, output);
+                                 });
+            });
+}
