@@ -393,6 +393,10 @@ oder einen Bereich auswählen.
         <source>this picture</source>
         <translation>dieses Bild</translation>
     </message>
+    <message>
+        <source>Upload with &amp;options...</source>
+        <translation>Mit &amp;Optionen hochladen...</translation>
+    </message>
 </context>
 <context>
     <name>SelectRegion</name>

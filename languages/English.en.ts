@@ -393,6 +393,10 @@ Or select region.
         <source>this picture</source>
         <translation>this picture</translation>
     </message>
+    <message>
+        <source>Upload with &amp;options...</source>
+        <translation>Upload with &amp;options...</translation>
+    </message>
 </context>
 <context>
     <name>SelectRegion</name>

@@ -394,6 +394,10 @@ Or select region.
         <source>this picture</source>
         <translation>этот снимок</translation>
     </message>
+    <message>
+        <source>Upload with &amp;options...</source>
+        <translation>Загрузить с &amp;параметрами...</translation>
+    </message>
 </context>
 <context>
     <name>SelectRegion</name>

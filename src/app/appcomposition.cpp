@@ -266,6 +266,8 @@ Screenshot* AppComposition::editor()
     captureController->setDialogParent(editorWindow);
     connect(editorWindow, &Screenshot::uploadRequested, uploadLauncher,
             &UploadLauncher::uploadScreenshot);
+    connect(editorWindow, &Screenshot::uploadRequestedWith, uploadLauncher,
+            &UploadLauncher::uploadScreenshotWith);
     connect(editorWindow, &Screenshot::addPictureRequested, captureController,
             &CaptureController::startAddPictureCapture);
     connect(editorWindow, &Screenshot::pinRequested, this,

@@ -60,7 +60,13 @@ QList<UploadProgress*> UploadLauncher::boxes() const
 
 UploadProgress* UploadLauncher::uploadScreenshot(const QString& path)
 {
+    return uploadScreenshotWith(path, UploadRules::fromSettings());
+}
+
+UploadProgress* UploadLauncher::uploadScreenshotWith(const QString& path, const UploadRules& rules)
+{
     UploadProgress* box = startBox(1);
+    box->setRules(rules);
     box->setTemporaryScreenshot(true);
     connect(box, &UploadProgress::uploadDone, this, &UploadLauncher::uploadDone);
     // Counted before it starts: a box that ends at once gives its place back.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/uploadrules.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -33,6 +35,8 @@ public slots:
     // Uploads the editor's picture written to path; a failed or cancelled
     // upload rescues it to the desktop. Returns its box.
     UploadProgress* uploadScreenshot(const QString& path);
+    // The same with sharing rules of its own for this upload.
+    UploadProgress* uploadScreenshotWith(const QString& path, const UploadRules& rules);
     // Asks for a file of at most 100 MiB and uploads it.
     void sendAnyFile();
     // Uploads path as "Send any file" does, without asking.

@@ -108,21 +108,23 @@ void UploadProgress::appendSharingRules(QHttpMultiPart* body)
         part.setBody(value.toUtf8());
         body->append(part);
     };
-    const QString expiry = AppSettings::text(Keys::uploadExpiry);
-    if (expiry != QLatin1String("0"))
-        field("expires_in", expiry);
-    const int views = AppSettings::value(Keys::uploadMaxViews).toInt();
-    if (views > 0)
-        field("max_views", QString::number(views));
-    if (AppSettings::value(Keys::uploadAskPassword).toBool()) {
+    const UploadRules chosen = rules ? *rules : UploadRules::fromSettings();
+    if (chosen.expirySeconds != QLatin1String("0"))
+        field("expires_in", chosen.expirySeconds);
+    if (chosen.maxViews > 0)
+        field("max_views", QString::number(chosen.maxViews));
+    QString password = chosen.password;
+    if (chosen.askPassword) {
         bool ok = false;
-        const QString password =
+        password =
             Dialogs::text(this, tr("Password"),
                           tr("A password for %1 (empty: none):").arg(QFileInfo(path).fileName()),
                           QString(), &ok);
-        if (ok && !password.isEmpty())
-            field("password", password);
+        if (!ok)
+            password.clear();
     }
+    if (!password.isEmpty())
+        field("password", password);
 }
 
 void UploadProgress::remember(const CloudAnswer& answer)

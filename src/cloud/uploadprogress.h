@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/uploadrules.h"
+
 #include <QDialog>
 #include <QNetworkReply>
 #include <QPoint>
 #include <QPointer>
 #include <QSystemTrayIcon>
+#include <optional>
 
 namespace Ui {
 class UploadProgress;
@@ -40,6 +43,9 @@ public:
     // The manager the upload goes through (not owned); set before uploadFile.
     void setNetwork(QNetworkAccessManager* network) { manager = network; }
 
+    // The sharing rules of this upload instead of the settings'; set before
+    // uploadFile.
+    void setRules(const UploadRules& chosen) { rules = chosen; }
     // Starts the upload of path.
     void uploadFile(const QString& path);
     // Moves the uploaded file to the next free Desktop/Zorvane/screenshotN.png;
@@ -89,6 +95,7 @@ private:
 
     Ui::UploadProgress* ui;
     QString path;
+    std::optional<UploadRules> rules;
     bool temporaryScreenshot = false;
     QPointer<QSystemTrayIcon> trayIcon;
     QNetworkAccessManager* manager = nullptr;

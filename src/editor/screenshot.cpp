@@ -12,6 +12,7 @@
 #include "editor/toolrow.h"
 #include "ui_screenshot.h"
 
+#include <QMenu>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopWidget>
@@ -62,6 +63,7 @@ void Screenshot::setupForm()
     ui->bt_redo->setEnabled(false);
     ui->bt_external_editor->hide();
     setupPinButton();
+    setupUploadOptions();
     connect(ui->bt_save, &QPushButton::clicked, this, &Screenshot::clickSave);
     connect(ui->bt_crop, &QPushButton::clicked, this, &Screenshot::clickCrop);
     connect(ui->bt_undo, &QPushButton::clicked, this, &Screenshot::clickUndo);
@@ -119,6 +121,19 @@ void Screenshot::setupPinButton()
     retranslatePinButton();
     // The window is placed by its minimum size: it holds the wider toolbar.
     setMinimumWidth(qMax(minimumWidth(), layout()->minimumSize().width()));
+}
+
+void Screenshot::setupUploadOptions()
+{
+    ui->bt_upload->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui->bt_upload, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu(this);
+        QAction* options = menu.addAction(tr("Upload with &options..."));
+        options->setObjectName(QStringLiteral("upload_with_options"));
+        options->setEnabled(ui->bt_upload->isEnabled());
+        connect(options, &QAction::triggered, this, &Screenshot::uploadWithOptions);
+        menu.exec(ui->bt_upload->mapToGlobal(at));
+    });
 }
 
 void Screenshot::retranslatePinButton()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/uploadrules.h"
 #include <QPixmap>
 #include <QStringList>
 #include <QWidget>
@@ -64,6 +65,8 @@ public slots:
 signals:
     // The picture with its objects was written to path for an upload.
     void uploadRequested(const QString& path);
+    // The same with sharing rules chosen for this upload.
+    void uploadRequestedWith(const QString& path, const UploadRules& rules);
     void addPictureRequested();
     // The picture with its objects, to pin on the desktop.
     void pinRequested(const QPixmap& picture);
@@ -98,6 +101,8 @@ private slots:
     void on_horizontalSlider_sliderReleased();
     void on_bt_tool_text_clicked();
     void on_bt_upload_clicked();
+    // The sharing rules of one upload, asked in a small window first.
+    void uploadWithOptions();
     void removeSelectedObject();
     void toClipBoardCopy();
     void on_bt_size_minus_clicked();
@@ -131,6 +136,9 @@ private:
     // object painted in, as copy, save, upload and the external editor send.
     QPixmap exportPicture();
     void setupPinButton();
+    // The upload button's context menu: "Upload with options".
+    void setupUploadOptions();
+    void upload(const UploadRules* rules);
     void retranslatePinButton();
     class QPushButton* pinButton = nullptr;
     // After a picture left through save, upload or the external editor.

@@ -4,6 +4,7 @@
 #include "editor/screenshot.h"
 
 #include "core/uploadconsent.h"
+#include "core/uploadoptionsdialog.h"
 #include "core/appsettings.h"
 #include "core/dialogs.h"
 #include "editor/editordocument.h"
@@ -181,6 +182,25 @@ void Screenshot::on_bt_external_editor_clicked()
 
 void Screenshot::on_bt_upload_clicked()
 {
+    upload(nullptr);
+}
+
+void Screenshot::uploadWithOptions()
+{
+    if (doc->screenImage.isNull())
+        return;
+    auto* options = new UploadOptionsDialog(this);
+    options->setAttribute(Qt::WA_DeleteOnClose);
+    options->setWindowModality(Qt::WindowModal);
+    connect(options, &QDialog::accepted, this, [this, options] {
+        const UploadRules rules = options->rules();
+        upload(&rules);
+    });
+    options->open();
+}
+
+void Screenshot::upload(const UploadRules* rules)
+{
     if (!doc->screenImage.isNull()) {
         const QString path = exporter->writeTemporaryPng(exportPicture());
         // Declined: nothing leaves and the picture stays in the editor.
@@ -191,7 +211,10 @@ void Screenshot::on_bt_upload_clicked()
         }
         if (!path.isEmpty()) {
             pictureExported();
-            emit uploadRequested(path);
+            if (rules)
+                emit uploadRequestedWith(path, *rules);
+            else
+                emit uploadRequested(path);
         }
     }
     emit analyticsEvent(QStringLiteral("ec=EditorButtons&ea=Upload"));

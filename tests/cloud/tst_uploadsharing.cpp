@@ -10,6 +10,7 @@
 #include "cloudserverprocess.h"
 #include "core/appsettings.h"
 #include "core/uploadhistory.h"
+#include "core/uploadoptionsdialog.h"
 #include "editor/editordocument.h"
 #include "editor/screenshot.h"
 #include "files/lastfiles.h"
@@ -19,7 +20,10 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
@@ -177,6 +181,37 @@ private slots:
         QFile settings(AppSettings::open()->fileName());
         QVERIFY(settings.open(QIODevice::ReadOnly));
         QVERIFY(!settings.readAll().contains("open sesame"));
+    }
+
+    void oneUploadCanChooseItsOwnRules()
+    {
+        AppComposition app;
+        Screenshot& window = *app.editor();
+        QPixmap shot(160, 100);
+        shot.fill(Qt::darkBlue);
+        window.document()->screenImage = shot;
+        window.show();
+        QVERIFY(QMetaObject::invokeMethod(&window, "uploadWithOptions"));
+        auto* options = window.findChild<UploadOptionsDialog*>();
+        QVERIFY(options);
+        QVERIFY(options->isVisible());
+        auto* expiry = options->findChild<QComboBox*>("upload_expiry");
+        expiry->setCurrentIndex(expiry->findData("3600"));
+        options->findChild<QSpinBox*>("upload_max_views")->setValue(1);
+        QTest::keyClicks(options->findChild<QLineEdit*>("upload_password"), "just once");
+        QTest::keyClick(options, Qt::Key_Return);
+        auto* box = app.uploads()->boxes().value(0);
+        QVERIFY(box);
+        const QString link = copiedLink(box, 60000);
+        QVERIFY2(link.startsWith(server.baseUrl() + "f/"), qPrintable(link));
+        const UploadHistory::Entry e = UploadHistory::load().value(0);
+        QCOMPARE(e.maxViews, 1);
+        QVERIFY(e.isProtected);
+        QVERIFY(qAbs(e.expires - QDateTime::currentSecsSinceEpoch() - 3600) <= 5);
+        QCOMPARE(status(link), 401);
+        // Only this upload: the settings are as they were.
+        QCOMPARE(AppSettings::text(Keys::uploadExpiry), QStringLiteral("0"));
+        QCOMPARE(AppSettings::value(Keys::uploadMaxViews).toInt(), 0);
     }
 
     void anAnonymousUploadIsDeletedFromTheFilesWindow()
