@@ -146,7 +146,11 @@ private slots:
         QCOMPARE(reply.value("max_views").toString(), QString("2"));
         const QString url = reply.value("fileurl").toString(), id = reply.value("id").toString();
         CloudClient client(server.port());
-        // The share page and the thumbnail use up no view.
+        // The share page, the thumbnail and a HEAD use up no view.
+        const QByteArray head = "HEAD " + CloudClient::pathOf(url).toUtf8() +
+                                " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(CloudClient::raw(server.port(), head).status, 200);
         QCOMPARE(client.get(reply.value("share_url").toString()).status, 200);
         QCOMPARE(client.get(reply.value("thumbnail").toString()).status, 200);
         QCOMPARE(client.get(url).body, picture);

@@ -72,14 +72,16 @@ void passwordPage(httplib::Response& res, int status, const StoredFile& f,
 }
 
 // Serves the file as one view. A request for a later part of the file
-// (a player seeking) continues a view already counted.
+// (a player seeking) continues a view already counted; a HEAD (a link
+// previewer looking) is no view.
 void serveView(ServerContext& ctx, const httplib::Request& req, httplib::Response& res,
                const StoredFile& f)
 {
     const std::string range = req.get_header_value("Range");
-    const bool continues = !range.empty() && range.rfind("bytes=0-", 0) != 0;
+    const bool counts =
+        req.method != "HEAD" && (range.empty() || range.rfind("bytes=0-", 0) == 0);
     const FileStore::View view =
-        continues ? FileStore::View::Serve : ctx.files.takeView(f.id, text::now());
+        counts ? ctx.files.takeView(f.id, text::now()) : FileStore::View::Serve;
     if (view == FileStore::View::Gone) {
         ctx.files.retire(f.id);
         return gone(res);
