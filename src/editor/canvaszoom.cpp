@@ -19,7 +19,9 @@ CanvasZoom::CanvasZoom(MainEditor* canvas, QScrollArea* area, QObject* parent)
 
 bool CanvasZoom::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == area->viewport() && event->type() == QEvent::Wheel) {
+    // The type first: while the area is being destroyed its viewport still
+    // sends events, and the area is no scroll area any more.
+    if (event->type() == QEvent::Wheel && watched == area->viewport()) {
         auto* wheel = static_cast<QWheelEvent*>(event);
         if (wheel->modifiers() & Qt::ControlModifier) {
             const int delta = wheel->angleDelta().y();
