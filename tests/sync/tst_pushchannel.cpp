@@ -273,23 +273,41 @@ private slots:
     void instantEmptyAnswersBackOff()
     {
         signIn("", "0");
+        // A poll of an earlier test still on its way (a retry in flight on a
+        // slow machine) must not count: this channel's polls name an
+        // installation of their own.
+        const QByteArray marker = "0badc0de";
+        AppSettings::setValue(Keys::uuid, "{0badc0de-0000-0000-0000-000000000001}");
+        const auto ours = [this, marker] {
+            int count = 0;
+            for (const HttpRecorder::Request& r : recorder->requests())
+                count += r.target.contains(marker) ? 1 : 0;
+            return count;
+        };
+        QList<qint64> mine;
+        const auto watching = connect(recorder, &HttpRecorder::requestReceived, this,
+                                      [&](const HttpRecorder::Request& r) {
+                                          if (r.target.contains(marker))
+                                              mine << clock.elapsed();
+                                      });
         // The recorder asks twice per request; the answer given is the one
         // asked once the request is in its list.
-        recorder->setHandler([this](const HttpRecorder::Request&) {
-            const int polls = recorder->requests().size();
+        recorder->setHandler([ours](const HttpRecorder::Request&) {
             HttpRecorder::Response r{200, "text/plain", "", false, -1, 0};
             // The fifth poll is held as a working server holds it.
-            if (polls == 5)
+            if (ours() == 5)
                 r.delayMs = 1200;
             return r;
         });
         NetworkContext network;
         PushChannel channel(&network);
         channel.connectToRpl();
-        QVERIFY(recorder->waitForRequests(7, 15000));
+        QVERIFY(TestEnv::waitFor([&] { return mine.size() >= 7; }, 15000));
+        disconnect(watching);
+        AppSettings::setValue(Keys::uuid, uuid);
         QList<qint64> gaps;
-        for (int i = 1; i < arrivals.size(); ++i)
-            gaps << arrivals[i] - arrivals[i - 1];
+        for (int i = 1; i < mine.size(); ++i)
+            gaps << mine[i] - mine[i - 1];
         const QString shown = [&] {
             QStringList s;
             for (qint64 g : gaps)
