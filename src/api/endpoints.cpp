@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "api/endpoints.h"
+#include "core/jsontext.h"
 
 #include "core/appsettings.h"
 
@@ -49,7 +50,7 @@ QString replyText(const QByteArray& body)
 
 QJsonObject decodeReply(const QByteArray& body, bool* isObject)
 {
-    const QJsonDocument doc = QJsonDocument::fromJson(replyText(body).toUtf8());
+    const QJsonDocument doc = JsonText::parse(replyText(body).toUtf8());
     if (isObject)
         *isObject = doc.isObject();
     return doc.object();

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/instancechannel.h"
+#include "core/jsontext.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -134,7 +135,7 @@ void InstanceChannel::readLine(QLocalSocket* socket)
         emit commandReceived(QString::fromUtf8(line));
         return;
     }
-    const QJsonDocument args = QJsonDocument::fromJson(line.mid(jobPrefix.size()));
+    const QJsonDocument args = JsonText::parse(line.mid(jobPrefix.size()));
     QStringList words;
     for (const QJsonValue& word : args.array())
         words << word.toString();

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/uploadhistory.h"
+#include "core/jsontext.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,7 +62,7 @@ QVector<UploadHistory::Entry> UploadHistory::load()
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QVector<Entry> entries;
-    for (const QJsonValue& v : QJsonDocument::fromJson(file.readAll()).array()) {
+    for (const QJsonValue& v : JsonText::parse(file.readAll()).array()) {
         const Entry e = fromJson(v.toObject());
         if (!e.id.isEmpty() && !e.link.isEmpty())
             entries.append(e);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sync/pushchannel.h"
+#include "core/jsontext.h"
 
 #include "core/appsettings.h"
 #include "core/dialogs.h"
@@ -66,7 +67,7 @@ PushChannel::Commands PushChannel::parseAnswer(const QByteArray& body)
     const QByteArray text = Endpoints::upToNul(body);
     if (text.isEmpty())
         return {};
-    const QJsonObject data = QJsonDocument::fromJson(text)
+    const QJsonObject data = JsonText::parse(text)
                                  .array()
                                  .at(0)
                                  .toObject()

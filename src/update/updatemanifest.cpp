@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "update/updatemanifest.h"
+#include "core/jsontext.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -19,7 +20,7 @@ UpdateManifest UpdateManifest::parse(const QByteArray& body)
 {
     const int nul = body.indexOf('\0');
     const QByteArray text = nul >= 0 ? body.left(nul) : body;
-    const QJsonObject o = QJsonDocument::fromJson(QString::fromLatin1(text).toUtf8()).object();
+    const QJsonObject o = JsonText::parse(QString::fromLatin1(text).toUtf8()).object();
     const auto member = [&o](const char* name) { return o.value(QLatin1String(name)).toString(); };
     UpdateManifest m;
     m.version = member("version");

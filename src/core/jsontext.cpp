@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/jsontext.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QVector>
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+// Builds Qt values as the parser reports them: each object or array is
+// complete before it goes into its parent, so nothing is copied twice.
+class QtJsonBuilder : public nlohmann::json_sax<nlohmann::json> {
+public:
+    QJsonValue root;
+    bool failed = false;
+
+    bool null() override { return add(QJsonValue(QJsonValue::Null)); }
+    bool boolean(bool v) override { return add(QJsonValue(v)); }
+    // Integers as Qt holds them outside its parser: exact up to 2^53 (no
+    // answer or file of ours goes beyond), then to a double's precision.
+    bool number_integer(number_integer_t v) override { return add(QJsonValue(qint64(v))); }
+    bool number_unsigned(number_unsigned_t v) override
+    {
+        return v <= number_unsigned_t(std::numeric_limits<qint64>::max())
+                   ? add(QJsonValue(qint64(v)))
+                   : add(QJsonValue(double(v)));
+    }
+    bool number_float(number_float_t v, const string_t&) override
+    {
+        return std::isfinite(v) && add(QJsonValue(v));
+    }
+    bool string(string_t& v) override { return add(QJsonValue(text(v))); }
+    bool binary(binary_t&) override { return false; }
+    bool start_object(std::size_t) override { return open(true); }
+    bool key(string_t& v) override
+    {
+        frames.last().key = text(v);
+        return true;
+    }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(false); }
+    bool end_array() override { return close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override
+    {
+        failed = true;
+        return false;
+    }
+
+private:
+    struct Frame {
+        bool isObject = false;
+        QJsonObject object;
+        QJsonArray array;
+        QString key;
+    };
+    QVector<Frame> frames;
+
+    static QString text(const string_t& v) { return QString::fromUtf8(v.data(), int(v.size())); }
+    bool add(const QJsonValue& v)
+    {
+        if (frames.isEmpty()) {
+            root = v;
+            return true;
+        }
+        Frame& top = frames.last();
+        if (top.isObject)
+            top.object.insert(top.key, v);
+        else
+            top.array.append(v);
+        return true;
+    }
+    bool open(bool isObject)
+    {
+        if (frames.size() >= JsonText::maxDepth)
+            return false;
+        frames.append(Frame{isObject, {}, {}, {}});
+        return true;
+    }
+    bool close()
+    {
+        Frame done = std::move(frames.last());
+        frames.removeLast();
+        return add(done.isObject ? QJsonValue(done.object) : QJsonValue(done.array));
+    }
+};
+} // namespace
+
+QJsonDocument JsonText::parse(const QByteArray& text)
+{
+    QtJsonBuilder builder;
+    const bool ok = nlohmann::json::sax_parse(text.constData(), text.constData() + text.size(),
+                                              &builder, nlohmann::json::input_format_t::json, true);
+    if (!ok || builder.failed)
+        return {};
+    if (builder.root.isObject())
+        return QJsonDocument(builder.root.toObject());
+    if (builder.root.isArray())
+        return QJsonDocument(builder.root.toArray());
+    return {};
+}
