@@ -16,6 +16,8 @@ class TestCloudAccount : public QObject {
 
 private slots:
     void initTestCase();
+    void messagesInTheUsersLanguage_data();
+    void messagesInTheUsersLanguage();
     void loginReplies_data();
     void loginReplies();
     void tokensPerDeviceAndNeverStored();
@@ -42,6 +44,67 @@ QJsonObject TestCloudAccount::info(CloudClient& client, const QString& token, co
 {
     return client.get("/api/get_user_info.php?token=" + token + "&user_id=" + userId + "&lang=en")
         .json();
+}
+
+// What people read in an answer follows "lang" (as the app sends it), else
+// the browser's Accept-Language; other languages get English.
+void TestCloudAccount::messagesInTheUsersLanguage_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("acceptLanguage");
+    QTest::addColumn<QString>("wrongPassword");
+    QTest::addColumn<QString>("notSignedIn");
+    QTest::addColumn<QString>("usage");
+    QTest::newRow("en") << "en" << "" << "Wrong e-mail or password."
+                        << "You are not signed in. Please log in again." << "0 files, 0 B used";
+    QTest::newRow("ru") << "ru" << "" << QString::fromUtf8("Неверный адрес эл. почты или пароль.")
+                        << QString::fromUtf8("Вы не вошли в систему. Войдите снова.")
+                        << QString::fromUtf8("0 файлов, занято 0 B");
+    QTest::newRow("de upper-case") << "DE" << ""
+                                   << QString::fromUtf8("Falsche E-Mail-Adresse oder falsches Passwort.")
+                                   << "Sie sind nicht angemeldet. Bitte melden Sie sich erneut an."
+                                   << "0 Dateien, 0 B belegt";
+    QTest::newRow("fr gets English") << "fr" << "de" << "Wrong e-mail or password."
+                                     << "You are not signed in. Please log in again."
+                                     << "0 files, 0 B used";
+    QTest::newRow("browser's choice") << "" << "fr-FR, de;q=0.8, ru;q=0.9"
+                                      << QString::fromUtf8("Неверный адрес эл. почты или пароль.")
+                                      << QString::fromUtf8("Вы не вошли в систему. Войдите снова.")
+                                      << QString::fromUtf8("0 файлов, занято 0 B");
+}
+
+void TestCloudAccount::messagesInTheUsersLanguage()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, acceptLanguage);
+    QFETCH(QString, wrongPassword);
+    QFETCH(QString, notSignedIn);
+    QFETCH(QString, usage);
+    const QString langPart = lang.isEmpty() ? QString() : "&lang=" + lang;
+    // An address of its own each time: failures of one address are counted.
+    const QString email = QString("nobody%1@example.com").arg(QTest::currentDataTag()).remove(' ');
+    const QString wrong = CloudClient::clientDigest(email, "nope");
+    // A header of its own: a raw request.
+    const auto ask = [&](const QString& target) {
+        QByteArray request = "GET " + target.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+        if (!acceptLanguage.isEmpty())
+            request += "Accept-Language: " + acceptLanguage.toUtf8() + "\r\n";
+        request += "Connection: close\r\n\r\n";
+        return CloudClient::raw(server.port(), request).json().value("error").toString();
+    };
+    QCOMPARE(ask("/api/login.php?email=" + CloudClient::enc(email) + "&pass=" + wrong + langPart),
+             wrongPassword);
+    QCOMPARE(ask("/api/get_user_info.php?token=0&user_id=0" + langPart), notSignedIn);
+
+    CloudClient client(server.port());
+    const QJsonObject login = client.login("bob@example.com", "bobpassword");
+    const QString target = "/api/get_user_info.php?token=" + login.value("token").toString() +
+                           "&user_id=" + login.value("user_id").toString() + langPart;
+    QByteArray request = "GET " + target.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    if (!acceptLanguage.isEmpty())
+        request += "Accept-Language: " + acceptLanguage.toUtf8() + "\r\n";
+    request += "Connection: close\r\n\r\n";
+    QCOMPARE(CloudClient::raw(server.port(), request).json().value("userinfo").toString(), usage);
 }
 
 void TestCloudAccount::loginReplies_data()

@@ -7,6 +7,7 @@
 #include "service/loginthrottle.h"
 #include "util/crypto.h"
 #include "util/json.h"
+#include "util/messages.h"
 #include "util/text.h"
 
 #include <QtTest>
@@ -29,6 +30,9 @@ class TestServerHelpers : public QObject {
     Q_OBJECT
 
 private slots:
+    void languageOfARequest_data();
+    void languageOfARequest();
+    void countedTexts();
     void percentDecode_data();
     void percentDecode();
     void queryAndForm();
@@ -335,6 +339,53 @@ void TestServerHelpers::loginCeilingSparesKnownDevices()
     QCOMPARE(throttle.retryAfter(owner, "192.0.2.1", true), 0);
     // Another account is not held back.
     QCOMPARE(throttle.retryAfter("bob@example.com", "192.0.2.1"), 0);
+}
+
+void TestServerHelpers::languageOfARequest_data()
+{
+    QTest::addColumn<QString>("acceptLanguage");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("none") << "" << "en";
+    QTest::newRow("german with region") << "de-AT,de;q=0.9" << "de";
+    QTest::newRow("weights decide") << "de;q=0.5, ru;q=0.7, fr" << "ru";
+    QTest::newRow("english first") << "en-GB, ru;q=0.9" << "en";
+    QTest::newRow("only others") << "fr, it;q=0.5" << "en";
+    QTest::newRow("tie keeps the first") << "ru;q=0.5, de;q=0.5" << "ru";
+    QTest::newRow("odd spacing and case") << "  RU_ru ; q=1 " << "ru";
+    QTest::newRow("zero weight refused") << "ru;q=0, de;q=0.1" << "de";
+    QTest::newRow("not a code") << "russian" << "en";
+}
+
+void TestServerHelpers::languageOfARequest()
+{
+    QFETCH(QString, acceptLanguage);
+    QFETCH(QString, language);
+    QCOMPARE(QString::fromStdString(messages::fromAcceptLanguage(acceptLanguage.toStdString())),
+             language);
+}
+
+void TestServerHelpers::countedTexts()
+{
+    const auto ru = [](int n) { return QString::fromStdString(messages::retryIn("ru", n)); };
+    QVERIFY(ru(1).endsWith(QString::fromUtf8("1 секунду.")));
+    QVERIFY(ru(3).endsWith(QString::fromUtf8("3 секунды.")));
+    QVERIFY(ru(11).endsWith(QString::fromUtf8("11 секунд.")));
+    QVERIFY(ru(21).endsWith(QString::fromUtf8("21 секунду.")));
+    QVERIFY(ru(112).endsWith(QString::fromUtf8("112 секунд.")));
+    QCOMPARE(QString::fromStdString(messages::retryIn("en", 1)),
+             QString("Too many sign-in attempts. Try again in 1 second."));
+    QCOMPARE(QString::fromStdString(messages::usage("de", 1, "2.0 KiB", "1.0 GiB")),
+             QString("1 Datei, 2.0 KiB von 1.0 GiB belegt"));
+    QCOMPARE(QString::fromStdString(messages::usage("ru", 22, "2.0 KiB", "")),
+             QString::fromUtf8("22 файла, занято 2.0 KiB"));
+    // Arguments are filled in, also in a translation; unknown texts stay.
+    QCOMPARE(QString::fromStdString(messages::say(
+                 "de", "Your storage is full: {1} of {2} are used, and this file needs {3}. "
+                       "Delete some files first.",
+                 {"9 B", "10 B", "{1}"})),
+             QString::fromUtf8("Ihr Speicher ist voll: 9 B von 10 B sind belegt, und diese Datei "
+                               "braucht {1}. Löschen Sie zuerst einige Dateien."));
+    QCOMPARE(QString::fromStdString(messages::say("ru", "No such text.")), QString("No such text."));
 }
 
 QTEST_GUILESS_MAIN(TestServerHelpers)

@@ -6,6 +6,7 @@
 #include "service/servercontext.h"
 #include "store/transaction.h"
 #include "util/json.h"
+#include "util/messages.h"
 #include "util/text.h"
 
 #include <httplib.h>
@@ -24,6 +25,12 @@ const char kNotSignedIn[] = "You are not signed in. Please log in again.";
 std::string param(const Query& q, const char* key)
 {
     return text::formValue(q, key);
+}
+
+// A refusal in the language the request names ("lang", else the browser's).
+void refuse(const httplib::Request& req, httplib::Response& res, const std::string& english)
+{
+    reply::error(res, messages::say(messages::requestLanguage(req), english));
 }
 
 std::optional<Session> signedIn(ServerContext& ctx, const Query& q)
@@ -50,10 +57,9 @@ std::string signInReply(ServerContext& ctx, const User& user, const Query& q)
         .str();
 }
 
-void tooManyAttempts(httplib::Response& res, int seconds)
+void tooManyAttempts(const httplib::Request& req, httplib::Response& res, int seconds)
 {
-    reply::error(res, "Too many sign-in attempts. Try again in " + std::to_string(seconds) +
-                          (seconds == 1 ? " second." : " seconds."));
+    reply::error(res, messages::retryIn(messages::requestLanguage(req), seconds));
     res.status = 429;
     res.set_header("Retry-After", std::to_string(seconds));
 }
@@ -63,23 +69,23 @@ void login(ServerContext& ctx, const httplib::Request& req, httplib::Response& r
     const Query q = text::parseQuery(req.target);
     const std::string email = param(q, "email"), pass = param(q, "pass");
     if (email.empty() || pass.empty())
-        return reply::error(res, "Please enter your e-mail and password.");
+        return refuse(req, res, "Please enter your e-mail and password.");
     const std::string address = LoginThrottle::clientAddress(req);
     const bool knownDevice = ctx.accounts.knownInstallation(email, param(q, "uuid"));
     if (const int wait = ctx.logins.retryAfter(email, address, knownDevice))
-        return tooManyAttempts(res, wait);
+        return tooManyAttempts(req, res, wait);
     bool busy = false;
     const auto user = ctx.accounts.verifyLogin(email, pass, &busy);
     if (busy)
-        return tooManyAttempts(res, 2);
+        return tooManyAttempts(req, res, 2);
     if (!user) {
         ctx.logins.failed(email, address);
-        return reply::error(res, "Wrong e-mail or password.");
+        return refuse(req, res, "Wrong e-mail or password.");
     }
     ctx.logins.succeeded(email, address);
     const std::string body = signInReply(ctx, *user, q);
     if (body.empty())
-        return reply::error(res, "The server could not sign you in. Try again later.");
+        return refuse(req, res, "The server could not sign you in. Try again later.");
     reply::json(res, body);
 }
 
@@ -88,15 +94,15 @@ void checkCode(ServerContext& ctx, const httplib::Request& req, httplib::Respons
     const Query q = text::parseQuery(req.target);
     const std::string address = LoginThrottle::clientAddress(req);
     if (const int wait = ctx.logins.codeRetryAfter(address))
-        return tooManyAttempts(res, wait);
+        return tooManyAttempts(req, res, wait);
     const auto user = ctx.accounts.redeemCode(param(q, "code"));
     if (!user) {
         ctx.logins.codeFailed(address);
-        return reply::error(res, "Invalid or expired code.");
+        return refuse(req, res, "Invalid or expired code.");
     }
     const std::string body = signInReply(ctx, *user, q);
     if (body.empty())
-        return reply::error(res, "The server could not sign you in. Try again later.");
+        return refuse(req, res, "The server could not sign you in. Try again later.");
     reply::json(res, body);
 }
 
@@ -104,14 +110,13 @@ void userInfo(ServerContext& ctx, const httplib::Request& req, httplib::Response
 {
     const auto session = signedIn(ctx, text::parseQuery(req.target));
     if (!session)
-        return reply::error(res, kNotSignedIn);
+        return refuse(req, res, kNotSignedIn);
     int64_t files = 0, bytes = 0;
     ctx.files.usage(session->user.id, files, bytes);
     const int64_t quota = ctx.accounts.quota(session->user.id);
-    const std::string info = std::to_string(files) + (files == 1 ? " file, " : " files, ") +
-                             text::formatBytes(bytes) +
-                             (quota > 0 ? " of " + text::formatBytes(quota) : std::string()) +
-                             " used";
+    const std::string info =
+        messages::usage(messages::requestLanguage(req), files, text::formatBytes(bytes),
+                        quota > 0 ? text::formatBytes(quota) : std::string());
     reply::json(res, JsonObject()
                          .add("success", "true")
                          .add("username", session->user.name)
@@ -130,9 +135,9 @@ void logout(ServerContext& ctx, const httplib::Request& req, httplib::Response& 
 {
     const auto session = signedIn(ctx, text::parseQuery(req.target));
     if (!session)
-        return reply::error(res, kNotSignedIn);
+        return refuse(req, res, kNotSignedIn);
     if (!ctx.accounts.revokeToken(session->tokenId))
-        return reply::error(res, "The server could not sign you out. Try again later.");
+        return refuse(req, res, "The server could not sign you out. Try again later.");
     reply::json(res, JsonObject().add("success", "true").str());
 }
 
@@ -141,7 +146,7 @@ void listFiles(ServerContext& ctx, const httplib::Request& req, httplib::Respons
     const Query q = text::parseQuery(req.target);
     const auto session = signedIn(ctx, q);
     if (!session)
-        return reply::error(res, kNotSignedIn);
+        return refuse(req, res, kNotSignedIn);
     int64_t limit = kListLimit;
     if (text::parseInt64(param(q, "limit"), limit))
         limit = std::max<int64_t>(1, std::min<int64_t>(limit, kListLimit));
@@ -172,10 +177,10 @@ void deleteFile(ServerContext& ctx, const httplib::Request& req, httplib::Respon
     const Query q = text::parseQuery(req.target);
     const auto session = signedIn(ctx, q);
     if (!session)
-        return reply::error(res, kNotSignedIn);
+        return refuse(req, res, kNotSignedIn);
     // Someone else's file and a missing one look the same to the caller.
     if (!ctx.files.removeForUser(param(q, "file_id"), session->user.id))
-        return reply::error(res, "File not found.");
+        return refuse(req, res, "File not found.");
     reply::json(res, JsonObject().add("success", "true").add("file_id", param(q, "file_id")).str());
 }
 
@@ -195,13 +200,13 @@ void clipboard(ServerContext& ctx, const httplib::Request& req, httplib::Respons
     std::string body;
     const BodyResult read = readBody(req, reader, res, kClipboardLimit, body);
     if (read == BodyResult::TooLarge)
-        return reply::error(res, "The clipboard text is larger than 1 MiB.");
+        return refuse(req, res, "The clipboard text is larger than 1 MiB.");
     if (read != BodyResult::Ok)
-        return reply::error(res, "The request body could not be read.");
+        return refuse(req, res, "The request body could not be read.");
     const Query q = text::parseQuery(req.target);
     const auto session = signedIn(ctx, q);
     if (!session)
-        return reply::error(res, kNotSignedIn);
+        return refuse(req, res, kNotSignedIn);
     const std::string action = param(q, "action");
     if (action == "get")
         return reply::json(res, JsonObject()
@@ -209,10 +214,10 @@ void clipboard(ServerContext& ctx, const httplib::Request& req, httplib::Respons
                                     .add("clipboard", ctx.accounts.clipboard(session->user.id))
                                     .str());
     if (action != "set")
-        return reply::error(res, "Unknown action.");
+        return refuse(req, res, "Unknown action.");
     const std::string value = text::sanitizeUtf8(clipboardValue(body));
     if (value.empty())
-        return reply::error(res, "The clipboard text is empty.");
+        return refuse(req, res, "The clipboard text is empty.");
     // The text is stored once for the account; each other device's queued
     // command refers to it. Either all of it is stored or nothing.
     std::vector<std::string> keys;
@@ -224,7 +229,7 @@ void clipboard(ServerContext& ctx, const httplib::Request& req, httplib::Respons
         for (const std::string& key : keys)
             ok = ok && ctx.push.queueClipboard(key, session->user.id, kClipboardTtl);
         if (!ok || !tx.commit())
-            return reply::error(res, "The server could not store the clipboard text. Try again "
+            return refuse(req, res, "The server could not store the clipboard text. Try again "
                                      "later.");
     }
     ctx.push.notify(keys);
@@ -254,9 +259,9 @@ void registerApiRoutes(httplib::Server& server, ServerContext& ctx)
         // Reading needs no body; the same handler serves action=get.
         const auto session = signedIn(ctx, text::parseQuery(req.target));
         if (!session)
-            return reply::error(res, kNotSignedIn);
+            return refuse(req, res, kNotSignedIn);
         if (param(text::parseQuery(req.target), "action") != "get")
-            return reply::error(res, "Use POST to set the clipboard.");
+            return refuse(req, res, "Use POST to set the clipboard.");
         reply::json(res, JsonObject()
                              .add("success", "true")
                              .add("clipboard", ctx.accounts.clipboard(session->user.id))

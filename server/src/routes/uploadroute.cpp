@@ -11,6 +11,7 @@
 #include "store/uploadfile.h"
 #include "util/crypto.h"
 #include "util/json.h"
+#include "util/messages.h"
 #include "util/text.h"
 
 #include <httplib.h>
@@ -70,7 +71,7 @@ void drainAndRefuse(const httplib::Request& req, httplib::Response& res,
 {
     std::string ignored;
     readBody(req, reader, res, 0, ignored);
-    reply::error(res, message);
+    reply::error(res, messages::say(messages::requestLanguage(req), message));
 }
 
 // Streams the multipart body: the first part named "file" goes into a
@@ -180,7 +181,8 @@ std::string readRules(const Query& q, const UploadState& st, ShareRules& rules,
 }
 
 // Whether the user's storage quota holds the file; the refusal otherwise.
-std::string quotaRefusal(ServerContext& ctx, int64_t userId, int64_t size)
+std::string quotaRefusal(ServerContext& ctx, int64_t userId, int64_t size,
+                         const std::string& lang)
 {
     const int64_t quota = userId > 0 ? ctx.accounts.quota(userId) : 0;
     if (quota <= 0)
@@ -189,9 +191,11 @@ std::string quotaRefusal(ServerContext& ctx, int64_t userId, int64_t size)
     ctx.files.usage(userId, files, used);
     if (used + size <= quota)
         return {};
-    return "Your storage is full: " + text::formatBytes(used) + " of " +
-           text::formatBytes(quota) + " are used, and this file needs " +
-           text::formatBytes(size) + ". Delete some files first.";
+    return messages::say(lang,
+                         "Your storage is full: {1} of {2} are used, and this file needs {3}. "
+                         "Delete some files first.",
+                         {text::formatBytes(used), text::formatBytes(quota),
+                          text::formatBytes(size)});
 }
 
 // The stored file as the request log shows it.
@@ -242,13 +246,13 @@ void storeAndReply(ServerContext& ctx, const httplib::Request& req, httplib::Res
     std::string deleteSecret;
     std::string error = readRules(q, st, rules, deleteSecret);
     if (error.empty())
-        error = quotaRefusal(ctx, userId, st.file->size());
+        error = quotaRefusal(ctx, userId, st.file->size(), messages::requestLanguage(req));
     if (!error.empty())
-        return reply::error(res, error);
+        return reply::error(res, messages::say(messages::requestLanguage(req), error));
     const auto stored = ctx.files.commit(*st.file, st.filename, st.contentType, userId,
                                          text::formValue(q, "uuid"), error, rules);
     if (!stored)
-        return reply::error(res, error);
+        return reply::error(res, messages::say(messages::requestLanguage(req), error));
     RequestStats::setFile(logEntry(*stored));
     reply::json(res, successReply(ctx, *stored, session.has_value(), attempted && !session,
                                   deleteSecret));
@@ -265,7 +269,7 @@ void upload(ServerContext& ctx, const httplib::Request& req, httplib::Response& 
     const bool validMultipart = receiveFile(ctx, reader, limit, st);
     const std::string failure = receiveFailure(st, validMultipart, res.status, limit);
     if (!failure.empty())
-        return reply::error(res, failure);
+        return reply::error(res, messages::say(messages::requestLanguage(req), failure));
     storeAndReply(ctx, req, res, st);
 }
 
