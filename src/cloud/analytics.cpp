@@ -60,6 +60,9 @@ void Analytics::requestAnalyticsView()
 
 void Analytics::requestAnalyticsView(QString params)
 {
+    // The user's switch: nothing at all is sent while it is off.
+    if (!AppSettings::value(Keys::sendStatistics).toBool())
+        return;
     QNetworkReply* reply = CloudApi(manager).sendAnalytics(payload(params));
     connect(reply, &QNetworkReply::finished, this, [this, reply] { receiveAnalyticsView(reply); });
 }

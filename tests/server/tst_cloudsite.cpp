@@ -26,6 +26,7 @@ private slots:
     void pages();
     void notFound();
     void analyticsHitsAndSummary();
+    void noAnalyticsRecordsNoHit();
     void requestLogRedactsSecrets();
     void publicUrlAndDefaultDataDir();
     void stopsCleanlyOnSignal();
@@ -137,6 +138,20 @@ void TestCloudSite::analyticsHitsAndSummary()
     QVERIFY(summary.out.contains("Debian GNU/Linux 12 (bookworm) (x86_64)"));
     const CommandResult last = server.command({"hits", "--last", "1"});
     QVERIFY(last.out.contains("&t=event&ec=CaptureAction"));
+}
+
+// The operator's switch: hits are still answered (the app sees the cloud
+// as reachable), but none is kept.
+void TestCloudSite::noAnalyticsRecordsNoHit()
+{
+    CloudServerProcess quiet;
+    QVERIFY(quiet.start({"--no-analytics"}));
+    CloudClient client(quiet.port());
+    QCOMPARE(client.post("/collect", "v=1&t=screenview&cid={x}&an=Zorvane").status, 200);
+    QCOMPARE(client.get("/collect?v=1&t=event&ec=EditorButtons&ea=Upload").status, 200);
+    const CommandResult summary = quiet.command({"hits"});
+    QCOMPARE(summary.exitCode, 0);
+    QVERIFY2(summary.out.contains("No hits yet."), qPrintable(summary.out));
 }
 
 void TestCloudSite::requestLogRedactsSecrets()

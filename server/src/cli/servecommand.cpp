@@ -55,7 +55,7 @@ int serve(const std::vector<std::string>& words)
     if (!a.parse(words,
                  {"--listen", "--data", "--public-url", "--threads", "--poll-timeout",
                   "--session-idle", "--sessions-per-user", "--sweep-interval"},
-                 {}, error))
+                 {"--no-analytics"}, error))
         return bad(error);
     if (!a.positional().empty())
         return bad("unexpected argument " + a.positional()[0]);
@@ -103,6 +103,8 @@ int serve(const std::vector<std::string>& words)
             return bad("--sweep-interval must be a number of seconds from 1 to 86400");
         config.sweepSeconds = static_cast<int>(number);
     }
+
+    config.collectAnalytics = !a.flag("--no-analytics");
 
     // SIGINT and SIGTERM are taken by one thread that stops the server.
     sigset_t signals;

@@ -65,12 +65,14 @@ void registerPublicRoutes(httplib::Server& server, ServerContext& ctx)
                     }
                     // The body runs to its first NUL byte, as the app sends it.
                     body = body.substr(0, body.find('\0'));
-                    ctx.analytics.record(req.remote_addr, body);
+                    if (ctx.config.collectAnalytics)
+                        ctx.analytics.record(req.remote_addr, body);
                     replyPixel(res);
                 });
     server.Get(R"(/collect/?)", [&ctx](const Request& req, Response& res) {
         const size_t q = req.target.find('?');
-        if (q != std::string::npos && req.target.size() - q - 1 <= kHitLimit)
+        if (ctx.config.collectAnalytics && q != std::string::npos &&
+            req.target.size() - q - 1 <= kHitLimit)
             ctx.analytics.record(req.remote_addr, req.target.substr(q + 1));
         replyPixel(res);
     });

@@ -18,4 +18,6 @@ struct Config {
     int sessionsPerUser = 20;
     // How often files whose time is up are removed.
     int sweepSeconds = 60;
+    // Off (--no-analytics): usage hits are answered and forgotten.
+    bool collectAnalytics = true;
 };
