@@ -397,6 +397,18 @@ oder einen Bereich auswählen.
         <source>Upload with &amp;options...</source>
         <translation>Mit &amp;Optionen hochladen...</translation>
     </message>
+    <message>
+        <source>Thinner lines and smaller text</source>
+        <translation>Dünnere Linien und kleinerer Text</translation>
+    </message>
+    <message>
+        <source>Thicker lines and larger text</source>
+        <translation>Dickere Linien und größerer Text</translation>
+    </message>
+    <message>
+        <source>Open in the external editor</source>
+        <translation>Im externen Editor öffnen</translation>
+    </message>
 </context>
 <context>
     <name>SelectRegion</name>
@@ -548,6 +560,14 @@ Fehler: </translation>
     <message>
         <source>None: the tray menu captures the full screen here</source>
         <translation>Keine: den ganzen Bildschirm nimmt hier das Menü im Systembereich auf</translation>
+    </message>
+    <message>
+        <source>Send usage statistics</source>
+        <translation>Nutzungsstatistik senden</translation>
+    </message>
+    <message>
+        <source>Notices through the desktop, with buttons</source>
+        <translation>Mitteilungen über den Desktop, mit Schaltflächen</translation>
     </message>
 </context>
 <context>
@@ -1096,6 +1116,33 @@ Rückgabewert: 0 erledigt, 1 abgebrochen, 2 Fehler.
     <message>
         <source>the upload failed</source>
         <translation>das Hochladen ist fehlgeschlagen</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopNotices</name>
+    <message>
+        <source>Link copied</source>
+        <translation>Link kopiert</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Copy again</source>
+        <translation>Erneut kopieren</translation>
+    </message>
+    <message>
+        <source>Saved to %1</source>
+        <translation>Gespeichert unter %1</translation>
+    </message>
+    <message>
+        <source>Open folder</source>
+        <translation>Ordner öffnen</translation>
+    </message>
+    <message>
+        <source>Zorvane is in the tray. Press %1 to capture a region, %2 for the whole screen, or click the tray icon.</source>
+        <translation>Zorvane ist im Infobereich. Drücken Sie %1 für einen Bereich, %2 für den ganzen Bildschirm, oder klicken Sie auf das Symbol.</translation>
     </message>
 </context>
 </TS>

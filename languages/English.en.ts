@@ -397,6 +397,18 @@ Or select region.
         <source>Upload with &amp;options...</source>
         <translation>Upload with &amp;options...</translation>
     </message>
+    <message>
+        <source>Thinner lines and smaller text</source>
+        <translation>Thinner lines and smaller text</translation>
+    </message>
+    <message>
+        <source>Thicker lines and larger text</source>
+        <translation>Thicker lines and larger text</translation>
+    </message>
+    <message>
+        <source>Open in the external editor</source>
+        <translation>Open in the external editor</translation>
+    </message>
 </context>
 <context>
     <name>SelectRegion</name>
@@ -548,6 +560,14 @@ Error: </translation>
     <message>
         <source>None: the tray menu captures the full screen here</source>
         <translation>None: the tray menu captures the full screen here</translation>
+    </message>
+    <message>
+        <source>Send usage statistics</source>
+        <translation>Send usage statistics</translation>
+    </message>
+    <message>
+        <source>Notices through the desktop, with buttons</source>
+        <translation>Notices through the desktop, with buttons</translation>
     </message>
 </context>
 <context>
@@ -1096,6 +1116,33 @@ Exit status: 0 done, 1 cancelled, 2 error.
     <message>
         <source>the upload failed</source>
         <translation>the upload failed</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopNotices</name>
+    <message>
+        <source>Link copied</source>
+        <translation>Link copied</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Copy again</source>
+        <translation>Copy again</translation>
+    </message>
+    <message>
+        <source>Saved to %1</source>
+        <translation>Saved to %1</translation>
+    </message>
+    <message>
+        <source>Open folder</source>
+        <translation>Open folder</translation>
+    </message>
+    <message>
+        <source>Zorvane is in the tray. Press %1 to capture a region, %2 for the whole screen, or click the tray icon.</source>
+        <translation>Zorvane is in the tray. Press %1 to capture a region, %2 for the whole screen, or click the tray icon.</translation>
     </message>
 </context>
 </TS>

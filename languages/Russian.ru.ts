@@ -398,6 +398,18 @@ Or select region.
         <source>Upload with &amp;options...</source>
         <translation>Загрузить с &amp;параметрами...</translation>
     </message>
+    <message>
+        <source>Thinner lines and smaller text</source>
+        <translation>Тоньше линии и мельче текст</translation>
+    </message>
+    <message>
+        <source>Thicker lines and larger text</source>
+        <translation>Толще линии и крупнее текст</translation>
+    </message>
+    <message>
+        <source>Open in the external editor</source>
+        <translation>Открыть во внешнем редакторе</translation>
+    </message>
 </context>
 <context>
     <name>SelectRegion</name>
@@ -549,6 +561,14 @@ Error: </source>
     <message>
         <source>None: the tray menu captures the full screen here</source>
         <translation>Нет: весь экран снимается из меню в трее</translation>
+    </message>
+    <message>
+        <source>Send usage statistics</source>
+        <translation>Отправлять статистику использования</translation>
+    </message>
+    <message>
+        <source>Notices through the desktop, with buttons</source>
+        <translation>Уведомления рабочего стола, с кнопками</translation>
     </message>
 </context>
 <context>
@@ -1097,6 +1117,33 @@ Exit status: 0 done, 1 cancelled, 2 error.
     <message>
         <source>the upload failed</source>
         <translation>загрузка не удалась</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopNotices</name>
+    <message>
+        <source>Link copied</source>
+        <translation>Ссылка скопирована</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Открыть</translation>
+    </message>
+    <message>
+        <source>Copy again</source>
+        <translation>Скопировать снова</translation>
+    </message>
+    <message>
+        <source>Saved to %1</source>
+        <translation>Сохранено в %1</translation>
+    </message>
+    <message>
+        <source>Open folder</source>
+        <translation>Открыть папку</translation>
+    </message>
+    <message>
+        <source>Zorvane is in the tray. Press %1 to capture a region, %2 for the whole screen, or click the tray icon.</source>
+        <translation>Zorvane в системном лотке. Нажмите %1, чтобы снять область, %2 — весь экран, или щёлкните значок в лотке.</translation>
     </message>
 </context>
 </TS>

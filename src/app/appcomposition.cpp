@@ -2,6 +2,7 @@
 #include "app/appcomposition.h"
 
 #include "app/capturejobs.h"
+#include "app/desktopnotices.h"
 #include "app/instancechannel.h"
 #include "app/languageswitcher.h"
 #include "app/trayicon.h"
@@ -36,17 +37,20 @@
 
 namespace {
 
-void ensureInstallationId()
+// True for a new installation's first start.
+bool ensureInstallationId()
 {
     if (!AppSettings::text(Keys::uuid).isEmpty())
-        return;
+        return false;
     // A new installation: nothing leaves the machine without a question
     // unless the choice was made already.
-    if (AppSettings::open()->contains(QLatin1String(Keys::askBeforeUpload.name)))
+    if (AppSettings::open()->contains(QLatin1String(Keys::askBeforeUpload.name))) {
         AppSettings::setValue(Keys::uuid, QUuid::createUuid().toString());
-    else
-        SettingsStore::instance().setValues(
-            {{Keys::uuid, QUuid::createUuid().toString()}, {Keys::askBeforeUpload, true}});
+        return false;
+    }
+    SettingsStore::instance().setValues(
+        {{Keys::uuid, QUuid::createUuid().toString()}, {Keys::askBeforeUpload, true}});
+    return true;
 }
 
 } // namespace
@@ -71,6 +75,8 @@ AppComposition::AppComposition(QObject* parent) : QObject(parent)
     coordinator->setNetwork(networkContext->manager());
     uploadLauncher = new UploadLauncher(networkContext->manager(), this);
     uploadLauncher->setTrayIcon(trayIcon->systemTrayIcon());
+    notices = new DesktopNotices(trayIcon, this);
+    connect(uploadLauncher, &UploadLauncher::linkCopied, notices, &DesktopNotices::linkCopied);
 
     // Later starts of the program hand their command to this one.
     instanceChannel = new InstanceChannel(this);
@@ -95,7 +101,8 @@ AppComposition::AppComposition(QObject* parent) : QObject(parent)
             &TrayIcon::networkSessionError);
 
     hotkeyService->apply();
-    ensureInstallationId();
+    if (ensureInstallationId())
+        notices->firstStartHint();
     connectCloudSync();
     analyticsSender = new Analytics(networkContext->manager(), this);
     connectAnalytics(languageSwitcher);
@@ -179,7 +186,7 @@ void AppComposition::connectSettings()
         settings.watch(*key, hotkeyService, &HotkeyService::keyChanged);
     // A key another program holds is said once at start and once each time
     // the window closes; the window marks it too.
-    connect(hotkeyService, &HotkeyService::keysRefused, trayIcon, &TrayIcon::showNotification);
+    connect(hotkeyService, &HotkeyService::keysRefused, notices, &DesktopNotices::say);
 }
 
 void AppComposition::connectCapture()
@@ -274,6 +281,7 @@ Screenshot* AppComposition::editor()
             [](const QPixmap& picture) { (new PinWindow(picture))->showAtPointer(); });
     connect(editorWindow, &Screenshot::filesDropped, captureController,
             &CaptureController::openDroppedFiles);
+    connect(editorWindow, &Screenshot::saved, notices, &DesktopNotices::saved);
     SettingsStore::instance().watch(Keys::externalEditor, editorWindow.data(),
                                     &Screenshot::updateExternalEditorButton);
     connectAnalytics(editorWindow.data());

@@ -10,6 +10,7 @@ class AllFilesEntry;
 class Analytics;
 class CaptureController;
 class CaptureJobs;
+class DesktopNotices;
 class ClipboardSync;
 class HotkeyService;
 class InstanceChannel;
@@ -32,6 +33,7 @@ public:
     ~AppComposition() override;
 
     TrayIcon* tray() const { return trayIcon; }
+    DesktopNotices* desktopNotices() const { return notices; }
     HotkeyService* hotkeys() const { return hotkeyService; }
     CaptureController* capture() const { return captureController; }
     CaptureJobs* jobs() const { return captureJobs; }
@@ -64,6 +66,7 @@ private:
     LanguageSwitcher* languageSwitcher;
     Analytics* analyticsSender;
     TrayIcon* trayIcon;
+    DesktopNotices* notices;
     WindowCoordinator* coordinator;
     HotkeyService* hotkeyService;
     CaptureController* captureController;

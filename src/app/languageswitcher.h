@@ -6,7 +6,9 @@
 class QTranslator;
 
 // The interface language: the translation named by the "language_file"
-// setting, loaded from languages/ beside the program.
+// setting, loaded from languages/ beside the program, and Qt's own texts
+// (file, colour and message-box dialogs) in the same language where the
+// system has Qt's translations.
 class LanguageSwitcher : public QObject {
     Q_OBJECT
 public:
@@ -24,4 +26,5 @@ signals:
 
 private:
     QTranslator* translator;
+    QTranslator* qtTranslator;
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/trayicon.h"
 
+#include "core/settingsstore.h"
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
@@ -67,7 +69,26 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent)
     trayIcon->setIcon(onlineIcon);
     trayIcon->setContextMenu(trayMenu);
     retranslateMenu();
+    showHotkeys();
+    for (const SettingKey* key : {&Keys::regionCapture, &Keys::fullScreenCapture,
+                                  &Keys::windowCapture, &Keys::lastRegionCapture})
+        SettingsStore::instance().watch(*key, this, &TrayIcon::showHotkeys);
     trayIcon->setVisible(true);
+}
+
+void TrayIcon::showHotkeys()
+{
+    // The menu shows each entry's global hotkey beside it. The shortcut acts
+    // only while the menu itself has the keyboard, where it means the same.
+    const std::pair<QAction*, const SettingKey*> entries[] = {
+        {captureRegionAction, &Keys::regionCapture},
+        {captureFullScreenAction, &Keys::fullScreenCapture},
+        {captureWindowAction, &Keys::windowCapture},
+        {captureLastRegionAction, &Keys::lastRegionCapture}};
+    for (const auto& [action, key] : entries) {
+        action->setShortcutContext(Qt::WidgetShortcut);
+        action->setShortcut(QKeySequence(SettingsStore::instance().text(*key)));
+    }
 }
 
 TrayIcon::~TrayIcon()

@@ -65,6 +65,7 @@ protected:
 private:
     QAction* addEntry(void (TrayIcon::*request)());
     void retranslateMenu();
+    void showHotkeys();
     void showIcon(bool online);
     void buildDelayMenu();
     void showTooltip();

@@ -40,6 +40,7 @@ UploadProgress* UploadLauncher::startBox(int place)
     auto* box = new UploadProgress;
     box->setNetwork(network);
     box->setTrayIcon(trayIcon);
+    connect(box, &UploadProgress::uploaded, this, &UploadLauncher::linkCopied);
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->geometry() : QRect();
     box->move(area.width() - uploadBoxLeft, area.height() - uploadBoxStep * place);

@@ -51,6 +51,10 @@ public:
     UploadProgress* uploadVideo(const QString& path, QObject* context,
                                 const std::function<void()>& done);
 
+signals:
+    // An upload ended with link on the clipboard.
+    void linkCopied(const QString& link);
+
 private:
     UploadProgress* startBox(int place);
 

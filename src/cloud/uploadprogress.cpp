@@ -207,7 +207,9 @@ void UploadProgress::requestFinished()
 
     startFadeOut();
 
-    if (succeeded && trayIcon && !isVisible()) {
+    // With the desktop's notices on, "Link copied" says it instead.
+    if (succeeded && trayIcon && !isVisible() &&
+        !SettingsStore::instance().isOn(Keys::desktopNotifications)) {
         trayIcon->showMessage(
             tr("Zorvane Cloud"),
             QStringLiteral("%1 %2 %3")

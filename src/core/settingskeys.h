@@ -77,6 +77,11 @@ inline const SettingKey uploadExpiry{"upload_expiry", QVariant::String, "0", 0, 
 inline const SettingKey uploadMaxViews{"upload_max_views", QVariant::Int, "0", 0, 1000000};
 inline const SettingKey uploadAskPassword{"upload_ask_password", QVariant::Bool, "false"};
 inline const SettingKey askBeforeUpload{"ask_before_upload", QVariant::Bool, "false"};
+// Usage hits for the analytics collector; off stops every one of them.
+inline const SettingKey sendStatistics{"send_usage_statistics", QVariant::Bool, "true"};
+// Notices through the desktop's notification service, with buttons, instead
+// of the tray's balloon.
+inline const SettingKey desktopNotifications{"desktop_notifications", QVariant::Bool, "false"};
 inline const SettingKey uploadLink{"upload_link", QVariant::String, "file", 0, 0, "file|share"};
 // Cloud endpoints (base URLs); all point at a local zorvane-cloud by default.
 inline const SettingKey apiUrl{"api_url", QVariant::String, "http://127.0.0.1:8765/api/"};

@@ -29,6 +29,10 @@ public:
     // temporary folder for an upload; its path, or empty after a message.
     QString writeTemporaryPng(const QPixmap& picture);
 
+signals:
+    // The picture was written to path by save().
+    void saved(const QString& path);
+
 private:
     void warn(const QString& title, const QString& text);
 

@@ -10,6 +10,7 @@
 #include "editor/pinwindow.h"
 #include "editor/texttool.h"
 #include "editor/toolrow.h"
+#include "editor/shortcuthints.h"
 #include "ui_screenshot.h"
 
 #include <QMenu>
@@ -27,6 +28,7 @@ Screenshot::Screenshot(QWidget* parent) : QWidget(parent)
 {
     doc = new EditorDocument(this);
     exporter = new ExportActions(this, this);
+    connect(exporter, &ExportActions::saved, this, &Screenshot::saved);
     setupPen();
     setupForm();
 
@@ -140,6 +142,10 @@ void Screenshot::retranslatePinButton()
 {
     pinButton->setToolTip(tr("Pin the picture on the desktop (Ctrl+P)"));
     pinButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    ui->bt_size_minus->setToolTip(tr("Thinner lines and smaller text"));
+    ui->bt_size_plus->setToolTip(tr("Thicker lines and larger text"));
+    ui->bt_external_editor->setToolTip(tr("Open in the external editor"));
+    ShortcutHints::complete(this);
 }
 
 void Screenshot::setExportButtonsEnabled(bool on)

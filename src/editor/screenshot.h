@@ -71,6 +71,8 @@ signals:
     // The picture with its objects, to pin on the desktop.
     void pinRequested(const QPixmap& picture);
     void filesDropped(const QStringList& paths);
+    // The picture was saved to path.
+    void saved(const QString& path);
     void analyticsEvent(const QString& params);
 
 protected:

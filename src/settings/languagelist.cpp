@@ -3,6 +3,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLocale>
+
+#include <algorithm>
 
 namespace LanguageList {
 
@@ -20,12 +23,31 @@ QList<LanguageEntry> scan(const QString& dir)
         // "Deutsch.de.qm": the name before the first dot, the code from the
         // last five characters cut at their first dot.
         const QString tail = file.right(5);
-        entries.append(
-            {file.section(QLatin1Char('.'), 0, 0), tail.section(QLatin1Char('.'), 0, 0)});
+        const QString name = file.section(QLatin1Char('.'), 0, 0);
+        const QString code = tail.section(QLatin1Char('.'), 0, 0);
+        entries.append({name, code, nativeName(code, name)});
     }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const LanguageEntry& a, const LanguageEntry& b) {
+                         return QString::localeAwareCompare(a.label, b.label) < 0;
+                     });
     if (entries.isEmpty())
-        entries.append({QStringLiteral("Default"), QString()});
+        entries.append({QStringLiteral("Default"), QString(), QStringLiteral("Default")});
     return entries;
+}
+
+QString nativeName(const QString& code, const QString& fallback)
+{
+    const QLocale locale(code);
+    if (code.size() < 2 || locale.language() == QLocale::C ||
+        !locale.name().startsWith(code.toLower()))
+        return fallback;
+    // Qt names English after a country ("American English").
+    QString name = locale.language() == QLocale::English ? QStringLiteral("English")
+                                                         : locale.nativeLanguageName();
+    if (name.isEmpty())
+        return fallback;
+    return locale.toUpper(name.left(1)) + name.mid(1);
 }
 
 } // namespace LanguageList

@@ -46,7 +46,9 @@ Settings::Settings(QNetworkAccessManager* network, QWidget* parent)
     const std::pair<QCheckBox*, const SettingKey*> toggles[] = {
         {ui->include_pointer, &Keys::includePointer},
         {ui->title_in_name, &Keys::titleInFileName},
-        {ui->adjustable_selection, &Keys::adjustableSelection}};
+        {ui->adjustable_selection, &Keys::adjustableSelection},
+        {ui->send_statistics, &Keys::sendStatistics},
+        {ui->desktop_notifications, &Keys::desktopNotifications}};
     for (const auto& [box, key] : toggles) {
         box->setChecked(AppSettings::value(*key).toBool());
         connect(box, &QCheckBox::toggled, this,
@@ -88,19 +90,20 @@ void Settings::fillLanguages()
 {
     for (const LanguageEntry& entry : LanguageList::scan(LanguageList::folder())) {
         if (entry.code.isEmpty())
-            ui->lang_list->addItem(entry.name);
+            ui->lang_list->addItem(entry.label);
         else
-            ui->lang_list->addItem(entry.name, entry.code);
+            ui->lang_list->addItem(entry.label, entry.code);
+        ui->lang_list->setItemData(ui->lang_list->count() - 1, entry.name, FileNameRole);
     }
     const QString current = AppSettings::text(Keys::languageFile).section(QLatin1Char('.'), 0, 0);
-    const int index = ui->lang_list->findText(current, Qt::MatchExactly);
+    const int index = ui->lang_list->findData(current, FileNameRole, Qt::MatchExactly);
     if (index >= 0)
         ui->lang_list->setCurrentIndex(index);
 }
 
 void Settings::on_lang_list_activated(int index)
 {
-    const QString name = ui->lang_list->itemText(index);
+    const QString name = ui->lang_list->itemData(index, FileNameRole).toString();
     const QString code = ui->lang_list->itemData(index).toString();
     AppSettings::setValue(Keys::languageFile, QStringLiteral("%1.%2.qm").arg(name, code));
     AppSettings::setValue(Keys::language, code);

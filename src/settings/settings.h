@@ -28,6 +28,9 @@ class Settings : public QWidget {
     Q_OBJECT
 public:
     enum Tab { GeneralTab = 0, HotKeysTab = 1, AccountTab = 2, SharingTab = 3 };
+    // The language list's items show the language's own name and keep the
+    // translation file's name (what the settings store) in this role.
+    static constexpr int FileNameRole = Qt::UserRole + 1;
     enum HotkeyFieldIndex {
         RegionHotkey,
         FullScreenHotkey,

@@ -71,6 +71,33 @@ private slots:
         QCOMPARE(AppSettings::text(Keys::uuid), first);
     }
 
+    // "Send usage statistics" off: no hit leaves, neither at start nor for
+    // an action; on again, the next one does.
+    void statisticsSwitchStopsEveryHit()
+    {
+        AppSettings::setValue(Keys::sendStatistics, false);
+        recorder->clear();
+        {
+            AppComposition app;
+            app.analytics()->requestAnalyticsView(QStringLiteral("ec=EditorButtons&ea=Copy"));
+            // The update check at start-up leaves through the same network
+            // after the start-up hit would have.
+            QVERIFY(TestEnv::waitFor(
+                [&] {
+                    for (const auto& r : recorder->requests())
+                        if (r.target.contains("update"))
+                            return true;
+                    return false;
+                },
+                10000));
+            AppSettings::setValue(Keys::sendStatistics, true);
+            app.analytics()->requestAnalyticsView(QStringLiteral("ec=EditorButtons&ea=Save"));
+            QVERIFY(TestEnv::waitFor([&] { return !hits().isEmpty(); }, 10000));
+            QCOMPARE(hits().size(), 1);
+            QVERIFY(hits().at(0).body.endsWith("ec=EditorButtons&ea=Save"));
+        }
+    }
+
     void trayMenuOrder()
     {
         AppComposition app;
@@ -83,6 +110,18 @@ private slots:
                               "Capture &last region", "Capture a&fter", "&Capture Video", "-",
                               "&Open image file", "&Send any file", "&All my files / My account",
                               "-", "&Check updates", "&Settings", "-", "&Quit"}));
+
+        // Each capture entry shows its hotkey, and a new one at once.
+        const auto shortcuts = [&] {
+            QStringList out;
+            for (QAction* a : app.tray()->systemTrayMenu()->actions().mid(0, 4))
+                out << a->shortcut().toString();
+            return out;
+        };
+        QCOMPARE(shortcuts(), (QStringList{"Print", "Ctrl+Print", "Alt+Print", "Shift+Print"}));
+        AppSettings::setValue(Keys::regionCapture, QStringLiteral("F7"));
+        QCOMPARE(shortcuts().at(0), QStringLiteral("F7"));
+        AppSettings::setValue(Keys::regionCapture, QStringLiteral("Print"));
     }
 
     void trayClickReachesTheIcon()

@@ -19,7 +19,11 @@
 #include "xtestutil.h"
 
 #include <QAction>
+#include <QColorDialog>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -297,7 +301,7 @@ private slots:
         QVERIFY(window);
         QSignalSpy events(app.language(), &LanguageSwitcher::analyticsEvent);
         auto* list = window->findChild<QComboBox*>(QStringLiteral("lang_list"));
-        const int russian = list->findText(QStringLiteral("Russian"));
+        const int russian = list->findText(QString::fromUtf8("Русский"));
         QVERIFY(russian >= 0);
         list->setCurrentIndex(russian);
         emit list->activated(russian);
@@ -312,10 +316,63 @@ private slots:
             [&] { return window->windowTitle() == QString::fromUtf8("Настройки Zorvane"); }));
         QCOMPARE(window->findChild<QPushButton*>(QStringLiteral("bt_logout"))->text(),
                  QString::fromUtf8("Выйти"));
-        QCOMPARE(list->currentText(), QStringLiteral("Russian"));
+        QCOMPARE(list->currentText(), QString::fromUtf8("Русский"));
         QVERIFY(editor->findChild<QPushButton*>(QStringLiteral("bt_crop"))
                     ->toolTip()
                     .contains(QString::fromUtf8("Обрезка")));
+        // Every button with a key names it in its tooltip, also translated
+        // (the upload button's form text names its own).
+        for (QAbstractButton* button : editor->findChildren<QAbstractButton*>()) {
+            if (button->shortcut().isEmpty() || button->objectName() == "bt_upload")
+                continue;
+            QVERIFY2(button->toolTip().contains(
+                         button->shortcut().toString(QKeySequence::NativeText)),
+                     qPrintable(button->objectName() + ": " + button->toolTip()));
+        }
+        QCOMPARE(editor->findChild<QPushButton*>(QStringLiteral("bt_external_editor"))->toolTip(),
+                 QString::fromUtf8("Открыть во внешнем редакторе (Ctrl+E)"));
+    }
+
+    // Qt's own dialogs speak the chosen language too, and English again
+    // after it.
+    void qtDialogsFollowTheLanguage_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QStringList>("texts"); // Yes, No, Cancel, "Look in:"
+        QTest::newRow("ru") << "Russian.ru.qm" << "ru"
+                            << QStringList{QString::fromUtf8("&Да"), QString::fromUtf8("&Нет"),
+                                           QString::fromUtf8("Отмена"),
+                                           QString::fromUtf8("Перейти к:")};
+        QTest::newRow("de") << "Deutsch.de.qm" << "de"
+                            << QStringList{"&Ja", "&Nein", "Abbrechen", "Suchen in:"};
+        QTest::newRow("en") << "English.en.qm" << "en"
+                            << QStringList{"&Yes", "&No", "Cancel", "Look in:"};
+    }
+    void qtDialogsFollowTheLanguage()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, code);
+        QFETCH(QStringList, texts);
+        LanguageSwitcher language;
+        AppSettings::setValue(Keys::languageFile, file);
+        AppSettings::setValue(Keys::language, code);
+        QVERIFY(language.install());
+
+        QMessageBox box(QMessageBox::Question, QString(), QString(),
+                        QMessageBox::Yes | QMessageBox::No);
+        QFileDialog files;
+        files.setOption(QFileDialog::DontUseNativeDialog);
+        QColorDialog colours;
+        colours.setOption(QColorDialog::DontUseNativeDialog);
+        const auto cancelOf = [](QWidget* dialog) {
+            return dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->text();
+        };
+        QCOMPARE((QStringList{box.button(QMessageBox::Yes)->text(),
+                              box.button(QMessageBox::No)->text(), cancelOf(&files),
+                              files.findChild<QLabel*>(QStringLiteral("lookInLabel"))->text()}),
+                 texts);
+        QCOMPARE(cancelOf(&colours), texts.at(2));
     }
 };
 

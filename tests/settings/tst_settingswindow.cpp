@@ -89,16 +89,20 @@ private slots:
     void languageListComesFromTheFolder()
     {
         QTemporaryDir dir;
-        for (const char* name : {"Francais.fr.qm", "Deutsch.de.qm", "notes.txt"}) {
+        for (const char* name : {"Francais.fr.qm", "Klingon.xx.qm", "Deutsch.de.qm", "notes.txt"}) {
             QFile f(dir.filePath(name));
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
         const QList<LanguageEntry> found = LanguageList::scan(dir.path());
-        QCOMPARE(found.size(), 2);
+        QCOMPARE(found.size(), 3);
         QCOMPARE(found.at(0).name, QStringLiteral("Deutsch"));
         QCOMPARE(found.at(0).code, QStringLiteral("de"));
+        QCOMPARE(found.at(0).label, QStringLiteral("Deutsch"));
         QCOMPARE(found.at(1).name, QStringLiteral("Francais"));
         QCOMPARE(found.at(1).code, QStringLiteral("fr"));
+        QCOMPARE(found.at(1).label, QString::fromUtf8("Français"));
+        // A code no locale knows keeps the file's name.
+        QCOMPARE(found.at(2).label, QStringLiteral("Klingon"));
 
         QTemporaryDir empty;
         const QList<LanguageEntry> none = LanguageList::scan(empty.path());
@@ -111,8 +115,12 @@ private slots:
     {
         AppSettings::setValue(Keys::languageFile, QStringLiteral("Russian.ru.qm"));
         Settings window(&network);
-        QCOMPARE(languages(&window), (QStringList{"Deutsch=de", "English=en", "Russian=ru"}));
-        QCOMPARE(child<QComboBox>(&window, "lang_list")->currentText(), QStringLiteral("Russian"));
+        // Each language in its own name, in the order of those names; the
+        // file's name is what is stored.
+        QCOMPARE(languages(&window),
+                 (QStringList{"Deutsch=de", "English=en", QString::fromUtf8("Русский=ru")}));
+        QCOMPARE(child<QComboBox>(&window, "lang_list")->currentText(),
+                 QString::fromUtf8("Русский"));
         QSignalSpy changed(&window, &Settings::changeLang);
         choose(&window, "Deutsch");
         QCOMPARE(changed.count(), 1);
@@ -208,7 +216,7 @@ private slots:
     {
         Settings window(&network);
         browser->clear();
-        choose(&window, "Russian");
+        choose(&window, QString::fromUtf8("Русский"));
         QTest::mouseClick(child<QPushButton>(&window, "bt_register"), Qt::LeftButton);
         choose(&window, "Deutsch");
         QTest::mouseClick(child<QPushButton>(&window, "bt_register"), Qt::LeftButton);

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/desktopnotices.h"
+
+#include "app/trayicon.h"
+#include "core/settingsstore.h"
+#include "platform/desktopnotifications.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QUrl>
+
+DesktopNotices::DesktopNotices(TrayIcon* tray, QObject* parent)
+    : QObject(parent), notifications(new DesktopNotifications(this))
+{
+    connect(notifications, &DesktopNotifications::unavailable, tray, &TrayIcon::showNotification);
+}
+
+void DesktopNotices::linkCopied(const QString& link)
+{
+    // Only the desktop's notice: the upload box and its balloon say it on
+    // their own otherwise.
+    if (!SettingsStore::instance().isOn(Keys::desktopNotifications))
+        return;
+    notifications->show(
+        tr("Link copied"), link,
+        {{QStringLiteral("open"), tr("Open"), [link] { QDesktopServices::openUrl(QUrl(link)); }},
+         {QStringLiteral("copy"), tr("Copy again"),
+          [link] { QGuiApplication::clipboard()->setText(link); }}});
+}
+
+void DesktopNotices::saved(const QString& path)
+{
+    if (!SettingsStore::instance().isOn(Keys::desktopNotifications))
+        return;
+    const QString folder = QFileInfo(path).absolutePath();
+    notifications->show(tr("Saved to %1").arg(QDir::toNativeSeparators(path)), QString(),
+                        {{QStringLiteral("folder"), tr("Open folder"),
+                          [folder] { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); }}});
+}
+
+void DesktopNotices::say(const QString& text)
+{
+    notifications->show(text, QString());
+}
+
+void DesktopNotices::firstStartHint()
+{
+    SettingsStore& settings = SettingsStore::instance();
+    const auto key = [&settings](const SettingKey& k) {
+        return QKeySequence(settings.text(k)).toString(QKeySequence::NativeText);
+    };
+    say(tr("Zorvane is in the tray. Press %1 to capture a region, %2 for the whole "
+           "screen, or click the tray icon.")
+            .arg(key(Keys::regionCapture), key(Keys::fullScreenCapture)));
+}

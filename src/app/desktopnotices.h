@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+
+class DesktopNotifications;
+class TrayIcon;
+
+// What the program tells the user outside its windows: a link copied, a
+// picture saved, a hotkey refused, the first start's hint. Through the
+// desktop's notifications with buttons where the user chose them and a
+// service runs; the tray's balloon otherwise.
+class DesktopNotices : public QObject {
+    Q_OBJECT
+public:
+    DesktopNotices(TrayIcon* tray, QObject* parent = nullptr);
+
+    DesktopNotifications* service() const { return notifications; }
+
+public slots:
+    void linkCopied(const QString& link);
+    void saved(const QString& path);
+    void say(const QString& text);
+    // How to capture, for a new installation's first start.
+    void firstStartHint();
+
+private:
+    DesktopNotifications* notifications;
+};
