@@ -1099,4 +1099,27 @@ Exit status: 0 done, 1 cancelled, 2 error.
         <translation>загрузка не удалась</translation>
     </message>
 </context>
+<context>
+    <name>PortalScreenSource</name>
+    <message>
+        <source>The desktop&apos;s screenshot could not be read.</source>
+        <translation>Не удалось прочитать снимок экрана, полученный от рабочего стола.</translation>
+    </message>
+    <message>
+        <source>The desktop refused the screenshot (it was cancelled or is not allowed).</source>
+        <translation>Рабочий стол отказал в снимке экрана (он отменён или не разрешён).</translation>
+    </message>
+    <message>
+        <source>The desktop offers no screenshots to programs: the xdg-desktop-portal service is missing or does not answer.</source>
+        <translation>Рабочий стол не даёт программам делать снимки экрана: служба xdg-desktop-portal отсутствует или не отвечает.</translation>
+    </message>
+    <message>
+        <source>The desktop did not answer the screenshot request.</source>
+        <translation>Рабочий стол не ответил на запрос снимка экрана.</translation>
+    </message>
+    <message>
+        <source>The desktop could not take the screenshot.</source>
+        <translation>Рабочему столу не удалось сделать снимок экрана.</translation>
+    </message>
+</context>
 </TS>
