@@ -1122,4 +1122,26 @@ Exit status: 0 done, 1 cancelled, 2 error.
         <translation>Рабочему столу не удалось сделать снимок экрана.</translation>
     </message>
 </context>
+<context>
+    <name>PortalScreenCast</name>
+    <message>
+        <source>The desktop refused the screen recording (it was cancelled or is not allowed).</source>
+        <translation>Рабочий стол отказал в записи экрана (она отменена или не разрешена).</translation>
+    </message>
+    <message>
+        <source>The desktop offers no screen recording to programs: the xdg-desktop-portal service is missing or does not answer.</source>
+        <translation>Рабочий стол не даёт программам записывать экран: служба xdg-desktop-portal отсутствует или не отвечает.</translation>
+    </message>
+    <message>
+        <source>The desktop could not start the screen recording.</source>
+        <translation>Рабочему столу не удалось начать запись экрана.</translation>
+    </message>
+</context>
+<context>
+    <name>PipeWireRecorder</name>
+    <message>
+        <source>Can&apos;t find %1, recording is not possible.</source>
+        <translation>Не удалось найти %1, запись невозможна.</translation>
+    </message>
+</context>
 </TS>
