@@ -170,13 +170,25 @@ private slots:
         recorder.discard();
         QVERIFY(!QFileInfo::exists(file));
 
-        // With the kept token the desktop does not ask again.
+        // With the kept token the desktop does not ask again; a GIF goes
+        // through ffmpeg's palette step.
         QSignalSpy startedAgain(&recorder, &ScreenRecorder::started);
-        QVERIFY(recorder.start(QStringLiteral("mp4"), QStringLiteral("25"), QRect(), &error));
+        QVERIFY(recorder.start(QStringLiteral("gif"), QStringLiteral("15"), QRect(), &error));
         QVERIFY(startedAgain.wait(30000));
+        QTest::qWait(1000);
         QVERIFY(recorder.stop());
-        QVERIFY(ended.wait(30000));
+        QVERIFY(ended.wait(60000));
         QVERIFY(recorder.wroteRecording());
+        QVERIFY(recorder.filePath().endsWith(QStringLiteral(".gif")));
+        const QStringList gif =
+            ffprobe(recorder.filePath(), QStringLiteral("codec_name,width,height,nb_read_frames"))
+                .split(QLatin1Char(','));
+        QCOMPARE(gif.size(), 4);
+        QCOMPARE(gif.at(0), QStringLiteral("gif"));
+        QCOMPARE(gif.at(1).toInt(), 640);
+        QVERIFY2(gif.at(3).toInt() >= 5, qPrintable(gif.join(',')));
+        // Only the GIF is left of the recording.
+        QCOMPARE(QDir(QFileInfo(recorder.filePath()).path()).entryList(QDir::Files).size(), 1);
     }
 
 private:
