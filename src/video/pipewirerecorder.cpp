@@ -138,12 +138,6 @@ void PipeWireRecorder::castReady()
     const QString token = cast->restoreToken();
     if (!token.isEmpty())
         AppSettings::setValue(Keys::screenCastToken, QStringLiteral("%1:%2").arg(sources).arg(token));
-    if (stopping) {
-        // Stopped while the desktop was still asking.
-        cast->close();
-        finish();
-        return;
-    }
     const PortalScreenCast::Stream stream = cast->stream();
     const QRect shown(stream.position, stream.size);
     // A window's stream is the window alone: kept whole.
@@ -192,7 +186,10 @@ bool PipeWireRecorder::stop()
         ::kill(pid_t(process->processId()), SIGINT);
         quitTimer->start();
     } else if (process->state() == QProcess::NotRunning && gif->state() == QProcess::NotRunning) {
-        // Still in the portal's handshake: castReady or castFailed ends it.
+        // Still in the portal's handshake (perhaps the desktop's dialog is
+        // open): given up, without a recording.
+        cast->close();
+        QTimer::singleShot(0, this, &PipeWireRecorder::finish);
     }
     return true;
 }
@@ -222,6 +219,9 @@ void PipeWireRecorder::makeGif()
 
 void PipeWireRecorder::finish()
 {
+    // Discarded meanwhile: nothing to report.
+    if (!busy)
+        return;
     if (streamPath != path)
         QFile::remove(streamPath);
     busy = false;

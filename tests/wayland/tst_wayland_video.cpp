@@ -191,6 +191,30 @@ private slots:
         QCOMPARE(QDir(QFileInfo(recorder.filePath()).path()).entryList(QDir::Files).size(), 1);
     }
 
+    // Stopped while the desktop still asks, the recorder gives up at once
+    // and leaves nothing behind.
+    void stopWhileTheDesktopAsks()
+    {
+        QVERIFY(session.input({"move", "1919", "1079"}));
+        const QImage before = WaylandSession::screenshot();
+        PipeWireRecorder recorder;
+        QSignalSpy ended(&recorder, &ScreenRecorder::ended);
+        QSignalSpy started(&recorder, &ScreenRecorder::started);
+        QString error;
+        QVERIFY(recorder.start(QStringLiteral("mp4"), QStringLiteral("25"), QRect(0, 0, 640, 480),
+                               &error));
+        QVERIFY(TestEnv::waitFor(
+            [&] { return changedArea(before, WaylandSession::screenshot()).width() > 400; },
+            30000));
+        QVERIFY(recorder.isRunning());
+        QVERIFY(recorder.stop());
+        QVERIFY(ended.wait(5000));
+        QVERIFY(!recorder.isRunning());
+        QVERIFY(!recorder.wroteRecording());
+        QVERIFY(started.isEmpty());
+        recorder.discard();
+    }
+
 private:
     // Waits for the desktop's share dialog and takes its first choice.
     bool approveDialog(const QImage& before)
