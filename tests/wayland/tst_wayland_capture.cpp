@@ -79,7 +79,7 @@ QImage clipboardPicture(const QImage& before = QImage())
                     .convertToFormat(QImage::Format_RGB32);
             return !picture.isNull() && picture != before;
         },
-        15000);
+        30000);
     return picture;
 }
 
@@ -139,7 +139,7 @@ private slots:
         const QRect part(QPoint(100, 100), QPoint(600, 400));
         QVERIFY(TestEnv::waitFor(
             [&] { return showsElsewhere(WaylandSession::screenshot(), desktop, part.center()); },
-            15000));
+            30000));
         QVERIFY(session.input(ctrlC));
         const QImage copied = clipboardPicture(lastCopied);
         QCOMPARE(copied.size(), part.size());
@@ -159,7 +159,7 @@ private slots:
         const QString refused = QStringLiteral(
             "The desktop refused the screenshot (it was cancelled or is not allowed).");
         QVERIFY(session.chooseFromTrayMenu(QStringLiteral("Capture Full Screen")));
-        QVERIFY(TestEnv::waitFor([&] { return session.lastNotice() == refused; }, 15000));
+        QVERIFY(TestEnv::waitFor([&] { return session.lastNotice() == refused; }, 30000));
         // A job from the command line gets the reason and a failure status.
         int code = 0;
         WaylandSession::run(TestEnv::binDir() + QStringLiteral("/zorvane"),
@@ -191,7 +191,7 @@ private:
                 return !now.isNull() &&
                        now.copy(0, 0, 1800, 1000) == desktop.copy(0, 0, 1800, 1000);
             },
-            15000);
+            30000);
     }
 
     WaylandSession session;

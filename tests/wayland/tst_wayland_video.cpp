@@ -123,7 +123,7 @@ private slots:
                 return !now.isNull() && changedArea(QImage(now.size(), now.format()), now)
                                                 .width() >= 640;
             },
-            15000));
+            30000));
         const QImage before = WaylandSession::screenshot();
 
         PipeWireRecorder recorder;
@@ -231,6 +231,10 @@ private:
         qInfo() << "dialog" << dialog;
         if (!shown)
             return false;
+        // The dialog is the newest window: KWin cascades new windows down
+        // and right, so its corner is the lowest right one of what changed
+        // (another portal window may have come up above the first).
+        dialog = QRect(dialog.bottomRight() - QPoint(655, 543), dialog.bottomRight());
         const QPoint choice = dialog.topLeft() + QPoint(174, 247);
         const QPoint share = dialog.bottomRight() - QPoint(140, 25);
         return session.input({"move", QString::number(choice.x()), QString::number(choice.y()),

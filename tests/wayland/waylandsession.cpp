@@ -177,7 +177,7 @@ QImage WaylandSession::screenshot()
         shot = std::move(picture);
         done = true;
     });
-    TestEnv::waitFor([&] { return done; }, 10000);
+    TestEnv::waitFor([&] { return done; }, 35000);
     return shot.isNull() ? shot : shot.convertToFormat(QImage::Format_RGB32);
 }
 

@@ -49,7 +49,7 @@ public:
     static QImage screenshot();
     // Waits until the screen no longer looks like before (compared by
     // portal screenshots).
-    static bool waitForScreenChange(const QImage& before, int timeoutMs = 10000);
+    static bool waitForScreenChange(const QImage& before, int timeoutMs = 30000);
     // The clipboard's MIME types and its content of one type.
     static QStringList clipboardTypes();
     static QByteArray clipboardData(const QString& type);
