@@ -1145,4 +1145,49 @@ Rückgabewert: 0 erledigt, 1 abgebrochen, 2 Fehler.
         <translation>Zorvane ist im Infobereich. Drücken Sie %1 für einen Bereich, %2 für den ganzen Bildschirm, oder klicken Sie auf das Symbol.</translation>
     </message>
 </context>
+<context>
+    <name>PortalScreenSource</name>
+    <message>
+        <source>The desktop&apos;s screenshot could not be read.</source>
+        <translation>Das Bildschirmfoto des Desktops konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The desktop refused the screenshot (it was cancelled or is not allowed).</source>
+        <translation>Der Desktop hat das Bildschirmfoto verweigert (abgebrochen oder nicht erlaubt).</translation>
+    </message>
+    <message>
+        <source>The desktop offers no screenshots to programs: the xdg-desktop-portal service is missing or does not answer.</source>
+        <translation>Der Desktop bietet Programmen keine Bildschirmfotos an: der Dienst xdg-desktop-portal fehlt oder antwortet nicht.</translation>
+    </message>
+    <message>
+        <source>The desktop did not answer the screenshot request.</source>
+        <translation>Der Desktop hat auf die Anfrage nach einem Bildschirmfoto nicht geantwortet.</translation>
+    </message>
+    <message>
+        <source>The desktop could not take the screenshot.</source>
+        <translation>Der Desktop konnte das Bildschirmfoto nicht aufnehmen.</translation>
+    </message>
+</context>
+<context>
+    <name>PortalScreenCast</name>
+    <message>
+        <source>The desktop refused the screen recording (it was cancelled or is not allowed).</source>
+        <translation>Der Desktop hat die Bildschirmaufnahme verweigert (abgebrochen oder nicht erlaubt).</translation>
+    </message>
+    <message>
+        <source>The desktop offers no screen recording to programs: the xdg-desktop-portal service is missing or does not answer.</source>
+        <translation>Der Desktop bietet Programmen keine Bildschirmaufnahme an: der Dienst xdg-desktop-portal fehlt oder antwortet nicht.</translation>
+    </message>
+    <message>
+        <source>The desktop could not start the screen recording.</source>
+        <translation>Der Desktop konnte die Bildschirmaufnahme nicht starten.</translation>
+    </message>
+</context>
+<context>
+    <name>PipeWireRecorder</name>
+    <message>
+        <source>Can&apos;t find %1, recording is not possible.</source>
+        <translation>%1 wurde nicht gefunden, Aufnahme nicht möglich.</translation>
+    </message>
+</context>
 </TS>

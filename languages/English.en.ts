@@ -1145,4 +1145,49 @@ Exit status: 0 done, 1 cancelled, 2 error.
         <translation>Zorvane is in the tray. Press %1 to capture a region, %2 for the whole screen, or click the tray icon.</translation>
     </message>
 </context>
+<context>
+    <name>PortalScreenSource</name>
+    <message>
+        <source>The desktop&apos;s screenshot could not be read.</source>
+        <translation>The desktop&apos;s screenshot could not be read.</translation>
+    </message>
+    <message>
+        <source>The desktop refused the screenshot (it was cancelled or is not allowed).</source>
+        <translation>The desktop refused the screenshot (it was cancelled or is not allowed).</translation>
+    </message>
+    <message>
+        <source>The desktop offers no screenshots to programs: the xdg-desktop-portal service is missing or does not answer.</source>
+        <translation>The desktop offers no screenshots to programs: the xdg-desktop-portal service is missing or does not answer.</translation>
+    </message>
+    <message>
+        <source>The desktop did not answer the screenshot request.</source>
+        <translation>The desktop did not answer the screenshot request.</translation>
+    </message>
+    <message>
+        <source>The desktop could not take the screenshot.</source>
+        <translation>The desktop could not take the screenshot.</translation>
+    </message>
+</context>
+<context>
+    <name>PortalScreenCast</name>
+    <message>
+        <source>The desktop refused the screen recording (it was cancelled or is not allowed).</source>
+        <translation>The desktop refused the screen recording (it was cancelled or is not allowed).</translation>
+    </message>
+    <message>
+        <source>The desktop offers no screen recording to programs: the xdg-desktop-portal service is missing or does not answer.</source>
+        <translation>The desktop offers no screen recording to programs: the xdg-desktop-portal service is missing or does not answer.</translation>
+    </message>
+    <message>
+        <source>The desktop could not start the screen recording.</source>
+        <translation>The desktop could not start the screen recording.</translation>
+    </message>
+</context>
+<context>
+    <name>PipeWireRecorder</name>
+    <message>
+        <source>Can&apos;t find %1, recording is not possible.</source>
+        <translation>Can&apos;t find %1, recording is not possible.</translation>
+    </message>
+</context>
 </TS>

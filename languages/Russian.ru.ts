@@ -1146,4 +1146,49 @@ Exit status: 0 done, 1 cancelled, 2 error.
         <translation>Zorvane в системном лотке. Нажмите %1, чтобы снять область, %2 — весь экран, или щёлкните значок в лотке.</translation>
     </message>
 </context>
+<context>
+    <name>PortalScreenSource</name>
+    <message>
+        <source>The desktop&apos;s screenshot could not be read.</source>
+        <translation>Не удалось прочитать снимок экрана, полученный от рабочего стола.</translation>
+    </message>
+    <message>
+        <source>The desktop refused the screenshot (it was cancelled or is not allowed).</source>
+        <translation>Рабочий стол отказал в снимке экрана (он отменён или не разрешён).</translation>
+    </message>
+    <message>
+        <source>The desktop offers no screenshots to programs: the xdg-desktop-portal service is missing or does not answer.</source>
+        <translation>Рабочий стол не даёт программам делать снимки экрана: служба xdg-desktop-portal отсутствует или не отвечает.</translation>
+    </message>
+    <message>
+        <source>The desktop did not answer the screenshot request.</source>
+        <translation>Рабочий стол не ответил на запрос снимка экрана.</translation>
+    </message>
+    <message>
+        <source>The desktop could not take the screenshot.</source>
+        <translation>Рабочему столу не удалось сделать снимок экрана.</translation>
+    </message>
+</context>
+<context>
+    <name>PortalScreenCast</name>
+    <message>
+        <source>The desktop refused the screen recording (it was cancelled or is not allowed).</source>
+        <translation>Рабочий стол отказал в записи экрана (она отменена или не разрешена).</translation>
+    </message>
+    <message>
+        <source>The desktop offers no screen recording to programs: the xdg-desktop-portal service is missing or does not answer.</source>
+        <translation>Рабочий стол не даёт программам записывать экран: служба xdg-desktop-portal отсутствует или не отвечает.</translation>
+    </message>
+    <message>
+        <source>The desktop could not start the screen recording.</source>
+        <translation>Рабочему столу не удалось начать запись экрана.</translation>
+    </message>
+</context>
+<context>
+    <name>PipeWireRecorder</name>
+    <message>
+        <source>Can&apos;t find %1, recording is not possible.</source>
+        <translation>Не удалось найти %1, запись невозможна.</translation>
+    </message>
+</context>
 </TS>

@@ -27,7 +27,7 @@ wayland_packages=(
   qml-module-org-kde-kirigami2 qml-module-qtquick-controls2 qml-module-qtquick-layouts
   qml-module-org-kde-pipewire pipewire wireplumber qtwayland5 wl-clipboard
   libwayland-dev plasma-wayland-protocols dbus-daemon dbus-bin libglib2.0-bin
-  gstreamer1.0-pipewire gstreamer1.0-plugins-base gstreamer1.0-plugins-ugly
+  gstreamer1.0-pipewire gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly
   gstreamer1.0-plugins-bad gstreamer1.0-tools
 )
 

@@ -14,6 +14,7 @@
 #include "cloud/uploadlauncher.h"
 #include "cloud/uploadprogress.h"
 #include "core/appsettings.h"
+#include "core/dialogs.h"
 #include "core/exportfiles.h"
 #include "core/networkcontext.h"
 #include "editor/pensettings.h"
@@ -32,6 +33,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QSystemTrayIcon>
+#include <QTimer>
 #include <QUuid>
 #include <memory>
 
@@ -209,6 +212,17 @@ void AppComposition::connectCapture()
         if (editorWindow)
             editorWindow->resetDocument();
     });
+    // A refused grab (the desktop portal said no) is said where the user
+    // looks: a tray notice, or a message where there is no tray.
+    connect(captureController, &CaptureController::captureFailed, this,
+            [this](const QString& reason) {
+                if (QSystemTrayIcon::isSystemTrayAvailable())
+                    trayIcon->showNotification(reason);
+                else
+                    QTimer::singleShot(0, this, [reason] {
+                        Dialogs::message(nullptr, QMessageBox::Warning, QString(), reason);
+                    });
+            });
     connect(captureController, &CaptureController::pictureCaptured, this,
             [this](const QPixmap& picture) {
                 editor()->showCapture(picture);

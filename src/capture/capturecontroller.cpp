@@ -70,16 +70,24 @@ bool CaptureController::start(const CaptureRequest& request)
     return true;
 }
 
-void CaptureController::grabThen(const std::function<void(const QPixmap&)>& done)
+void CaptureController::grabThen(const std::function<void(const QPixmap&)>& done,
+                                 const std::function<void(const QString&)>& refused)
 {
     bool pointer = current.pointer == CaptureRequest::Pointer::Drawn;
     if (current.pointer == CaptureRequest::Pointer::AsSet)
         pointer = AppSettings::value(Keys::includePointer).toBool();
     grabPending = true;
-    DesktopGrabber::grabAsync(pointer, this, [this, done](const QPixmap& picture) {
-        grabPending = false;
-        done(picture);
-    });
+    DesktopGrabber::grabAsync(pointer, this,
+                              [this, done, refused](const QPixmap& picture,
+                                                    const QString& failure) {
+                                  grabPending = false;
+                                  if (!picture.isNull() || failure.isEmpty())
+                                      done(picture);
+                                  else if (refused)
+                                      refused(failure);
+                                  else
+                                      deliver(QPixmap(), failure);
+                              });
 }
 
 void CaptureController::run(const CaptureRequest& request)
@@ -147,6 +155,8 @@ void CaptureController::deliver(const QPixmap& picture, const QString& error)
         current.job = 0;
         emit jobFinished(job, picture, error);
     } else if (picture.isNull()) {
+        if (!error.isEmpty())
+            emit captureFailed(error);
         emit captureCancelled();
     } else {
         emit pictureCaptured(picture);
@@ -225,19 +235,24 @@ void CaptureController::openSelectionOverlay(Mode mode)
             offered.append({window.frame, window.title});
     // The overlay shows the desktop as it was when the capture began: where
     // the picture comes later (the portal), the overlay opens then.
-    grabThen([this, mode](const QPixmap& picture) {
-        if (picture.isNull()) {
-            // Nothing to select on (no screen, or the portal refused).
-            regionSelecting = false;
-            if (mode == Mode::AddToPicture)
-                emit pictureAdded(QPixmap());
-            else
-                deliver(QPixmap());
-            return;
-        }
-        grabbed = picture;
-        showSelectionOverlay(mode);
-    });
+    // Nothing to select on (no screen, or the portal refused): the
+    // capture ends, with the reason when there is one.
+    const auto giveUp = [this, mode](const QString& reason) {
+        regionSelecting = false;
+        if (mode != Mode::AddToPicture)
+            return deliver(QPixmap(), reason);
+        if (!reason.isEmpty())
+            emit captureFailed(reason);
+        emit pictureAdded(QPixmap());
+    };
+    grabThen(
+        [this, mode, giveUp](const QPixmap& picture) {
+            if (picture.isNull())
+                return giveUp(QString());
+            grabbed = picture;
+            showSelectionOverlay(mode);
+        },
+        giveUp);
 }
 
 void CaptureController::showSelectionOverlay(Mode mode)

@@ -69,6 +69,9 @@ signals:
     void pictureCaptured(const QPixmap& picture);
     // A region selection for a new picture was given up.
     void captureCancelled();
+    // No picture could be taken, for the reason given (a sentence for the
+    // user); captureCancelled follows.
+    void captureFailed(const QString& reason);
     // An image file was opened (a new picture, or one stacked below).
     void pictureOpened(const QPixmap& picture);
     // A region to add below the editor's picture; null when given up.
@@ -91,8 +94,11 @@ private:
     void windowSelected(QRect area);
     void deliver(const QPixmap& picture, const QString& error = QString());
     // Grabs the desktop with the pointer as the current request wants it
-    // and hands the picture to done (later where the portal answers later).
-    void grabThen(const std::function<void(const QPixmap&)>& done);
+    // and hands the picture to done (later where the portal answers later);
+    // a refused grab goes to refused with its reason, by default ending the
+    // capture with it.
+    void grabThen(const std::function<void(const QPixmap&)>& done,
+                  const std::function<void(const QString&)>& refused = {});
 
     CaptureHost* host;
     CaptureDelay* delay;

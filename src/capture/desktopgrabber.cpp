@@ -51,15 +51,19 @@ void DesktopGrabber::grabAsync(bool withPointer, QObject* context, const Done& d
 {
     QScreen* primary = QGuiApplication::primaryScreen();
     if (!primary) {
-        done(QPixmap());
+        done(QPixmap(), QString());
         return;
     }
     const QRect desktop = primary->virtualGeometry();
     ScreenSource* source = Platform::screen();
     const bool drawCursor = withPointer && !source->showsCursor();
-    source->grabAsync(desktop, context, [desktop, drawCursor, done](QImage direct) {
-        done(finish(std::move(direct), desktop, drawCursor));
-    });
+    source->grabAsync(desktop, context,
+                      [desktop, drawCursor, done](QImage direct, const QString& failure) {
+                          if (!failure.isEmpty())
+                              done(QPixmap(), failure);
+                          else
+                              done(finish(std::move(direct), desktop, drawCursor), QString());
+                      });
 }
 
 void DesktopGrabber::drawCursor(QPixmap* shot, const CursorSource::Snapshot& cursor,

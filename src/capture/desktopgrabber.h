@@ -12,7 +12,9 @@ class QObject;
 // device pixel, with the mouse cursor drawn in unless asked not to.
 class DesktopGrabber {
 public:
-    using Done = std::function<void(const QPixmap&)>;
+    // The grab, or a null one with the reason the window system refused it
+    // (empty when there simply is no screen).
+    using Done = std::function<void(const QPixmap& picture, const QString& failure)>;
 
     // Null when there is no screen, or where the window system gives its
     // pictures only later (Wayland's portal). The cursor is drawn in when

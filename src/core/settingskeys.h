@@ -68,6 +68,9 @@ inline const SettingKey showLoupe{"showLoupe", QVariant::Bool, "false"};
 // Only the exact texts of the recorder's buttons count.
 inline const SettingKey videoFormat{"videoFormat", QVariant::String, "mp4", 0, 0, "mp4|gif"};
 inline const SettingKey videoFramerate{"videoFramerate", QVariant::String, "25", 0, 0, "5|15|25"};
+// The desktop portal's token for what the user let us record on Wayland,
+// "<source kinds>:<token>": with it the desktop does not ask again.
+inline const SettingKey screenCastToken{"screenCastToken", QVariant::String, ""};
 // Sharing of uploads: how long links work in seconds (0: always), how many
 // views a link gives (0: no limit), whether each upload asks for a password
 // (never stored), whether an upload is confirmed first (on for new

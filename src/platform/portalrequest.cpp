@@ -6,6 +6,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QTimer>
 
 namespace {
 
@@ -30,7 +31,8 @@ QString nextToken()
 } // namespace
 
 PortalRequest* PortalRequest::start(const QString& interface, const QString& method,
-                                    const QVariantList& args, QVariantMap options, QObject* parent)
+                                    const QVariantList& args, QVariantMap options, QObject* parent,
+                                    int timeoutMs)
 {
     auto* request = new PortalRequest(parent);
     const QString token = nextToken();
@@ -38,9 +40,11 @@ PortalRequest* PortalRequest::start(const QString& interface, const QString& met
     if (!request->listen(requestPath(token))) {
         // Reported from the event loop, as every other answer.
         QMetaObject::invokeMethod(
-            request, [request] { request->finish(Failed, {}); }, Qt::QueuedConnection);
+            request, [request] { request->finish(Unreachable, {}); }, Qt::QueuedConnection);
         return request;
     }
+    if (timeoutMs > 0)
+        QTimer::singleShot(timeoutMs, request, [request] { request->finish(TimedOut, {}); });
     QDBusMessage call =
         QDBusMessage::createMethodCall(portalService, portalPath, interface, method);
     call.setArguments(QVariantList(args) << options);
@@ -51,7 +55,9 @@ PortalRequest* PortalRequest::start(const QString& interface, const QString& met
                 w->deleteLater();
                 const QDBusPendingReply<QDBusObjectPath> reply = *w;
                 if (reply.isError()) {
-                    request->finish(Failed, {});
+                    request->finish(Unreachable,
+                                    {{QStringLiteral("error"), reply.error().name()},
+                                     {QStringLiteral("message"), reply.error().message()}});
                     return;
                 }
                 // A portal older than the predicted path answers elsewhere.

@@ -14,13 +14,16 @@
 class PortalRequest : public QObject {
     Q_OBJECT
 public:
-    enum Code : uint { Success = 0, Cancelled = 1, Failed = 2 };
+    // The portal's answers, and two of our own: the call itself failed (no
+    // portal on the bus, or it refused the call), or no answer came in time.
+    enum Code : uint { Success = 0, Cancelled = 1, Failed = 2, Unreachable = 100, TimedOut = 101 };
 
     // Calls interface.method(args..., options) with a fresh handle_token in
-    // options.
+    // options. With timeoutMs > 0, gives up (TimedOut) when the answer has
+    // not come by then; a late answer is ignored.
     static PortalRequest* start(const QString& interface, const QString& method,
                                 const QVariantList& args, QVariantMap options,
-                                QObject* parent = nullptr);
+                                QObject* parent = nullptr, int timeoutMs = 0);
 
 signals:
     void finished(uint code, const QVariantMap& results);

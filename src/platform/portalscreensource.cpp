@@ -3,6 +3,7 @@
 
 #include "platform/portalrequest.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -28,15 +29,54 @@ void PortalScreenSource::grabAsync(const QRect& desktopRect, QObject* context, c
     const QPointer<QObject> alive(context);
     auto* request = PortalRequest::start(
         QStringLiteral("org.freedesktop.portal.Screenshot"), QStringLiteral("Screenshot"),
-        {QString()}, {{QStringLiteral("interactive"), false}, {QStringLiteral("modal"), false}});
+        {QString()}, {{QStringLiteral("interactive"), false}, {QStringLiteral("modal"), false}},
+        nullptr, answerTimeoutMs);
     QObject::connect(request, &PortalRequest::finished, request,
                      [alive, desktopRect, done](uint code, const QVariantMap& results) {
                          QImage picture;
                          if (code == PortalRequest::Success)
                              picture = takePicture(results.value(QStringLiteral("uri")).toString());
-                         if (alive)
-                             done(cut(std::move(picture), desktopRect));
+                         else
+                             qWarning("The Screenshot portal answered %u %s", code,
+                                      qPrintable(results.value(QStringLiteral("message"))
+                                                     .toString()));
+                         if (!alive)
+                             return;
+                         if (picture.isNull())
+                             done(QImage(), failureText(code));
+                         else
+                             done(cut(std::move(picture), desktopRect), QString());
                      });
+}
+
+QString PortalScreenSource::failureText(uint code)
+{
+    const char* text = nullptr;
+    switch (code) {
+    case PortalRequest::Success:
+        // An answer without a picture we could read.
+        text = QT_TRANSLATE_NOOP("PortalScreenSource",
+                                 "The desktop's screenshot could not be read.");
+        break;
+    case PortalRequest::Cancelled:
+        text = QT_TRANSLATE_NOOP("PortalScreenSource",
+                                 "The desktop refused the screenshot (it was cancelled or is "
+                                 "not allowed).");
+        break;
+    case PortalRequest::Unreachable:
+        text = QT_TRANSLATE_NOOP("PortalScreenSource",
+                                 "The desktop offers no screenshots to programs: the "
+                                 "xdg-desktop-portal service is missing or does not answer.");
+        break;
+    case PortalRequest::TimedOut:
+        text = QT_TRANSLATE_NOOP("PortalScreenSource",
+                                 "The desktop did not answer the screenshot request.");
+        break;
+    default:
+        text = QT_TRANSLATE_NOOP("PortalScreenSource", "The desktop could not take the screenshot.");
+        break;
+    }
+    return QCoreApplication::translate("PortalScreenSource", text);
 }
 
 QImage PortalScreenSource::takePicture(const QString& uri)

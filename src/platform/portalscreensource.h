@@ -16,4 +16,11 @@ public:
     // The picture in the file the portal named (a file: URI), which is
     // deleted; null for anything but a readable local picture.
     static QImage takePicture(const QString& uri);
+    // What the user is told when the portal's answer code brought no
+    // picture (PortalRequest::Code); a translated sentence.
+    static QString failureText(uint code);
+
+    // How long the portal may take to answer (it answers in well under a
+    // second when it works).
+    static constexpr int answerTimeoutMs = 30000;
 };

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QString>
 #include <functional>
 
 // Reads the pixels of a rectangle of the desktop straight from the window
@@ -12,7 +13,10 @@
 // the toolkit's grab.
 class ScreenSource {
 public:
-    using Done = std::function<void(QImage)>;
+    // The picture, or a null one with the reason the window system gave
+    // none (a sentence for the user); a null picture without a reason is
+    // "not available here".
+    using Done = std::function<void(QImage picture, const QString& failure)>;
 
     virtual ~ScreenSource() = default;
     virtual QImage grab(const QRect& desktopRect) = 0;
@@ -24,7 +28,7 @@ public:
         const QPointer<QObject> alive(context);
         QImage picture = grab(desktopRect);
         if (alive)
-            done(std::move(picture));
+            done(std::move(picture), QString());
     }
     // The pictures already show the mouse cursor as the system draws it.
     virtual bool showsCursor() const { return false; }

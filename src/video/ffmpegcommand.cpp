@@ -2,7 +2,10 @@
 #include "video/ffmpegcommand.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QStandardPaths>
 
 namespace {
@@ -11,6 +14,14 @@ QString& programDirOverride()
 {
     static QString dir;
     return dir;
+}
+
+// Dithering against the palette costs more than the grab itself and makes a
+// 623 x 500 GIF lose half its frames on two cores.
+QString gifFilter(const QString& framerate)
+{
+    return QStringLiteral("fps=") + framerate +
+           QStringLiteral(",scale=0:-1:flags=lanczos[x];[x][1:v]paletteuse=dither=none");
 }
 
 } // namespace
@@ -54,11 +65,8 @@ QStringList FfmpegCommand::recordArguments(const QString& format, const QString&
                      QStringLiteral("-i"),
                      QStringLiteral("%1+%2,%3").arg(display).arg(area.x()).arg(area.y())};
     if (format == QLatin1String("gif")) {
-        // Dithering against the palette costs more than the grab itself and
-        // makes a 623 x 500 GIF lose half its frames on two cores.
         args << QStringLiteral("-i") << palette << QStringLiteral("-filter_complex")
-             << QStringLiteral("fps=") + framerate +
-                    QStringLiteral(",scale=0:-1:flags=lanczos[x];[x][1:v]paletteuse=dither=none");
+             << gifFilter(framerate);
     } else {
         // x264's default preset cannot keep up with a full-screen grab on a
         // small machine: it drops most frames and needs seconds to flush at
@@ -69,6 +77,32 @@ QStringList FfmpegCommand::recordArguments(const QString& format, const QString&
     }
     args << output;
     return args;
+}
+
+QStringList FfmpegCommand::gifArguments(const QString& input, const QString& framerate,
+                                        const QString& palette, const QString& output)
+{
+    return {QStringLiteral("-i"),  input,          QStringLiteral("-i"),
+            palette,               QStringLiteral("-filter_complex"), gifFilter(framerate),
+            QStringLiteral("-y"),  output};
+}
+
+std::unique_ptr<QTemporaryDir> FfmpegCommand::recordingFolder(QString* error)
+{
+    auto folder =
+        std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/zorvane-video-XXXXXX"));
+    if (folder->isValid())
+        return folder;
+    *error = QCoreApplication::translate("VideoRecord", "Can't create a folder for the recording: %1")
+                 .arg(folder->errorString());
+    return nullptr;
+}
+
+QString FfmpegCommand::recordingName(const QString& format)
+{
+    return QStringLiteral("videostream%1.%2")
+        .arg(QRandomGenerator::global()->bounded(32768))
+        .arg(format);
 }
 
 QStringList FfmpegCommand::stillArguments(const QString& input, const QString& output)

@@ -4,6 +4,9 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+class QTemporaryDir;
 
 // Where ffmpeg is and what it is told: the recording of a desktop rectangle
 // to MP4 or GIF, and the first-frame still of a recording.
@@ -26,6 +29,14 @@ public:
     static QStringList recordArguments(const QString& format, const QString& framerate,
                                        const QRect& area, const QString& display,
                                        const QString& palette, const QString& output);
+    // Turns the recording input into a GIF at framerate through the palette.
+    static QStringList gifArguments(const QString& input, const QString& framerate,
+                                    const QString& palette, const QString& output);
+    // A new private folder (owner only) for one recording; null, with the
+    // sentence for the user in error, when it cannot be made.
+    static std::unique_ptr<QTemporaryDir> recordingFolder(QString* error);
+    // A file name for a recording in such a folder.
+    static QString recordingName(const QString& format);
     // Writes the first frame of input as a JPEG picture to output.
     static QStringList stillArguments(const QString& input, const QString& output);
 };

@@ -3,15 +3,15 @@
 
 #include "video/ffmpegcommand.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
 
 FfmpegSession::FfmpegSession(QObject* parent)
-    : QObject(parent), process(new QProcess(this)), quitTimer(new QTimer(this))
+    : ScreenRecorder(parent), process(new QProcess(this)), quitTimer(new QTimer(this))
 {
     connect(process, &QProcess::started, this, &FfmpegSession::started);
     connect(process, &QProcess::readyReadStandardOutput, this,
@@ -26,21 +26,21 @@ FfmpegSession::FfmpegSession(QObject* parent)
 
 FfmpegSession::~FfmpegSession() = default;
 
-bool FfmpegSession::start(const QString& program, const QString& format, const QString& framerate,
-                          const QRect& area, QString* error)
+bool FfmpegSession::start(const QString& format, const QString& framerate, const QRect& area,
+                          QString* error)
 {
-    // Every recording gets a folder of its own (owner only), so recorders of
-    // this and of other processes never write into each other's files.
-    folder =
-        std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/zorvane-video-XXXXXX"));
-    if (!folder->isValid()) {
-        *error = folder->errorString();
-        folder.reset();
+    const QString program = FfmpegCommand::program();
+    if (program.isEmpty()) {
+        *error = QCoreApplication::translate("VideoRecord",
+                                             "Can't find ffmpeg, recording is not possible.");
         return false;
     }
-    path = folder->filePath(QStringLiteral("videostream%1.%2")
-                                .arg(QRandomGenerator::global()->bounded(32768))
-                                .arg(format));
+    // Every recording gets a folder of its own (owner only), so recorders of
+    // this and of other processes never write into each other's files.
+    folder = FfmpegCommand::recordingFolder(error);
+    if (!folder)
+        return false;
+    path = folder->filePath(FfmpegCommand::recordingName(format));
     const QStringList args = FfmpegCommand::recordArguments(
         format, framerate, area, qEnvironmentVariable("DISPLAY"), FfmpegCommand::palette(), path);
     qDebug() << path;
@@ -56,7 +56,9 @@ void FfmpegSession::processError(QProcess::ProcessError error)
     if (error != QProcess::FailedToStart)
         return;
     qDebug() << "ffmpeg failed to start:" << process->errorString();
-    emit failedToStart(process->program());
+    emit failed(QCoreApplication::translate("VideoRecord",
+                                            "Can't start %1, recording is not possible.")
+                    .arg(QDir::toNativeSeparators(process->program())));
 }
 
 void FfmpegSession::readyReadStandardOutput()
@@ -65,7 +67,7 @@ void FfmpegSession::readyReadStandardOutput()
     qDebug().noquote() << QString::fromLocal8Bit(output);
 }
 
-bool FfmpegSession::stopFfmpeg()
+bool FfmpegSession::stop()
 {
     if (!isRunning())
         return false;

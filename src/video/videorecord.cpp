@@ -2,7 +2,7 @@
 #include "video/videorecord.h"
 
 #include "core/appsettings.h"
-#include "video/ffmpegsession.h"
+#include "video/screenrecorder.h"
 #include "video/recordingpreview.h"
 #include "ui_videorecord.h"
 #include "cloud/uploadlauncher.h"
@@ -52,10 +52,10 @@ VideoRecord::VideoRecord(QWidget* parent) : QWidget(parent), ui(new Ui::VideoRec
 
     clock = new QTimer(this);
     clock->setInterval(1000);
-    ffmpeg = new FfmpegSession(this);
-    connect(ffmpeg, &FfmpegSession::started, this, &VideoRecord::processStarted);
-    connect(ffmpeg, &FfmpegSession::ended, this, &VideoRecord::ffmpegEnded);
-    connect(ffmpeg, &FfmpegSession::failedToStart, this, &VideoRecord::ffmpegFailedToStart);
+    recorder = ScreenRecorder::create(this);
+    connect(recorder, &ScreenRecorder::started, this, &VideoRecord::processStarted);
+    connect(recorder, &ScreenRecorder::ended, this, &VideoRecord::recorderEnded);
+    connect(recorder, &ScreenRecorder::failed, this, &VideoRecord::recorderFailed);
     showClock(true);
 
     // The animation runs only while the white veil shows it.
@@ -261,7 +261,7 @@ void VideoRecord::resizeByGrip(const QPoint& cursor)
 void VideoRecord::on_bt_settings_clicked()
 {
     // The finishing recording's format decides its preview and its save.
-    if (recording || ffmpeg->isRunning())
+    if (recording || recorder->isRunning())
         return;
     popup->setVisible(!popup->isVisible());
 }
@@ -319,7 +319,7 @@ void VideoRecord::retranslate()
     ui->bt_upload->setText(tr("Upload"));
     if (recording)
         ui->bt_start_rec->setText(tr("◼ Stop"));
-    else if (ffmpeg->isRunning())
+    else if (recorder->isRunning())
         ui->bt_start_rec->setText(tr("Saving..."));
     else
         ui->bt_start_rec->setText(tr("• Record"));

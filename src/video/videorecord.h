@@ -13,11 +13,11 @@
 namespace Ui {
 class VideoRecord;
 }
-class FfmpegSession;
 class QLabel;
 class QMovie;
 class QTimer;
 class RecordingPreview;
+class ScreenRecorder;
 class VideoSettingsPopup;
 
 // The video recorder: a thin toolbar with black edges below it that frame
@@ -114,10 +114,10 @@ private:
     void setDot(bool red);
     void retranslate();
     // Recording
-    bool startFfmpeg(const QString& program);
+    bool startRecorder();
     void processStarted();
-    void ffmpegFailedToStart(const QString& program);
-    void ffmpegEnded();
+    void recorderFailed(const QString& reason);
+    void recorderEnded();
     void encodingFinished();
     void processEnded();
     QString analyticsLabel() const;
@@ -136,7 +136,7 @@ private:
     QLabel* cornerLabel = nullptr;
     QLabel* captureLabel = nullptr;
     QMovie* loading = nullptr;
-    FfmpegSession* ffmpeg = nullptr;
+    ScreenRecorder* recorder = nullptr;
     RecordingPreview* preview = nullptr;
     QTimer* clock = nullptr;
     QPointer<UploadLauncher> uploads;

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Starting and stopping ffmpeg, the clock and the limits.
+// Starting and stopping the recorder, the clock and the limits.
 #include "core/dialogs.h"
-#include "video/ffmpegcommand.h"
-#include "video/ffmpegsession.h"
+#include "video/screenrecorder.h"
 #include "video/recordingpreview.h"
 #include "ui_videorecord.h"
 #include "video/videorecord.h"
@@ -35,14 +34,8 @@ void VideoRecord::on_bt_start_rec_clicked()
         return;
     }
     // The last recording is still being finished.
-    if (ffmpeg->isRunning())
+    if (recorder->isRunning())
         return;
-    const QString program = FfmpegCommand::program();
-    if (program.isEmpty()) {
-        Dialogs::message(nullptr, QMessageBox::Warning, QString(),
-                         tr("Can't find ffmpeg, recording is not possible."));
-        return;
-    }
     captureLabel->setMovie(loading);
     setIdleCursors(false);
     seconds = 0;
@@ -51,33 +44,30 @@ void VideoRecord::on_bt_start_rec_clicked()
     popup->hide();
     recording = true;
     setDot(true);
-    if (!startFfmpeg(program))
+    if (!startRecorder())
         return;
     emit emitAnalitycs(QStringLiteral("ec=VideoButtons&ea=StartRecord&el=") + analyticsLabel());
 }
 
-bool VideoRecord::startFfmpeg(const QString& program)
+bool VideoRecord::startRecorder()
 {
     discardRecording();
     QString reason;
-    if (!ffmpeg->start(program, videoFormat, videoFramerate, captureGeometry(), &reason)) {
+    if (!recorder->start(videoFormat, videoFramerate, captureGeometry(), &reason)) {
         resetRecordState();
-        Dialogs::message(nullptr, QMessageBox::Warning, QString(),
-                         tr("Can't create a folder for the recording: %1").arg(reason));
+        Dialogs::message(nullptr, QMessageBox::Warning, QString(), reason);
         return false;
     }
-    // A program that cannot start reports through failedToStart, which has
+    // A recorder that cannot start reports through failed, which may have
     // already put the recorder back to idle.
     return recording;
 }
 
-void VideoRecord::ffmpegFailedToStart(const QString& program)
+void VideoRecord::recorderFailed(const QString& reason)
 {
     discardRecording();
     resetRecordState();
-    Dialogs::message(
-        nullptr, QMessageBox::Warning, QString(),
-        tr("Can't start %1, recording is not possible.").arg(QDir::toNativeSeparators(program)));
+    Dialogs::message(nullptr, QMessageBox::Warning, QString(), reason);
 }
 
 void VideoRecord::processStarted()
@@ -90,7 +80,7 @@ void VideoRecord::processStarted()
 
 QString VideoRecord::tmpFilePath() const
 {
-    return ffmpeg->filePath();
+    return recorder->filePath();
 }
 
 void VideoRecord::showClock(bool colon)
@@ -107,7 +97,7 @@ void VideoRecord::setClockInterval(int ms)
 
 void VideoRecord::setQuitTimeout(int ms)
 {
-    ffmpeg->setQuitTimeout(ms);
+    recorder->setQuitTimeout(ms);
 }
 
 void VideoRecord::setDot(bool red)
@@ -142,15 +132,15 @@ void VideoRecord::stopRecording()
         loading->start();
         captureLabel->show();
     }
-    // With no ffmpeg left to end, the recorder is idle at once.
+    // With no recording left to end, the recorder is idle at once.
     QTimer::singleShot(10, this, [this] {
-        if (!ffmpeg->stopFfmpeg())
+        if (!recorder->stop())
             resetRecordState();
     });
     recording = false;
 }
 
-void VideoRecord::ffmpegEnded()
+void VideoRecord::recorderEnded()
 {
     if (closing)
         return;
@@ -160,7 +150,7 @@ void VideoRecord::ffmpegEnded()
 
 void VideoRecord::encodingFinished()
 {
-    if (ffmpeg->wroteRecording()) {
+    if (recorder->wroteRecording()) {
         showPreview();
         qDebug() << "Recording Status: Successful!";
         processEnded();
@@ -197,5 +187,5 @@ void VideoRecord::resetRecordState()
 void VideoRecord::discardRecording()
 {
     preview->discard();
-    ffmpeg->discard();
+    recorder->discard();
 }

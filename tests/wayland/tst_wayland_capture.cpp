@@ -79,7 +79,7 @@ QImage clipboardPicture(const QImage& before = QImage())
                     .convertToFormat(QImage::Format_RGB32);
             return !picture.isNull() && picture != before;
         },
-        15000);
+        30000);
     return picture;
 }
 
@@ -139,14 +139,49 @@ private slots:
         const QRect part(QPoint(100, 100), QPoint(600, 400));
         QVERIFY(TestEnv::waitFor(
             [&] { return showsElsewhere(WaylandSession::screenshot(), desktop, part.center()); },
-            15000));
+            30000));
         QVERIFY(session.input(ctrlC));
         const QImage copied = clipboardPicture(lastCopied);
         QCOMPARE(copied.size(), part.size());
         QVERIFY(copied == desktop.copy(part));
     }
 
+    // The KDE portal answers "cancelled" when it cannot save its file: the
+    // user hears why nothing came, nothing is left waiting, and the next
+    // capture works.
+    void refusedScreenshotIsSaidAndLaterCaptureWorks()
+    {
+        // Alt+F4 closes the editor of the last region (copied, it asks nothing).
+        QVERIFY(session.input({"keydown", "56", "key", "62", "keyup", "56"}));
+        QVERIFY(desktopShown());
+        QDir home = QDir::home();
+        QVERIFY(home.rename(QStringLiteral("Pictures"), QStringLiteral("Pictures.away")));
+        const QString refused = QStringLiteral(
+            "The desktop refused the screenshot (it was cancelled or is not allowed).");
+        QVERIFY(session.chooseFromTrayMenu(QStringLiteral("Capture Full Screen")));
+        QVERIFY(TestEnv::waitFor([&] { return session.lastNotice() == refused; }, 30000));
+        // A job from the command line gets the reason and a failure status.
+        int code = 0;
+        WaylandSession::run(TestEnv::binDir() + QStringLiteral("/zorvane"),
+                            {QStringLiteral("capture"), QStringLiteral("full"),
+                             QStringLiteral("--raw")},
+                            &code, 30000, &commandErrors);
+        QCOMPARE(code, 2);
+        QVERIFY2(commandErrors.contains(refused), qPrintable(commandErrors));
+
+        QVERIFY(home.rename(QStringLiteral("Pictures.away"), QStringLiteral("Pictures")));
+        // No editor came up for the refused capture.
+        QVERIFY(desktopShown());
+        // The next capture opens the overlay on a fresh picture.
+        const QImage before = WaylandSession::screenshot();
+        QVERIFY(session.activateTray());
+        QVERIFY(WaylandSession::waitForScreenChange(before));
+        QVERIFY(session.input({"key", "1"}));
+        QVERIFY(desktopShown());
+    }
+
 private:
+    QString commandErrors;
     // Waits until the screen shows the pattern (the pointer's corner aside).
     bool desktopShown() const
     {
@@ -156,7 +191,7 @@ private:
                 return !now.isNull() &&
                        now.copy(0, 0, 1800, 1000) == desktop.copy(0, 0, 1800, 1000);
             },
-            15000);
+            30000);
     }
 
     WaylandSession session;

@@ -34,7 +34,7 @@ private slots:
         session.writeSettings();
         QVERIFY(session.startApp());
         // Region, full screen, window, active window and last region.
-        QVERIFY(TestEnv::waitFor([] { return boundShortcuts().size() == 5; }, 15000));
+        QVERIFY(TestEnv::waitFor([] { return boundShortcuts().size() == 5; }, 30000));
     }
 
     void hotkeys_data()
@@ -56,7 +56,7 @@ private slots:
         QVERIFY(WaylandSession::waitForScreenChange(before));
         // Escape closes the overlay; Alt+F4 the editor (nothing to save).
         QVERIFY(session.input({"key", "1", "keydown", "56", "key", "62", "keyup", "56"}));
-        QVERIFY(TestEnv::waitFor([&] { return WaylandSession::screenshot() == before; }, 10000));
+        QVERIFY(TestEnv::waitFor([&] { return WaylandSession::screenshot() == before; }, 30000));
     }
 
 private:

@@ -173,11 +173,11 @@ QImage WaylandSession::screenshot()
     bool done = false;
     QObject context;
     PortalScreenSource source;
-    source.grabAsync(QRect(), &context, [&](QImage picture) {
+    source.grabAsync(QRect(), &context, [&](QImage picture, const QString&) {
         shot = std::move(picture);
         done = true;
     });
-    TestEnv::waitFor([&] { return done; }, 10000);
+    TestEnv::waitFor([&] { return done; }, 35000);
     return shot.isNull() ? shot : shot.convertToFormat(QImage::Format_RGB32);
 }
 
@@ -209,8 +209,17 @@ QByteArray WaylandSession::clipboardData(const QString& type)
     return p.readAllStandardOutput();
 }
 
+QString WaylandSession::lastNotice()
+{
+    QDBusInterface notices(QStringLiteral("org.freedesktop.Notifications"),
+                           QStringLiteral("/org/freedesktop/Notifications"),
+                           QStringLiteral("org.freedesktop.Notifications"));
+    const QStringList last = notices.property("LastNotification").toStringList();
+    return last.size() == 3 ? last.at(2) : QString();
+}
+
 QString WaylandSession::run(const QString& program, const QStringList& args, int* exitCode,
-                            int timeoutMs)
+                            int timeoutMs, QString* errors)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::SeparateChannels);
@@ -224,6 +233,8 @@ QString WaylandSession::run(const QString& program, const QStringList& args, int
     if (exitCode)
         *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     const QByteArray err = p.readAllStandardError();
+    if (errors)
+        *errors = QString::fromUtf8(err);
     if (!err.isEmpty())
         qWarning("%s: %s", qPrintable(program), err.constData());
     return QString::fromUtf8(p.readAllStandardOutput());

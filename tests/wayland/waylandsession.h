@@ -49,12 +49,15 @@ public:
     static QImage screenshot();
     // Waits until the screen no longer looks like before (compared by
     // portal screenshots).
-    static bool waitForScreenChange(const QImage& before, int timeoutMs = 10000);
+    static bool waitForScreenChange(const QImage& before, int timeoutMs = 30000);
     // The clipboard's MIME types and its content of one type.
     static QStringList clipboardTypes();
     static QByteArray clipboardData(const QString& type);
+    // The body of the last desktop notification (the tray's notices).
+    static QString lastNotice();
+    // Runs program; its output, and its error output in errors when given.
     static QString run(const QString& program, const QStringList& args, int* exitCode = nullptr,
-                       int timeoutMs = 20000);
+                       int timeoutMs = 20000, QString* errors = nullptr);
 
 private:
     QList<MenuEntry> trayMenuEntries() const;

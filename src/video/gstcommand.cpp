@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "video/gstcommand.h"
+
+#include <QStandardPaths>
+#include <QtMath>
+
+QString GstCommand::program()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("gst-launch-1.0"));
+}
+
+QMargins GstCommand::crop(const QRect& area, const QRect& stream, qreal scale)
+{
+    if (stream.isEmpty() || scale <= 0)
+        return {};
+    const QRect part = area.intersected(stream).translated(-stream.topLeft());
+    if (part.isEmpty())
+        return {};
+    const int width = qRound(stream.width() * scale);
+    const int height = qRound(stream.height() * scale);
+    const int left = qRound(part.x() * scale);
+    const int top = qRound(part.y() * scale);
+    const int keptWidth = qMax(2, qMin(qRound(part.width() * scale), width - left) & ~1);
+    const int keptHeight = qMax(2, qMin(qRound(part.height() * scale), height - top) & ~1);
+    return QMargins(left, top, qMax(0, width - left - keptWidth),
+                    qMax(0, height - top - keptHeight));
+}
+
+QStringList GstCommand::recordArguments(int fd, uint node, const QMargins& crop,
+                                        const QString& framerate, const QString& output)
+{
+    // -e: SIGINT sends the end of the stream through, so the muxer writes
+    // a complete file before gst-launch ends.
+    QStringList args{QStringLiteral("-e"), QStringLiteral("pipewiresrc")};
+    if (fd >= 0)
+        args << QStringLiteral("fd=%1").arg(fd);
+    const int fps = qMax(1, framerate.toInt());
+    // The compositor sends frames only when the screen changes: the last one
+    // is repeated in between, and videorate makes the steady rate the
+    // muxer needs (it refuses buffers without time stamps).
+    args << QStringLiteral("path=%1").arg(node) << QStringLiteral("do-timestamp=true")
+         << QStringLiteral("keepalive-time=%1").arg(qMax(1, 1000 / fps)) << QStringLiteral("!");
+    if (!crop.isNull())
+        args << QStringLiteral("videocrop") << QStringLiteral("left=%1").arg(crop.left())
+             << QStringLiteral("top=%1").arg(crop.top())
+             << QStringLiteral("right=%1").arg(crop.right())
+             << QStringLiteral("bottom=%1").arg(crop.bottom()) << QStringLiteral("!");
+    args << QStringLiteral("videoconvert") << QStringLiteral("!") << QStringLiteral("videorate")
+         << QStringLiteral("!")
+         << QStringLiteral("video/x-raw,format=I420,framerate=%1/1").arg(fps)
+         << QStringLiteral("!") << QStringLiteral("x264enc") << QStringLiteral("speed-preset=ultrafast")
+         << QStringLiteral("!") << QStringLiteral("h264parse") << QStringLiteral("!")
+         << QStringLiteral("mp4mux") << QStringLiteral("!") << QStringLiteral("filesink")
+         << QStringLiteral("location=") + output;
+    return args;
+}

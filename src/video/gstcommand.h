@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+// What GStreamer's gst-launch-1.0 is told to record a PipeWire video stream
+// (the desktop portal's screen cast) to an MP4 file, cut down to a part of
+// the stream.
+class GstCommand {
+public:
+    // gst-launch-1.0 on PATH; empty when there is none.
+    static QString program();
+
+    // The pixels to cut from each side of a stream that shows the desktop
+    // rectangle stream (logical coordinates) at scale device pixels per
+    // logical one, to keep area. The kept part has even sides (H.264 wants
+    // them). No cut when stream is unknown (a window's stream).
+    static QMargins crop(const QRect& area, const QRect& stream, qreal scale);
+
+    // Records node of the PipeWire remote fd (the default remote when fd is
+    // negative), cut by crop, at framerate frames a second as H.264 (fastest
+    // preset) into the MP4 file output. Ended by SIGINT, it closes the file.
+    static QStringList recordArguments(int fd, uint node, const QMargins& crop,
+                                       const QString& framerate, const QString& output);
+};

@@ -1,0 +1,268 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "video/pipewirerecorder.h"
+
+#include "core/appsettings.h"
+#include "platform/portalscreencast.h"
+#include "video/ffmpegcommand.h"
+#include "video/gstcommand.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <csignal>
+#include <fcntl.h>
+
+// gst-launch-1.0 with the PipeWire remote's descriptor left open for it.
+class PipeWireRecorder::Process : public QProcess {
+public:
+    using QProcess::QProcess;
+    int inheritedFd = -1;
+
+protected:
+    void setupChildProcess() override
+    {
+        // Our descriptors close on exec; this one is the child's way in.
+        if (inheritedFd >= 0)
+            ::fcntl(inheritedFd, F_SETFD, 0);
+    }
+};
+
+namespace {
+
+QString missing(const char* program)
+{
+    return QCoreApplication::translate("PipeWireRecorder",
+                                       "Can't find %1, recording is not possible.")
+        .arg(QLatin1String(program));
+}
+
+// Device pixels per logical one on the screen that shows stream.
+qreal scaleOf(const QRect& stream)
+{
+    const QScreen* screen = QGuiApplication::screenAt(stream.center());
+    return screen ? screen->devicePixelRatio() : 1.0;
+}
+
+} // namespace
+
+PipeWireRecorder::PipeWireRecorder(QObject* parent)
+    : ScreenRecorder(parent), cast(new PortalScreenCast(this)), process(new Process(this)),
+      gif(new QProcess(this)), quitTimer(new QTimer(this))
+{
+    connect(cast, &PortalScreenCast::ready, this, &PipeWireRecorder::castReady);
+    connect(cast, &PortalScreenCast::failed, this, &PipeWireRecorder::castFailed);
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    // Frames are recorded once the pipeline plays: gst-launch says so.
+    connect(process, &QProcess::readyRead, this, [this] {
+        while (process->canReadLine()) {
+            const QByteArray line = process->readLine();
+            qDebug().noquote() << QString::fromLocal8Bit(line).trimmed();
+            if (!playing && line.startsWith("Setting pipeline to PLAYING")) {
+                playing = true;
+                emit started();
+            }
+        }
+    });
+    connect(process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
+            &PipeWireRecorder::recordingFinished);
+    connect(process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        busy = false;
+        cast->close();
+        emit failed(QCoreApplication::translate("VideoRecord",
+                                                "Can't start %1, recording is not possible.")
+                        .arg(process->program()));
+    });
+    gif->setProcessChannelMode(QProcess::MergedChannels);
+    connect(gif, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
+            [this](int code, QProcess::ExitStatus status) {
+                quitTimer->stop();
+                complete = status == QProcess::NormalExit && code == 0;
+                finish();
+            });
+    connect(gif, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            finish();
+    });
+    quitTimer->setSingleShot(true);
+    quitTimer->setInterval(30000);
+    connect(quitTimer, &QTimer::timeout, this, &PipeWireRecorder::killProcess);
+}
+
+PipeWireRecorder::~PipeWireRecorder()
+{
+    discard();
+}
+
+bool PipeWireRecorder::start(const QString& format, const QString& framerate, const QRect& area,
+                             QString* error)
+{
+    if (busy)
+        return false;
+    if (GstCommand::program().isEmpty()) {
+        *error = missing("gst-launch-1.0");
+        return false;
+    }
+    const bool isGif = format == QLatin1String("gif");
+    if (isGif && FfmpegCommand::program().isEmpty()) {
+        *error = missing("ffmpeg");
+        return false;
+    }
+    folder = FfmpegCommand::recordingFolder(error);
+    if (!folder)
+        return false;
+    path = folder->filePath(FfmpegCommand::recordingName(format));
+    streamPath = isGif ? folder->filePath(QStringLiteral("stream.mp4")) : path;
+    this->format = format;
+    this->framerate = framerate;
+    this->area = area;
+    busy = true;
+    stopping = false;
+    complete = false;
+    cast->start(sources, storedToken());
+    return true;
+}
+
+void PipeWireRecorder::castReady()
+{
+    if (!busy)
+        return;
+    // The desktop's approval holds for the next recordings too.
+    const QString token = cast->restoreToken();
+    if (!token.isEmpty())
+        AppSettings::setValue(Keys::screenCastToken, QStringLiteral("%1:%2").arg(sources).arg(token));
+    const PortalScreenCast::Stream stream = cast->stream();
+    const QRect shown(stream.position, stream.size);
+    // A window's stream is the window alone: kept whole.
+    const QMargins crop = stream.sourceType == PortalScreenCast::Monitor
+                              ? GstCommand::crop(area, shown, scaleOf(shown))
+                              : QMargins();
+    const int fd = cast->pipeWireFd();
+    process->inheritedFd = fd;
+    playing = false;
+    const QStringList args =
+        GstCommand::recordArguments(fd, stream.node, crop, framerate, streamPath);
+    qDebug() << "gst-launch-1.0" << args;
+    process->start(GstCommand::program(), args);
+}
+
+void PipeWireRecorder::castFailed(const QString& reason)
+{
+    if (!busy)
+        return;
+    busy = false;
+    folder.reset();
+    // A token the desktop no longer knows would fail again.
+    if (!storedToken().isEmpty())
+        AppSettings::setValue(Keys::screenCastToken, QString());
+    if (stopping)
+        emit ended();
+    else
+        emit failed(reason);
+}
+
+QString PipeWireRecorder::storedToken() const
+{
+    // The answer for one kind of source does not hold for another.
+    const QString stored = AppSettings::text(Keys::screenCastToken);
+    if (stored.section(QLatin1Char(':'), 0, 0) != QString::number(sources))
+        return {};
+    return stored.section(QLatin1Char(':'), 1);
+}
+
+bool PipeWireRecorder::stop()
+{
+    if (!busy || stopping)
+        return false;
+    stopping = true;
+    if (process->state() == QProcess::Running) {
+        ::kill(pid_t(process->processId()), SIGINT);
+        quitTimer->start();
+    } else if (process->state() == QProcess::NotRunning && gif->state() == QProcess::NotRunning) {
+        // Still in the portal's handshake (perhaps the desktop's dialog is
+        // open): given up, without a recording.
+        cast->close();
+        QTimer::singleShot(0, this, &PipeWireRecorder::finish);
+    }
+    return true;
+}
+
+void PipeWireRecorder::recordingFinished(int exitCode, QProcess::ExitStatus status)
+{
+    quitTimer->stop();
+    cast->close();
+    if (!busy)
+        return;
+    const bool wrote = status == QProcess::NormalExit && exitCode == 0 &&
+                       QFileInfo(streamPath).size() > 0;
+    if (!wrote || streamPath == path) {
+        complete = wrote;
+        finish();
+        return;
+    }
+    makeGif();
+}
+
+void PipeWireRecorder::makeGif()
+{
+    gif->start(FfmpegCommand::program(),
+               FfmpegCommand::gifArguments(streamPath, framerate, FfmpegCommand::palette(), path));
+    quitTimer->start();
+}
+
+void PipeWireRecorder::finish()
+{
+    // Discarded meanwhile: nothing to report.
+    if (!busy)
+        return;
+    if (streamPath != path)
+        QFile::remove(streamPath);
+    busy = false;
+    emit ended();
+}
+
+bool PipeWireRecorder::wroteRecording() const
+{
+    return complete && !path.isEmpty() && QFileInfo(path).size() > 0;
+}
+
+void PipeWireRecorder::setQuitTimeout(int ms)
+{
+    quitTimer->setInterval(ms);
+}
+
+void PipeWireRecorder::killProcess()
+{
+    // A file that was not closed is broken: the recording counts as failed.
+    qDebug() << "the recording did not end in time; killing it";
+    complete = false;
+    if (gif->state() != QProcess::NotRunning)
+        gif->kill();
+    else
+        process->kill();
+}
+
+void PipeWireRecorder::discard()
+{
+    const bool wasBusy = busy;
+    busy = false;
+    for (QProcess* p : {static_cast<QProcess*>(process), gif}) {
+        if (p->state() == QProcess::NotRunning)
+            continue;
+        p->blockSignals(true);
+        p->kill();
+        p->waitForFinished(5000);
+        p->blockSignals(false);
+    }
+    quitTimer->stop();
+    if (wasBusy)
+        cast->close();
+    folder.reset();
+}
