@@ -52,7 +52,9 @@ public:
                                 const std::function<void()>& done);
 
 private:
-    UploadProgress* startBox(int place);
+    // A box at place, sending to the destination chosen for images or for
+    // other files.
+    UploadProgress* startBox(int place, bool image);
 
     QNetworkAccessManager* network;
     QPointer<QSystemTrayIcon> trayIcon;
