@@ -55,22 +55,27 @@ private:
     HttpRecorder* recorder = nullptr;
     const QByteArray png = pngBytes();
 
-    // Uploads path through the uploader written as json (with "@" standing
-    // for the recorder's address); the box ends when the answer is handled.
-    void upload(const QByteArray& json, const QString& path, DialogScript& script)
+    // An uploader file of the table, "@/" standing for the recorder's address.
+    QByteArray fixture(const QString& name) const
+    {
+        QByteArray text = readFile(TestEnv::sourceDir() + "/tests/uploaders/sxcu/" + name);
+        return text.replace("@/", recorder->baseUrl().toUtf8());
+    }
+
+    // Uploads path through the uploader written as json; the box ends when
+    // the answer is handled.
+    void upload(const QByteArray& json, const QString& path, bool temporary = false)
     {
         QString error;
-        QByteArray text = json;
-        text.replace("@/", recorder->baseUrl().toUtf8());
-        const auto file = UploaderFile::parse(text, &error);
+        const auto file = UploaderFile::parse(json, &error);
         QVERIFY2(file, qPrintable(error));
         auto* box = new UploadProgress;
         box->setUploader(*file);
+        box->setTemporaryScreenshot(temporary);
         box->uploadFile(path);
         box->show();
         QPointer<UploadProgress> guard(box);
         QVERIFY(waitForReplyHandled(guard));
-        Q_UNUSED(script);
         delete box;
     }
 
@@ -90,7 +95,7 @@ private slots:
 
     void uploadsAsTheFileSays_data()
     {
-        QTest::addColumn<QByteArray>("sxcu");
+        QTest::addColumn<QString>("sxcu");
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QByteArray>("requestLine");
         QTest::addColumn<QByteArrayList>("headers"); // "name: value" the server must see
@@ -104,18 +109,11 @@ private slots:
                                     "filename=\"shot one.png\"\r\nContent-Type: image/png\r\n\r\n" +
                                     png + "\r\n--{B}--\r\n";
         HttpRecorder::Response json;
-        json.body = R"({"status":200,"data":{"link":"https://i.example/Ab12.png",)"
-                    R"("thumb":"https://i.example/Ab12s.png","deletehash":"Zx9",)"
-                    R"("size":1234,"files":[{"url":"first"},{"url":"second"}]}})";
+        json.body = "{\"status\":200,\"data\":{\"link\":\"https:\\/\\/i.example/Ab12.png\","
+                    "\"thumb\":\"https:\\/\\/i.example/Ab12s.png\",\"deletehash\":\"Zx9\","
+                    "\"size\":1234,\"files\":[{\"url\":\"first\"},{\"url\":\"second\"}]}}";
         QTest::newRow("multipart, form fields, parameters, headers, JSON answer")
-            << QByteArray(R"({"Version":"15.0.0","Name":"Pictures","DestinationType":"ImageUploader",
-                 "RequestMethod":"POST","RequestURL":"@/upload",
-                 "Parameters":{"title":"{filename}","album":"a b&c"},
-                 "Headers":{"Authorization":"Bearer s3cret-token","X-Name":"{filename}"},
-                 "Body":"MultipartFormData","FileFormName":"image",
-                 "Arguments":{"type":"file","key":"k1"},
-                 "URL":"{json:data.link}","ThumbnailURL":"{json:$.data.thumb}",
-                 "DeletionURL":"https://i.example/delete/{json:data.deletehash}?n={json:data.files[1].url}"})")
+            << QString("pictures-multipart-json.sxcu")
             << "shot one.png" << QByteArray("POST /upload?album=a%20b%26c&title=shot%20one.png HTTP/1.1")
             << QByteArrayList{"authorization: Bearer s3cret-token", "x-name: shot one.png",
                               "content-type: multipart/form-data; boundary={B}"}
@@ -129,8 +127,7 @@ private slots:
         plain.contentType = "text/plain";
         plain.body = "https://f.example/notes.txt\n";
         QTest::newRow("binary body by PUT, basic sign-in, the answer is the link")
-            << QByteArray(R"({"RequestMethod":"PUT","RequestURL":"@/files/{filename}",
-                 "Headers":{"Authorization":"Basic {base64:ann:pa\\|ss}"},"Body":"Binary"})")
+            << QString("binary-put-basic.sxcu")
             << "notes.txt" << QByteArray("PUT /files/notes.txt HTTP/1.1")
             << QByteArrayList{"authorization: Basic YW5uOnBhfHNz", "content-type: text/plain",
                               "content-length: 9"}
@@ -142,9 +139,7 @@ private slots:
         html.body = "<html><a href=\"https://r.example/x7.png\">done</a> "
                     "<a id=\"del\" href=\"https://r.example/del/x7\">delete</a></html>";
         QTest::newRow("regular expressions on an HTML answer")
-            << QByteArray(R"({"RequestURL":"@/r","FileFormName":"image","Body":"MultipartFormData",
-                 "URL":"{regex:href=\"([^\"]+\\.png)\"|1}",
-                 "DeletionURL":"{regex:id=\"del\" href=\"(?<d>[^\"]+)\"|d}"})")
+            << QString("regex-html.sxcu")
             << "shot one.png" << QByteArray("POST /r HTTP/1.1")
             << QByteArrayList{"content-type: multipart/form-data; boundary={B}"} << filePart << html
             << "https://r.example/x7.png" << "" << "https://r.example/del/x7";
@@ -155,9 +150,7 @@ private slots:
                    "</original><small_square>https://x.example/s.png</small_square></links>"
                    "<item n=\"1\"/><item n=\"2\" hash=\"h2\"/></upload>";
         QTest::newRow("XML answer")
-            << QByteArray(R"({"RequestURL":"@/x","Body":"MultipartFormData","FileFormName":"image",
-                 "URL":"{xml:/upload/links/original}","ThumbnailURL":"{xml://small_square/text()}",
-                 "DeletionURL":"https://x.example/del/{xml:/upload/item[2]/@hash}"})")
+            << QString("xml-answer.sxcu")
             << "shot one.png" << QByteArray("POST /x HTTP/1.1")
             << QByteArrayList{"content-type: multipart/form-data; boundary={B}"} << filePart << xml
             << "https://x.example/o.png" << "https://x.example/s.png"
@@ -169,10 +162,7 @@ private slots:
         created.body = "stored";
         created.headers = {"Location: https://h.example/files/77", "X-Delete: https://h.example/d/77"};
         QTest::newRow("answer headers, PATCH")
-            << QByteArray(R"({"RequestMethod":"patch","RequestURL":"@/h?x=1",
-                 "Parameters":{"y":"2"},"Body":"Binary",
-                 "Headers":{"Content-Type":"application/octet-stream"},
-                 "URL":"{header:location}","DeletionURL":"{header:X-Delete}"})")
+            << QString("headers-patch.sxcu")
             << "notes.txt" << QByteArray("PATCH /h?x=1&y=2 HTTP/1.1")
             << QByteArrayList{"content-type: application/octet-stream", "content-length: 9"}
             << QByteArray("some text") << created << "https://h.example/files/77" << ""
@@ -180,7 +170,7 @@ private slots:
     }
     void uploadsAsTheFileSays()
     {
-        QFETCH(QByteArray, sxcu);
+        QFETCH(QString, sxcu);
         QFETCH(QString, fileName);
         QFETCH(QByteArray, requestLine);
         QFETCH(QByteArrayList, headers);
@@ -194,7 +184,7 @@ private slots:
         QVERIFY(writeFile(path, fileName.endsWith(".png") ? png : QByteArray("some text")));
         recorder->setResponse(answer);
         DialogScript script;
-        upload(sxcu, path, script);
+        upload(fixture(sxcu), path);
         QVERIFY2(script.asked().isEmpty(), qPrintable(script.asked().value(0).text));
 
         QCOMPARE(recorder->requests().size(), 1);
@@ -222,27 +212,25 @@ private slots:
 
     void failuresShowTheErrorText_data()
     {
-        QTest::addColumn<QByteArray>("sxcu");
+        QTest::addColumn<QString>("sxcu");
         QTest::addColumn<HttpRecorder::Response>("answer");
         QTest::addColumn<QString>("shown");
 
-        const QByteArray withError =
-            R"({"RequestURL":"@/u","FileFormName":"f","URL":"{json:link}",
-                "ErrorMessage":"{json:error.message} ({json:error.code})"})";
+        const QString withError = "error-message.sxcu";
         HttpRecorder::Response refused;
         refused.status = 415;
-        refused.body = R"({"success":false,"error":{"message":"File type not allowed","code":415}})";
+        refused.body = "{\"success\":false,\"error\":{\"message\":\"File type not allowed\",\"code\":415}}";
         QTest::newRow("error status, ErrorMessage from JSON")
             << withError << refused << "File type not allowed (415)";
         HttpRecorder::Response noLink;
-        noLink.body = R"({"success":false,"error":{"message":"Quota used up","code":7}})";
+        noLink.body = "{\"success\":false,\"error\":{\"message\":\"Quota used up\",\"code\":7}}";
         QTest::newRow("2xx without a link") << withError << noLink << "Quota used up (7)";
         HttpRecorder::Response plain;
         plain.status = 500;
         plain.contentType = "text/plain";
         plain.body = "backend down";
         QTest::newRow("no ErrorMessage: the answer")
-            << QByteArray(R"({"RequestURL":"@/u","FileFormName":"f","URL":"{json:link}"})")
+            << QString("no-error-message.sxcu")
             << plain << "backend down";
         HttpRecorder::Response dropped;
         dropped.dropConnection = true;
@@ -251,24 +239,14 @@ private slots:
     }
     void failuresShowTheErrorText()
     {
-        QFETCH(QByteArray, sxcu);
+        QFETCH(QString, sxcu);
         QFETCH(HttpRecorder::Response, answer);
         QFETCH(QString, shown);
         recorder->setResponse(answer);
         const QString path = QDir::tempPath() + "/screenshot_7.png";
         QVERIFY(writeFile(path, png));
-        QString error;
-        QByteArray text = sxcu;
-        text.replace("@/", recorder->baseUrl().toUtf8());
-        const auto file = UploaderFile::parse(text, &error);
-        QVERIFY2(file, qPrintable(error));
         DialogScript script;
-        auto* box = new UploadProgress;
-        box->setUploader(*file);
-        box->setTemporaryScreenshot(true);
-        box->uploadFile(path);
-        QPointer<UploadProgress> guard(box);
-        QVERIFY(waitForReplyHandled(guard));
+        upload(fixture(sxcu), path, true);
 
         QCOMPARE(script.asked().size(), 1);
         const QString message = script.asked().first().text;
@@ -280,24 +258,20 @@ private slots:
         QVERIFY(!QFile::exists(path));
         QCOMPARE(readFile(rescueDir() + "/screenshot1.png"), png);
         QFile::remove(rescueDir() + "/screenshot1.png");
-        delete box;
     }
 
     void filesThatCannotBeUsedAreRefusedWithTheirReasons_data()
     {
-        QTest::addColumn<QByteArray>("sxcu");
+        QTest::addColumn<QString>("sxcu");
         QTest::addColumn<QStringList>("reasons");
-        QTest::newRow("not JSON") << QByteArray("{\"RequestURL\": \"http://a.example/\",")
+        QTest::newRow("not JSON") << QString("malformed.sxcu")
                                   << QStringList{"not a JSON file"};
-        QTest::newRow("not an object") << QByteArray("[1, 2]") << QStringList{"one JSON object"};
+        QTest::newRow("not an object") << QString("array.sxcu") << QStringList{"one JSON object"};
         QTest::newRow("no address, no form name")
-            << QByteArray(R"({"Body":"MultipartFormData"})")
+            << QString("incomplete.sxcu")
             << QStringList{"RequestURL is missing", "FileFormName is missing"};
         QTest::newRow("text uploader with a JSON body")
-            << QByteArray(R"({"RequestMethod":"GET","RequestURL":"ftp://a.example/",
-                 "DestinationType":"TextUploader","Body":"JSON","Data":"{\"t\":\"{input}\"}",
-                 "Arguments":{"text":"{input}"},"URL":"$json:link$","Extra":1,
-                 "ResponseType":"RedirectionURL","RegexList":["a"]})")
+            << QString("text-uploader.sxcu")
             << QStringList{"Extra is not a part",
                            "only image and file uploaders",
                            "RequestMethod \"GET\" cannot carry a file",
@@ -309,10 +283,7 @@ private slots:
                            "ResponseType \"RedirectionURL\"",
                            "older $…$ placeholders"};
         QTest::newRow("placeholders in the wrong place or malformed")
-            << QByteArray(R"({"RequestURL":"http://a.example/{json:x}","FileFormName":"f",
-                 "Headers":{"Bad Name":"v","Content-Type":"x/y"},
-                 "URL":"{json:a|b}","ThumbnailURL":"{regex:(|1}","DeletionURL":"{xml:/a",
-                 "ErrorMessage":"{json:{response}}","Arguments":{"n":"{select:a|b}","m":"{nope}"}})")
+            << QString("bad-placeholders.sxcu")
             << QStringList{"{json:x} reads the answer and cannot be sent",
                            "header name \"Bad Name\" is not valid",
                            "Content-Type cannot be set for MultipartFormData",
@@ -323,15 +294,15 @@ private slots:
                            "{select:a|b} asks for text",
                            "{nope} is not a known placeholder"};
         QTest::newRow("binary with form fields")
-            << QByteArray(R"({"RequestURL":"https://a.example/","Body":"Binary","Arguments":{"a":"b"}})")
+            << QString("binary-with-arguments.sxcu")
             << QStringList{"Arguments cannot be sent with Body \"Binary\""};
     }
     void filesThatCannotBeUsedAreRefusedWithTheirReasons()
     {
-        QFETCH(QByteArray, sxcu);
+        QFETCH(QString, sxcu);
         QFETCH(QStringList, reasons);
         QString error;
-        QVERIFY(!UploaderFile::parse(sxcu, &error));
+        QVERIFY(!UploaderFile::parse(fixture(sxcu), &error));
         for (const QString& reason : reasons)
             QVERIFY2(error.contains(reason), qPrintable(reason + "\n--- in ---\n" + error));
         QCOMPARE(error.split('\n').size(), reasons.size());
@@ -343,9 +314,9 @@ private slots:
         Context c;
         c.response = "<not json>";
         QCOMPARE(expand("a{json:x.y}b{xml:/r}c{regex:z+|2}d", c), QString("abcd"));
-        c.response = R"({"n":12,"f":1.5,"b":true,"o":{"k":[1,"x"]}})";
+        c.response = "{\"n\":12,\"f\":1.5,\"b\":true,\"o\":{\"k\":[1,\"x\"]}}";
         QCOMPARE(expand("{json:n} {json:f} {json:b} {json:o}", c),
-                 QString(R"(12 1.5 true {"k":[1,"x"]})"));
+                 QString("12 1.5 true {\"k\":[1,\"x\"]}"));
         QCOMPARE(expand("\\{literal\\} \\| {json:o.k[1]} {json:o.k[5]}", c),
                  QString("{literal} | x "));
     }
@@ -362,13 +333,13 @@ private slots:
         for (const int status : {200, 403}) {
             HttpRecorder::Response answer;
             answer.status = status;
-            answer.body = status == 200 ? R"({"link":"https://s.example/1"})" : "denied";
+            answer.body = status == 200 ? "{\"link\":\"https:\\/\\/s.example/1\"}" : "denied";
             recorder->setResponse(answer);
             DialogScript script;
-            upload(R"({"RequestURL":"@/s","FileFormName":"f","URL":"{json:link}",
-                       "Headers":{"Authorization":")" + secret + R"("},
-                       "Arguments":{"api_key":"key-0f9e8d7c6b5a"}})",
-                   path, script);
+            upload(QByteArray("{\"RequestURL\":\"@/s\",\"FileFormName\":\"f\",\"URL\":\"{json:link}\","
+                   "\"Headers\":{\"Authorization\":\"" + secret + "\"},"
+                   "\"Arguments\":{\"api_key\":\"key-0f9e8d7c6b5a\"}}").replace("@/", recorder->baseUrl().toUtf8()),
+                   path);
         }
         qInstallMessageHandler(previous);
         QLoggingCategory::setFilterRules(QString());

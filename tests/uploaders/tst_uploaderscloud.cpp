@@ -69,12 +69,11 @@ private slots:
 
     void theSharingTabManagesDestinations()
     {
+        const QString fixtures = TestEnv::sourceDir() + "/tests/uploaders/sxcu/";
         const QString good = QDir::tempPath() + "/Pictures.sxcu";
-        QVERIFY(writeFile(good, R"({"RequestURL":"https://p.example/up","FileFormName":"f",
-            "Headers":{"Authorization":"Bearer abc"},"URL":"{json:url}"})"));
+        QVERIFY(QFile::copy(fixtures + "Pictures.sxcu", good));
         const QString bad = QDir::tempPath() + "/shortener.sxcu";
-        QVERIFY(writeFile(bad, R"({"Name":"Short","RequestMethod":"GET",
-            "RequestURL":"https://s.example/?u={input}","Body":"None"})"));
+        QVERIFY(QFile::copy(fixtures + "shortener.sxcu", bad));
 
         Settings window(&network);
         window.setCurrentTab(Settings::SharingTab);
