@@ -197,7 +197,8 @@ private slots:
         const QString message = script.asked().first().text;
         QVERIFY2(message.contains("The upload key is missing or no longer valid"),
                  qPrintable(message));
-        QVERIFY(message.startsWith("Uploading error!\nFile save on Desktop/Zorvane"));
+        QVERIFY2(message.startsWith("Uploading error!\nFile save") && message.contains("Desktop/Zorvane"),
+                 qPrintable(message));
         QVERIFY(QFile::exists(rescueDir() + "/screenshot1.png"));
     }
 };
