@@ -34,8 +34,7 @@ QStringList uploaderFiles(const QMimeData* data)
     return paths;
 }
 
-void fillChoices(QComboBox* box, const QVector<UploaderList::Entry>& entries,
-                 const QString& active)
+void fillChoices(QComboBox* box, const QVector<UploaderList::Entry>& entries, const QString& active)
 {
     box->clear();
     box->addItem(QString::fromLatin1(cloudName), QString());

@@ -21,9 +21,9 @@ QString tr(const char* text)
 }
 
 const QStringList knownKeys = {
-    "Version", "Name", "DestinationType", "RequestMethod", "RequestURL", "Parameters",
-    "Headers", "Body", "Arguments", "FileFormName", "Data", "URL", "ThumbnailURL",
-    "DeletionURL", "ErrorMessage", "RegexList", "ResponseType", "$schema"};
+    "Version",      "Name",        "DestinationType", "RequestMethod", "RequestURL",   "Parameters",
+    "Headers",      "Body",        "Arguments",       "FileFormName",  "Data",         "URL",
+    "ThumbnailURL", "DeletionURL", "ErrorMessage",    "RegexList",     "ResponseType", "$schema"};
 
 struct Reader {
     const QJsonObject& object;
@@ -75,7 +75,8 @@ bool isToken(const QString& name)
     if (name.isEmpty())
         return false;
     for (const QChar c : name)
-        if (c.unicode() <= 32 || c.unicode() >= 127 || QStringLiteral("()<>@,;:\\\"/[]?={}").contains(c))
+        if (c.unicode() <= 32 || c.unicode() >= 127 ||
+            QStringLiteral("()<>@,;:\\\"/[]?={}").contains(c))
             return false;
     return true;
 }
@@ -107,8 +108,8 @@ std::optional<UploaderFile> UploaderFile::fromJson(const QJsonObject& object, QS
     if (!method.isEmpty()) {
         if (method != QLatin1String("POST") && method != QLatin1String("PUT") &&
             method != QLatin1String("PATCH"))
-            problems << tr("RequestMethod \"%1\" cannot carry a file: POST, PUT or PATCH")
-                            .arg(method);
+            problems
+                << tr("RequestMethod \"%1\" cannot carry a file: POST, PUT or PATCH").arg(method);
         f.method = method.toLatin1();
     }
 

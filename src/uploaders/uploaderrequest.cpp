@@ -38,8 +38,7 @@ QByteArray quotedName(const QString& name)
 QHttpPart field(const QString& name, const QByteArray& value)
 {
     QHttpPart part;
-    part.setRawHeader("Content-Disposition",
-                      "form-data; name=\"" + quotedName(name) + '"');
+    part.setRawHeader("Content-Disposition", "form-data; name=\"" + quotedName(name) + '"');
     part.setBody(value);
     return part;
 }
@@ -67,8 +66,7 @@ QNetworkRequest build(const UploaderFile& uploader, const QString& fileName)
         address += (address.contains('?') ? "&" : "?") + query;
     QNetworkRequest request(QUrl::fromEncoded(address, QUrl::TolerantMode));
     for (const auto& [name, value] : uploader.headers)
-        request.setRawHeader(name.toLatin1(),
-                             headerValue(UploaderSyntax::expand(value, context)));
+        request.setRawHeader(name.toLatin1(), headerValue(UploaderSyntax::expand(value, context)));
     return request;
 }
 
@@ -129,8 +127,8 @@ Result read(const UploaderFile& uploader, QNetworkReply* reply, const QString& f
         // No URL syntax: the answer is the link.
         const QString text = QString::fromUtf8(context.response).trimmed();
         const QUrl link(text, QUrl::StrictMode);
-        if (link.isValid() && (link.scheme() == QLatin1String("http") ||
-                               link.scheme() == QLatin1String("https")))
+        if (link.isValid() &&
+            (link.scheme() == QLatin1String("http") || link.scheme() == QLatin1String("https")))
             r.link = text;
     } else {
         r.link = UploaderSyntax::expand(uploader.url, context).trimmed();

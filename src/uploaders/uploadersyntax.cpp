@@ -20,9 +20,9 @@ QString tr(const char* text)
 
 struct Piece {
     bool placeholder = false;
-    QString text;      // the literal text, or the placeholder's name
-    QStringList args;  // the placeholder's arguments
-    QString source;    // the placeholder as written
+    QString text;     // the literal text, or the placeholder's name
+    QStringList args; // the placeholder's arguments
+    QString source;   // the placeholder as written
 };
 
 bool isEscapable(QChar c)
@@ -105,8 +105,7 @@ QString problemOf(const Piece& p, Side side)
     if (!requestNames.contains(name) && !responseNames.contains(name)) {
         if (name == QLatin1String("input") || name == QLatin1String("select") ||
             name == QLatin1String("prompt") || name == QLatin1String("outputurl"))
-            return tr("%1 asks for text that an image or file upload does not have")
-                .arg(p.source);
+            return tr("%1 asks for text that an image or file upload does not have").arg(p.source);
         return tr("%1 is not a known placeholder").arg(p.source);
     }
     if (side == Side::Request && responseNames.contains(name))
@@ -312,8 +311,7 @@ QString xmlPath(const QByteArray& document, const QString& path, bool* found)
 
 QString regexMatch(const QByteArray& text, const QString& pattern, const QString& group)
 {
-    const QRegularExpressionMatch m =
-        QRegularExpression(pattern).match(QString::fromUtf8(text));
+    const QRegularExpressionMatch m = QRegularExpression(pattern).match(QString::fromUtf8(text));
     if (!m.hasMatch())
         return {};
     bool isNumber = false;

@@ -21,8 +21,8 @@ class TestCloudUploadKeys : public QObject {
     {
         return CloudClient(server.port())
             .post("/en/users/account/",
-                  "email=ann%40example.com&password=" + password.toUtf8() + "&action=" +
-                      action.toUtf8(),
+                  "email=ann%40example.com&password=" + password.toUtf8() +
+                      "&action=" + action.toUtf8(),
                   "application/x-www-form-urlencoded", headers);
     }
     QString newKey()
@@ -89,7 +89,8 @@ private slots:
                      .body,
                  QByteArray("bytes of a file"));
         // The account's file, as its own list shows.
-        const QJsonObject login = CloudClient(server.port()).login("ann@example.com", "annpassword");
+        const QJsonObject login =
+            CloudClient(server.port()).login("ann@example.com", "annpassword");
         const QJsonArray files =
             CloudClient(server.port())
                 .get("/api/get_last_user_files.php?token=" + login.value("token").toString() +
@@ -108,8 +109,8 @@ private slots:
         QVERIFY(!first.isEmpty() && first != second);
         const int before = server.storedFileCount();
         const QString otherUsers = "zuk_" + QString(64, 'a');
-        for (const QString& key : {first, otherUsers, QString(), QString("zuk_1"),
-                                   QString("' OR 1=1 --")}) {
+        for (const QString& key :
+             {first, otherUsers, QString(), QString("zuk_1"), QString("' OR 1=1 --")}) {
             const HttpReply refused = keyUpload(key);
             QCOMPARE(refused.status, 401);
             QVERIFY2(refused.json().value("error").toString().contains("no longer valid"),

@@ -41,8 +41,8 @@ QByteArray logText;
 void keepMessage(QtMsgType, const QMessageLogContext& context, const QString& message)
 {
     QMutexLocker lock(&logMutex);
-    logText += QByteArray(context.category ? context.category : "") + ": " + message.toUtf8() +
-               '\n';
+    logText +=
+        QByteArray(context.category ? context.category : "") + ": " + message.toUtf8() + '\n';
 }
 
 } // namespace
@@ -113,25 +113,27 @@ private slots:
                     "\"thumb\":\"https:\\/\\/i.example/Ab12s.png\",\"deletehash\":\"Zx9\","
                     "\"size\":1234,\"files\":[{\"url\":\"first\"},{\"url\":\"second\"}]}}";
         QTest::newRow("multipart, form fields, parameters, headers, JSON answer")
-            << QString("pictures-multipart-json.sxcu")
-            << "shot one.png" << QByteArray("POST /upload?album=a%20b%26c&title=shot%20one.png HTTP/1.1")
+            << QString("pictures-multipart-json.sxcu") << "shot one.png"
+            << QByteArray("POST /upload?album=a%20b%26c&title=shot%20one.png HTTP/1.1")
             << QByteArrayList{"authorization: Bearer s3cret-token", "x-name: shot one.png",
                               "content-type: multipart/form-data; boundary={B}"}
             << "--{B}\r\nContent-Disposition: form-data; name=\"key\"\r\n\r\nk1\r\n"
                "--{B}\r\nContent-Disposition: form-data; name=\"type\"\r\n\r\nfile\r\n" +
                    filePart
-            << json << "https://i.example/Ab12.png" << "https://i.example/Ab12s.png"
+            << json << "https://i.example/Ab12.png"
+            << "https://i.example/Ab12s.png"
             << "https://i.example/delete/Zx9?n=second";
 
         HttpRecorder::Response plain;
         plain.contentType = "text/plain";
         plain.body = "https://f.example/notes.txt\n";
         QTest::newRow("binary body by PUT, basic sign-in, the answer is the link")
-            << QString("binary-put-basic.sxcu")
-            << "notes.txt" << QByteArray("PUT /files/notes.txt HTTP/1.1")
+            << QString("binary-put-basic.sxcu") << "notes.txt"
+            << QByteArray("PUT /files/notes.txt HTTP/1.1")
             << QByteArrayList{"authorization: Basic YW5uOnBhfHNz", "content-type: text/plain",
                               "content-length: 9"}
-            << QByteArray("some text") << plain << "https://f.example/notes.txt" << ""
+            << QByteArray("some text") << plain << "https://f.example/notes.txt"
+            << ""
             << "";
 
         HttpRecorder::Response html;
@@ -139,10 +141,11 @@ private slots:
         html.body = "<html><a href=\"https://r.example/x7.png\">done</a> "
                     "<a id=\"del\" href=\"https://r.example/del/x7\">delete</a></html>";
         QTest::newRow("regular expressions on an HTML answer")
-            << QString("regex-html.sxcu")
-            << "shot one.png" << QByteArray("POST /r HTTP/1.1")
+            << QString("regex-html.sxcu") << "shot one.png" << QByteArray("POST /r HTTP/1.1")
             << QByteArrayList{"content-type: multipart/form-data; boundary={B}"} << filePart << html
-            << "https://r.example/x7.png" << "" << "https://r.example/del/x7";
+            << "https://r.example/x7.png"
+            << ""
+            << "https://r.example/del/x7";
 
         HttpRecorder::Response xml;
         xml.contentType = "application/xml";
@@ -150,22 +153,24 @@ private slots:
                    "</original><small_square>https://x.example/s.png</small_square></links>"
                    "<item n=\"1\"/><item n=\"2\" hash=\"h2\"/></upload>";
         QTest::newRow("XML answer")
-            << QString("xml-answer.sxcu")
-            << "shot one.png" << QByteArray("POST /x HTTP/1.1")
+            << QString("xml-answer.sxcu") << "shot one.png" << QByteArray("POST /x HTTP/1.1")
             << QByteArrayList{"content-type: multipart/form-data; boundary={B}"} << filePart << xml
-            << "https://x.example/o.png" << "https://x.example/s.png"
+            << "https://x.example/o.png"
+            << "https://x.example/s.png"
             << "https://x.example/del/h2";
 
         HttpRecorder::Response created;
         created.status = 201;
         created.contentType = "text/plain";
         created.body = "stored";
-        created.headers = {"Location: https://h.example/files/77", "X-Delete: https://h.example/d/77"};
+        created.headers = {"Location: https://h.example/files/77",
+                           "X-Delete: https://h.example/d/77"};
         QTest::newRow("answer headers, PATCH")
-            << QString("headers-patch.sxcu")
-            << "notes.txt" << QByteArray("PATCH /h?x=1&y=2 HTTP/1.1")
+            << QString("headers-patch.sxcu") << "notes.txt"
+            << QByteArray("PATCH /h?x=1&y=2 HTTP/1.1")
             << QByteArrayList{"content-type: application/octet-stream", "content-length: 9"}
-            << QByteArray("some text") << created << "https://h.example/files/77" << ""
+            << QByteArray("some text") << created << "https://h.example/files/77"
+            << ""
             << "https://h.example/d/77";
     }
     void uploadsAsTheFileSays()
@@ -219,7 +224,8 @@ private slots:
         const QString withError = "error-message.sxcu";
         HttpRecorder::Response refused;
         refused.status = 415;
-        refused.body = "{\"success\":false,\"error\":{\"message\":\"File type not allowed\",\"code\":415}}";
+        refused.body =
+            "{\"success\":false,\"error\":{\"message\":\"File type not allowed\",\"code\":415}}";
         QTest::newRow("error status, ErrorMessage from JSON")
             << withError << refused << "File type not allowed (415)";
         HttpRecorder::Response noLink;
@@ -230,12 +236,10 @@ private slots:
         plain.contentType = "text/plain";
         plain.body = "backend down";
         QTest::newRow("no ErrorMessage: the answer")
-            << QString("no-error-message.sxcu")
-            << plain << "backend down";
+            << QString("no-error-message.sxcu") << plain << "backend down";
         HttpRecorder::Response dropped;
         dropped.dropConnection = true;
-        QTest::newRow("connection dropped")
-            << withError << dropped << "closed";
+        QTest::newRow("connection dropped") << withError << dropped << "closed";
     }
     void failuresShowTheErrorText()
     {
@@ -264,8 +268,7 @@ private slots:
     {
         QTest::addColumn<QString>("sxcu");
         QTest::addColumn<QStringList>("reasons");
-        QTest::newRow("not JSON") << QString("malformed.sxcu")
-                                  << QStringList{"not a JSON file"};
+        QTest::newRow("not JSON") << QString("malformed.sxcu") << QStringList{"not a JSON file"};
         QTest::newRow("not an object") << QString("array.sxcu") << QStringList{"one JSON object"};
         QTest::newRow("no address, no form name")
             << QString("incomplete.sxcu")
@@ -336,10 +339,14 @@ private slots:
             answer.body = status == 200 ? "{\"link\":\"https:\\/\\/s.example/1\"}" : "denied";
             recorder->setResponse(answer);
             DialogScript script;
-            upload(QByteArray("{\"RequestURL\":\"@/s\",\"FileFormName\":\"f\",\"URL\":\"{json:link}\","
-                   "\"Headers\":{\"Authorization\":\"" + secret + "\"},"
-                   "\"Arguments\":{\"api_key\":\"key-0f9e8d7c6b5a\"}}").replace("@/", recorder->baseUrl().toUtf8()),
-                   path);
+            upload(
+                QByteArray("{\"RequestURL\":\"@/s\",\"FileFormName\":\"f\",\"URL\":\"{json:link}\","
+                           "\"Headers\":{\"Authorization\":\"" +
+                           secret +
+                           "\"},"
+                           "\"Arguments\":{\"api_key\":\"key-0f9e8d7c6b5a\"}}")
+                    .replace("@/", recorder->baseUrl().toUtf8()),
+                path);
         }
         qInstallMessageHandler(previous);
         QLoggingCategory::setFilterRules(QString());

@@ -176,13 +176,14 @@ private slots:
         const UploadHistory::Entry entry = UploadHistory::load().value(0);
         QCOMPARE(entry.link, link);
         QVERIFY2(entry.thumbnail.startsWith(server.baseUrl() + "t/"), qPrintable(entry.thumbnail));
-        QVERIFY2(entry.deleteLink.startsWith(server.baseUrl() + "d/"), qPrintable(entry.deleteLink));
+        QVERIFY2(entry.deleteLink.startsWith(server.baseUrl() + "d/"),
+                 qPrintable(entry.deleteLink));
         // Stored for the account whose key it was.
-        const QJsonObject login =
-            server.login("ann@example.com", "annpassword", "{00000000-0000-0000-0000-00000000000a}");
-        std::unique_ptr<QNetworkReply> list(network.get(QNetworkRequest(
-            QUrl(server.baseUrl() + "api/get_last_user_files.php?token=" +
-                 login.value("token").toString() + "&user_id=" + login.value("user_id").toString()))));
+        const QJsonObject login = server.login("ann@example.com", "annpassword",
+                                               "{00000000-0000-0000-0000-00000000000a}");
+        std::unique_ptr<QNetworkReply> list(network.get(QNetworkRequest(QUrl(
+            server.baseUrl() + "api/get_last_user_files.php?token=" +
+            login.value("token").toString() + "&user_id=" + login.value("user_id").toString()))));
         QVERIFY(TestEnv::waitFor([&] { return list->isFinished(); }, 30000));
         QVERIFY(list->readAll().contains(entry.link.section('/', -2, -2).toUtf8()));
 
@@ -197,7 +198,8 @@ private slots:
         const QString message = script.asked().first().text;
         QVERIFY2(message.contains("The upload key is missing or no longer valid"),
                  qPrintable(message));
-        QVERIFY2(message.startsWith("Uploading error!\nFile save") && message.contains("Desktop/Zorvane"),
+        QVERIFY2(message.startsWith("Uploading error!\nFile save") &&
+                     message.contains("Desktop/Zorvane"),
                  qPrintable(message));
         QVERIFY(QFile::exists(rescueDir() + "/screenshot1.png"));
     }

@@ -84,9 +84,9 @@ void submit(ServerContext& ctx, const Request& req, Response& res,
     const std::string address = LoginThrottle::clientAddress(req);
     int wait = ctx.logins.retryAfter(email, address);
     bool busy = false;
-    const auto user = wait ? std::nullopt
-                           : ctx.accounts.verifyPassword(
-                                 email, text::formValue(form, "password"), &busy);
+    const auto user =
+        wait ? std::nullopt
+             : ctx.accounts.verifyPassword(email, text::formValue(form, "password"), &busy);
     if (busy)
         wait = 2;
     if (wait) {
@@ -126,8 +126,8 @@ void submit(ServerContext& ctx, const Request& req, Response& res,
 void registerAccountRoutes(httplib::Server& server, ServerContext& ctx)
 {
     server.Get(kPath, [&ctx](const Request& req, Response& res) { page(ctx, req, res); });
-    server.Post(kPath, [&ctx](const Request& req, Response& res,
-                              const httplib::ContentReader& reader) {
-        submit(ctx, req, res, reader);
-    });
+    server.Post(kPath,
+                [&ctx](const Request& req, Response& res, const httplib::ContentReader& reader) {
+                    submit(ctx, req, res, reader);
+                });
 }
