@@ -1190,4 +1190,190 @@ Rückgabewert: 0 erledigt, 1 abgebrochen, 2 Fehler.
         <translation>%1 wurde nicht gefunden, Aufnahme nicht möglich.</translation>
     </message>
 </context>
+<context>
+    <name>UploadersBox</name>
+    <message>
+        <source>%1 (built in)</source>
+        <translation>%1 (eingebaut)</translation>
+    </message>
+    <message>
+        <source>%1 cannot be used:
+%2</source>
+        <translation>%1 kann nicht verwendet werden:
+%2</translation>
+    </message>
+    <message>
+        <source>Files go to:</source>
+        <translation>Dateien gehen an:</translation>
+    </message>
+    <message>
+        <source>Images go to:</source>
+        <translation>Bilder gehen an:</translation>
+    </message>
+    <message>
+        <source>Import uploader</source>
+        <translation>Uploader importieren</translation>
+    </message>
+    <message>
+        <source>Import...</source>
+        <translation>Importieren...</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Upload destinations</source>
+        <translation>Upload-Ziele</translation>
+    </message>
+    <message>
+        <source>Uploader files (*.sxcu);;All files (*)</source>
+        <translation>Uploader-Dateien (*.sxcu);;Alle Dateien (*)</translation>
+    </message>
+</context>
+<context>
+    <name>UploaderRequest</name>
+    <message>
+        <source>The answer gave no link (HTTP %1).</source>
+        <translation>Die Antwort enthielt keinen Link (HTTP %1).</translation>
+    </message>
+</context>
+<context>
+    <name>UploaderSyntax</name>
+    <message>
+        <source>%1 asks for text that an image or file upload does not have</source>
+        <translation>%1 verlangt Text, den ein Bild- oder Datei-Upload nicht hat</translation>
+    </message>
+    <message>
+        <source>%1 is not a known placeholder</source>
+        <translation>%1 ist kein bekannter Platzhalter</translation>
+    </message>
+    <message>
+        <source>%1 needs a pattern and at most a group</source>
+        <translation>%1 braucht ein Muster und höchstens eine Gruppe</translation>
+    </message>
+    <message>
+        <source>%1 needs at least one choice</source>
+        <translation>%1 braucht mindestens eine Auswahl</translation>
+    </message>
+    <message>
+        <source>%1 needs exactly one argument</source>
+        <translation>%1 braucht genau ein Argument</translation>
+    </message>
+    <message>
+        <source>%1 reads the answer and cannot be sent</source>
+        <translation>%1 liest die Antwort und kann nicht gesendet werden</translation>
+    </message>
+    <message>
+        <source>%1 takes no argument</source>
+        <translation>%1 nimmt kein Argument</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>&quot;{&quot; without its &quot;}&quot; in %1</source>
+        <translation>„{“ ohne „}“ in %1</translation>
+    </message>
+    <message>
+        <source>a placeholder inside another one (%1) is not supported</source>
+        <translation>ein Platzhalter in einem anderen (%1) wird nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>the older $…$ placeholders in %1 are not supported</source>
+        <translation>die älteren $…$-Platzhalter in %1 werden nicht unterstützt</translation>
+    </message>
+</context>
+<context>
+    <name>UploaderFile</name>
+    <message>
+        <source>%1 &quot;%2&quot; must be a text</source>
+        <translation>%1 „%2“ muss ein Text sein</translation>
+    </message>
+    <message>
+        <source>%1 is not a part of uploader files that Zorvane knows</source>
+        <translation>%1 ist kein Teil von Uploader-Dateien, den Zorvane kennt</translation>
+    </message>
+    <message>
+        <source>%1 must be a text</source>
+        <translation>%1 muss ein Text sein</translation>
+    </message>
+    <message>
+        <source>%1 must be an object of names and texts</source>
+        <translation>%1 muss ein Objekt aus Namen und Texten sein</translation>
+    </message>
+    <message>
+        <source>Arguments cannot be sent with Body &quot;Binary&quot; (the file is the body)</source>
+        <translation>Arguments können mit Body „Binary“ nicht gesendet werden (die Datei ist der Inhalt)</translation>
+    </message>
+    <message>
+        <source>Body &quot;%1&quot; is not known</source>
+        <translation>Body „%1“ ist unbekannt</translation>
+    </message>
+    <message>
+        <source>Body &quot;%1&quot; sends no file (it is for text uploaders and link shorteners): use MultipartFormData or Binary</source>
+        <translation>Body „%1“ sendet keine Datei (er ist für Text-Uploader und Link-Kürzer): MultipartFormData oder Binary verwenden</translation>
+    </message>
+    <message>
+        <source>Data (a JSON or XML body) is not supported</source>
+        <translation>Data (ein JSON- oder XML-Inhalt) wird nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>DestinationType &quot;%1&quot;: only image and file uploaders are supported</source>
+        <translation>DestinationType „%1“: nur Bild- und Datei-Uploader werden unterstützt</translation>
+    </message>
+    <message>
+        <source>FileFormName is missing: the form field that carries the file</source>
+        <translation>FileFormName fehlt: das Formularfeld, das die Datei trägt</translation>
+    </message>
+    <message>
+        <source>RegexList (the older $regex$ placeholders) is not supported</source>
+        <translation>RegexList (die älteren $regex$-Platzhalter) wird nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>RequestMethod &quot;%1&quot; cannot carry a file: POST, PUT or PATCH</source>
+        <translation>RequestMethod „%1“ kann keine Datei tragen: POST, PUT oder PATCH</translation>
+    </message>
+    <message>
+        <source>RequestURL &quot;%1&quot; is not an http or https address</source>
+        <translation>RequestURL „%1“ ist keine http- oder https-Adresse</translation>
+    </message>
+    <message>
+        <source>RequestURL is missing</source>
+        <translation>RequestURL fehlt</translation>
+    </message>
+    <message>
+        <source>ResponseType &quot;%1&quot; is not supported: only &quot;Text&quot;</source>
+        <translation>ResponseType „%1“ wird nicht unterstützt: nur „Text“</translation>
+    </message>
+    <message>
+        <source>header &quot;%1&quot; holds a line break</source>
+        <translation>Header „%1“ enthält einen Zeilenumbruch</translation>
+    </message>
+    <message>
+        <source>header name &quot;%1&quot; is not valid</source>
+        <translation>Header-Name „%1“ ist ungültig</translation>
+    </message>
+    <message>
+        <source>not a JSON file: %1 at byte %2</source>
+        <translation>keine JSON-Datei: %1 bei Byte %2</translation>
+    </message>
+    <message>
+        <source>not an uploader: the file must hold one JSON object</source>
+        <translation>kein Uploader: die Datei muss ein JSON-Objekt enthalten</translation>
+    </message>
+    <message>
+        <source>the file is too large for an uploader file</source>
+        <translation>die Datei ist zu groß für eine Uploader-Datei</translation>
+    </message>
+    <message>
+        <source>the header Content-Length is the body&apos;s own</source>
+        <translation>der Header Content-Length gehört zum Inhalt selbst</translation>
+    </message>
+    <message>
+        <source>the header Content-Type cannot be set for MultipartFormData (the form names its own)</source>
+        <translation>der Header Content-Type kann für MultipartFormData nicht gesetzt werden (das Formular nennt seinen eigenen)</translation>
+    </message>
+</context>
 </TS>

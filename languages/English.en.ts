@@ -1190,4 +1190,190 @@ Exit status: 0 done, 1 cancelled, 2 error.
         <translation>Can&apos;t find %1, recording is not possible.</translation>
     </message>
 </context>
+<context>
+    <name>UploadersBox</name>
+    <message>
+        <source>%1 (built in)</source>
+        <translation>%1 (built in)</translation>
+    </message>
+    <message>
+        <source>%1 cannot be used:
+%2</source>
+        <translation>%1 cannot be used:
+%2</translation>
+    </message>
+    <message>
+        <source>Files go to:</source>
+        <translation>Files go to:</translation>
+    </message>
+    <message>
+        <source>Images go to:</source>
+        <translation>Images go to:</translation>
+    </message>
+    <message>
+        <source>Import uploader</source>
+        <translation>Import uploader</translation>
+    </message>
+    <message>
+        <source>Import...</source>
+        <translation>Import...</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Upload destinations</source>
+        <translation>Upload destinations</translation>
+    </message>
+    <message>
+        <source>Uploader files (*.sxcu);;All files (*)</source>
+        <translation>Uploader files (*.sxcu);;All files (*)</translation>
+    </message>
+</context>
+<context>
+    <name>UploaderRequest</name>
+    <message>
+        <source>The answer gave no link (HTTP %1).</source>
+        <translation>The answer gave no link (HTTP %1).</translation>
+    </message>
+</context>
+<context>
+    <name>UploaderSyntax</name>
+    <message>
+        <source>%1 asks for text that an image or file upload does not have</source>
+        <translation>%1 asks for text that an image or file upload does not have</translation>
+    </message>
+    <message>
+        <source>%1 is not a known placeholder</source>
+        <translation>%1 is not a known placeholder</translation>
+    </message>
+    <message>
+        <source>%1 needs a pattern and at most a group</source>
+        <translation>%1 needs a pattern and at most a group</translation>
+    </message>
+    <message>
+        <source>%1 needs at least one choice</source>
+        <translation>%1 needs at least one choice</translation>
+    </message>
+    <message>
+        <source>%1 needs exactly one argument</source>
+        <translation>%1 needs exactly one argument</translation>
+    </message>
+    <message>
+        <source>%1 reads the answer and cannot be sent</source>
+        <translation>%1 reads the answer and cannot be sent</translation>
+    </message>
+    <message>
+        <source>%1 takes no argument</source>
+        <translation>%1 takes no argument</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>&quot;{&quot; without its &quot;}&quot; in %1</source>
+        <translation>&quot;{&quot; without its &quot;}&quot; in %1</translation>
+    </message>
+    <message>
+        <source>a placeholder inside another one (%1) is not supported</source>
+        <translation>a placeholder inside another one (%1) is not supported</translation>
+    </message>
+    <message>
+        <source>the older $…$ placeholders in %1 are not supported</source>
+        <translation>the older $…$ placeholders in %1 are not supported</translation>
+    </message>
+</context>
+<context>
+    <name>UploaderFile</name>
+    <message>
+        <source>%1 &quot;%2&quot; must be a text</source>
+        <translation>%1 &quot;%2&quot; must be a text</translation>
+    </message>
+    <message>
+        <source>%1 is not a part of uploader files that Zorvane knows</source>
+        <translation>%1 is not a part of uploader files that Zorvane knows</translation>
+    </message>
+    <message>
+        <source>%1 must be a text</source>
+        <translation>%1 must be a text</translation>
+    </message>
+    <message>
+        <source>%1 must be an object of names and texts</source>
+        <translation>%1 must be an object of names and texts</translation>
+    </message>
+    <message>
+        <source>Arguments cannot be sent with Body &quot;Binary&quot; (the file is the body)</source>
+        <translation>Arguments cannot be sent with Body &quot;Binary&quot; (the file is the body)</translation>
+    </message>
+    <message>
+        <source>Body &quot;%1&quot; is not known</source>
+        <translation>Body &quot;%1&quot; is not known</translation>
+    </message>
+    <message>
+        <source>Body &quot;%1&quot; sends no file (it is for text uploaders and link shorteners): use MultipartFormData or Binary</source>
+        <translation>Body &quot;%1&quot; sends no file (it is for text uploaders and link shorteners): use MultipartFormData or Binary</translation>
+    </message>
+    <message>
+        <source>Data (a JSON or XML body) is not supported</source>
+        <translation>Data (a JSON or XML body) is not supported</translation>
+    </message>
+    <message>
+        <source>DestinationType &quot;%1&quot;: only image and file uploaders are supported</source>
+        <translation>DestinationType &quot;%1&quot;: only image and file uploaders are supported</translation>
+    </message>
+    <message>
+        <source>FileFormName is missing: the form field that carries the file</source>
+        <translation>FileFormName is missing: the form field that carries the file</translation>
+    </message>
+    <message>
+        <source>RegexList (the older $regex$ placeholders) is not supported</source>
+        <translation>RegexList (the older $regex$ placeholders) is not supported</translation>
+    </message>
+    <message>
+        <source>RequestMethod &quot;%1&quot; cannot carry a file: POST, PUT or PATCH</source>
+        <translation>RequestMethod &quot;%1&quot; cannot carry a file: POST, PUT or PATCH</translation>
+    </message>
+    <message>
+        <source>RequestURL &quot;%1&quot; is not an http or https address</source>
+        <translation>RequestURL &quot;%1&quot; is not an http or https address</translation>
+    </message>
+    <message>
+        <source>RequestURL is missing</source>
+        <translation>RequestURL is missing</translation>
+    </message>
+    <message>
+        <source>ResponseType &quot;%1&quot; is not supported: only &quot;Text&quot;</source>
+        <translation>ResponseType &quot;%1&quot; is not supported: only &quot;Text&quot;</translation>
+    </message>
+    <message>
+        <source>header &quot;%1&quot; holds a line break</source>
+        <translation>header &quot;%1&quot; holds a line break</translation>
+    </message>
+    <message>
+        <source>header name &quot;%1&quot; is not valid</source>
+        <translation>header name &quot;%1&quot; is not valid</translation>
+    </message>
+    <message>
+        <source>not a JSON file: %1 at byte %2</source>
+        <translation>not a JSON file: %1 at byte %2</translation>
+    </message>
+    <message>
+        <source>not an uploader: the file must hold one JSON object</source>
+        <translation>not an uploader: the file must hold one JSON object</translation>
+    </message>
+    <message>
+        <source>the file is too large for an uploader file</source>
+        <translation>the file is too large for an uploader file</translation>
+    </message>
+    <message>
+        <source>the header Content-Length is the body&apos;s own</source>
+        <translation>the header Content-Length is the body&apos;s own</translation>
+    </message>
+    <message>
+        <source>the header Content-Type cannot be set for MultipartFormData (the form names its own)</source>
+        <translation>the header Content-Type cannot be set for MultipartFormData (the form names its own)</translation>
+    </message>
+</context>
 </TS>

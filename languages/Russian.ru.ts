@@ -1191,4 +1191,190 @@ Exit status: 0 done, 1 cancelled, 2 error.
         <translation>Не удалось найти %1, запись невозможна.</translation>
     </message>
 </context>
+<context>
+    <name>UploadersBox</name>
+    <message>
+        <source>%1 (built in)</source>
+        <translation>%1 (встроенный)</translation>
+    </message>
+    <message>
+        <source>%1 cannot be used:
+%2</source>
+        <translation>%1 нельзя использовать:
+%2</translation>
+    </message>
+    <message>
+        <source>Files go to:</source>
+        <translation>Файлы отправлять в:</translation>
+    </message>
+    <message>
+        <source>Images go to:</source>
+        <translation>Изображения отправлять в:</translation>
+    </message>
+    <message>
+        <source>Import uploader</source>
+        <translation>Импорт загрузчика</translation>
+    </message>
+    <message>
+        <source>Import...</source>
+        <translation>Импорт...</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Upload destinations</source>
+        <translation>Куда загружать</translation>
+    </message>
+    <message>
+        <source>Uploader files (*.sxcu);;All files (*)</source>
+        <translation>Файлы загрузчиков (*.sxcu);;Все файлы (*)</translation>
+    </message>
+</context>
+<context>
+    <name>UploaderRequest</name>
+    <message>
+        <source>The answer gave no link (HTTP %1).</source>
+        <translation>В ответе нет ссылки (HTTP %1).</translation>
+    </message>
+</context>
+<context>
+    <name>UploaderSyntax</name>
+    <message>
+        <source>%1 asks for text that an image or file upload does not have</source>
+        <translation>%1 запрашивает текст, которого нет при загрузке изображения или файла</translation>
+    </message>
+    <message>
+        <source>%1 is not a known placeholder</source>
+        <translation>%1 — неизвестная подстановка</translation>
+    </message>
+    <message>
+        <source>%1 needs a pattern and at most a group</source>
+        <translation>%1 требует шаблон и не более одной группы</translation>
+    </message>
+    <message>
+        <source>%1 needs at least one choice</source>
+        <translation>%1 требует хотя бы один вариант</translation>
+    </message>
+    <message>
+        <source>%1 needs exactly one argument</source>
+        <translation>%1 требует ровно один аргумент</translation>
+    </message>
+    <message>
+        <source>%1 reads the answer and cannot be sent</source>
+        <translation>%1 читает ответ и не может быть отправлена</translation>
+    </message>
+    <message>
+        <source>%1 takes no argument</source>
+        <translation>%1 не принимает аргументов</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>&quot;{&quot; without its &quot;}&quot; in %1</source>
+        <translation>«{» без «}» в %1</translation>
+    </message>
+    <message>
+        <source>a placeholder inside another one (%1) is not supported</source>
+        <translation>подстановка внутри другой (%1) не поддерживается</translation>
+    </message>
+    <message>
+        <source>the older $…$ placeholders in %1 are not supported</source>
+        <translation>старые подстановки $…$ в %1 не поддерживаются</translation>
+    </message>
+</context>
+<context>
+    <name>UploaderFile</name>
+    <message>
+        <source>%1 &quot;%2&quot; must be a text</source>
+        <translation>%1 «%2» должно быть текстом</translation>
+    </message>
+    <message>
+        <source>%1 is not a part of uploader files that Zorvane knows</source>
+        <translation>%1 — неизвестная Zorvane часть файла загрузчика</translation>
+    </message>
+    <message>
+        <source>%1 must be a text</source>
+        <translation>%1 должно быть текстом</translation>
+    </message>
+    <message>
+        <source>%1 must be an object of names and texts</source>
+        <translation>%1 должно быть объектом из имён и текстов</translation>
+    </message>
+    <message>
+        <source>Arguments cannot be sent with Body &quot;Binary&quot; (the file is the body)</source>
+        <translation>Arguments нельзя отправить с Body «Binary» (тело запроса — сам файл)</translation>
+    </message>
+    <message>
+        <source>Body &quot;%1&quot; is not known</source>
+        <translation>Body «%1» неизвестен</translation>
+    </message>
+    <message>
+        <source>Body &quot;%1&quot; sends no file (it is for text uploaders and link shorteners): use MultipartFormData or Binary</source>
+        <translation>Body «%1» не отправляет файл (он для загрузчиков текста и сокращателей ссылок): используйте MultipartFormData или Binary</translation>
+    </message>
+    <message>
+        <source>Data (a JSON or XML body) is not supported</source>
+        <translation>Data (тело JSON или XML) не поддерживается</translation>
+    </message>
+    <message>
+        <source>DestinationType &quot;%1&quot;: only image and file uploaders are supported</source>
+        <translation>DestinationType «%1»: поддерживаются только загрузчики изображений и файлов</translation>
+    </message>
+    <message>
+        <source>FileFormName is missing: the form field that carries the file</source>
+        <translation>Нет FileFormName: поля формы, в котором передаётся файл</translation>
+    </message>
+    <message>
+        <source>RegexList (the older $regex$ placeholders) is not supported</source>
+        <translation>RegexList (старые подстановки $regex$) не поддерживается</translation>
+    </message>
+    <message>
+        <source>RequestMethod &quot;%1&quot; cannot carry a file: POST, PUT or PATCH</source>
+        <translation>RequestMethod «%1» не может передать файл: POST, PUT или PATCH</translation>
+    </message>
+    <message>
+        <source>RequestURL &quot;%1&quot; is not an http or https address</source>
+        <translation>RequestURL «%1» — не адрес http или https</translation>
+    </message>
+    <message>
+        <source>RequestURL is missing</source>
+        <translation>Нет RequestURL</translation>
+    </message>
+    <message>
+        <source>ResponseType &quot;%1&quot; is not supported: only &quot;Text&quot;</source>
+        <translation>ResponseType «%1» не поддерживается: только «Text»</translation>
+    </message>
+    <message>
+        <source>header &quot;%1&quot; holds a line break</source>
+        <translation>заголовок «%1» содержит перевод строки</translation>
+    </message>
+    <message>
+        <source>header name &quot;%1&quot; is not valid</source>
+        <translation>недопустимое имя заголовка «%1»</translation>
+    </message>
+    <message>
+        <source>not a JSON file: %1 at byte %2</source>
+        <translation>не файл JSON: %1 в байте %2</translation>
+    </message>
+    <message>
+        <source>not an uploader: the file must hold one JSON object</source>
+        <translation>не загрузчик: файл должен содержать один объект JSON</translation>
+    </message>
+    <message>
+        <source>the file is too large for an uploader file</source>
+        <translation>файл слишком велик для файла загрузчика</translation>
+    </message>
+    <message>
+        <source>the header Content-Length is the body&apos;s own</source>
+        <translation>заголовок Content-Length задаётся самим телом запроса</translation>
+    </message>
+    <message>
+        <source>the header Content-Type cannot be set for MultipartFormData (the form names its own)</source>
+        <translation>заголовок Content-Type нельзя задать для MultipartFormData (форма задаёт свой)</translation>
+    </message>
+</context>
 </TS>

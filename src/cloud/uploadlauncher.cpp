@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cloud/uploadlauncher.h"
 
-#include "core/dialogs.h"
-#include "core/uploadconsent.h"
 #include "cloud/uploadprogress.h"
 #include "core/dialogs.h"
+#include "core/uploadconsent.h"
+#include "uploaders/uploaderlist.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMimeDatabase>
 #include <QScreen>
 
 namespace {
@@ -35,9 +36,15 @@ UploadLauncher::~UploadLauncher()
     }
 }
 
-UploadProgress* UploadLauncher::startBox(int place)
+UploadProgress* UploadLauncher::startBox(int place, bool image)
 {
     auto* box = new UploadProgress;
+    // The destination chosen in the settings; zorvane-cloud unless a custom
+    // uploader was chosen for this kind of file.
+    const auto custom = UploaderList::activeFile(image ? UploaderList::Kind::Images
+                                                       : UploaderList::Kind::Files);
+    if (custom)
+        box->setUploader(*custom);
     box->setNetwork(network);
     box->setTrayIcon(trayIcon);
     connect(box, &UploadProgress::uploaded, this, &UploadLauncher::linkCopied);
@@ -66,7 +73,7 @@ UploadProgress* UploadLauncher::uploadScreenshot(const QString& path)
 
 UploadProgress* UploadLauncher::uploadScreenshotWith(const QString& path, const UploadRules& rules)
 {
-    UploadProgress* box = startBox(1);
+    UploadProgress* box = startBox(1, true);
     box->setRules(rules);
     box->setTemporaryScreenshot(true);
     connect(box, &UploadProgress::uploadDone, this, &UploadLauncher::uploadDone);
@@ -102,7 +109,10 @@ void UploadLauncher::sendFile(const QString& path)
     const QFileInfo file(path);
     if (!UploadConsent::granted(nullptr, file.fileName(), file.size()))
         return;
-    UploadProgress* box = startBox(activeUploads + 1);
+    // A picture the user picked goes where the screenshots go.
+    const bool image =
+        QMimeDatabase().mimeTypeForFile(path).name().startsWith(QLatin1String("image/"));
+    UploadProgress* box = startBox(activeUploads + 1, image);
     connect(box, &UploadProgress::uploadDone, this, &UploadLauncher::uploadFileDone);
     ++activeUploads;
     box->uploadFile(path);
@@ -112,7 +122,7 @@ void UploadLauncher::sendFile(const QString& path)
 UploadProgress* UploadLauncher::uploadVideo(const QString& path, QObject* context,
                                             const std::function<void()>& done)
 {
-    UploadProgress* box = startBox(1);
+    UploadProgress* box = startBox(1, false);
     // No tray notice: the recorder's own window shows where the video went.
     box->setTrayIcon(nullptr);
     box->setTemporaryScreenshot(false);

@@ -56,7 +56,9 @@ signals:
     void linkCopied(const QString& link);
 
 private:
-    UploadProgress* startBox(int place);
+    // A box at place, sending to the destination chosen for images or for
+    // other files.
+    UploadProgress* startBox(int place, bool image);
 
     QNetworkAccessManager* network;
     QPointer<QSystemTrayIcon> trayIcon;

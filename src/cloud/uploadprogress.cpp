@@ -10,6 +10,7 @@
 #include "core/settingsstore.h"
 #include "core/uploadhistory.h"
 #include "core/shorttext.h"
+#include "uploaders/uploaderrequest.h"
 #include "ui_uploadprogress.h"
 
 #include <QClipboard>
@@ -78,6 +79,21 @@ void UploadProgress::uploadFile(const QString& filePath)
         manager = new QNetworkAccessManager(this);
     applyTexts();
 
+    QNetworkReply* posted = nullptr;
+    if (uploader) {
+        posted = UploaderRequest::send(manager, *uploader, std::move(file));
+    } else {
+        posted = sendToCloud(std::move(file));
+    }
+    reply = posted;
+
+    connect(posted, &QNetworkReply::finished, this, &UploadProgress::requestFinished);
+    connect(posted, &QNetworkReply::errorOccurred, this, &UploadProgress::uploadError);
+    connect(posted, &QNetworkReply::uploadProgress, this, &UploadProgress::uploadProgress);
+}
+
+QNetworkReply* UploadProgress::sendToCloud(std::unique_ptr<QFile> file)
+{
     // The body is streamed from the file; QHttpMultiPart writes exactly
     //   --B CRLF, the part headers, CRLF, the content, CRLF, --B-- CRLF
     // and Qt sends its size as Content-Length.
@@ -92,12 +108,7 @@ void UploadProgress::uploadFile(const QString& filePath)
     part.setBodyDevice(file.release());
     body->append(part);
 
-    QNetworkReply* posted = CloudApi(manager).upload(body, boundary);
-    reply = posted;
-
-    connect(posted, &QNetworkReply::finished, this, &UploadProgress::requestFinished);
-    connect(posted, &QNetworkReply::errorOccurred, this, &UploadProgress::uploadError);
-    connect(posted, &QNetworkReply::uploadProgress, this, &UploadProgress::uploadProgress);
+    return CloudApi(manager).upload(body, boundary);
 }
 
 void UploadProgress::appendSharingRules(QHttpMultiPart* body)
@@ -152,7 +163,11 @@ void UploadProgress::requestFinished()
     const QPointer<UploadProgress> alive(this);
     bool succeeded = false;
 
-    if (reply->error() == QNetworkReply::NoError) {
+    if (uploader) {
+        succeeded = uploaderFinished();
+        if (!alive)
+            return;
+    } else if (reply->error() == QNetworkReply::NoError) {
         const CloudAnswer answer = CloudAnswer::fromBody(reply->readAll());
         showDoneView();
 
@@ -167,10 +182,8 @@ void UploadProgress::requestFinished()
                 QFile::remove(path);
             const QString shareUrl = answer.field(QStringLiteral("share_url"));
             const bool share = AppSettings::text(Keys::uploadLink) == QLatin1String("share");
-            const QString copied = share && !shareUrl.isEmpty() ? shareUrl : fileUrl;
-            QGuiApplication::clipboard()->setText(copied);
             remember(answer);
-            emit uploaded(copied);
+            announce(share && !shareUrl.isEmpty() ? shareUrl : fileUrl);
             if (!alive)
                 return;
             if (!answer.field(QStringLiteral("authfail")).isEmpty()) {
@@ -218,9 +231,43 @@ void UploadProgress::requestFinished()
     }
 }
 
+bool UploadProgress::uploaderFinished()
+{
+    const QPointer<UploadProgress> alive(this);
+    const QString fileName = QFileInfo(path).fileName();
+    const UploaderRequest::Result result = UploaderRequest::read(*uploader, reply, fileName);
+    showDoneView();
+    if (!result.ok) {
+        failed = true;
+        applyTexts();
+        ui->label_done_icon->hide();
+        showMessage(failureText(ShortText::forMessageBox(result.error)), true);
+        return false;
+    }
+    if (temporaryScreenshot)
+        QFile::remove(path);
+    UploadHistory::Entry entry;
+    entry.id = result.link;
+    entry.name = fileName;
+    entry.link = result.link;
+    entry.deleteLink = result.deletion;
+    entry.thumbnail = result.thumbnail;
+    entry.uploaded = QDateTime::currentSecsSinceEpoch();
+    UploadHistory::add(entry);
+    announce(result.link);
+    return alive;
+}
+
+void UploadProgress::announce(const QString& link)
+{
+    QGuiApplication::clipboard()->setText(link);
+    emit uploaded(link);
+}
+
 void UploadProgress::uploadError(QNetworkReply::NetworkError error)
 {
-    if (error == QNetworkReply::OperationCanceledError)
+    // A custom uploader's failure is told once its answer is read.
+    if (error == QNetworkReply::OperationCanceledError || uploader)
         return;
     const QString errorText = reply ? reply->errorString() : QString();
     showMessage(failureText(errorText), true);

@@ -2,18 +2,21 @@
 #pragma once
 
 #include "core/uploadrules.h"
+#include "uploaders/uploaderfile.h"
 
 #include <QDialog>
 #include <QNetworkReply>
 #include <QPoint>
 #include <QPointer>
 #include <QSystemTrayIcon>
+#include <memory>
 #include <optional>
 
 namespace Ui {
 class UploadProgress;
 }
 class CloudAnswer;
+class QFile;
 class QHttpMultiPart;
 class QNetworkAccessManager;
 class QPropertyAnimation;
@@ -46,6 +49,9 @@ public:
     // The sharing rules of this upload instead of the settings'; set before
     // uploadFile.
     void setRules(const UploadRules& chosen) { rules = chosen; }
+    // Sends the file to this custom uploader instead of the cloud (no
+    // sharing rules then); set before uploadFile.
+    void setUploader(const UploaderFile& file) { uploader = file; }
     // Starts the upload of path.
     void uploadFile(const QString& path);
     // Moves the uploaded file to the next free Desktop/Zorvane/screenshotN.png;
@@ -84,9 +90,15 @@ private:
     // The generic failure text for reply (the server's answer or the
     // network error), rescuing a temporary screenshot first.
     QString failureText(const QString& reply);
+    // Posts the file with the sharing rules to the cloud.
+    QNetworkReply* sendToCloud(std::unique_ptr<QFile> file);
     // The sharing rules of the settings as form fields before the file (a
     // password is asked for when the settings say so).
     void appendSharingRules(QHttpMultiPart* body);
+    // The answer of a custom uploader; true on success.
+    bool uploaderFinished();
+    // A success: the link on the clipboard, the upload in the history.
+    void announce(const QString& link);
     // Keeps the links of a finished upload in the upload history.
     static void remember(const CloudAnswer& answer);
     // Rescues a temporary screenshot and says where it is now.
@@ -96,6 +108,7 @@ private:
     Ui::UploadProgress* ui;
     QString path;
     std::optional<UploadRules> rules;
+    std::optional<UploaderFile> uploader;
     bool temporaryScreenshot = false;
     QPointer<QSystemTrayIcon> trayIcon;
     QNetworkAccessManager* manager = nullptr;

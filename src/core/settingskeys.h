@@ -86,6 +86,12 @@ inline const SettingKey sendStatistics{"send_usage_statistics", QVariant::Bool, 
 // of the tray's balloon.
 inline const SettingKey desktopNotifications{"desktop_notifications", QVariant::Bool, "false"};
 inline const SettingKey uploadLink{"upload_link", QVariant::String, "file", 0, 0, "file|share"};
+// Custom uploaders: the imported uploader files (a JSON array, secrets
+// included, hence kept here beside the token) and the one that takes
+// images and other files (its id; empty: zorvane-cloud).
+inline const SettingKey customUploaders{"custom_uploaders", QVariant::String, "[]"};
+inline const SettingKey imageUploader{"image_uploader", QVariant::String, ""};
+inline const SettingKey fileUploader{"file_uploader", QVariant::String, ""};
 // Cloud endpoints (base URLs); all point at a local zorvane-cloud by default.
 inline const SettingKey apiUrl{"api_url", QVariant::String, "http://127.0.0.1:8765/api/"};
 inline const SettingKey siteUrl{"site_url", QVariant::String, "http://127.0.0.1:8765/"};

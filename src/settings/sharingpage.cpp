@@ -2,6 +2,7 @@
 #include "settings/sharingpage.h"
 
 #include "core/appsettings.h"
+#include "settings/uploadersbox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -54,6 +55,7 @@ SharingPage::SharingPage(QWidget* parent) : QWidget(parent)
     for (const char* kind : linkKinds)
         link->addItem(QString(), QString::fromLatin1(kind));
     form->addRow(linkLabel, link);
+    form->addRow(new UploadersBox(this));
     retranslate();
 
     selectData(expiry, AppSettings::text(Keys::uploadExpiry));

@@ -107,6 +107,8 @@ void HttpRecorder::onReadyRead(QTcpSocket* socket)
         }
         QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\n";
         out += "Content-Type: " + reply.contentType + "\r\n";
+        for (const QByteArray& line : reply.headers)
+            out += line + "\r\n";
         out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
         out += "Connection: close\r\n\r\n";
         out += reply.body;

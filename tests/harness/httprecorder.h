@@ -30,6 +30,8 @@ public:
         int status = 200;
         QByteArray contentType = "application/json";
         QByteArray body = "{}";
+        // More header lines, "Name: value" without CR LF.
+        QList<QByteArray> headers;
         // Close the connection without answering (a server that dies).
         bool dropConnection = false;
         // Stop reading and close after this many body bytes (-1: never).

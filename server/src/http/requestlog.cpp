@@ -32,7 +32,8 @@ bool secretKey(const std::string& key)
 bool secretHeader(const std::string& name)
 {
     const std::string n = lower(name);
-    return n == "authorization" || n == "proxy-authorization" || n == "cookie" || n == "set-cookie";
+    return n == "authorization" || n == "proxy-authorization" || n == "cookie" ||
+           n == "set-cookie" || n == "x-upload-key";
 }
 
 std::string millisecondsTime(int64_t ms)

@@ -141,5 +141,6 @@ void installHandlers(httplib::Server& server, ServerContext& ctx)
     registerPublicRoutes(server, ctx);
     registerFileRoutes(server, ctx);
     registerPageRoutes(server, ctx);
+    registerAccountRoutes(server, ctx);
     registerFallbackRoutes(server, ctx);
 }

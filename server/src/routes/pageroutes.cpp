@@ -4,6 +4,7 @@
 // two-letter language prefix ("/en/faq/"); Russian pages have none.
 #include "http/bodyreader.h"
 #include "http/reply.h"
+#include "routes/pageform.h"
 #include "routes/pages.h"
 #include "routes/routes.h"
 #include "service/servercontext.h"
@@ -22,7 +23,6 @@ using httplib::Request;
 using httplib::Response;
 using text::htmlEscape;
 
-constexpr size_t kFormLimit = 16 * 1024;
 constexpr size_t kRedirectLimit = 2048;
 const char kLang[] = R"((?:/([a-z]{2}))?)";
 
@@ -36,36 +36,6 @@ std::string siteUrl(const ServerContext& ctx, const std::string& lang, const std
     return ctx.config.publicUrl + (lang.empty() ? "" : lang + "/") + path;
 }
 
-// A form posted from another site is refused.
-bool sameOrigin(const Request& req)
-{
-    if (!req.has_header("Origin"))
-        return true;
-    std::string origin = req.get_header_value("Origin");
-    const size_t scheme = origin.find("://");
-    if (scheme != std::string::npos)
-        origin = origin.substr(scheme + 3);
-    return origin == req.get_header_value("Host");
-}
-
-bool readForm(const Request& req, Response& res, const httplib::ContentReader& reader,
-              std::multimap<std::string, std::string>& form)
-{
-    std::string body;
-    const BodyResult read = readBody(req, reader, res, kFormLimit, body);
-    if (read != BodyResult::Ok) {
-        reply::html(res, read == BodyResult::TooLarge ? 413 : 400,
-                    pages::errorPage(400, "The form could not be read."));
-        return false;
-    }
-    if (!sameOrigin(req)) {
-        reply::html(res, 403, pages::errorPage(403, "Forms are accepted from this site only."));
-        return false;
-    }
-    form = text::parseForm(body);
-    return true;
-}
-
 void index(ServerContext& ctx, const Request&, Response& res)
 {
     reply::html(res, 200,
@@ -76,6 +46,9 @@ void index(ServerContext& ctx, const Request&, Response& res)
                               "<li><a href=\"" +
                                   siteUrl(ctx, "en", "users/register/") +
                                   "\">Create an account</a></li><li><a href=\"" +
+                                  siteUrl(ctx, "en", "users/account/") +
+                                  "\">Your account: uploader file for other programs</a></li>"
+                                  "<li><a href=\"" +
                                   siteUrl(ctx, "en", "faq/") +
                                   "\">Questions and answers</a></li>"
                                   "<li><a href=\"" +
@@ -106,7 +79,7 @@ void registerSubmit(ServerContext& ctx, const Request& req, Response& res,
                     const httplib::ContentReader& reader)
 {
     std::multimap<std::string, std::string> form;
-    if (!readForm(req, res, reader, form))
+    if (!pages::readForm(req, res, reader, form))
         return;
     const std::string lang = req.matches[1];
     const std::string email = text::trim(text::formValue(form, "email"));
@@ -200,7 +173,7 @@ void brokerSubmit(ServerContext& ctx, const Request& req, Response& res,
                   const httplib::ContentReader& reader)
 {
     std::multimap<std::string, std::string> form;
-    if (!readForm(req, res, reader, form))
+    if (!pages::readForm(req, res, reader, form))
         return;
     const std::string network = text::formValue(form, "name");
     const std::string lang = text::formValue(form, "lang");

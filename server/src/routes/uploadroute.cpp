@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // POST /api/upload.php: one multipart field "file", streamed to disk, with
 // optional sharing rules ("expires_in", "max_views", "password") as form
-// fields or query values.
+// fields or query values. POST /api/keyupload.php takes the same body from
+// other upload programs, for the user whose upload key is in the
+// X-Upload-Key header, and answers a failure with an HTTP error status too.
 #include "http/bodyreader.h"
 #include "http/httpframing.h"
 #include "http/reply.h"
@@ -9,6 +11,7 @@
 #include "routes/routes.h"
 #include "service/servercontext.h"
 #include "store/uploadfile.h"
+#include "store/uploadkeys.h"
 #include "util/crypto.h"
 #include "util/json.h"
 #include "util/messages.h"
@@ -64,14 +67,6 @@ std::string refusalBeforeBody(ServerContext& ctx, const httplib::Request& req)
     if (!ctx.files.hasSpaceFor(static_cast<int64_t>(std::min<uint64_t>(declared, INT64_MAX))))
         return "The server has no room for this file.";
     return {};
-}
-
-void drainAndRefuse(const httplib::Request& req, httplib::Response& res,
-                    const httplib::ContentReader& reader, const std::string& message)
-{
-    std::string ignored;
-    readBody(req, reader, res, 0, ignored);
-    reply::error(res, messages::say(messages::requestLanguage(req), message));
 }
 
 // Streams the multipart body: the first part named "file" goes into a
@@ -233,44 +228,97 @@ std::string successReply(const ServerContext& ctx, const StoredFile& stored, boo
         .str();
 }
 
-// Moves the received file to its place, owned by the signed-in user (a token
-// that is not accepted stores it anonymously), and answers.
+// Who an upload is for: the user of a key, else of a token (a token that is
+// not accepted stores the file anonymously).
+struct Uploader {
+    int64_t userId = 0;
+    bool signedIn = false;
+    bool authFailed = false;
+    bool byKey = false;
+    // The language its messages are in.
+    std::string lang = "en";
+};
+
+// Refusals of key uploads carry an HTTP error status for the programs that
+// look only at it.
+void refuse(httplib::Response& res, const Uploader& who, const std::string& message,
+            int status = 400)
+{
+    reply::error(res, messages::say(who.lang, message));
+    if (who.byKey)
+        res.status = status;
+}
+
+void drainAndRefuse(const httplib::Request& req, httplib::Response& res,
+                    const httplib::ContentReader& reader, const Uploader& who,
+                    const std::string& message, int status = 400)
+{
+    std::string ignored;
+    readBody(req, reader, res, 0, ignored);
+    refuse(res, who, message, status);
+}
+
+// Moves the received file to its place, owned by the uploader, and answers.
 void storeAndReply(ServerContext& ctx, const httplib::Request& req, httplib::Response& res,
-                   UploadState& st)
+                   UploadState& st, Uploader who)
 {
     const auto q = text::parseQuery(req.target);
-    bool attempted = false;
-    const std::optional<Session> session = ctx.accounts.signedIn(q, &attempted);
-    const int64_t userId = session ? session->user.id : 0;
+    if (!who.byKey) {
+        bool attempted = false;
+        const std::optional<Session> session = ctx.accounts.signedIn(q, &attempted);
+        who.userId = session ? session->user.id : 0;
+        who.signedIn = session.has_value();
+        who.authFailed = attempted && !session;
+    }
+    const int64_t userId = who.userId;
     ShareRules rules;
     std::string deleteSecret;
     std::string error = readRules(q, st, rules, deleteSecret);
     if (error.empty())
-        error = quotaRefusal(ctx, userId, st.file->size(), messages::requestLanguage(req));
+        error = quotaRefusal(ctx, userId, st.file->size(), who.lang);
     if (!error.empty())
-        return reply::error(res, messages::say(messages::requestLanguage(req), error));
+        return refuse(res, who, error);
     const auto stored = ctx.files.commit(*st.file, st.filename, st.contentType, userId,
                                          text::formValue(q, "uuid"), error, rules);
     if (!stored)
-        return reply::error(res, messages::say(messages::requestLanguage(req), error));
+        return refuse(res, who, error, 500);
     RequestStats::setFile(logEntry(*stored));
-    reply::json(res, successReply(ctx, *stored, session.has_value(), attempted && !session,
-                                  deleteSecret));
+    reply::json(res, successReply(ctx, *stored, who.signedIn, who.authFailed, deleteSecret));
 }
 
 void upload(ServerContext& ctx, const httplib::Request& req, httplib::Response& res,
-            const httplib::ContentReader& reader)
+            const httplib::ContentReader& reader, const Uploader& who)
 {
     const std::string refusal = refusalBeforeBody(ctx, req);
     if (!refusal.empty())
-        return drainAndRefuse(req, res, reader, refusal);
+        return drainAndRefuse(req, res, reader, who, refusal);
     const int64_t limit = ctx.config.maxUploadBytes;
     UploadState st;
     const bool validMultipart = receiveFile(ctx, reader, limit, st);
     const std::string failure = receiveFailure(st, validMultipart, res.status, limit);
     if (!failure.empty())
-        return reply::error(res, messages::say(messages::requestLanguage(req), failure));
-    storeAndReply(ctx, req, res, st);
+        return refuse(res, who, failure, res.status == 413 || st.tooLarge ? 413 : 400);
+    storeAndReply(ctx, req, res, st, who);
+}
+
+// An upload of the user whose key the X-Upload-Key header carries; without
+// a valid key nothing is read or stored.
+void keyUpload(ServerContext& ctx, const httplib::Request& req, httplib::Response& res,
+               const httplib::ContentReader& reader)
+{
+    Uploader who;
+    who.byKey = true;
+    who.lang = messages::requestLanguage(req);
+    const std::optional<int64_t> user =
+        UploadKeys(ctx.db).userOf(req.get_header_value("X-Upload-Key"));
+    if (!user)
+        return drainAndRefuse(req, res, reader, who,
+                              "The upload key is missing or no longer valid. Download a new "
+                              "uploader file from your account page.",
+                              401);
+    who.userId = *user;
+    who.signedIn = true;
+    upload(ctx, req, res, reader, who);
 }
 
 } // namespace
@@ -279,5 +327,12 @@ void registerUploadRoute(httplib::Server& server, ServerContext& ctx)
 {
     server.Post(R"(/api/upload\.php)",
                 [&ctx](const httplib::Request& req, httplib::Response& res,
-                       const httplib::ContentReader& reader) { upload(ctx, req, res, reader); });
+                       const httplib::ContentReader& reader) {
+                    Uploader who;
+                    who.lang = messages::requestLanguage(req);
+                    upload(ctx, req, res, reader, who);
+                });
+    server.Post(R"(/api/keyupload\.php)",
+                [&ctx](const httplib::Request& req, httplib::Response& res,
+                       const httplib::ContentReader& reader) { keyUpload(ctx, req, res, reader); });
 }

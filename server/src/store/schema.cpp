@@ -72,6 +72,11 @@ bool createSchema(Database& db)
         " published INTEGER NOT NULL,"
         " PRIMARY KEY(os, version))",
         "CREATE INDEX IF NOT EXISTS tokens_user_used ON tokens(user_id, last_used)",
+        // Version 4: one upload key per user for other upload programs.
+        "CREATE TABLE IF NOT EXISTS upload_keys("
+        " user_id INTEGER PRIMARY KEY REFERENCES users(id) ON DELETE CASCADE,"
+        " key_hash BLOB NOT NULL UNIQUE,"
+        " created INTEGER NOT NULL)",
     };
     if (!db.exec("BEGIN IMMEDIATE"))
         return false;
@@ -104,7 +109,7 @@ bool createSchema(Database& db)
         for (const char* sql : v3)
             ok = ok && db.exec(sql);
     }
-    ok = ok && (version >= 3 || db.exec("PRAGMA user_version=3"));
+    ok = ok && (version >= 4 || db.exec("PRAGMA user_version=4"));
     if (!ok) {
         db.exec("ROLLBACK");
         return false;

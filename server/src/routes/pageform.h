@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace httplib {
+struct Request;
+struct Response;
+class ContentReader;
+} // namespace httplib
+
+namespace pages {
+
+// Reads a page's posted form (at most 16 KiB, from this site only); false
+// with the error page already answered otherwise.
+bool readForm(const httplib::Request& req, httplib::Response& res,
+              const httplib::ContentReader& reader, std::multimap<std::string, std::string>& form);
+
+} // namespace pages
