@@ -64,8 +64,10 @@ bool ExportActions::save(const QPixmap& picture)
         return false;
     name = ExportFiles::withDefaultSuffix(name);
     QString error;
-    if (ExportFiles::savePng(picture, name, false, &error))
+    if (ExportFiles::savePng(picture, name, false, &error)) {
+        lastSaved = name;
         return true;
+    }
     warn(QCoreApplication::translate("Screenshot", "Save As"),
          QCoreApplication::translate("Screenshot", "The picture could not be saved to %1:\n%2")
              .arg(native(name), error));
