@@ -350,5 +350,5 @@ void ProjectFile::restore(EditorDocument& document, const Content& content)
     document.setStepStart(content.stepStart);
     document.renumberSteps();
     // The opened project is where its history starts.
-    document.history.last() = document.objects;
+    document.startHistoryHere();
 }

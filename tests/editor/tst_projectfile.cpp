@@ -17,6 +17,7 @@
 #include "testenv.h"
 
 #include <QApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
@@ -92,11 +93,15 @@ QImage rgb(const QPixmap& p)
     return p.toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// The picture as Copy, Save and Upload send it.
+// The picture as Copy, Save and Upload send it, drawn by a canvas of its own
+// that keeps no layers: the same records give the same pixels, whatever the
+// editor's canvas has cached.
 QImage exported(Screenshot& editor)
 {
+    MainEditor canvas;
+    canvas.setDocument(editor.document());
     QPixmap target = editor.document()->screenImage;
-    editor.editorCanvas()->exportTo(&target);
+    canvas.exportTo(&target);
     return rgb(target);
 }
 
@@ -156,13 +161,20 @@ QByteArray json(QJsonObject project)
     return QJsonDocument(project).toJson();
 }
 
+QJsonObject annotation(const QString& kind, const QJsonArray& points)
+{
+    return {{"kind", kind}, {"color", "#ffff0000"}, {"size", 4}, {"points", points},
+            {"box", QJsonArray{1, 2, 30, 20, 29, 18}}};
+}
+
 QJsonObject validProject()
 {
-    return QJsonDocument::fromJson(R"({"format": 1, "width": 40, "height": 30,
-        "images": ["images/0.png"], "step_start": 1,
-        "annotations": [{"kind": "line", "color": "#ffff0000", "size": 4,
-                         "points": [1, 2, 30, 20], "box": [1, 2, 30, 20, 29, 18]}]})")
-        .object();
+    return {{"format", 1},
+            {"width", 40},
+            {"height", 30},
+            {"images", QJsonArray{"images/0.png"}},
+            {"step_start", 1},
+            {"annotations", QJsonArray{annotation("line", {1, 2, 30, 20})}}};
 }
 
 void writeFile(const QString& path, const QByteArray& bytes)
@@ -231,6 +243,10 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&editor));
             QMimeData data;
             data.setUrls({QUrl::fromLocalFile(projectPath)});
+            QDragEnterEvent enter(editor.rect().center(), Qt::CopyAction, &data, Qt::LeftButton,
+                                  Qt::NoModifier);
+            QApplication::sendEvent(&editor, &enter);
+            QVERIFY(enter.isAccepted());
             QDropEvent drop(editor.rect().center(), Qt::CopyAction, &data, Qt::LeftButton,
                             Qt::NoModifier);
             QApplication::sendEvent(&editor, &drop);
@@ -244,7 +260,8 @@ private slots:
                                      20000));
             QCOMPARE(shell.exitCode(), 0);
         }
-        QVERIFY(TestEnv::waitFor([&] { return editor.isVisible(); }));
+        QVERIFY(TestEnv::waitFor([&] { return !editor.document()->isEmpty(); }, 20000));
+        QVERIFY(editor.isVisible());
         QCOMPARE(script.asked().size(), way == QLatin1String("tray") ? 1 : 0);
 
         EditorDocument* doc = editor.document();
@@ -264,10 +281,14 @@ private slots:
         // The history starts here: nothing to undo, and a change undoes back
         // to the opened project.
         QVERIFY(!doc->canUndo());
-        doc->objects[0].x2 -= 50;
+        doc->objects[1].x2 -= 50;
         doc->pushHistory();
         QVERIFY(exported(editor) != before);
         doc->undo();
+        QCOMPARE(annotations(doc).size(), opened.size());
+        for (int i = 0; i < opened.size(); ++i)
+            QVERIFY2(annotations(doc).at(i) == opened.at(i), qPrintable(QString::number(i)));
+        QCOMPARE(doc->screenImage.size(), imageSize);
         QCOMPARE(exported(editor), before);
         QVERIFY(!doc->canUndo());
         editor.resetDocument();
@@ -287,13 +308,9 @@ private slots:
         QJsonObject textual = validProject();
         textual["format"] = "1";
         QJsonObject unknownKind = validProject();
-        unknownKind["annotations"] = QJsonDocument::fromJson(
-            R"([{"kind": "hologram", "color": "#ff000000", "size": 1,
-                 "points": [0, 0, 1, 1], "box": [0, 0, 1, 1, 1, 1]}])").array();
+        unknownKind["annotations"] = QJsonArray{annotation("hologram", {0, 0, 1, 1})};
         QJsonObject fraction = validProject();
-        fraction["annotations"] = QJsonDocument::fromJson(
-            R"([{"kind": "line", "color": "#ff000000", "size": 1,
-                 "points": [0.5, 0, 1, 1], "box": [0, 0, 1, 1, 1, 1]}])").array();
+        fraction["annotations"] = QJsonArray{annotation("line", {0.5, 0, 1, 1})};
         QJsonObject bigger = validProject();
         bigger["width"] = 4000;
         const QByteArray good = zip({{"project.json", json(validProject())}, {"images/0.png", png}});

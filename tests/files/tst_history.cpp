@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
