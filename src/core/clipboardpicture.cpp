@@ -55,9 +55,12 @@ QImage ClipboardPicture::read(const QMimeData* data)
         if (!jpeg.isNull())
             return jpeg;
     }
-    if (data->hasUrls()) {
-        for (const QUrl& url : data->urls()) {
-            if (!url.isLocalFile())
+    if (formats.contains(QLatin1String("text/uri-list"))) {
+        // Read as the list's lines: "#" starts a comment.
+        const QList<QByteArray> lines = data->data(QStringLiteral("text/uri-list")).split('\n');
+        for (const QByteArray& line : lines) {
+            const QUrl url = QUrl::fromEncoded(line.trimmed());
+            if (line.startsWith('#') || !url.isLocalFile())
                 continue;
             const QImage file = fromFile(url.toLocalFile());
             if (!file.isNull())

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QX11Info>
 #include <QtTest>
@@ -54,8 +55,14 @@ void xclipIn(const QString& type, const QByteArray& bytes)
     QCOMPARE(QProcess::execute(QStringLiteral("xclip"),
                                {"-selection", "clipboard", "-t", type, "-i", file}),
              0);
-    // Taken once the clipboard names another owner than this program.
-    QVERIFY(TestEnv::waitFor([] { return !QApplication::clipboard()->ownsClipboard(); }));
+    // xclip takes the clipboard after it went to the background: taken once
+    // the clipboard offers the type.
+    const QString offered = type == QLatin1String("UTF8_STRING") ? QStringLiteral("text/plain")
+                                                                 : type;
+    QVERIFY(TestEnv::waitFor([&] {
+        const QMimeData* data = QApplication::clipboard()->mimeData();
+        return data && data->formats().contains(offered);
+    }));
 }
 
 QByteArray encoded(const QImage& image, const char* format)

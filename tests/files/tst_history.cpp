@@ -55,6 +55,11 @@ void drawLine(EditorDocument* doc)
 // A press and release of the real pointer in the middle of widget.
 void click(QWidget* widget)
 {
+    QVERIFY(widget);
+    // Cards built anew are placed once the layout's pending request is handled.
+    QVERIFY(TestEnv::waitFor([&] { return widget->isVisible() && widget->width() > 0; }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QApplication::processEvents();
     const QPoint at = widget->mapToGlobal(widget->rect().center());
     QProcess::execute(QStringLiteral("xdotool"),
                       {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
