@@ -1020,8 +1020,8 @@ Antwort: </translation>
         <translation>Kein Fenster hat den Fokus.</translation>
     </message>
     <message>
-        <source>Images and projects (*.png *.jpg *.bmp *.gif *.zorvane);;Image Files (*.png *.jpg *.bmp *.gif);;Zorvane projects (*.zorvane)</source>
-        <translation>Bilder und Projekte (*.png *.jpg *.bmp *.gif *.zorvane);;Bilddateien (*.png *.jpg *.bmp *.gif);;Zorvane-Projekte (*.zorvane)</translation>
+        <source>Zorvane projects (*.zorvane)</source>
+        <translation>Zorvane-Projekte (*.zorvane)</translation>
     </message>
 </context>
 <context>

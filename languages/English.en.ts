@@ -1020,8 +1020,8 @@ Response: </translation>
         <translation>No window has the focus.</translation>
     </message>
     <message>
-        <source>Images and projects (*.png *.jpg *.bmp *.gif *.zorvane);;Image Files (*.png *.jpg *.bmp *.gif);;Zorvane projects (*.zorvane)</source>
-        <translation>Images and projects (*.png *.jpg *.bmp *.gif *.zorvane);;Image Files (*.png *.jpg *.bmp *.gif);;Zorvane projects (*.zorvane)</translation>
+        <source>Zorvane projects (*.zorvane)</source>
+        <translation>Zorvane projects (*.zorvane)</translation>
     </message>
 </context>
 <context>

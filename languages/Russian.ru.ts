@@ -1021,8 +1021,8 @@ Response: </source>
         <translation>Ни одно окно не в фокусе.</translation>
     </message>
     <message>
-        <source>Images and projects (*.png *.jpg *.bmp *.gif *.zorvane);;Image Files (*.png *.jpg *.bmp *.gif);;Zorvane projects (*.zorvane)</source>
-        <translation>Изображения и проекты (*.png *.jpg *.bmp *.gif *.zorvane);;Изображения (*.png *.jpg *.bmp *.gif);;Проекты Zorvane (*.zorvane)</translation>
+        <source>Zorvane projects (*.zorvane)</source>
+        <translation>Проекты Zorvane (*.zorvane)</translation>
     </message>
 </context>
 <context>

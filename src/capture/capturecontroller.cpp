@@ -321,8 +321,8 @@ void CaptureController::openFile(QString path)
     if (path.isEmpty()) {
         path = Dialogs::openFileName(
             dialogParent, QCoreApplication::translate("Screenshot", "Open Image"), QString(),
-            tr("Images and projects (*.png *.jpg *.bmp *.gif *.zorvane);;"
-               "Image Files (*.png *.jpg *.bmp *.gif);;Zorvane projects (*.zorvane)"));
+            QCoreApplication::translate("Screenshot", "Image Files (*.png *.jpg *.bmp *.gif)") +
+                QStringLiteral(";;") + tr("Zorvane projects (*.zorvane)"));
         if (path.isEmpty())
             return;
     }
