@@ -409,6 +409,32 @@ oder einen Bereich auswählen.
         <source>Open in the external editor</source>
         <translation>Im externen Editor öffnen</translation>
     </message>
+    <message>
+        <source>Save &amp;project...</source>
+        <translation>&amp;Projekt speichern...</translation>
+    </message>
+    <message>
+        <source>Save project</source>
+        <translation>Projekt speichern</translation>
+    </message>
+    <message>
+        <source>Zorvane projects (*.%1);;All Files (*)</source>
+        <translation>Zorvane-Projekte (*.%1);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>The project could not be saved to %1:
+%2</source>
+        <translation>Das Projekt konnte nicht unter %1 gespeichert werden:
+%2</translation>
+    </message>
+    <message>
+        <source>Open project</source>
+        <translation>Projekt öffnen</translation>
+    </message>
+    <message>
+        <source>The clipboard holds no picture.</source>
+        <translation>Die Zwischenablage enthält kein Bild.</translation>
+    </message>
 </context>
 <context>
     <name>SelectRegion</name>
@@ -998,12 +1024,24 @@ Antwort: </translation>
         <source>Zorvane - Capture in %1 s (click to cancel)</source>
         <translation>Zorvane - Aufnahme in %1 s (Klick bricht ab)</translation>
     </message>
+    <message>
+        <source>&amp;History</source>
+        <translation>&amp;Verlauf</translation>
+    </message>
+    <message>
+        <source>Open from clip&amp;board</source>
+        <translation>Aus der &amp;Zwischenablage öffnen</translation>
+    </message>
 </context>
 <context>
     <name>CaptureController</name>
     <message>
         <source>No window has the focus.</source>
         <translation>Kein Fenster hat den Fokus.</translation>
+    </message>
+    <message>
+        <source>Zorvane projects (*.zorvane)</source>
+        <translation>Zorvane-Projekte (*.zorvane)</translation>
     </message>
 </context>
 <context>
@@ -1116,6 +1154,10 @@ Rückgabewert: 0 erledigt, 1 abgebrochen, 2 Fehler.
     <message>
         <source>the upload failed</source>
         <translation>das Hochladen ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>this picture</source>
+        <translation>dieses Bild</translation>
     </message>
 </context>
 <context>
@@ -1374,6 +1416,122 @@ Rückgabewert: 0 erledigt, 1 abgebrochen, 2 Fehler.
     <message>
         <source>the header Content-Type cannot be set for MultipartFormData (the form names its own)</source>
         <translation>der Header Content-Type kann für MultipartFormData nicht gesetzt werden (das Formular nennt seinen eigenen)</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryWindow</name>
+    <message>
+        <source>History</source>
+        <translation>Verlauf</translation>
+    </message>
+    <message>
+        <source>Open the folder</source>
+        <translation>Ordner öffnen</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n picture(s) kept on this computer</source>
+        <translation>
+            <numerusform>%n Bild auf diesem Computer aufbewahrt</numerusform>
+            <numerusform>%n Bilder auf diesem Computer aufbewahrt</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>copied</source>
+        <translation>kopiert</translation>
+    </message>
+    <message>
+        <source>saved</source>
+        <translation>gespeichert</translation>
+    </message>
+    <message>
+        <source>uploaded</source>
+        <translation>hochgeladen</translation>
+    </message>
+    <message>
+        <source>external editor</source>
+        <translation>externer Editor</translation>
+    </message>
+    <message>
+        <source>discarded</source>
+        <translation>verworfen</translation>
+    </message>
+    <message>
+        <source>%1 x %2, %3</source>
+        <translation>%1 x %2, %3</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Save as</source>
+        <translation>Speichern unter</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Hochladen</translation>
+    </message>
+    <message>
+        <source>Pin</source>
+        <translation>Anheften</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Speichern unter</translation>
+    </message>
+    <message>
+        <source>%1 Files (*.%2);;All Files (*)</source>
+        <translation>%1-Dateien (*.%2);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>The picture could not be saved to %1:
+%2</source>
+        <translation>Das Bild konnte nicht unter %1 gespeichert werden:
+%2</translation>
+    </message>
+    <message>
+        <source>Delete this picture from the history?</source>
+        <translation>Dieses Bild aus dem Verlauf löschen?</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectFile</name>
+    <message>
+        <source>The project could not be put together.</source>
+        <translation>Das Projekt konnte nicht zusammengestellt werden.</translation>
+    </message>
+    <message>
+        <source>The project %1 could not be opened:
+%2</source>
+        <translation>Das Projekt %1 konnte nicht geöffnet werden:
+%2</translation>
+    </message>
+    <message>
+        <source>The file %1 is not a Zorvane project or it is damaged.</source>
+        <translation>Die Datei %1 ist kein Zorvane-Projekt oder sie ist beschädigt.</translation>
+    </message>
+    <message>
+        <source>The project %1 was made by a newer version of Zorvane (project format %2); this version opens projects up to format %3. Update Zorvane to open it.</source>
+        <translation>Das Projekt %1 wurde mit einer neueren Zorvane-Version erstellt (Projektformat %2); diese Version öffnet Projekte bis Format %3. Aktualisieren Sie Zorvane, um es zu öffnen.</translation>
+    </message>
+</context>
+<context>
+    <name>WindowCoordinator</name>
+    <message>
+        <source>Zorvane</source>
+        <translation>Zorvane</translation>
+    </message>
+    <message>
+        <source>The copied picture leaves the clipboard when Zorvane quits: no clipboard manager runs to keep it. Quit anyway?</source>
+        <translation>Das kopierte Bild verschwindet beim Beenden von Zorvane aus der Zwischenablage: Es läuft kein Zwischenablage-Verwalter, der es aufbewahrt. Trotzdem beenden?</translation>
     </message>
 </context>
 </TS>

@@ -409,6 +409,32 @@ Or select region.
         <source>Open in the external editor</source>
         <translation>Open in the external editor</translation>
     </message>
+    <message>
+        <source>Save &amp;project...</source>
+        <translation>Save &amp;project...</translation>
+    </message>
+    <message>
+        <source>Save project</source>
+        <translation>Save project</translation>
+    </message>
+    <message>
+        <source>Zorvane projects (*.%1);;All Files (*)</source>
+        <translation>Zorvane projects (*.%1);;All Files (*)</translation>
+    </message>
+    <message>
+        <source>The project could not be saved to %1:
+%2</source>
+        <translation>The project could not be saved to %1:
+%2</translation>
+    </message>
+    <message>
+        <source>Open project</source>
+        <translation>Open project</translation>
+    </message>
+    <message>
+        <source>The clipboard holds no picture.</source>
+        <translation>The clipboard holds no picture.</translation>
+    </message>
 </context>
 <context>
     <name>SelectRegion</name>
@@ -998,12 +1024,24 @@ Response: </translation>
         <source>Zorvane - Capture in %1 s (click to cancel)</source>
         <translation>Zorvane - Capture in %1 s (click to cancel)</translation>
     </message>
+    <message>
+        <source>&amp;History</source>
+        <translation>&amp;History</translation>
+    </message>
+    <message>
+        <source>Open from clip&amp;board</source>
+        <translation>Open from clip&amp;board</translation>
+    </message>
 </context>
 <context>
     <name>CaptureController</name>
     <message>
         <source>No window has the focus.</source>
         <translation>No window has the focus.</translation>
+    </message>
+    <message>
+        <source>Zorvane projects (*.zorvane)</source>
+        <translation>Zorvane projects (*.zorvane)</translation>
     </message>
 </context>
 <context>
@@ -1116,6 +1154,10 @@ Exit status: 0 done, 1 cancelled, 2 error.
     <message>
         <source>the upload failed</source>
         <translation>the upload failed</translation>
+    </message>
+    <message>
+        <source>this picture</source>
+        <translation>this picture</translation>
     </message>
 </context>
 <context>
@@ -1374,6 +1416,122 @@ Exit status: 0 done, 1 cancelled, 2 error.
     <message>
         <source>the header Content-Type cannot be set for MultipartFormData (the form names its own)</source>
         <translation>the header Content-Type cannot be set for MultipartFormData (the form names its own)</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryWindow</name>
+    <message>
+        <source>History</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>Open the folder</source>
+        <translation>Open the folder</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n picture(s) kept on this computer</source>
+        <translation>
+            <numerusform>%n picture kept on this computer</numerusform>
+            <numerusform>%n pictures kept on this computer</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>copied</source>
+        <translation>copied</translation>
+    </message>
+    <message>
+        <source>saved</source>
+        <translation>saved</translation>
+    </message>
+    <message>
+        <source>uploaded</source>
+        <translation>uploaded</translation>
+    </message>
+    <message>
+        <source>external editor</source>
+        <translation>external editor</translation>
+    </message>
+    <message>
+        <source>discarded</source>
+        <translation>discarded</translation>
+    </message>
+    <message>
+        <source>%1 x %2, %3</source>
+        <translation>%1 x %2, %3</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Save as</source>
+        <translation>Save as</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Upload</translation>
+    </message>
+    <message>
+        <source>Pin</source>
+        <translation>Pin</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Save As</translation>
+    </message>
+    <message>
+        <source>%1 Files (*.%2);;All Files (*)</source>
+        <translation>%1 Files (*.%2);;All Files (*)</translation>
+    </message>
+    <message>
+        <source>The picture could not be saved to %1:
+%2</source>
+        <translation>The picture could not be saved to %1:
+%2</translation>
+    </message>
+    <message>
+        <source>Delete this picture from the history?</source>
+        <translation>Delete this picture from the history?</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectFile</name>
+    <message>
+        <source>The project could not be put together.</source>
+        <translation>The project could not be put together.</translation>
+    </message>
+    <message>
+        <source>The project %1 could not be opened:
+%2</source>
+        <translation>The project %1 could not be opened:
+%2</translation>
+    </message>
+    <message>
+        <source>The file %1 is not a Zorvane project or it is damaged.</source>
+        <translation>The file %1 is not a Zorvane project or it is damaged.</translation>
+    </message>
+    <message>
+        <source>The project %1 was made by a newer version of Zorvane (project format %2); this version opens projects up to format %3. Update Zorvane to open it.</source>
+        <translation>The project %1 was made by a newer version of Zorvane (project format %2); this version opens projects up to format %3. Update Zorvane to open it.</translation>
+    </message>
+</context>
+<context>
+    <name>WindowCoordinator</name>
+    <message>
+        <source>Zorvane</source>
+        <translation>Zorvane</translation>
+    </message>
+    <message>
+        <source>The copied picture leaves the clipboard when Zorvane quits: no clipboard manager runs to keep it. Quit anyway?</source>
+        <translation>The copied picture leaves the clipboard when Zorvane quits: no clipboard manager runs to keep it. Quit anyway?</translation>
     </message>
 </context>
 </TS>

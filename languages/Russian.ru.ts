@@ -410,6 +410,32 @@ Or select region.
         <source>Open in the external editor</source>
         <translation>Открыть во внешнем редакторе</translation>
     </message>
+    <message>
+        <source>Save &amp;project...</source>
+        <translation>Сохранить &amp;проект...</translation>
+    </message>
+    <message>
+        <source>Save project</source>
+        <translation>Сохранить проект</translation>
+    </message>
+    <message>
+        <source>Zorvane projects (*.%1);;All Files (*)</source>
+        <translation>Проекты Zorvane (*.%1);;Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>The project could not be saved to %1:
+%2</source>
+        <translation>Не удалось сохранить проект в %1:
+%2</translation>
+    </message>
+    <message>
+        <source>Open project</source>
+        <translation>Открыть проект</translation>
+    </message>
+    <message>
+        <source>The clipboard holds no picture.</source>
+        <translation>В буфере обмена нет изображения.</translation>
+    </message>
 </context>
 <context>
     <name>SelectRegion</name>
@@ -999,12 +1025,24 @@ Response: </source>
         <source>Zorvane - Capture in %1 s (click to cancel)</source>
         <translation>Zorvane - Снимок через %1 с (щелчок — отмена)</translation>
     </message>
+    <message>
+        <source>&amp;History</source>
+        <translation>&amp;История</translation>
+    </message>
+    <message>
+        <source>Open from clip&amp;board</source>
+        <translation>Открыть из &amp;буфера обмена</translation>
+    </message>
 </context>
 <context>
     <name>CaptureController</name>
     <message>
         <source>No window has the focus.</source>
         <translation>Ни одно окно не в фокусе.</translation>
+    </message>
+    <message>
+        <source>Zorvane projects (*.zorvane)</source>
+        <translation>Проекты Zorvane (*.zorvane)</translation>
     </message>
 </context>
 <context>
@@ -1117,6 +1155,10 @@ Exit status: 0 done, 1 cancelled, 2 error.
     <message>
         <source>the upload failed</source>
         <translation>загрузка не удалась</translation>
+    </message>
+    <message>
+        <source>this picture</source>
+        <translation>этот снимок</translation>
     </message>
 </context>
 <context>
@@ -1375,6 +1417,123 @@ Exit status: 0 done, 1 cancelled, 2 error.
     <message>
         <source>the header Content-Type cannot be set for MultipartFormData (the form names its own)</source>
         <translation>заголовок Content-Type нельзя задать для MultipartFormData (форма задаёт свой)</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryWindow</name>
+    <message>
+        <source>History</source>
+        <translation>История</translation>
+    </message>
+    <message>
+        <source>Open the folder</source>
+        <translation>Открыть папку</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n picture(s) kept on this computer</source>
+        <translation>
+            <numerusform>%n снимок хранится на этом компьютере</numerusform>
+            <numerusform>%n снимка хранятся на этом компьютере</numerusform>
+            <numerusform>%n снимков хранится на этом компьютере</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>copied</source>
+        <translation>скопирован</translation>
+    </message>
+    <message>
+        <source>saved</source>
+        <translation>сохранён</translation>
+    </message>
+    <message>
+        <source>uploaded</source>
+        <translation>загружен</translation>
+    </message>
+    <message>
+        <source>external editor</source>
+        <translation>внешний редактор</translation>
+    </message>
+    <message>
+        <source>discarded</source>
+        <translation>отброшен</translation>
+    </message>
+    <message>
+        <source>%1 x %2, %3</source>
+        <translation>%1 x %2, %3</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Открыть</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Копировать</translation>
+    </message>
+    <message>
+        <source>Save as</source>
+        <translation>Сохранить как</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Загрузить</translation>
+    </message>
+    <message>
+        <source>Pin</source>
+        <translation>Закрепить</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Сохранить как</translation>
+    </message>
+    <message>
+        <source>%1 Files (*.%2);;All Files (*)</source>
+        <translation>Файлы %1 (*.%2);;Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>The picture could not be saved to %1:
+%2</source>
+        <translation>Не удалось сохранить снимок в %1:
+%2</translation>
+    </message>
+    <message>
+        <source>Delete this picture from the history?</source>
+        <translation>Удалить этот снимок из истории?</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectFile</name>
+    <message>
+        <source>The project could not be put together.</source>
+        <translation>Не удалось собрать проект.</translation>
+    </message>
+    <message>
+        <source>The project %1 could not be opened:
+%2</source>
+        <translation>Не удалось открыть проект %1:
+%2</translation>
+    </message>
+    <message>
+        <source>The file %1 is not a Zorvane project or it is damaged.</source>
+        <translation>Файл %1 не является проектом Zorvane или повреждён.</translation>
+    </message>
+    <message>
+        <source>The project %1 was made by a newer version of Zorvane (project format %2); this version opens projects up to format %3. Update Zorvane to open it.</source>
+        <translation>Проект %1 создан более новой версией Zorvane (формат проекта %2); эта версия открывает проекты до формата %3. Обновите Zorvane, чтобы открыть его.</translation>
+    </message>
+</context>
+<context>
+    <name>WindowCoordinator</name>
+    <message>
+        <source>Zorvane</source>
+        <translation>Zorvane</translation>
+    </message>
+    <message>
+        <source>The copied picture leaves the clipboard when Zorvane quits: no clipboard manager runs to keep it. Quit anyway?</source>
+        <translation>Скопированный снимок пропадёт из буфера обмена при выходе из Zorvane: нет менеджера буфера обмена, который бы его сохранил. Всё равно выйти?</translation>
     </message>
 </context>
 </TS>

@@ -88,6 +88,8 @@ AppComposition::AppComposition(QObject* parent) : QObject(parent)
             [this](const QString& command) {
                 if (command == QLatin1String("capture-region"))
                     captureController->clickCaptureRegion();
+                else if (command.startsWith(QLatin1String("open ")))
+                    openPath(command.mid(5));
             });
     captureJobs = new CaptureJobs(captureController, this);
 
@@ -100,6 +102,7 @@ AppComposition::AppComposition(QObject* parent) : QObject(parent)
     connectAllFiles();
     connectVideo();
     connectJobs();
+    connectHistory();
     connect(networkContext, &NetworkContext::accessibilityChanged, trayIcon,
             &TrayIcon::networkSessionError);
 
@@ -234,6 +237,8 @@ void AppComposition::connectCapture()
             });
     connect(captureController, &CaptureController::pictureOpened, this,
             [this](const QPixmap& picture) { editor()->openPicture(picture); });
+    connect(captureController, &CaptureController::projectOpened, this,
+            [this](const QString& path) { editor()->openProject(path); });
     connect(captureController, &CaptureController::pictureAdded, this,
             [this](const QPixmap& picture) { editor()->addPicture(picture); });
 }
@@ -285,10 +290,7 @@ Screenshot* AppComposition::editor()
     editorWindow = new Screenshot;
     coordinator->setEditor(editorWindow);
     captureController->setDialogParent(editorWindow);
-    connect(editorWindow, &Screenshot::uploadRequested, uploadLauncher,
-            &UploadLauncher::uploadScreenshot);
-    connect(editorWindow, &Screenshot::uploadRequestedWith, uploadLauncher,
-            &UploadLauncher::uploadScreenshotWith);
+    connectEditorHistory();
     connect(editorWindow, &Screenshot::addPictureRequested, captureController,
             &CaptureController::startAddPictureCapture);
     connect(editorWindow, &Screenshot::pinRequested, this,

@@ -7,6 +7,7 @@
 #include "editor/screenshot.h"
 
 class AllFilesEntry;
+class HistoryWindow;
 class Analytics;
 class CaptureController;
 class CaptureJobs;
@@ -49,6 +50,8 @@ public:
     VideoEntry* video() const { return videoEntry; }
     // The editor window, built on first use.
     Screenshot* editor();
+    // Opens an image or project file ("zorvane open FILE") in the editor.
+    void openPath(const QString& path);
     // The editor window if it was built.
     Screenshot* existingEditor() const { return editorWindow; }
 
@@ -60,6 +63,13 @@ private:
     void connectCloudSync();
     void connectVideo();
     void connectJobs();
+    // The capture history: what leaves the editor is kept; its window.
+    void connectHistory();
+    void connectEditorHistory();
+    void openHistory();
+    // Uploads the picture at path (a temporary file the upload owns); the
+    // history record id (none when empty) gets its link.
+    void uploadKept(const QString& path, const UploadRules* rules, const QString& id);
     template <typename Source> void connectAnalytics(Source* source);
 
     NetworkContext* networkContext;
@@ -79,4 +89,7 @@ private:
     PushChannel* pushChannel = nullptr;
     VideoEntry* videoEntry;
     QPointer<Screenshot> editorWindow;
+    QPointer<HistoryWindow> historyWindow;
+    // The record of the editor's picture whose upload is asked for next.
+    QString pendingUploadRecord;
 };

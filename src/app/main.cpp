@@ -8,6 +8,7 @@
 #include "update/updateresult.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTimer>
 #include <memory>
 
@@ -15,6 +16,22 @@
 #ifndef ZORVANE_APP_VERSION
 #define ZORVANE_APP_VERSION "203"
 #endif
+
+namespace {
+
+// Hands each path to the running instance; false when none answers.
+bool handOpenPaths(const QStringList& paths)
+{
+    for (const QString& path : paths) {
+        // A command is one line.
+        if (path.contains(QLatin1Char('\n')) ||
+            !InstanceChannel::send(QStringLiteral("open ") + path))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -57,6 +74,16 @@ int main(int argc, char* argv[])
     if (captureRegion && InstanceChannel::send(QStringLiteral("capture-region")))
         return 0;
 
+    // "zorvane open FILE..." (the desktop entry's way to open a project or
+    // picture) hands the files to the running instance, or starts with them.
+    QStringList openPaths;
+    if (app.arguments().value(1) == QLatin1String("open")) {
+        for (const QString& path : app.arguments().mid(2))
+            openPaths << QFileInfo(path).absoluteFilePath();
+        if (!openPaths.isEmpty() && handOpenPaths(openPaths))
+            return 0;
+    }
+
     QApplication::setQuitOnLastWindowClosed(false);
     if (cli) {
         AppComposition* started = nullptr;
@@ -67,6 +94,8 @@ int main(int argc, char* argv[])
     AppComposition composition;
     if (captureRegion)
         QTimer::singleShot(0, composition.capture(), &CaptureController::clickCaptureRegion);
+    for (const QString& path : openPaths)
+        QTimer::singleShot(0, &composition, [&composition, path] { composition.openPath(path); });
 
     if (mode.kind == StartMode::UpdateCompleted)
         showUpdateResult(true);

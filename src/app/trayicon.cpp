@@ -35,7 +35,9 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent)
     checkUpdatesAction = addEntry(&TrayIcon::checkUpdatesRequested);
     sendAnyFileAction = addEntry(&TrayIcon::sendAnyFileRequested);
     openImageAction = addEntry(&TrayIcon::openImageRequested);
+    openClipboardAction = addEntry(&TrayIcon::openClipboardRequested);
     allFilesAction = addEntry(&TrayIcon::allFilesRequested);
+    historyAction = addEntry(&TrayIcon::historyRequested);
     quitAction = addEntry(&TrayIcon::quitRequested);
     for (QAction* pending :
          {captureVideoAction, settingsAction, checkUpdatesAction, allFilesAction})
@@ -53,8 +55,10 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent)
     trayMenu->addAction(captureVideoAction);
     trayMenu->addSeparator();
     trayMenu->addAction(openImageAction);
+    trayMenu->addAction(openClipboardAction);
     trayMenu->addAction(sendAnyFileAction);
     trayMenu->addAction(allFilesAction);
+    trayMenu->addAction(historyAction);
     trayMenu->addSeparator();
     trayMenu->addAction(checkUpdatesAction);
     trayMenu->addAction(settingsAction);
@@ -145,6 +149,8 @@ void TrayIcon::retranslateMenu()
     captureWindowAction->setText(tr("Capture &Window"));
     captureLastRegionAction->setText(tr("Capture &last region"));
     cancelDelayAction->setText(tr("Cancel the &delayed capture"));
+    historyAction->setText(tr("&History"));
+    openClipboardAction->setText(tr("Open from clip&board"));
     delayMenu->setTitle(tr("Capture a&fter"));
     for (QAction* action : delayMenu->actions())
         action->setText(tr("%1 s").arg(action->data().toInt()));

@@ -53,8 +53,10 @@ signals:
     void cancelDelayRequested();
     void captureVideoRequested();
     void openImageRequested();
+    void openClipboardRequested();
     void sendAnyFileRequested();
     void allFilesRequested();
+    void historyRequested();
     void checkUpdatesRequested();
     void settingsRequested();
     void quitRequested();
@@ -94,6 +96,8 @@ private:
     QAction* checkUpdatesAction = nullptr;
     QAction* sendAnyFileAction = nullptr;
     QAction* openImageAction = nullptr;
+    QAction* openClipboardAction = nullptr;
     QAction* allFilesAction = nullptr;
+    QAction* historyAction = nullptr;
     QAction* quitAction = nullptr;
 };

@@ -2,6 +2,8 @@
 #include "app/windowcoordinator.h"
 
 #include "capture/capturecontroller.h"
+#include "core/dialogs.h"
+#include "platform/clipboardmanager.h"
 #include "editor/screenshot.h"
 
 #include <QApplication>
@@ -66,6 +68,17 @@ void WindowCoordinator::requestQuit()
 {
     if (editor && !editor->confirmDiscard())
         return;
+    // Without a clipboard manager a copied picture goes with the program:
+    // said once, with the chance to paste it first.
+    if (!clipboardLossTold && ClipboardManager::pictureCopied() &&
+        !ClipboardManager::keepsClipboard()) {
+        clipboardLossTold = true;
+        if (Dialogs::message(nullptr, QMessageBox::Question, tr("Zorvane"),
+                             tr("The copied picture leaves the clipboard when Zorvane quits: no "
+                                "clipboard manager runs to keep it. Quit anyway?"),
+                             QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+            return;
+    }
     QCoreApplication::quit();
 }
 

@@ -70,4 +70,5 @@ private:
     QPointer<Settings> settingsWindow;
     QNetworkAccessManager* network = nullptr;
     QPointer<QWidget> lastFiles;
+    bool clipboardLossTold = false;
 };

@@ -336,9 +336,15 @@ void CaptureController::openFile(QString path)
     if (path.isEmpty()) {
         path = Dialogs::openFileName(
             dialogParent, QCoreApplication::translate("Screenshot", "Open Image"), QString(),
-            QCoreApplication::translate("Screenshot", "Image Files (*.png *.jpg *.bmp *.gif)"));
+            QCoreApplication::translate("Screenshot", "Image Files (*.png *.jpg *.bmp *.gif)") +
+                QStringLiteral(";;") + tr("Zorvane projects (*.zorvane)"));
         if (path.isEmpty())
             return;
+    }
+    // Projects are the editor's to read.
+    if (CaptureFlow::isProject(path)) {
+        emit projectOpened(path);
+        return;
     }
     const QPixmap image = CaptureFlow::loadImage(path);
     if (image.isNull()) {
@@ -353,7 +359,7 @@ void CaptureController::openFile(QString path)
 void CaptureController::openDroppedFiles(const QStringList& paths)
 {
     for (const QString& path : paths) {
-        if (CaptureFlow::isDroppableImage(path))
+        if (CaptureFlow::isDroppableImage(path) || CaptureFlow::isProject(path))
             openFile(path);
     }
 }

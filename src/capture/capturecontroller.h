@@ -74,6 +74,8 @@ signals:
     void captureFailed(const QString& reason);
     // An image file was opened (a new picture, or one stacked below).
     void pictureOpened(const QPixmap& picture);
+    // A project file was chosen or dropped.
+    void projectOpened(const QString& path);
     // A region to add below the editor's picture; null when given up.
     void pictureAdded(const QPixmap& picture);
     // The picture of a job: null when the user gave up (Escape), with an

@@ -22,6 +22,11 @@ bool CaptureFlow::isDroppableImage(const QString& path)
            suffix == QLatin1String("jpeg") || suffix == QLatin1String("jpg");
 }
 
+bool CaptureFlow::isProject(const QString& path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String("zorvane"), Qt::CaseInsensitive) == 0;
+}
+
 QString CaptureFlow::rectText(const QRect& rect)
 {
     return QStringLiteral("%1,%2,%3,%4")

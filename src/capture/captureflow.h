@@ -19,6 +19,8 @@ public:
     // Whether a dropped file is opened: the complete suffix (after the first
     // dot of the name) is exactly gif, png, jpeg or jpg.
     static bool isDroppableImage(const QString& path);
+    // An editable project by its suffix (.zorvane, any case).
+    static bool isProject(const QString& path);
 
     // A rectangle stored in the settings as "x,y,width,height"; null when
     // the text is not one.

@@ -57,6 +57,8 @@ inline const SettingKey windowCapture{"windowCapture", QVariant::String, "Alt+Pr
 inline const SettingKey activeWindowCapture{"activeWindowCapture", QVariant::String,
                                             "Alt+Shift+Print"};
 inline const SettingKey lastRegionCapture{"lastRegionCapture", QVariant::String, "Shift+Print"};
+// How many pictures that left the editor the capture history keeps (0: none).
+inline const SettingKey historySize{"historySize", QVariant::Int, "50", 0, 100000};
 // Captures
 inline const SettingKey includePointer{"includePointer", QVariant::Bool, "true"};
 inline const SettingKey titleInFileName{"titleInFileName", QVariant::Bool, "false"};

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/editordocument.h"
 
+#include <algorithm>
+
 EditorDocument::EditorDocument(QObject* parent)
     : QObject(parent), toolState(std::make_unique<DrawObject>())
 {
@@ -14,6 +16,7 @@ void EditorDocument::reset()
     objects.clear();
     imageHistory.clear();
     historyIndex = -1;
+    firstState = 0;
     selectedIndex = -1;
     hitHandle = -1;
     mousePressed = false;
@@ -30,6 +33,20 @@ void EditorDocument::enterImage()
     marker.imageIndex = currentImageIndex();
     objects.append(marker);
     history.append(objects);
+}
+
+void EditorDocument::startHistoryHere()
+{
+    // The canvas draws the first i + 1 records of state i (an older state
+    // shows only what was drawn up to it): the state stands at the index of
+    // its last record, the places before it hold the same shared list.
+    history.clear();
+    for (int i = 0; i < std::max(1, int(objects.size())); ++i)
+        history.append(objects);
+    firstState = history.size() - 1;
+    historyIndex = -1;
+    setUndoEnabled(false);
+    setRedoEnabled(false);
 }
 
 void EditorDocument::pushHistory()
@@ -120,11 +137,11 @@ void EditorDocument::undo()
     // Stepping below the first state would read as "newest state shown" and
     // let the next change keep the states it must drop: stay put instead.
     const int i = historyIndex == -1 ? history.size() - 1 : historyIndex;
-    if (i - 1 >= 0) {
+    if (i - 1 >= firstState) {
         historyIndex = i - 1;
         restoreSnapshot(i - 1);
         setRedoEnabled(true);
-        if (historyIndex == 0)
+        if (historyIndex == firstState)
             setUndoEnabled(false);
     }
     clearSelection();

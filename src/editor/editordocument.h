@@ -43,6 +43,9 @@ public:
     // Makes screenImage the base of the document: stores a copy in the image
     // history, adds its marker record and records the first state.
     void enterImage();
+    // Makes the shown objects the oldest state undo reaches (an opened
+    // project): nothing to undo, nothing to redo.
+    void startHistoryHere();
     // Index a record made now must carry in imageIndex.
     int currentImageIndex() const { return imageHistory.size() - 1; }
 
@@ -87,6 +90,8 @@ private:
     void setRedoEnabled(bool on);
 
     int firstStep = 1;
+    // The oldest state undo reaches.
+    int firstState = 0;
     bool undoEnabled = false;
     bool redoEnabled = false;
 };

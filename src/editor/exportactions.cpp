@@ -65,6 +65,7 @@ bool ExportActions::save(const QPixmap& picture)
     name = ExportFiles::withDefaultSuffix(name);
     QString error;
     if (ExportFiles::savePng(picture, name, false, &error)) {
+        lastSaved = name;
         emit saved(name);
         return true;
     }

@@ -22,6 +22,8 @@ public:
     bool save(const QPixmap& picture);
     // The stem of the names save() proposes ("screenshot" when empty).
     void setSaveStem(const QString& stem) { saveStem = stem; }
+    // Where the last successful save() wrote.
+    QString savedPath() const { return lastSaved; }
     // Writes an owner-only temporary PNG and starts the external editor on
     // it. True once started; false when there is none or it failed.
     bool openInExternalEditor(const QPixmap& picture);
@@ -38,4 +40,5 @@ private:
 
     QPointer<QWidget> dialogParent;
     QString saveStem;
+    QString lastSaved;
 };

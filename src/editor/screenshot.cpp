@@ -66,6 +66,7 @@ void Screenshot::setupForm()
     ui->bt_external_editor->hide();
     setupPinButton();
     setupUploadOptions();
+    setupProjectActions();
     connect(ui->bt_save, &QPushButton::clicked, this, &Screenshot::clickSave);
     connect(ui->bt_crop, &QPushButton::clicked, this, &Screenshot::clickCrop);
     connect(ui->bt_undo, &QPushButton::clicked, this, &Screenshot::clickUndo);
@@ -179,10 +180,16 @@ bool Screenshot::confirmDiscard()
 {
     if (!hasUnexportedWork())
         return true;
-    return Dialogs::message(this, QMessageBox::Question, tr("Zorvane"),
-                            tr("The picture has changes that were not saved, copied or "
-                               "uploaded. Discard them?"),
-                            QMessageBox::Discard | QMessageBox::Cancel) == QMessageBox::Discard;
+    if (Dialogs::message(this, QMessageBox::Question, tr("Zorvane"),
+                         tr("The picture has changes that were not saved, copied or "
+                            "uploaded. Discard them?"),
+                         QMessageBox::Discard | QMessageBox::Cancel) != QMessageBox::Discard)
+        return false;
+    // Discarded, yet still to be found again.
+    emit pictureLeft(exportPicture().toImage(), QStringLiteral("discarded"), QString(),
+                     projectBytes());
+    markExported();
+    return true;
 }
 
 void Screenshot::markExported()

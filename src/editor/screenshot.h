@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/uploadrules.h"
+#include <QImage>
 #include <QPixmap>
 #include <QStringList>
 #include <QWidget>
@@ -60,6 +61,15 @@ public slots:
     // Hides the window for a grab of the desktop and waits until it is off
     // the screen.
     void hideForGrab();
+    // Asks for a name and writes the picture with its annotations as an
+    // editable project; true once written.
+    bool saveProject();
+    // Opens a project, all its annotations editable, as the first state of
+    // the history (after the question when unexported work would go); a
+    // file that cannot be read is told and changes nothing.
+    bool openProject(const QString& path);
+    // The clipboard's picture: new in an empty editor, else stacked below.
+    void pasteFromClipboard();
     void updateExternalEditorButton();
 
 signals:
@@ -73,6 +83,11 @@ signals:
     void filesDropped(const QStringList& paths);
     // The picture was saved to path.
     void saved(const QString& path);
+    // The finished picture left the editor: "copied", "saved" (to
+    // savedPath), "edited" (the external editor) or "discarded" (after the
+    // question). Uploads are told by uploadRequested.
+    void pictureLeft(const QImage& picture, const QString& destination,
+                     const QString& savedPath, const QByteArray& project);
     void analyticsEvent(const QString& params);
 
 protected:
@@ -138,6 +153,10 @@ private:
     // object painted in, as copy, save, upload and the external editor send.
     QPixmap exportPicture();
     void setupPinButton();
+    // The save button's context menu ("Save project"), its key and Ctrl+V.
+    void setupProjectActions();
+    // The document as project file bytes.
+    QByteArray projectBytes() const;
     // The upload button's context menu: "Upload with options".
     void setupUploadOptions();
     void upload(const UploadRules* rules);

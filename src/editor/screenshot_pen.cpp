@@ -149,8 +149,10 @@ void Screenshot::on_bt_copy_clicked()
 void Screenshot::toClipBoardCopy()
 {
     if (!doc->screenImage.isNull()) {
-        exporter->copy(exportPicture());
+        const QPixmap picture = exportPicture();
+        exporter->copy(picture);
         markExported();
+        emit pictureLeft(picture.toImage(), QStringLiteral("copied"), QString(), projectBytes());
     }
     emit analyticsEvent(QStringLiteral("ec=EditorButtons&ea=CopyToClipBoard"));
 }
@@ -159,10 +161,15 @@ void Screenshot::clickSave()
 {
     if (doc->screenImage.isNull()) {
         Dialogs::message(nullptr, QMessageBox::NoIcon, QString(), tr("Capture screen first"));
-    } else if (exporter->save(exportPicture())) {
+    } else {
         // The objects were painted into a copy: a cancelled or failed save
         // leaves the document editable and unchanged.
-        pictureExported();
+        const QPixmap picture = exportPicture();
+        if (exporter->save(picture)) {
+            emit pictureLeft(picture.toImage(), QStringLiteral("saved"), exporter->savedPath(),
+                             projectBytes());
+            pictureExported();
+        }
     }
     emit analyticsEvent(QStringLiteral("ec=EditorButtons&ea=SaveImage"));
 }
@@ -175,8 +182,14 @@ void Screenshot::on_bt_external_editor_clicked()
     }
     if (doc->screenImage.isNull())
         Dialogs::message(nullptr, QMessageBox::NoIcon, QString(), tr("Capture screen first"));
-    else if (exporter->openInExternalEditor(exportPicture()))
-        pictureExported();
+    else {
+        const QPixmap picture = exportPicture();
+        if (exporter->openInExternalEditor(picture)) {
+            emit pictureLeft(picture.toImage(), QStringLiteral("edited"), QString(),
+                             projectBytes());
+            pictureExported();
+        }
+    }
     emit analyticsEvent(QStringLiteral("ec=EditorButtons&ea=ExternalEditor"));
 }
 
@@ -202,7 +215,8 @@ void Screenshot::uploadWithOptions()
 void Screenshot::upload(const UploadRules* rules)
 {
     if (!doc->screenImage.isNull()) {
-        const QString path = exporter->writeTemporaryPng(exportPicture());
+        const QPixmap picture = exportPicture();
+        const QString path = exporter->writeTemporaryPng(picture);
         // Declined: nothing leaves and the picture stays in the editor.
         if (!path.isEmpty() && !UploadConsent::granted(this, tr("this picture"),
                                                        QFileInfo(path).size())) {
@@ -210,6 +224,8 @@ void Screenshot::upload(const UploadRules* rules)
             return;
         }
         if (!path.isEmpty()) {
+            emit pictureLeft(picture.toImage(), QStringLiteral("uploaded"), QString(),
+                             projectBytes());
             pictureExported();
             if (rules)
                 emit uploadRequestedWith(path, *rules);

@@ -2,6 +2,7 @@
 #include "files/lastfiles.h"
 
 #include "core/dialogs.h"
+#include "files/filecard.h"
 #include "files/flowlayout.h"
 #include "files/imagelabel.h"
 #include "files/thumbnailloader.h"
@@ -26,42 +27,11 @@ namespace {
 
 // rgba: Qt's style sheets take no alpha in rgb().
 const char* const overlayStyle = "background-color: rgba(255, 255, 255, 220);";
-// The cards' look, set once on the list instead of on each of the thousands
-// of widgets (which costs more than the rest of building the list): a card
-// (a plain QFrame) and everything in it get a rounded grey border, its
-// labels none, its buttons their own.
-const char* const cardsStyle = ".QFrame, .QFrame * {border: 1px solid grey;border-radius: 10px;}"
-                               ".QFrame QLabel {border: none;}"
-                               ".QFrame QPushButton{border: 1px solid grey; padding: 3px;}"
-                               ".QFrame QPushButton:hover{border: 1px solid black;}"
-                               ".QFrame QPushButton:pressed{border: 1px solid green;}";
 const QString cardPrefix = QStringLiteral("FileItem");
 constexpr int nameLimit = 20;
 // A name in the removal question: long enough to tell files apart, short
 // enough that the box fits the screen.
 constexpr int questionNameLimit = 60;
-
-QString cut(const QString& name, int limit)
-{
-    if (name.size() <= limit)
-        return name;
-    QString kept = name.left(limit);
-    // Never split a character made of two UTF-16 units.
-    if (kept.at(kept.size() - 1).isHighSurrogate())
-        kept.chop(1);
-    return kept + QStringLiteral("...");
-}
-
-QPushButton* cardButton(const QIcon& icon, QWidget* parent)
-{
-    auto* button = new QPushButton(parent);
-    button->setIcon(icon);
-    // As wide as its text needs: the translations are longer than "Copy link".
-    button->setIconSize(QSize(15, 15));
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
 
 } // namespace
 
@@ -123,7 +93,7 @@ LastFiles::~LastFiles() = default;
 
 QString LastFiles::shortName(const QString& name)
 {
-    return cut(name, nameLimit);
+    return FileCard::cut(name, nameLimit);
 }
 
 QFrame* LastFiles::card(const QString& id) const
@@ -240,7 +210,7 @@ void LastFiles::showEntries(QVector<Entry> files)
     connect(more, &QPushButton::clicked, this, &LastFiles::showMore);
     retranslate();
     showMore();
-    content->setStyleSheet(QLatin1String(cardsStyle));
+    content->setStyleSheet(QLatin1String(FileCard::listStyle()));
     delete scrollArea->takeWidget();
     scrollArea->setWidget(content);
     scrollArea->verticalScrollBar()->setValue(0);
@@ -300,11 +270,11 @@ QFrame* LastFiles::makeCard(const Entry& file, QWidget* list)
     thumbnail->loadImage(file.image);
     column->addWidget(thumbnail);
 
-    auto* copy = cardButton(copyIcon, card);
+    auto* copy = FileCard::button(copyIcon, card);
     copy->setObjectName(QStringLiteral("bt_copy"));
     copy->setText(tr("Copy link"));
     connect(copy, &QPushButton::clicked, this, [this, link] { bt_copy_click(link); });
-    auto* remove = cardButton(removeIcon, card);
+    auto* remove = FileCard::button(removeIcon, card);
     remove->setObjectName(QStringLiteral("bt_remove"));
     remove->setText(tr("Remove"));
     // Queued: the card (with this button) goes once the click is over.
@@ -331,7 +301,7 @@ void LastFiles::bt_remove_click(const QString& value)
     // The question names the file, so the box is never narrower than its title.
     const QString question = name.isEmpty()
                                  ? tr("Remove file!")
-                                 : tr("Remove the file \"%1\"?").arg(cut(name, questionNameLimit));
+                                 : tr("Remove the file \"%1\"?").arg(FileCard::cut(name, questionNameLimit));
     const auto answer = Dialogs::message(this, QMessageBox::Question, tr("Are you sure?"), question,
                                          QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes)

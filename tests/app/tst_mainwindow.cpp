@@ -108,7 +108,8 @@ private slots:
         QCOMPARE(entries,
                  (QStringList{"&Capture Region", "&Capture Full Screen", "Capture &Window",
                               "Capture &last region", "Capture a&fter", "&Capture Video", "-",
-                              "&Open image file", "&Send any file", "&All my files / My account",
+                              "&Open image file", "Open from clip&board", "&Send any file",
+                              "&All my files / My account", "&History",
                               "-", "&Check updates", "&Settings", "-", "&Quit"}));
 
         // Each capture entry shows its hotkey, and a new one at once.

@@ -487,7 +487,9 @@ private slots:
         const DialogRequest& request = dialogs.asked().at(0);
         QCOMPARE(request.kind, DialogRequest::OpenFile);
         QCOMPARE(request.title, QStringLiteral("Open Image"));
-        QCOMPARE(request.text, QStringLiteral("Image Files (*.png *.jpg *.bmp *.gif)"));
+        // The pictures first, projects beside them.
+        QCOMPARE(request.text, QStringLiteral("Image Files (*.png *.jpg *.bmp *.gif);;"
+                                              "Zorvane projects (*.zorvane)"));
         QVERIFY(request.initial.isEmpty());
         QVERIFY(doc()->screenImage.isNull());
 

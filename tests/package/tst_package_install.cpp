@@ -71,6 +71,7 @@ private slots:
             {"/usr/bin/zorvane-cloud", true},
             {"/usr/share/applications/org.zorvane.Zorvane.desktop", false},
             {"/usr/share/metainfo/org.zorvane.Zorvane.metainfo.xml", false},
+            {"/usr/share/mime/packages/org.zorvane.Zorvane.xml", false},
             {"/usr/share/icons/hicolor/scalable/apps/zorvane.svg", false},
             {"/usr/share/zorvane/autostart/zorvane.desktop", false},
             {"/usr/share/man/man1/zorvane.1.gz", false},

@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The composition root's wiring of the capture history.
+#include "app/appcomposition.h"
+
+#include "app/trayicon.h"
+#include "capture/capturecontroller.h"
+#include "capture/captureflow.h"
+#include "cloud/uploadlauncher.h"
+#include "cloud/uploadprogress.h"
+#include "core/capturehistory.h"
+#include "core/uploadconsent.h"
+#include "editor/editordocument.h"
+#include "editor/pinwindow.h"
+#include "files/historywindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <utility>
+#include <QTemporaryFile>
+
+void AppComposition::openPath(const QString& path)
+{
+    if (CaptureFlow::isProject(path))
+        editor()->openProject(path);
+    else
+        captureController->openFile(path);
+}
+
+void AppComposition::connectHistory()
+{
+    connect(trayIcon, &TrayIcon::historyRequested, this, &AppComposition::openHistory);
+    connect(trayIcon, &TrayIcon::openClipboardRequested, this,
+            [this] { editor()->pasteFromClipboard(); });
+}
+
+void AppComposition::openHistory()
+{
+    if (!historyWindow) {
+        historyWindow = new HistoryWindow;
+        historyWindow->setAttribute(Qt::WA_DeleteOnClose);
+        connect(historyWindow, &HistoryWindow::pinRequested, this,
+                [](const QPixmap& picture) { (new PinWindow(picture))->showAtPointer(); });
+        connect(historyWindow, &HistoryWindow::openRequested, this,
+                [this](const CaptureHistory::Record& record) {
+                    const QPixmap picture(record.picturePath(), "png");
+                    if (picture.isNull())
+                        return historyWindow->reload();
+                    Screenshot* window = editor();
+                    // Kept with its annotations: they are editable again.
+                    if (QFileInfo::exists(record.projectPath())) {
+                        window->openProject(record.projectPath());
+                        return;
+                    }
+                    if (!window->document()->isEmpty()) {
+                        if (!window->confirmDiscard())
+                            return;
+                        window->resetDocument();
+                    }
+                    window->openPicture(picture);
+                });
+        connect(historyWindow, &HistoryWindow::uploadRequested, this,
+                [this](const CaptureHistory::Record& record) {
+                    QFile source(record.picturePath());
+                    if (!source.open(QIODevice::ReadOnly) ||
+                        !UploadConsent::granted(historyWindow, tr("this picture"), source.size()))
+                        return;
+                    // The upload owns its file: it goes afterwards.
+                    QTemporaryFile copy(QDir::tempPath() + QStringLiteral("/screenshot_XXXXXX.png"));
+                    copy.setAutoRemove(false);
+                    if (!copy.open() || copy.write(source.readAll()) != source.size() ||
+                        !copy.flush()) {
+                        copy.remove();
+                        return;
+                    }
+                    copy.close();
+                    CaptureHistory::addDestination(record.id, QStringLiteral("uploaded"));
+                    uploadKept(copy.fileName(), nullptr, record.id);
+                });
+    }
+    historyWindow->reload();
+    historyWindow->show();
+    historyWindow->raise();
+    historyWindow->activateWindow();
+}
+
+void AppComposition::connectEditorHistory()
+{
+    // An upload is kept as it leaves, just before it is asked for: its
+    // record then gets the link.
+    connect(editorWindow, &Screenshot::pictureLeft, this,
+            [this](const QImage& picture, const QString& destination, const QString& savedPath,
+                   const QByteArray& project) {
+                const QString id = CaptureHistory::add(picture, destination, savedPath, project);
+                if (destination == QLatin1String("uploaded"))
+                    pendingUploadRecord = id;
+                if (historyWindow)
+                    historyWindow->reload();
+            });
+    connect(editorWindow, &Screenshot::uploadRequested, this, [this](const QString& path) {
+        uploadKept(path, nullptr, std::exchange(pendingUploadRecord, QString()));
+    });
+    connect(editorWindow, &Screenshot::uploadRequestedWith, this,
+            [this](const QString& path, const UploadRules& rules) {
+                uploadKept(path, &rules, std::exchange(pendingUploadRecord, QString()));
+            });
+}
+
+void AppComposition::uploadKept(const QString& path, const UploadRules* rules, const QString& id)
+{
+    UploadProgress* box = rules ? uploadLauncher->uploadScreenshotWith(path, *rules)
+                                : uploadLauncher->uploadScreenshot(path);
+    if (historyWindow)
+        historyWindow->reload();
+    if (id.isEmpty() || !box)
+        return;
+    connect(box, &UploadProgress::uploaded, this, [this, id](const QString& link) {
+        CaptureHistory::setLink(id, link);
+        if (historyWindow)
+            historyWindow->reload();
+    });
+}
