@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/capturehistory.h"
 
+#include "core/jsontext.h"
+
 #include "core/pngencoder.h"
 #include "core/settingsstore.h"
 
@@ -123,7 +125,7 @@ CaptureHistory::Record CaptureHistory::find(const QString& id)
     QFile file(probe.recordPath());
     if (!file.open(QIODevice::ReadOnly) || !QFileInfo::exists(probe.picturePath()))
         return {};
-    const QJsonDocument json = QJsonDocument::fromJson(file.read(64 * 1024));
+    const QJsonDocument json = JsonText::parse(file.read(64 * 1024));
     if (!json.isObject())
         return {};
     return fromJson(id, json.object());

@@ -17,6 +17,8 @@ class QtJsonBuilder : public nlohmann::json_sax<nlohmann::json> {
 public:
     QJsonValue root;
     bool failed = false;
+    QString why;
+    qint64 where = 0;
 
     bool null() override { return add(QJsonValue(QJsonValue::Null)); }
     bool boolean(bool v) override { return add(QJsonValue(v)); }
@@ -44,9 +46,12 @@ public:
     bool end_object() override { return close(); }
     bool start_array(std::size_t) override { return open(false); }
     bool end_array() override { return close(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception& e) override
     {
         failed = true;
+        why = QString::fromUtf8(e.what());
+        where = qint64(position);
         return false;
     }
 
@@ -89,16 +94,24 @@ private:
 };
 } // namespace
 
-QJsonDocument JsonText::parse(const QByteArray& text)
+QJsonDocument JsonText::parse(const QByteArray& text, QString* error, qint64* offset)
 {
     QtJsonBuilder builder;
     const bool ok = nlohmann::json::sax_parse(text.constData(), text.constData() + text.size(),
                                               &builder, nlohmann::json::input_format_t::json, true);
+    const auto refuse = [&](const QString& why, qint64 where) {
+        if (error)
+            *error = why;
+        if (offset)
+            *offset = where;
+        return QJsonDocument();
+    };
     if (!ok || builder.failed)
-        return {};
+        return refuse(builder.failed ? builder.why : QStringLiteral("nested too deeply"),
+                      builder.where);
     if (builder.root.isObject())
         return QJsonDocument(builder.root.toObject());
     if (builder.root.isArray())
         return QJsonDocument(builder.root.toArray());
-    return {};
+    return refuse(QStringLiteral("not an object or an array"), 0);
 }

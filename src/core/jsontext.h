@@ -12,5 +12,6 @@
 // not one JSON value with only white space around it give a null document.
 namespace JsonText {
 constexpr int maxDepth = 512;
-QJsonDocument parse(const QByteArray& text);
+// On refusal, error (if given) says why and offset where, in bytes.
+QJsonDocument parse(const QByteArray& text, QString* error = nullptr, qint64* offset = nullptr);
 } // namespace JsonText

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/projectfile.h"
 
+#include "core/jsontext.h"
+
 #include "core/pngencoder.h"
 #include "editor/editordocument.h"
 #include "editor/shapes/annotationshape.h"
@@ -289,10 +291,10 @@ ProjectFile::Failure ProjectFile::decode(const QByteArray& bytes, Content* conte
     QByteArray json;
     if (!zip.open(QuaZip::mdUnzip) || !readEntry(zip, jsonName, jsonLimit, &json))
         return fail(Failure::Damaged, error, damaged);
-    QJsonParseError parsed;
-    const QJsonObject project = QJsonDocument::fromJson(json, &parsed).object();
+    const QJsonDocument parsed = JsonText::parse(json);
+    const QJsonObject project = parsed.object();
     const QJsonValue format = project.value("format");
-    if (parsed.error != QJsonParseError::NoError || !format.isDouble() || format.toInt() < 1 ||
+    if (!parsed.isObject() || !format.isDouble() || format.toInt() < 1 ||
         format.toDouble() != double(format.toInt()))
         return fail(Failure::Damaged, error, damaged);
     if (format.toInt() > formatVersion)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "uploaders/uploaderfile.h"
 
+#include "core/jsontext.h"
+
 #include "uploaders/uploadersyntax.h"
 
 #include <QCoreApplication>
@@ -183,14 +185,13 @@ std::optional<UploaderFile> UploaderFile::fromJson(const QJsonObject& object, QS
 
 std::optional<UploaderFile> UploaderFile::parse(const QByteArray& json, QString* error)
 {
-    QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
+    QString why;
+    qint64 offset = 0;
+    const QJsonDocument doc = JsonText::parse(json, &why, &offset);
+    if (!doc.isObject()) {
         if (error)
-            *error = parseError.error != QJsonParseError::NoError
-                         ? tr("not a JSON file: %1 at byte %2")
-                               .arg(parseError.errorString())
-                               .arg(parseError.offset)
+            *error = doc.isNull() && why != QLatin1String("not an object or an array")
+                         ? tr("not a JSON file: %1 at byte %2").arg(why).arg(offset)
                          : tr("not an uploader: the file must hold one JSON object");
         return std::nullopt;
     }

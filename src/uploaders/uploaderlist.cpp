@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "uploaders/uploaderlist.h"
 
+#include "core/jsontext.h"
+
 #include "core/settingsstore.h"
 
 #include <QJsonArray>
@@ -20,7 +22,7 @@ QVector<UploaderList::Entry> UploaderList::load()
 {
     QVector<Entry> entries;
     const QByteArray stored = SettingsStore::instance().text(Keys::customUploaders).toUtf8();
-    for (const QJsonValue& v : QJsonDocument::fromJson(stored).array()) {
+    for (const QJsonValue& v : JsonText::parse(stored).array()) {
         const QJsonObject o = v.toObject();
         const QString id = o.value(QLatin1String("id")).toString();
         // A stored uploader is read as strictly as an imported one.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "uploaders/uploadersyntax.h"
 
+#include "core/jsontext.h"
+
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QJsonArray>
@@ -213,9 +215,8 @@ QString jsonPath(const QByteArray& document, const QString& path, bool* found)
 {
     if (found)
         *found = false;
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(document, &error);
-    if (error.error != QJsonParseError::NoError)
+    const QJsonDocument doc = JsonText::parse(document);
+    if (doc.isNull())
         return {};
     QJsonValue v = doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
     QString rest = path;
