@@ -20,6 +20,7 @@
 #include "editor/screenshot.h"
 #include "files/allfilesentry.h"
 #include "files/lastfiles.h"
+#include "recognition/textcapture.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "core/settingsstore.h"
@@ -91,6 +92,7 @@ AppComposition::AppComposition(QObject* parent) : QObject(parent)
     connectAllFiles();
     connectVideo();
     connectJobs();
+    connectText();
     connect(networkContext, &NetworkContext::accessibilityChanged, trayIcon,
             &TrayIcon::networkSessionError);
 
@@ -175,7 +177,7 @@ void AppComposition::connectSettings()
     SettingsStore& settings = SettingsStore::instance();
     for (const SettingKey* key : {&Keys::regionCapture, &Keys::fullScreenCapture,
                                   &Keys::windowCapture, &Keys::activeWindowCapture,
-                                  &Keys::lastRegionCapture})
+                                  &Keys::lastRegionCapture, &Keys::textCapture})
         settings.watch(*key, hotkeyService, &HotkeyService::keyChanged);
     // A key another program holds is said once at start and once each time
     // the window closes; the window marks it too.
@@ -274,6 +276,7 @@ Screenshot* AppComposition::editor()
             [](const QPixmap& picture) { (new PinWindow(picture))->showAtPointer(); });
     connect(editorWindow, &Screenshot::filesDropped, captureController,
             &CaptureController::openDroppedFiles);
+    connect(editorWindow, &Screenshot::copyTextRequested, textCapture, &TextCapture::readPicture);
     SettingsStore::instance().watch(Keys::externalEditor, editorWindow.data(),
                                     &Screenshot::updateExternalEditorButton);
     connectAnalytics(editorWindow.data());

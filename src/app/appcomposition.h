@@ -16,6 +16,7 @@ class InstanceChannel;
 class LanguageSwitcher;
 class NetworkContext;
 class PushChannel;
+class TextCapture;
 class TrayIcon;
 class UpdateService;
 class UploadLauncher;
@@ -45,6 +46,7 @@ public:
     ClipboardSync* clipboardSync() const { return clipboardSyncer; }
     PushChannel* push() const { return pushChannel; }
     VideoEntry* video() const { return videoEntry; }
+    TextCapture* text() const { return textCapture; }
     // The editor window, built on first use.
     Screenshot* editor();
     // The editor window if it was built.
@@ -58,6 +60,9 @@ private:
     void connectCloudSync();
     void connectVideo();
     void connectJobs();
+    // Capture text: a region read for its text and codes.
+    void connectText();
+    void startTextCapture();
     template <typename Source> void connectAnalytics(Source* source);
 
     NetworkContext* networkContext;
@@ -75,5 +80,9 @@ private:
     ClipboardSync* clipboardSyncer = nullptr;
     PushChannel* pushChannel = nullptr;
     VideoEntry* videoEntry;
+    TextCapture* textCapture = nullptr;
+    // The capture job whose picture is to be read; 0 when none runs.
+    quint64 textJob = 0;
+    quint64 textJobsStarted = 0;
     QPointer<Screenshot> editorWindow;
 };

@@ -26,6 +26,7 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent)
     captureFullScreenAction = addEntry(&TrayIcon::captureFullScreenRequested);
     captureWindowAction = addEntry(&TrayIcon::captureWindowRequested);
     captureLastRegionAction = addEntry(&TrayIcon::captureLastRegionRequested);
+    captureTextAction = addEntry(&TrayIcon::captureTextRequested);
     cancelDelayAction = addEntry(&TrayIcon::cancelDelayRequested);
     cancelDelayAction->setVisible(false);
     captureVideoAction = addEntry(&TrayIcon::captureVideoRequested);
@@ -46,6 +47,7 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent)
     trayMenu->addAction(captureFullScreenAction);
     trayMenu->addAction(captureWindowAction);
     trayMenu->addAction(captureLastRegionAction);
+    trayMenu->addAction(captureTextAction);
     buildDelayMenu();
     trayMenu->addAction(cancelDelayAction);
     trayMenu->addAction(captureVideoAction);
@@ -123,6 +125,7 @@ void TrayIcon::retranslateMenu()
     sendAnyFileAction->setText(text(QT_TRANSLATE_NOOP("Screenshot", "&Send any file")));
     captureWindowAction->setText(tr("Capture &Window"));
     captureLastRegionAction->setText(tr("Capture &last region"));
+    captureTextAction->setText(tr("Capture &text"));
     cancelDelayAction->setText(tr("Cancel the &delayed capture"));
     delayMenu->setTitle(tr("Capture a&fter"));
     for (QAction* action : delayMenu->actions())

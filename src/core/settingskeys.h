@@ -57,6 +57,11 @@ inline const SettingKey windowCapture{"windowCapture", QVariant::String, "Alt+Pr
 inline const SettingKey activeWindowCapture{"activeWindowCapture", QVariant::String,
                                             "Alt+Shift+Print"};
 inline const SettingKey lastRegionCapture{"lastRegionCapture", QVariant::String, "Shift+Print"};
+// A region whose text and codes go to the clipboard.
+inline const SettingKey textCapture{"textCapture", QVariant::String, "Ctrl+Alt+Print"};
+// The languages text is read in, as recognition data codes joined by "+"
+// ("rus+eng"); empty: the interface language plus English.
+inline const SettingKey textLanguages{"textLanguages", QVariant::String, ""};
 // Captures
 inline const SettingKey includePointer{"includePointer", QVariant::Bool, "true"};
 inline const SettingKey titleInFileName{"titleInFileName", QVariant::Bool, "false"};
