@@ -80,7 +80,7 @@ private slots:
                 entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(entries,
                  (QStringList{"&Capture Region", "&Capture Full Screen", "Capture &Window",
-                              "Capture &last region", "Capture a&fter", "&Capture Video", "-",
+                              "Capture &last region", "Capture &text", "Capture a&fter", "&Capture Video", "-",
                               "&Open image file", "&Send any file", "&All my files / My account",
                               "-", "&Check updates", "&Settings", "-", "&Quit"}));
     }

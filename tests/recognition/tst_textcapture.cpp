@@ -7,10 +7,12 @@
 #include "recognition/recognitionprogress.h"
 #include "recognition/textcapture.h"
 #include "recognition/textrecognizer.h"
+#include "settings/textlanguagesbox.h"
 #include "testenv.h"
 #include "textpictures.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QPainter>
 #include <QPushButton>
@@ -162,6 +164,33 @@ private slots:
                  qPrintable(QStringLiteral("%1 ms cancelled, %2 ms whole")
                                 .arg(cancelled.elapsed())
                                 .arg(wholeMs)));
+    }
+
+    void languageChoiceInSettings()
+    {
+        // Nothing stored: the interface language plus English.
+        AppSettings::setValue(Keys::textLanguages, QString());
+        AppSettings::setValue(Keys::language, QStringLiteral("ru"));
+        TextLanguagesBox box;
+        const auto check = [&box](const char* code) {
+            return box.findChild<QCheckBox*>(QStringLiteral("text_language_") + code);
+        };
+        QVERIFY(check("eng") && check("rus") && check("deu"));
+        QVERIFY(check("rus")->isChecked());
+        QVERIFY(check("eng")->isChecked());
+        QVERIFY(!check("deu")->isChecked());
+        QCOMPARE(check("deu")->text(), QStringLiteral("German"));
+        check("deu")->click();
+        QCOMPARE(AppSettings::text(Keys::textLanguages), QStringLiteral("deu+eng+rus"));
+        check("rus")->click();
+        check("eng")->click();
+        QCOMPARE(AppSettings::text(Keys::textLanguages), QStringLiteral("deu"));
+        // The last one stays: text is always read in some language.
+        check("deu")->click();
+        QVERIFY(check("deu")->isChecked());
+        QCOMPARE(AppSettings::text(Keys::textLanguages), QStringLiteral("deu"));
+        AppSettings::setValue(Keys::textLanguages, QStringLiteral("eng"));
+        AppSettings::setValue(Keys::language, QStringLiteral("en"));
     }
 
     void missingLanguageDataIsSaid()

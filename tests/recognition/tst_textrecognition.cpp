@@ -63,11 +63,10 @@ private slots:
         for (const Sample& sample : samples())
             for (const Background background : {Background::Plain, Background::Busy})
                 for (const int size : sizes)
-                    cells.append({&sample, size, background});
+                    cells.append({&sample, size, background, 0, QString()});
         // Each reading is independent: two at a time.
-        QThreadPool pool;
-        pool.setMaxThreadCount(2);
-        QtConcurrent::blockingMap(&pool, cells, [](Cell& cell) {
+        QThreadPool::globalInstance()->setMaxThreadCount(2);
+        QtConcurrent::blockingMap(cells, [](Cell& cell) {
             const QImage picture =
                 TextPictures::text(cell.sample->lines, cell.size, cell.background);
             const QStringList languages{QLatin1String(cell.sample->language)};
@@ -169,7 +168,7 @@ private slots:
         QFETCH(QString, code);
         QFETCH(bool, offered);
         RecognitionResult result;
-        result.codes = {code};
+        result.codes = QStringList{code};
         QCOMPARE(result.link().isValid(), offered);
     }
 
