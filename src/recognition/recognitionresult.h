@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -20,3 +21,5 @@ struct RecognitionResult {
     // The first code that holds a web address; empty when none does.
     QUrl link() const;
 };
+
+Q_DECLARE_METATYPE(RecognitionResult)

@@ -11,7 +11,7 @@ constexpr int pollMs = 100;
 TextRecognizer::TextRecognizer(QObject* parent)
     : QObject(parent), watcher(new QFutureWatcher<RecognitionResult>(this)), poll(new QTimer(this))
 {
-    qRegisterMetaType<RecognitionResult>("RecognitionResult");
+    qRegisterMetaType<RecognitionResult>();
     poll->setInterval(pollMs);
     connect(poll, &QTimer::timeout, this, [this] {
         const int now = control ? control->progress.load() : 0;

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QVariant>
 
 TextLanguagesBox::TextLanguagesBox(QWidget* parent) : QGroupBox(parent)
 {
