@@ -55,6 +55,7 @@ int main(int argc, char* argv[])
     const QImage page = pageOfText(QSize(1920, 1080), 16);
     const QImage region = pageOfText(QSize(600, 200), 14);
 
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::printf("page 1920x1080, eng:          %8.0f ms\n", medianMs(page, eng, 3));
     std::printf("page 1920x1080, rus+deu+eng:  %8.0f ms\n", medianMs(page, three, 3));
     std::printf("region 600x200, eng:          %8.0f ms\n", medianMs(region, eng, 5));

@@ -18,6 +18,10 @@ QStringList scan(const QImage& gray)
 {
     zbar::ImageScanner scanner;
     scanner.set_config(zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 1);
+    // GS1 DataBar is for goods at a till, not screens, and its decoder
+    // reports every line of text it looks at on standard error.
+    scanner.set_config(zbar::ZBAR_DATABAR, zbar::ZBAR_CFG_ENABLE, 0);
+    scanner.set_config(zbar::ZBAR_DATABAR_EXP, zbar::ZBAR_CFG_ENABLE, 0);
     // Rows of a QImage are padded to 4 bytes; ZBar wants them packed.
     QByteArray packed;
     packed.reserve(gray.width() * gray.height());

@@ -9,8 +9,10 @@ constexpr int pollMs = 100;
 }
 
 TextRecognizer::TextRecognizer(QObject* parent)
-    : QObject(parent), watcher(new QFutureWatcher<RecognitionResult>(this)), poll(new QTimer(this))
+    : QObject(parent), watcher(new QFutureWatcher<RecognitionResult>(this)),
+      pool(new QThreadPool(this)), poll(new QTimer(this))
 {
+    pool->setMaxThreadCount(1);
     qRegisterMetaType<RecognitionResult>();
     poll->setInterval(pollMs);
     connect(poll, &QTimer::timeout, this, [this] {
@@ -50,7 +52,7 @@ void TextRecognizer::recognize(const QImage& picture, const QStringList& languag
     control = std::make_shared<TextRecognition::Control>();
     lastProgress = -1;
     const std::shared_ptr<TextRecognition::Control> shared = control;
-    watcher->setFuture(QtConcurrent::run([picture, languages, shared] {
+    watcher->setFuture(QtConcurrent::run(pool, [picture, languages, shared] {
         return TextRecognition::run(picture, languages, shared.get());
     }));
     poll->start();

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <memory>
 
+class QThreadPool;
 class QTimer;
 
 // Reads a picture on a worker thread, reporting its progress, and hands
@@ -37,6 +38,9 @@ private:
 
     QFutureWatcher<RecognitionResult>* watcher;
     std::shared_ptr<TextRecognition::Control> control;
+    // One thread of its own, so a long reading never holds up other work
+    // on the shared pool.
+    QThreadPool* pool;
     QTimer* poll;
     int lastProgress = -1;
 };

@@ -208,9 +208,9 @@ private slots:
         auto* textKey = window->findChild<QPushButton*>(QStringLiteral("bt_textHot"));
         QCOMPARE(textKey->text(), QStringLiteral("Ctrl+Alt+Print"));
         QVERIFY(arm(textKey));
-        QVERIFY(xdotool({"key", "ctrl+alt+F9"}));
+        QVERIFY(xdotool({"key", "ctrl+shift+F9"}));
         QVERIFY(TestEnv::waitFor([&] { return !textKey->isChecked(); }));
-        QCOMPARE(stored(Keys::textCapture), QStringLiteral("Ctrl+Alt+F9"));
+        QCOMPARE(stored(Keys::textCapture), QStringLiteral("Ctrl+Shift+F9"));
         QVERIFY(arm(region));
         QVERIFY(arm(activeKey));
         QVERIFY(!region->isChecked());
