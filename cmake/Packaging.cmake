@@ -45,7 +45,7 @@ set(CPACK_DEBIAN_APP_PACKAGE_SECTION graphics)
 # PNG written, makes photographs several times faster to save.
 set(CPACK_DEBIAN_APP_PACKAGE_DEPENDS "libqt5svg5")
 set(CPACK_DEBIAN_APP_PACKAGE_RECOMMENDS
-  "ffmpeg, libqt5multimedia5-plugins, gstreamer1.0-plugins-good, gstreamer1.0-libav, libisal2 (>= 2.30)")
+  "ffmpeg, libqt5multimedia5-plugins, gstreamer1.0-plugins-good, gstreamer1.0-libav, libisal2 (>= 2.30), tesseract-ocr-eng, tesseract-ocr-rus, tesseract-ocr-deu")
 set(CPACK_DEBIAN_APP_DESCRIPTION "screenshot tool in the system tray
 Zorvane captures the desktop or a region from the tray menu, a click on the
 tray icon or a global shortcut. Its editor marks the picture up with

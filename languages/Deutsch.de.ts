@@ -435,6 +435,10 @@ oder einen Bereich auswählen.
         <source>The clipboard holds no picture.</source>
         <translation>Die Zwischenablage enthält kein Bild.</translation>
     </message>
+    <message>
+        <source>Copy text: the text and codes of the picture to the clipboard (Ctrl+Shift+C)</source>
+        <translation>Text kopieren: Text und Codes des Bildes in die Zwischenablage (Strg+Umschalt+C)</translation>
+    </message>
 </context>
 <context>
     <name>SelectRegion</name>
@@ -594,6 +598,14 @@ Fehler: </translation>
     <message>
         <source>Notices through the desktop, with buttons</source>
         <translation>Mitteilungen über den Desktop, mit Schaltflächen</translation>
+    </message>
+    <message>
+        <source>None: the tray menu captures text here</source>
+        <translation>Keine: Text wird hier über das Tray-Menü erfasst</translation>
+    </message>
+    <message>
+        <source>Capture text</source>
+        <translation>Text erfassen</translation>
     </message>
 </context>
 <context>
@@ -1031,6 +1043,10 @@ Antwort: </translation>
     <message>
         <source>Open from clip&amp;board</source>
         <translation>Aus der &amp;Zwischenablage öffnen</translation>
+    </message>
+    <message>
+        <source>Capture &amp;text</source>
+        <translation>&amp;Text erfassen</translation>
     </message>
 </context>
 <context>
@@ -1532,6 +1548,118 @@ Rückgabewert: 0 erledigt, 1 abgebrochen, 2 Fehler.
     <message>
         <source>The copied picture leaves the clipboard when Zorvane quits: no clipboard manager runs to keep it. Quit anyway?</source>
         <translation>Das kopierte Bild verschwindet beim Beenden von Zorvane aus der Zwischenablage: Es läuft kein Zwischenablage-Verwalter, der es aufbewahrt. Trotzdem beenden?</translation>
+    </message>
+</context>
+<context>
+    <name>RecognitionLanguages</name>
+    <message>
+        <source>English</source>
+        <translation>Englisch</translation>
+    </message>
+    <message>
+        <source>Russian</source>
+        <translation>Russisch</translation>
+    </message>
+    <message>
+        <source>German</source>
+        <translation>Deutsch</translation>
+    </message>
+    <message>
+        <source>No language data for text recognition is installed. Install the Debian package %1.</source>
+        <translation>Es sind keine Sprachdaten für die Texterkennung installiert. Installieren Sie das Debian-Paket %1.</translation>
+    </message>
+    <message>
+        <source>The language data chosen for text recognition is not installed. Install the Debian package %1, or choose other languages in Settings.</source>
+        <translation>Die für die Texterkennung gewählten Sprachdaten sind nicht installiert. Installieren Sie das Debian-Paket %1 oder wählen Sie in den Einstellungen andere Sprachen.</translation>
+    </message>
+</context>
+<context>
+    <name>TextRecognition</name>
+    <message>
+        <source>The language data for text recognition could not be loaded from %1. Reinstall the Debian package %2.</source>
+        <translation>Die Sprachdaten für die Texterkennung konnten nicht aus %1 geladen werden. Installieren Sie das Debian-Paket %2 neu.</translation>
+    </message>
+    <message>
+        <source>The picture is empty.</source>
+        <translation>Das Bild ist leer.</translation>
+    </message>
+</context>
+<context>
+    <name>TextLanguagesBox</name>
+    <message>
+        <source>Languages of Capture text</source>
+        <translation>Sprachen für „Text erfassen“</translation>
+    </message>
+</context>
+<context>
+    <name>RecognitionProgress</name>
+    <message>
+        <source>Reading text</source>
+        <translation>Text wird gelesen</translation>
+    </message>
+    <message>
+        <source>Reading text...</source>
+        <translation>Text wird gelesen...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>TextCapture</name>
+    <message>
+        <source>No text was found in the picture.</source>
+        <translation>Im Bild wurde kein Text gefunden.</translation>
+    </message>
+    <message>
+        <source>Text copied: %1</source>
+        <translation>Text kopiert: %1</translation>
+    </message>
+    <message>
+        <source>Click here to open %1</source>
+        <translation>Hier klicken, um %1 zu öffnen</translation>
+    </message>
+</context>
+<context>
+    <name>TextCli</name>
+    <message>
+        <source>--lang needs language codes</source>
+        <translation>--lang braucht Sprachcodes</translation>
+    </message>
+    <message>
+        <source>unknown option: %1</source>
+        <translation>unbekannte Option: %1</translation>
+    </message>
+    <message>
+        <source>text needs a picture file, or - for standard input</source>
+        <translation>text braucht eine Bilddatei oder - für die Standardeingabe</translation>
+    </message>
+    <message>
+        <source>cannot read a picture from %1</source>
+        <translation>aus %1 kann kein Bild gelesen werden</translation>
+    </message>
+    <message>
+        <source>Usage: zorvane text [--lang CODES] FILE|-
+
+Prints the QR and bar codes, then the text, read from the picture FILE
+(- reads it from standard input).
+
+  --lang CODES   the languages of the text, e.g. eng+rus+deu (default: as
+                 chosen in Settings)
+
+Exit status: 0 done, 2 error.
+</source>
+        <translation>Aufruf: zorvane text [--lang CODES] DATEI|-
+
+Gibt die QR- und Strichcodes, dann den Text aus, die im Bild DATEI gelesen
+wurden (- liest es von der Standardeingabe).
+
+  --lang CODES   die Sprachen des Textes, z. B. eng+rus+deu (Standard: wie
+                 in den Einstellungen gewählt)
+
+Rückgabewert: 0 erledigt, 2 Fehler.
+</translation>
     </message>
 </context>
 </TS>

@@ -435,6 +435,10 @@ Or select region.
         <source>The clipboard holds no picture.</source>
         <translation>The clipboard holds no picture.</translation>
     </message>
+    <message>
+        <source>Copy text: the text and codes of the picture to the clipboard (Ctrl+Shift+C)</source>
+        <translation>Copy text: the text and codes of the picture to the clipboard (Ctrl+Shift+C)</translation>
+    </message>
 </context>
 <context>
     <name>SelectRegion</name>
@@ -594,6 +598,14 @@ Error: </translation>
     <message>
         <source>Notices through the desktop, with buttons</source>
         <translation>Notices through the desktop, with buttons</translation>
+    </message>
+    <message>
+        <source>None: the tray menu captures text here</source>
+        <translation>None: the tray menu captures text here</translation>
+    </message>
+    <message>
+        <source>Capture text</source>
+        <translation>Capture text</translation>
     </message>
 </context>
 <context>
@@ -1031,6 +1043,10 @@ Response: </translation>
     <message>
         <source>Open from clip&amp;board</source>
         <translation>Open from clip&amp;board</translation>
+    </message>
+    <message>
+        <source>Capture &amp;text</source>
+        <translation>Capture &amp;text</translation>
     </message>
 </context>
 <context>
@@ -1532,6 +1548,118 @@ Exit status: 0 done, 1 cancelled, 2 error.
     <message>
         <source>The copied picture leaves the clipboard when Zorvane quits: no clipboard manager runs to keep it. Quit anyway?</source>
         <translation>The copied picture leaves the clipboard when Zorvane quits: no clipboard manager runs to keep it. Quit anyway?</translation>
+    </message>
+</context>
+<context>
+    <name>RecognitionLanguages</name>
+    <message>
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>Russian</source>
+        <translation>Russian</translation>
+    </message>
+    <message>
+        <source>German</source>
+        <translation>German</translation>
+    </message>
+    <message>
+        <source>No language data for text recognition is installed. Install the Debian package %1.</source>
+        <translation>No language data for text recognition is installed. Install the Debian package %1.</translation>
+    </message>
+    <message>
+        <source>The language data chosen for text recognition is not installed. Install the Debian package %1, or choose other languages in Settings.</source>
+        <translation>The language data chosen for text recognition is not installed. Install the Debian package %1, or choose other languages in Settings.</translation>
+    </message>
+</context>
+<context>
+    <name>TextRecognition</name>
+    <message>
+        <source>The language data for text recognition could not be loaded from %1. Reinstall the Debian package %2.</source>
+        <translation>The language data for text recognition could not be loaded from %1. Reinstall the Debian package %2.</translation>
+    </message>
+    <message>
+        <source>The picture is empty.</source>
+        <translation>The picture is empty.</translation>
+    </message>
+</context>
+<context>
+    <name>TextLanguagesBox</name>
+    <message>
+        <source>Languages of Capture text</source>
+        <translation>Languages of Capture text</translation>
+    </message>
+</context>
+<context>
+    <name>RecognitionProgress</name>
+    <message>
+        <source>Reading text</source>
+        <translation>Reading text</translation>
+    </message>
+    <message>
+        <source>Reading text...</source>
+        <translation>Reading text...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>TextCapture</name>
+    <message>
+        <source>No text was found in the picture.</source>
+        <translation>No text was found in the picture.</translation>
+    </message>
+    <message>
+        <source>Text copied: %1</source>
+        <translation>Text copied: %1</translation>
+    </message>
+    <message>
+        <source>Click here to open %1</source>
+        <translation>Click here to open %1</translation>
+    </message>
+</context>
+<context>
+    <name>TextCli</name>
+    <message>
+        <source>--lang needs language codes</source>
+        <translation>--lang needs language codes</translation>
+    </message>
+    <message>
+        <source>unknown option: %1</source>
+        <translation>unknown option: %1</translation>
+    </message>
+    <message>
+        <source>text needs a picture file, or - for standard input</source>
+        <translation>text needs a picture file, or - for standard input</translation>
+    </message>
+    <message>
+        <source>cannot read a picture from %1</source>
+        <translation>cannot read a picture from %1</translation>
+    </message>
+    <message>
+        <source>Usage: zorvane text [--lang CODES] FILE|-
+
+Prints the QR and bar codes, then the text, read from the picture FILE
+(- reads it from standard input).
+
+  --lang CODES   the languages of the text, e.g. eng+rus+deu (default: as
+                 chosen in Settings)
+
+Exit status: 0 done, 2 error.
+</source>
+        <translation>Usage: zorvane text [--lang CODES] FILE|-
+
+Prints the QR and bar codes, then the text, read from the picture FILE
+(- reads it from standard input).
+
+  --lang CODES   the languages of the text, e.g. eng+rus+deu (default: as
+                 chosen in Settings)
+
+Exit status: 0 done, 2 error.
+</translation>
     </message>
 </context>
 </TS>

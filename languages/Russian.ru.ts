@@ -436,6 +436,10 @@ Or select region.
         <source>The clipboard holds no picture.</source>
         <translation>В буфере обмена нет изображения.</translation>
     </message>
+    <message>
+        <source>Copy text: the text and codes of the picture to the clipboard (Ctrl+Shift+C)</source>
+        <translation>Копировать текст: текст и коды изображения в буфер обмена (Ctrl+Shift+C)</translation>
+    </message>
 </context>
 <context>
     <name>SelectRegion</name>
@@ -595,6 +599,14 @@ Error: </source>
     <message>
         <source>Notices through the desktop, with buttons</source>
         <translation>Уведомления рабочего стола, с кнопками</translation>
+    </message>
+    <message>
+        <source>None: the tray menu captures text here</source>
+        <translation>Нет: здесь текст захватывается из меню в трее</translation>
+    </message>
+    <message>
+        <source>Capture text</source>
+        <translation>Захватить текст</translation>
     </message>
 </context>
 <context>
@@ -1032,6 +1044,10 @@ Response: </source>
     <message>
         <source>Open from clip&amp;board</source>
         <translation>Открыть из &amp;буфера обмена</translation>
+    </message>
+    <message>
+        <source>Capture &amp;text</source>
+        <translation>Захватить &amp;текст</translation>
     </message>
 </context>
 <context>
@@ -1534,6 +1550,118 @@ Exit status: 0 done, 1 cancelled, 2 error.
     <message>
         <source>The copied picture leaves the clipboard when Zorvane quits: no clipboard manager runs to keep it. Quit anyway?</source>
         <translation>Скопированный снимок пропадёт из буфера обмена при выходе из Zorvane: нет менеджера буфера обмена, который бы его сохранил. Всё равно выйти?</translation>
+    </message>
+</context>
+<context>
+    <name>RecognitionLanguages</name>
+    <message>
+        <source>English</source>
+        <translation>Английский</translation>
+    </message>
+    <message>
+        <source>Russian</source>
+        <translation>Русский</translation>
+    </message>
+    <message>
+        <source>German</source>
+        <translation>Немецкий</translation>
+    </message>
+    <message>
+        <source>No language data for text recognition is installed. Install the Debian package %1.</source>
+        <translation>Данные языков для распознавания текста не установлены. Установите пакет Debian %1.</translation>
+    </message>
+    <message>
+        <source>The language data chosen for text recognition is not installed. Install the Debian package %1, or choose other languages in Settings.</source>
+        <translation>Данные выбранных языков для распознавания текста не установлены. Установите пакет Debian %1 или выберите другие языки в настройках.</translation>
+    </message>
+</context>
+<context>
+    <name>TextRecognition</name>
+    <message>
+        <source>The language data for text recognition could not be loaded from %1. Reinstall the Debian package %2.</source>
+        <translation>Не удалось загрузить данные языков для распознавания текста из %1. Переустановите пакет Debian %2.</translation>
+    </message>
+    <message>
+        <source>The picture is empty.</source>
+        <translation>Изображение пустое.</translation>
+    </message>
+</context>
+<context>
+    <name>TextLanguagesBox</name>
+    <message>
+        <source>Languages of Capture text</source>
+        <translation>Языки для «Захватить текст»</translation>
+    </message>
+</context>
+<context>
+    <name>RecognitionProgress</name>
+    <message>
+        <source>Reading text</source>
+        <translation>Чтение текста</translation>
+    </message>
+    <message>
+        <source>Reading text...</source>
+        <translation>Чтение текста...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>TextCapture</name>
+    <message>
+        <source>No text was found in the picture.</source>
+        <translation>На изображении не найден текст.</translation>
+    </message>
+    <message>
+        <source>Text copied: %1</source>
+        <translation>Текст скопирован: %1</translation>
+    </message>
+    <message>
+        <source>Click here to open %1</source>
+        <translation>Нажмите здесь, чтобы открыть %1</translation>
+    </message>
+</context>
+<context>
+    <name>TextCli</name>
+    <message>
+        <source>--lang needs language codes</source>
+        <translation>--lang требует коды языков</translation>
+    </message>
+    <message>
+        <source>unknown option: %1</source>
+        <translation>неизвестный параметр: %1</translation>
+    </message>
+    <message>
+        <source>text needs a picture file, or - for standard input</source>
+        <translation>text требует файл изображения или - для стандартного ввода</translation>
+    </message>
+    <message>
+        <source>cannot read a picture from %1</source>
+        <translation>не удаётся прочитать изображение из %1</translation>
+    </message>
+    <message>
+        <source>Usage: zorvane text [--lang CODES] FILE|-
+
+Prints the QR and bar codes, then the text, read from the picture FILE
+(- reads it from standard input).
+
+  --lang CODES   the languages of the text, e.g. eng+rus+deu (default: as
+                 chosen in Settings)
+
+Exit status: 0 done, 2 error.
+</source>
+        <translation>Использование: zorvane text [--lang КОДЫ] ФАЙЛ|-
+
+Выводит QR- и штрихкоды, затем текст, прочитанные из изображения ФАЙЛ
+(- читает его со стандартного ввода).
+
+  --lang КОДЫ    языки текста, например eng+rus+deu (по умолчанию: как
+                 выбрано в настройках)
+
+Код выхода: 0 готово, 2 ошибка.
+</translation>
     </message>
 </context>
 </TS>

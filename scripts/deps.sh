@@ -17,6 +17,8 @@ packages=(
   xserver-xorg-core xserver-xorg-video-dummy
   librsvg2-bin dpkg-dev fakeroot file desktop-file-utils appstream lintian systemd
   clang libclang-rt-14-dev ccache
+  libtesseract-dev tesseract-ocr-eng tesseract-ocr-rus tesseract-ocr-deu libzbar-dev
+  qrencode libqrencode-dev
 )
 # The headless Wayland test session (tests/harness/wlrun): KWin on a virtual
 # output, the desktop portal with its KDE backend, PipeWire, the clipboard

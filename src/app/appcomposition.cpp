@@ -22,6 +22,7 @@
 #include "editor/screenshot.h"
 #include "files/allfilesentry.h"
 #include "files/lastfiles.h"
+#include "recognition/textcapture.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "core/settingsstore.h"
@@ -103,6 +104,7 @@ AppComposition::AppComposition(QObject* parent) : QObject(parent)
     connectVideo();
     connectJobs();
     connectHistory();
+    connectText();
     connect(networkContext, &NetworkContext::accessibilityChanged, trayIcon,
             &TrayIcon::networkSessionError);
 
@@ -188,7 +190,7 @@ void AppComposition::connectSettings()
     SettingsStore& settings = SettingsStore::instance();
     for (const SettingKey* key : {&Keys::regionCapture, &Keys::fullScreenCapture,
                                   &Keys::windowCapture, &Keys::activeWindowCapture,
-                                  &Keys::lastRegionCapture})
+                                  &Keys::lastRegionCapture, &Keys::textCapture})
         settings.watch(*key, hotkeyService, &HotkeyService::keyChanged);
     // A key another program holds is said once at start and once each time
     // the window closes; the window marks it too.
@@ -298,6 +300,7 @@ Screenshot* AppComposition::editor()
     connect(editorWindow, &Screenshot::filesDropped, captureController,
             &CaptureController::openDroppedFiles);
     connect(editorWindow, &Screenshot::saved, notices, &DesktopNotices::saved);
+    connect(editorWindow, &Screenshot::copyTextRequested, textCapture, &TextCapture::readPicture);
     SettingsStore::instance().watch(Keys::externalEditor, editorWindow.data(),
                                     &Screenshot::updateExternalEditorButton);
     connectAnalytics(editorWindow.data());

@@ -18,6 +18,7 @@ class InstanceChannel;
 class LanguageSwitcher;
 class NetworkContext;
 class PushChannel;
+class TextCapture;
 class TrayIcon;
 class UpdateService;
 class UploadLauncher;
@@ -48,6 +49,7 @@ public:
     ClipboardSync* clipboardSync() const { return clipboardSyncer; }
     PushChannel* push() const { return pushChannel; }
     VideoEntry* video() const { return videoEntry; }
+    TextCapture* text() const { return textCapture; }
     // The editor window, built on first use.
     Screenshot* editor();
     // Opens an image or project file ("zorvane open FILE") in the editor.
@@ -70,6 +72,9 @@ private:
     // Uploads the picture at path (a temporary file the upload owns); the
     // history record id (none when empty) gets its link.
     void uploadKept(const QString& path, const UploadRules* rules, const QString& id);
+    // Capture text: a region read for its text and codes.
+    void connectText();
+    void startTextCapture();
     template <typename Source> void connectAnalytics(Source* source);
 
     NetworkContext* networkContext;
@@ -88,6 +93,10 @@ private:
     ClipboardSync* clipboardSyncer = nullptr;
     PushChannel* pushChannel = nullptr;
     VideoEntry* videoEntry;
+    TextCapture* textCapture = nullptr;
+    // The capture job whose picture is to be read; 0 when none runs.
+    quint64 textJob = 0;
+    quint64 textJobsStarted = 0;
     QPointer<Screenshot> editorWindow;
     QPointer<HistoryWindow> historyWindow;
     // The record of the editor's picture whose upload is asked for next.

@@ -3,6 +3,7 @@
 #include "app/capturecli.h"
 #include "app/instancechannel.h"
 #include "app/scaleenvironment.h"
+#include "app/textcli.h"
 #include "capture/capturecontroller.h"
 #include "update/handover.h"
 #include "update/updateresult.h"
@@ -49,6 +50,11 @@ int main(int argc, char* argv[])
     QStringList cliArgs;
     for (int i = 1; i < argc; ++i)
         cliArgs << QString::fromLocal8Bit(argv[i]);
+    // "zorvane text FILE" reads a picture here, without a window system.
+    if (TextCli::isCommand(cliArgs)) {
+        QCoreApplication reader(argc, argv);
+        return TextCli::run(cliArgs);
+    }
     const bool cli = CaptureCli::isCommand(cliArgs);
     if (cli) {
         int status;

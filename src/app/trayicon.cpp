@@ -28,6 +28,7 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent)
     captureFullScreenAction = addEntry(&TrayIcon::captureFullScreenRequested);
     captureWindowAction = addEntry(&TrayIcon::captureWindowRequested);
     captureLastRegionAction = addEntry(&TrayIcon::captureLastRegionRequested);
+    captureTextAction = addEntry(&TrayIcon::captureTextRequested);
     cancelDelayAction = addEntry(&TrayIcon::cancelDelayRequested);
     cancelDelayAction->setVisible(false);
     captureVideoAction = addEntry(&TrayIcon::captureVideoRequested);
@@ -50,6 +51,7 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent)
     trayMenu->addAction(captureFullScreenAction);
     trayMenu->addAction(captureWindowAction);
     trayMenu->addAction(captureLastRegionAction);
+    trayMenu->addAction(captureTextAction);
     buildDelayMenu();
     trayMenu->addAction(cancelDelayAction);
     trayMenu->addAction(captureVideoAction);
@@ -75,7 +77,8 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent)
     retranslateMenu();
     showHotkeys();
     for (const SettingKey* key : {&Keys::regionCapture, &Keys::fullScreenCapture,
-                                  &Keys::windowCapture, &Keys::lastRegionCapture})
+                                  &Keys::windowCapture, &Keys::lastRegionCapture,
+                                  &Keys::textCapture})
         SettingsStore::instance().watch(*key, this, &TrayIcon::showHotkeys);
     trayIcon->setVisible(true);
 }
@@ -88,7 +91,8 @@ void TrayIcon::showHotkeys()
         {captureRegionAction, &Keys::regionCapture},
         {captureFullScreenAction, &Keys::fullScreenCapture},
         {captureWindowAction, &Keys::windowCapture},
-        {captureLastRegionAction, &Keys::lastRegionCapture}};
+        {captureLastRegionAction, &Keys::lastRegionCapture},
+        {captureTextAction, &Keys::textCapture}};
     for (const auto& [action, key] : entries) {
         action->setShortcutContext(Qt::WidgetShortcut);
         action->setShortcut(QKeySequence(SettingsStore::instance().text(*key)));
@@ -148,6 +152,7 @@ void TrayIcon::retranslateMenu()
     sendAnyFileAction->setText(text(QT_TRANSLATE_NOOP("Screenshot", "&Send any file")));
     captureWindowAction->setText(tr("Capture &Window"));
     captureLastRegionAction->setText(tr("Capture &last region"));
+    captureTextAction->setText(tr("Capture &text"));
     cancelDelayAction->setText(tr("Cancel the &delayed capture"));
     historyAction->setText(tr("&History"));
     openClipboardAction->setText(tr("Open from clip&board"));

@@ -48,6 +48,8 @@ signals:
     void captureFullScreenRequested();
     void captureWindowRequested();
     void captureLastRegionRequested();
+    // A region whose text goes to the clipboard.
+    void captureTextRequested();
     void captureAfterRequested(int seconds);
     // The entry, or a click on the icon, while a delayed capture counts down.
     void cancelDelayRequested();
@@ -88,6 +90,7 @@ private:
     QAction* captureFullScreenAction = nullptr;
     QAction* captureWindowAction = nullptr;
     QAction* captureLastRegionAction = nullptr;
+    QAction* captureTextAction = nullptr;
     QMenu* delayMenu = nullptr;
     QAction* cancelDelayAction = nullptr;
     int countdownShown = 0;

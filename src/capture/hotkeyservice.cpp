@@ -24,7 +24,8 @@ const Binding& binding(int command)
         {Keys::windowCapture, "windowCapture", &HotkeyService::windowCaptureRequested},
         {Keys::activeWindowCapture, "activeWindowCapture",
          &HotkeyService::activeWindowCaptureRequested},
-        {Keys::lastRegionCapture, "lastRegionCapture", &HotkeyService::lastRegionCaptureRequested}};
+        {Keys::lastRegionCapture, "lastRegionCapture", &HotkeyService::lastRegionCaptureRequested},
+        {Keys::textCapture, "textCapture", &HotkeyService::textCaptureRequested}};
     return bindings[command];
 }
 

@@ -7,7 +7,7 @@
 class QxtGlobalShortcut;
 
 // The capture hotkeys of the desktop (region, full screen, window, active
-// window, last region), read from the settings. apply() takes the keys as
+// window, last region, text of a region), read from the settings. apply() takes the keys as
 // they are set now, releasing the old ones first; suspend() gives them back
 // to the system (while the user types new keys) until resume(). A key
 // changed in the settings meanwhile is taken by keyChanged() while the keys
@@ -15,7 +15,7 @@ class QxtGlobalShortcut;
 class HotkeyService : public QObject {
     Q_OBJECT
 public:
-    enum Command { Region, FullScreen, Window, ActiveWindow, LastRegion, CommandCount };
+    enum Command { Region, FullScreen, Window, ActiveWindow, LastRegion, Text, CommandCount };
 
     explicit HotkeyService(QObject* parent = nullptr);
     ~HotkeyService() override;
@@ -55,11 +55,13 @@ signals:
     void windowCaptureRequested();
     void activeWindowCaptureRequested();
     void lastRegionCaptureRequested();
+    // A region whose text goes to the clipboard.
+    void textCaptureRequested();
     void analyticsEvent(const QString& params);
     // apply() found a key held by another program: refusedNotice().
     void keysRefused(const QString& notice);
 
 private:
     std::array<QxtGlobalShortcut*, CommandCount> shortcuts{};
-    std::array<bool, CommandCount> taken{{true, true, true, true, true}};
+    std::array<bool, CommandCount> taken{{true, true, true, true, true, true}};
 };

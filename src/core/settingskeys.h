@@ -59,6 +59,11 @@ inline const SettingKey activeWindowCapture{"activeWindowCapture", QVariant::Str
 inline const SettingKey lastRegionCapture{"lastRegionCapture", QVariant::String, "Shift+Print"};
 // How many pictures that left the editor the capture history keeps (0: none).
 inline const SettingKey historySize{"historySize", QVariant::Int, "50", 0, 100000};
+// A region whose text and codes go to the clipboard.
+inline const SettingKey textCapture{"textCapture", QVariant::String, "Ctrl+Alt+Print"};
+// The languages text is read in, as recognition data codes joined by "+"
+// ("rus+eng"); empty: the interface language plus English.
+inline const SettingKey textLanguages{"textLanguages", QVariant::String, ""};
 // Captures
 inline const SettingKey includePointer{"includePointer", QVariant::Bool, "true"};
 inline const SettingKey titleInFileName{"titleInFileName", QVariant::Bool, "false"};

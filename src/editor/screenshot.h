@@ -80,6 +80,8 @@ signals:
     void addPictureRequested();
     // The picture with its objects, to pin on the desktop.
     void pinRequested(const QPixmap& picture);
+    // "Copy text": the picture with its objects, to be read for its text.
+    void copyTextRequested(const QPixmap& picture);
     void filesDropped(const QStringList& paths);
     // The picture was saved to path.
     void saved(const QString& path);
@@ -162,6 +164,9 @@ private:
     void upload(const UploadRules* rules);
     void retranslatePinButton();
     class QPushButton* pinButton = nullptr;
+    // Beside the copy button: the picture's text to the clipboard.
+    void setupCopyTextButton();
+    class QPushButton* copyTextButton = nullptr;
     // After a picture left through save, upload or the external editor.
     void pictureExported();
     // The shown state is what the user has: nothing to lose from here.

@@ -6,6 +6,7 @@
 #include "core/dialogs.h"
 #include "settings/languagelist.h"
 #include "settings/sharingpage.h"
+#include "settings/textlanguagesbox.h"
 #include "ui_settings.h"
 
 #include <QCloseEvent>
@@ -54,6 +55,9 @@ Settings::Settings(QNetworkAccessManager* network, QWidget* parent)
         connect(box, &QCheckBox::toggled, this,
                 [key = key](bool checked) { AppSettings::setValue(*key, checked); });
     }
+    textLanguages = new TextLanguagesBox(ui->tab_0);
+    textLanguages->setObjectName(QStringLiteral("text_languages"));
+    ui->generalLayout->addWidget(textLanguages, ui->generalLayout->rowCount(), 0, 1, 2);
     retranslate();
     fillLanguages();
 

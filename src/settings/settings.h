@@ -15,6 +15,7 @@ class Settings;
 struct SettingKey;
 class QLineEdit;
 class SharingPage;
+class TextLanguagesBox;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QPushButton;
@@ -36,7 +37,8 @@ public:
         FullScreenHotkey,
         WindowHotkey,
         ActiveWindowHotkey,
-        LastRegionHotkey
+        LastRegionHotkey,
+        TextHotkey
     };
 
     // Account requests go through network (not owned).
@@ -68,6 +70,7 @@ private slots:
     void on_bt_windowHot_clicked();
     void on_bt_activeHot_clicked();
     void on_bt_lastHot_clicked();
+    void on_bt_textHot_clicked();
     void processKey(int key, Qt::KeyboardModifiers mods);
     // Account
     void on_bt_login_clicked();
@@ -118,5 +121,6 @@ private:
     QPushButton* currentHotButton;
     QPointer<LoginForm> login;
     SharingPage* sharing = nullptr;
-    bool hotkeyActive[5] = {true, true, true, true, true};
+    TextLanguagesBox* textLanguages = nullptr;
+    bool hotkeyActive[6] = {true, true, true, true, true, true};
 };

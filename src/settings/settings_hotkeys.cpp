@@ -60,7 +60,8 @@ QVector<Settings::HotkeyField> Settings::hotkeyFields() const
             {ui->bt_fullHot, &Keys::fullScreenCapture},
             {ui->bt_windowHot, &Keys::windowCapture},
             {ui->bt_activeHot, &Keys::activeWindowCapture},
-            {ui->bt_lastHot, &Keys::lastRegionCapture}};
+            {ui->bt_lastHot, &Keys::lastRegionCapture},
+            {ui->bt_textHot, &Keys::textCapture}};
 }
 
 void Settings::showHotkeys()
@@ -83,7 +84,7 @@ void Settings::showHotkeyBinding()
     const QVector<HotkeyField> fields = hotkeyFields();
     const char* const commands[] = {"zorvane --capture-region", "zorvane capture full",
                                     "zorvane capture window", "zorvane capture active",
-                                    "zorvane capture last"};
+                                    "zorvane capture last", ""};
     for (int i = 0; i < fields.size(); ++i) {
         QPushButton* button = fields[i].button;
         button->setEnabled(false);
@@ -92,6 +93,8 @@ void Settings::showHotkeyBinding()
             button->setText(tr("%1: set in the desktop's settings").arg(button->text()));
         else if (i == FullScreenHotkey)
             button->setText(tr("None: the tray menu captures the full screen here"));
+        else if (i == TextHotkey)
+            button->setText(tr("None: the tray menu captures text here"));
         else
             button->setText(tr("None: bind a key to %1 in the desktop's keyboard settings")
                                 .arg(QLatin1String(commands[i])));
@@ -150,6 +153,11 @@ void Settings::on_bt_activeHot_clicked()
 void Settings::on_bt_lastHot_clicked()
 {
     armCapture(ui->bt_lastHot);
+}
+
+void Settings::on_bt_textHot_clicked()
+{
+    armCapture(ui->bt_textHot);
 }
 
 void Settings::armCapture(QPushButton* clicked)

@@ -107,19 +107,20 @@ private slots:
                 entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(entries,
                  (QStringList{"&Capture Region", "&Capture Full Screen", "Capture &Window",
-                              "Capture &last region", "Capture a&fter", "&Capture Video", "-",
-                              "&Open image file", "Open from clip&board", "&Send any file",
-                              "&All my files / My account", "&History",
+                              "Capture &last region", "Capture &text", "Capture a&fter",
+                              "&Capture Video", "-", "&Open image file", "Open from clip&board",
+                              "&Send any file", "&All my files / My account", "&History",
                               "-", "&Check updates", "&Settings", "-", "&Quit"}));
 
         // Each capture entry shows its hotkey, and a new one at once.
         const auto shortcuts = [&] {
             QStringList out;
-            for (QAction* a : app.tray()->systemTrayMenu()->actions().mid(0, 4))
+            for (QAction* a : app.tray()->systemTrayMenu()->actions().mid(0, 5))
                 out << a->shortcut().toString();
             return out;
         };
-        QCOMPARE(shortcuts(), (QStringList{"Print", "Ctrl+Print", "Alt+Print", "Shift+Print"}));
+        QCOMPARE(shortcuts(), (QStringList{"Print", "Ctrl+Print", "Alt+Print", "Shift+Print",
+                                           "Ctrl+Alt+Print"}));
         AppSettings::setValue(Keys::regionCapture, QStringLiteral("F7"));
         QCOMPARE(shortcuts().at(0), QStringLiteral("F7"));
         AppSettings::setValue(Keys::regionCapture, QStringLiteral("Print"));

@@ -205,6 +205,12 @@ private slots:
         QCOMPARE(activeKey->text(), QStringLiteral("Alt+Shift+Print"));
         QCOMPARE(window->findChild<QPushButton*>(QStringLiteral("bt_lastHot"))->text(),
                  QStringLiteral("Shift+Print"));
+        auto* textKey = window->findChild<QPushButton*>(QStringLiteral("bt_textHot"));
+        QCOMPARE(textKey->text(), QStringLiteral("Ctrl+Alt+Print"));
+        QVERIFY(arm(textKey));
+        QVERIFY(xdotool({"key", "ctrl+shift+F9"}));
+        QVERIFY(TestEnv::waitFor([&] { return !textKey->isChecked(); }));
+        QCOMPARE(stored(Keys::textCapture), QStringLiteral("Ctrl+Shift+F9"));
         QVERIFY(arm(region));
         QVERIFY(arm(activeKey));
         QVERIFY(!region->isChecked());

@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "textpictures.h"
+
+#include <qrencode.h>
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QVector>
+#include <algorithm>
+#include <memory>
+
+namespace TextPictures {
+
+QImage busyBackground(const QSize& size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, size.width(), size.height());
+    gradient.setColorAt(0, QColor(250, 230, 200));
+    gradient.setColorAt(0.5, QColor(200, 235, 250));
+    gradient.setColorAt(1, QColor(235, 210, 245));
+    painter.fillRect(image.rect(), gradient);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QRandomGenerator random(20261213);
+    const auto light = [&random] {
+        return QColor::fromHsv(random.bounded(360), 40 + random.bounded(80),
+                               190 + random.bounded(60), 170);
+    };
+    const int shapes = size.width() * size.height() / 4000 + 20;
+    for (int i = 0; i < shapes; ++i) {
+        const QRect box(random.bounded(size.width()), random.bounded(size.height()),
+                        10 + random.bounded(120), 10 + random.bounded(80));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(light());
+        if (i % 2)
+            painter.drawEllipse(box);
+        else
+            painter.drawRect(box);
+    }
+    for (int i = 0; i < shapes / 3; ++i) {
+        painter.setPen(QPen(QColor::fromHsv(random.bounded(360), 60, 170), 1));
+        painter.drawLine(random.bounded(size.width()), random.bounded(size.height()),
+                         random.bounded(size.width()), random.bounded(size.height()));
+    }
+    return image;
+}
+
+QImage text(const QStringList& lines, int pixelSize, Background background, int width)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(pixelSize);
+    const QFontMetrics metrics(font);
+    const int margin = pixelSize * 2;
+    int widest = 0;
+    for (const QString& line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const QSize size(width > 0 ? width : widest + 2 * margin,
+                     lines.size() * metrics.lineSpacing() + 2 * margin);
+    QImage image = background == Background::Busy ? busyBackground(size)
+                                                   : QImage(size, QImage::Format_RGB32);
+    if (background == Background::Plain)
+        image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(QColor(25, 25, 35));
+    int y = margin + metrics.ascent();
+    for (const QString& line : lines) {
+        painter.drawText(margin, y, line);
+        y += metrics.lineSpacing();
+    }
+    return image;
+}
+
+QImage qrCode(const QByteArray& data, int moduleSize)
+{
+    const std::unique_ptr<QRcode, void (*)(QRcode*)> code(
+        QRcode_encodeData(int(data.size()), reinterpret_cast<const unsigned char*>(data.constData()),
+                          0, QR_ECLEVEL_M),
+        QRcode_free);
+    if (!code)
+        return QImage();
+    const int quiet = 4;
+    const int side = (code->width + 2 * quiet) * moduleSize;
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    for (int y = 0; y < code->width; ++y)
+        for (int x = 0; x < code->width; ++x)
+            if (code->data[y * code->width + x] & 1)
+                painter.fillRect((x + quiet) * moduleSize, (y + quiet) * moduleSize, moduleSize,
+                                 moduleSize, Qt::black);
+    return image;
+}
+
+double characterAccuracy(const QString& expected, const QString& got)
+{
+    const QString a = expected.simplified();
+    const QString b = got.simplified();
+    if (a.isEmpty())
+        return b.isEmpty() ? 1.0 : 0.0;
+    QVector<int> previous(b.size() + 1);
+    QVector<int> current(b.size() + 1);
+    for (int j = 0; j <= b.size(); ++j)
+        previous[j] = j;
+    for (int i = 1; i <= a.size(); ++i) {
+        current[0] = i;
+        for (int j = 1; j <= b.size(); ++j)
+            current[j] = std::min({previous[j] + 1, current[j - 1] + 1,
+                                   previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+        std::swap(previous, current);
+    }
+    return std::max(0.0, 1.0 - double(previous[b.size()]) / a.size());
+}
+
+} // namespace TextPictures
