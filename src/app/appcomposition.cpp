@@ -245,46 +245,6 @@ void AppComposition::connectCapture()
             [this](const QPixmap& picture) { editor()->addPicture(picture); });
 }
 
-void AppComposition::connectAllFiles()
-{
-    connect(trayIcon, &TrayIcon::allFilesRequested, allFilesEntry, &AllFilesEntry::openAllFiles);
-    // The window is built on first use; the coordinator knows it while it is open.
-    connect(allFilesEntry, &AllFilesEntry::windowCreated, coordinator,
-            [this](LastFiles* window) { coordinator->setLastFiles(window); });
-    // Signed out, the entry opens the settings on the account tab.
-    connect(allFilesEntry, &AllFilesEntry::accountTabRequested, coordinator,
-            [this] { coordinator->openSettingsOnTab(Settings::AccountTab); });
-    connect(allFilesEntry, &AllFilesEntry::settingsCloseRequested, coordinator,
-            &WindowCoordinator::closeSettings);
-    trayIcon->setAllFilesEnabled(true);
-}
-
-void AppComposition::connectCloudSync()
-{
-    // Text pushed from the cloud goes into the clipboard without coming back.
-    clipboardSyncer = new ClipboardSync(networkContext->manager(), this);
-    pushChannel = new PushChannel(networkContext, this);
-    connect(pushChannel, &PushChannel::clipboardTextReceived, clipboardSyncer,
-            &ClipboardSync::setFromCloud);
-    connect(pushChannel, &PushChannel::trayMessageReceived, trayIcon, &TrayIcon::showNotification);
-    connect(coordinator, &WindowCoordinator::settingsOpened, clipboardSyncer,
-            &ClipboardSync::pause);
-    connect(coordinator, &WindowCoordinator::settingsClosed, clipboardSyncer,
-            &ClipboardSync::applySetting);
-    SettingsStore::instance().watch(Keys::watchClipboard, clipboardSyncer,
-                                    &ClipboardSync::settingChanged);
-    clipboardSyncer->applySetting();
-    pushChannel->connectToRpl();
-}
-
-void AppComposition::connectVideo()
-{
-    connect(trayIcon, &TrayIcon::captureVideoRequested, videoEntry, &VideoEntry::clickVideoCapture);
-    connect(videoEntry, &VideoEntry::accountTabRequested, coordinator,
-            [this] { coordinator->openSettingsOnTab(Settings::AccountTab); });
-    trayIcon->setVideoCaptureEnabled(true);
-}
-
 Screenshot* AppComposition::editor()
 {
     if (editorWindow)

@@ -30,14 +30,15 @@ public:
         int status = 200;
         QByteArray contentType = "application/json";
         QByteArray body = "{}";
-        // More header lines, "Name: value" without CR LF.
-        QList<QByteArray> headers;
         // Close the connection without answering (a server that dies).
         bool dropConnection = false;
         // Stop reading and close after this many body bytes (-1: never).
         qint64 closeAfterBodyBytes = -1;
         // Answer only this long after the request arrived (a slow server).
         int delayMs = 0;
+        // More header lines, "Name: value" without CR LF (last: the
+        // positional initialisers above keep their meaning).
+        QList<QByteArray> headers;
     };
     using Handler = std::function<Response(const Request&)>;
 
