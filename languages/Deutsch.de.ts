@@ -439,6 +439,10 @@ oder einen Bereich auswählen.
         <source>Copy text: the text and codes of the picture to the clipboard (Ctrl+Shift+C)</source>
         <translation>Text kopieren: Text und Codes des Bildes in die Zwischenablage (Strg+Umschalt+C)</translation>
     </message>
+    <message>
+        <source>Copy &amp;text</source>
+        <translation>&amp;Text kopieren</translation>
+    </message>
 </context>
 <context>
     <name>SelectRegion</name>
@@ -1038,7 +1042,7 @@ Antwort: </translation>
     </message>
     <message>
         <source>&amp;History</source>
-        <translation>&amp;Verlauf</translation>
+        <translation>Verla&amp;uf</translation>
     </message>
     <message>
         <source>Open from clip&amp;board</source>

@@ -439,6 +439,10 @@ Or select region.
         <source>Copy text: the text and codes of the picture to the clipboard (Ctrl+Shift+C)</source>
         <translation>Copy text: the text and codes of the picture to the clipboard (Ctrl+Shift+C)</translation>
     </message>
+    <message>
+        <source>Copy &amp;text</source>
+        <translation>Copy &amp;text</translation>
+    </message>
 </context>
 <context>
     <name>SelectRegion</name>

@@ -440,6 +440,10 @@ Or select region.
         <source>Copy text: the text and codes of the picture to the clipboard (Ctrl+Shift+C)</source>
         <translation>Копировать текст: текст и коды изображения в буфер обмена (Ctrl+Shift+C)</translation>
     </message>
+    <message>
+        <source>Copy &amp;text</source>
+        <translation>Копировать &amp;текст</translation>
+    </message>
 </context>
 <context>
     <name>SelectRegion</name>
@@ -1039,11 +1043,11 @@ Response: </source>
     </message>
     <message>
         <source>&amp;History</source>
-        <translation>&amp;История</translation>
+        <translation>Исто&amp;рия</translation>
     </message>
     <message>
         <source>Open from clip&amp;board</source>
-        <translation>Открыть из &amp;буфера обмена</translation>
+        <translation>Открыть из б&amp;уфера обмена</translation>
     </message>
     <message>
         <source>Capture &amp;text</source>

@@ -66,7 +66,7 @@ void Screenshot::setupForm()
     ui->bt_redo->setEnabled(false);
     ui->bt_external_editor->hide();
     setupPinButton();
-    setupCopyTextButton();
+    setupCopyText();
     setupUploadOptions();
     setupProjectActions();
     connect(ui->bt_save, &QPushButton::clicked, this, &Screenshot::clickSave);
@@ -128,32 +128,28 @@ void Screenshot::setupPinButton()
     setMinimumWidth(qMax(minimumWidth(), layout()->minimumSize().width()));
 }
 
-void Screenshot::setupCopyTextButton()
+void Screenshot::setupCopyText()
 {
-    copyTextButton = new QPushButton(this);
-    copyTextButton->setObjectName(QStringLiteral("bt_copy_text"));
-    copyTextButton->setFixedSize(36, 36);
-    copyTextButton->setEnabled(false);
-    // A "T" over lines of text, white on the toolbar's grey.
-    QPixmap pixmap(50, 50);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::white, 5, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(QPointF(8, 8), QPointF(30, 8));
-    painter.drawLine(QPointF(19, 8), QPointF(19, 30));
-    painter.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap));
-    for (const int y : {36, 44})
-        painter.drawLine(QPointF(8, y), QPointF(42, y));
-    painter.end();
-    copyTextButton->setIcon(QIcon(pixmap));
-    copyTextButton->setIconSize(QSize(25, 25));
-    copyTextButton->setStyleSheet(QStringLiteral("QPushButton{border:none;}"));
-    ui->toolbarLayout->insertWidget(ui->toolbarLayout->indexOf(ui->bt_copy) + 1, copyTextButton);
-    connect(copyTextButton, &QPushButton::clicked, this,
-            [this] { emit copyTextRequested(exportPicture()); });
-    retranslatePinButton();
-    setMinimumWidth(qMax(minimumWidth(), layout()->minimumSize().width()));
+    // Beside Copy without widening the toolbar: on its context menu, and
+    // Ctrl+Shift+C.
+    auto* keys = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), this);
+    connect(keys, &QShortcut::activated, this, &Screenshot::copyText);
+    ui->bt_copy->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui->bt_copy, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu(this);
+        QAction* read = menu.addAction(tr("Copy &text"));
+        read->setObjectName(QStringLiteral("copy_text"));
+        read->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+        read->setEnabled(ui->bt_copy->isEnabled());
+        connect(read, &QAction::triggered, this, &Screenshot::copyText);
+        menu.exec(ui->bt_copy->mapToGlobal(at));
+    });
+}
+
+void Screenshot::copyText()
+{
+    if (!doc->screenImage.isNull() && ui->bt_copy->isEnabled())
+        emit copyTextRequested(exportPicture());
 }
 
 void Screenshot::setupUploadOptions()
@@ -176,11 +172,6 @@ void Screenshot::retranslatePinButton()
     ui->bt_size_minus->setToolTip(tr("Thinner lines and smaller text"));
     ui->bt_size_plus->setToolTip(tr("Thicker lines and larger text"));
     ui->bt_external_editor->setToolTip(tr("Open in the external editor"));
-    if (copyTextButton) {
-        copyTextButton->setToolTip(
-            tr("Copy text: the text and codes of the picture to the clipboard (Ctrl+Shift+C)"));
-        copyTextButton->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-    }
     ShortcutHints::complete(this);
 }
 
@@ -188,8 +179,6 @@ void Screenshot::setExportButtonsEnabled(bool on)
 {
     if (pinButton)
         pinButton->setEnabled(on);
-    if (copyTextButton)
-        copyTextButton->setEnabled(on);
     ui->bt_save->setEnabled(on);
     ui->bt_copy->setEnabled(on);
     ui->bt_upload->setEnabled(on);

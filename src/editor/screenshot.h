@@ -165,8 +165,10 @@ private:
     void retranslatePinButton();
     class QPushButton* pinButton = nullptr;
     // Beside the copy button: the picture's text to the clipboard.
-    void setupCopyTextButton();
-    class QPushButton* copyTextButton = nullptr;
+    void setupCopyText();
+    // The picture's text and codes to the clipboard (Ctrl+Shift+C, or the
+    // Copy button's context menu).
+    void copyText();
     // After a picture left through save, upload or the external editor.
     void pictureExported();
     // The shown state is what the user has: nothing to lose from here.

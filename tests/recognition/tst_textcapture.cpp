@@ -4,6 +4,7 @@
 // (button or Escape), puts the codes and text on the clipboard, says so,
 // and opens a code's web address when the notification is clicked.
 #include "core/appsettings.h"
+#include "editor/screenshot.h"
 #include "recognition/recognitionprogress.h"
 #include "recognition/textcapture.h"
 #include "recognition/textrecognizer.h"
@@ -91,6 +92,29 @@ private slots:
         QVERIFY(opened.open(QIODevice::ReadOnly));
         QCOMPARE(opened.readAll(), QByteArray("https://example.org/notes\n"));
         QVERIFY(!capture.offeredLink().isValid());
+    }
+
+    // The editor's Copy text: Ctrl+Shift+C reads the picture as it is shown,
+    // annotations and all, as the program wires it.
+    void editorCopiesItsText()
+    {
+        Screenshot editor;
+        TextCapture capture;
+        connect(&editor, &Screenshot::copyTextRequested, &capture, &TextCapture::readPicture);
+        QSignalSpy done(&capture, &TextCapture::finished);
+        editor.openPicture(QPixmap::fromImage(TextPictures::text(
+            {QStringLiteral("Invoice number 4471")}, 20, TextPictures::Background::Plain)));
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        editor.activateWindow();
+        QVERIFY(TestEnv::waitFor([&] { return editor.isActiveWindow(); }));
+        QTest::keyClick(&editor, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(done.wait(30000));
+        QVERIFY2(done.first().first().toString().contains(QStringLiteral("Invoice number 4471")),
+                 qPrintable(done.first().first().toString()));
+        // The Copy button's context menu offers the same.
+        QVERIFY(editor.findChild<QPushButton*>(QStringLiteral("bt_copy"))->contextMenuPolicy() ==
+                Qt::CustomContextMenu);
     }
 
     void nothingFoundIsSaid()
