@@ -171,10 +171,14 @@ private slots:
             QCOMPARE(copy->setting("is_auth").toString(), QStringLiteral("0"));
         }
         // The polls after it listen as signed out: answered by a broadcast.
+        // Counted from when both copies are signed out and polling: a poll
+        // of the test before may still have been on its way at the start.
         QVERIFY(server.waitForParkedPolls(2));
+        QVERIFY(identifiers().size() >= polls + 2);
+        const int signedOut = identifiers().size();
         QVERIFY(push({"zorvaneanonymousUser", "--tray", "to everyone signed out"}));
-        QVERIFY(TestEnv::waitFor([&] { return identifiers().size() >= polls + 4; }, 10000));
-        const QStringList later = identifiers().mid(polls + 2);
+        QVERIFY(TestEnv::waitFor([&] { return identifiers().size() >= signedOut + 2; }, 10000));
+        const QStringList later = identifiers().mid(signedOut);
         const QRegularExpression form("^identifier=zorvaneanonymousUser,zorvane(" + bareA + "|" +
                                       bareB + ")&ncrnd=\\d+$");
         for (const QString& id : later)
