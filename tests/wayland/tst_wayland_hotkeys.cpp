@@ -33,8 +33,8 @@ private slots:
     {
         session.writeSettings();
         QVERIFY(session.startApp());
-        // Region, full screen, window, active window and last region.
-        QVERIFY(TestEnv::waitFor([] { return boundShortcuts().size() == 5; }, 30000));
+        // Region, full screen, window, active window, last region and text.
+        QVERIFY(TestEnv::waitFor([] { return boundShortcuts().size() == 6; }, 30000));
     }
 
     void hotkeys_data()

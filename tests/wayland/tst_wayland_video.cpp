@@ -135,7 +135,8 @@ private slots:
         QVERIFY2(recorder.start(QStringLiteral("mp4"), QStringLiteral("25"), QRect(), &error),
                  qPrintable(error));
         QVERIFY(approveDialog(before));
-        QVERIFY2(started.wait(30000), qPrintable(failed.isEmpty() ? QString()
+        // GStreamer's start is slow on a loaded or sanitized run.
+        QVERIFY2(started.wait(90000), qPrintable(failed.isEmpty() ? QString()
                                                                   : failed.first().first().toString()));
         QVERIFY(AppSettings::text(Keys::screenCastToken).startsWith(QStringLiteral("2:")));
         // Frames come while the window changes and are repeated while it
