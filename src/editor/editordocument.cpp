@@ -15,6 +15,7 @@ void EditorDocument::reset()
     history.clear();
     objects.clear();
     imageHistory.clear();
+    grownFromPrevious.clear();
     historyIndex = -1;
     firstState = 0;
     selectedIndex = -1;
@@ -28,6 +29,7 @@ void EditorDocument::reset()
 void EditorDocument::enterImage()
 {
     imageHistory.append(screenImage);
+    grownFromPrevious.append(false);
     DrawObject marker;
     marker.kind = marker.KindImageMarker;
     marker.imageIndex = currentImageIndex();
@@ -98,6 +100,8 @@ void EditorDocument::truncateRedo()
         keep = history.last().last().imageIndex;
     while (imageHistory.size() > keep + 1)
         imageHistory.removeLast();
+    while (grownFromPrevious.size() > imageHistory.size())
+        grownFromPrevious.removeLast();
 }
 
 void EditorDocument::discardRedo()

@@ -23,6 +23,10 @@ public:
     QList<QList<DrawObject>> history;
     int historyIndex = -1;
     QList<QPixmap> imageHistory;
+    // grownFromPrevious[i]: imageHistory[i - 1] is exactly the top-left part
+    // of imageHistory[i] (a picture was appended below an opaque image).
+    // Such a chain of images shares the pixels of its newest one.
+    QList<bool> grownFromPrevious;
     QPixmap screenImage;
     int selectedIndex = -1;
     int hitHandle = -1;

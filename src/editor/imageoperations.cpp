@@ -55,16 +55,58 @@ bool ImageOperations::appendBelow(const QPixmap& picture)
 {
     if (doc.screenImage.isNull() || picture.isNull())
         return false;
-    const QPixmap& top = doc.screenImage;
-    QPixmap result(qMax(top.width(), picture.width()), top.height() + picture.height());
+    const QPixmap top = doc.screenImage;
+    // Opaque, like the white the two are laid on: the same pixels a pixmap
+    // filled with white would hold, in the format the screen's pixmaps use,
+    // so that the pixmap made of it keeps these pixels instead of a copy.
+    QImage result(qMax(top.width(), picture.width()), top.height() + picture.height(),
+                  QImage::Format_RGB32);
+    if (result.isNull())
+        return false;
     result.fill(Qt::white);
     {
         QPainter painter(&result);
         painter.drawPixmap(0, 0, top);
         painter.drawPixmap(0, top.height(), picture);
     }
-    enterImage(result, QPoint());
+    // The redo states go first: the image shown is then the newest one.
+    doc.truncateRedo();
+    // An image with transparency shows differently once laid on white.
+    const bool grown = !top.hasAlphaChannel() &&
+                       doc.grownFromPrevious.size() == doc.imageHistory.size() &&
+                       !doc.imageHistory.isEmpty() &&
+                       doc.imageHistory.last().cacheKey() == top.cacheKey();
+    enterImage(QPixmap::fromImage(std::move(result)), QPoint(), grown);
+    if (grown)
+        shareGrownImages();
     return true;
+}
+
+namespace {
+
+// The top-left size of whole as a pixmap that reads whole's pixels instead of
+// holding a copy; it keeps them alive, and drawing on it copies them first.
+QPixmap topLeftOf(const QImage& whole, QSize size)
+{
+    auto* owner = new QImage(whole);
+    const QImage part(owner->constBits(), size.width(), size.height(), owner->bytesPerLine(),
+                      owner->format(), [](void* held) { delete static_cast<QImage*>(held); },
+                      owner);
+    return QPixmap::fromImage(part);
+}
+
+} // namespace
+
+void ImageOperations::shareGrownImages()
+{
+    // Each image of the chain ending in the newest one is its top-left part:
+    // they all read the newest one's pixels, and the older pictures they held
+    // are freed. 20 appended screens then weigh about one picture, not 20.
+    const QImage newest = doc.imageHistory.last().toImage();
+    for (int i = doc.imageHistory.size() - 1; i > 0 && doc.grownFromPrevious.at(i); --i) {
+        QPixmap& older = doc.imageHistory[i - 1];
+        older = topLeftOf(newest, older.size());
+    }
 }
 
 void ImageOperations::shiftObjects(int dx, int dy)
@@ -85,7 +127,7 @@ void ImageOperations::shiftObjects(int dx, int dy)
     }
 }
 
-void ImageOperations::enterImage(const QPixmap& image, QPoint shift)
+void ImageOperations::enterImage(const QPixmap& image, QPoint shift, bool grown)
 {
     // The redo states go first so that the new image's position counts only
     // the images that survive them.
@@ -93,6 +135,8 @@ void ImageOperations::enterImage(const QPixmap& image, QPoint shift)
     doc.historyIndex = -1;
     doc.screenImage = image;
     doc.imageHistory.append(image);
+    if (doc.grownFromPrevious.size() == doc.imageHistory.size() - 1)
+        doc.grownFromPrevious.append(grown);
     DrawObject marker;
     marker.kind = marker.KindImageMarker;
     marker.imageIndex = doc.currentImageIndex();

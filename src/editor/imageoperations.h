@@ -44,7 +44,10 @@ private:
     void clipObjects(const QRect& kept);
     // Makes image the new base: drops the redo states, stores the image and
     // its marker, points every record at it and records the state.
-    void enterImage(const QPixmap& image, QPoint shift);
+    // grown: the image is the previous one with a picture appended below.
+    void enterImage(const QPixmap& image, QPoint shift, bool grown = false);
+    // Makes the images the newest one grew from read its pixels.
+    void shareGrownImages();
 
     EditorDocument& doc;
 };

@@ -90,6 +90,7 @@ private slots:
     void refusedWithoutImageOrArea();
     void blurChangesPixelsOnly();
     void blurSurvivesStackingChange();
+    void appendedPicturesShareAndUndoExactly();
     void saveProposals_data();
     void saveProposals();
     void editorTempNames();
@@ -263,6 +264,75 @@ void TestImageOps::blurSurvivesStackingChange()
     draw(doc, line(5, 5, 30, 30));
     QCOMPARE(doc.imageHistory.size(), 2);
     QCOMPARE(pixels(doc.screenImage), blurred);
+}
+
+void TestImageOps::appendedPicturesShareAndUndoExactly()
+{
+    // Pictures of other widths, one with transparency, and a first image
+    // with transparency of its own: every state must come back exactly,
+    // whichever images share pixels.
+    for (const bool translucentFirst : {false, true}) {
+        EditorDocument doc;
+        QImage first = noise(300, 80).toImage();
+        if (translucentFirst) {
+            first = first.convertToFormat(QImage::Format_ARGB32);
+            first.setPixel(5, 5, qRgba(200, 10, 10, 60));
+        }
+        load(doc, QPixmap::fromImage(first));
+        ImageOperations ops(doc);
+        QImage glassy = noise(120, 40).toImage().convertToFormat(QImage::Format_ARGB32);
+        glassy.fill(qRgba(0, 0, 255, 100));
+        const QList<QPixmap> pictures = {noise(200, 50), noise(420, 60), QPixmap::fromImage(glassy),
+                                         noise(420, 30), noise(90, 70)};
+        QList<QImage> shown = {pixels(doc.screenImage).copy()};
+        for (const QPixmap& picture : pictures) {
+            QVERIFY(ops.appendBelow(picture));
+            draw(doc, line(1, 1, 20, 20));
+            shown << pixels(doc.screenImage).copy();
+        }
+        // Blur makes an image of its own; the appended ones stay as they were.
+        QVERIFY(ops.blur(QRect(0, 0, 100, 100)));
+        shown << pixels(doc.screenImage).copy();
+        QCOMPARE(shown.last().size(), QSize(420, 80 + 50 + 60 + 40 + 30 + 70));
+
+        const QImage newest = doc.imageHistory.at(doc.imageHistory.size() - 2).toImage();
+        for (int i = translucentFirst ? 1 : 0; i < doc.imageHistory.size() - 1; ++i)
+            QCOMPARE(doc.imageHistory.at(i).toImage().constBits(), newest.constBits());
+
+        auto expectShown = [&](int state) {
+            QCOMPARE(pixels(doc.screenImage), shown.at(state));
+        };
+        // Each picture came with a line: two undos per picture.
+        expectShown(shown.size() - 1);
+        doc.undo();
+        for (int state = shown.size() - 2; state >= 0; --state) {
+            expectShown(state);
+            doc.undo();
+            if (state > 0)
+                doc.undo();
+        }
+        expectShown(0);
+        for (int state = 1; state < shown.size(); ++state) {
+            doc.redo();
+            if (state < shown.size() - 1)
+                doc.redo();
+            expectShown(state);
+        }
+
+        // A new picture after undoing two: the states kept still come back.
+        for (int i = 0; i < 5; ++i)
+            doc.undo();
+        const int kept = 3;
+        expectShown(kept);
+        QVERIFY(ops.appendBelow(noise(500, 20)));
+        const QImage grown = pixels(doc.screenImage).copy();
+        QCOMPARE(grown.copy(0, 0, shown.at(kept).width(), shown.at(kept).height()),
+                 shown.at(kept));
+        doc.undo();
+        expectShown(kept);
+        doc.redo();
+        QCOMPARE(pixels(doc.screenImage), grown);
+    }
 }
 
 void TestImageOps::saveProposals_data()
