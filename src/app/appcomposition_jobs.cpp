@@ -44,8 +44,8 @@ void AppComposition::connectJobs()
     captureJobs->setPinner(
         [](const QPixmap& picture) { (new PinWindow(picture))->showAtPointer(); });
     connect(instanceChannel, &InstanceChannel::jobReceived, this,
-            [this](quint64 id, const QStringList& args) {
-                captureJobs->run(CaptureCommand::parse(args, QDir::rootPath()),
+            [this](quint64 id, const QStringList& args, const QString& folder) {
+                captureJobs->run(CaptureCommand::parse(args, folder),
                                  [this, id](int status, const QByteArray& output) {
                                      instanceChannel->reply(id, status, output);
                                  });

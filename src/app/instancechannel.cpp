@@ -17,6 +17,9 @@ constexpr int timeoutMs = 2000;
 // A capture job carries a file path.
 constexpr qint64 maxCommand = 8192;
 const QByteArray jobPrefix = QByteArrayLiteral("capture ");
+// A job as typed in a folder: "capture-in" and a JSON array of the folder
+// and the arguments; the instance reads the arguments as that folder would.
+const QByteArray jobInPrefix = QByteArrayLiteral("capture-in ");
 } // namespace
 
 InstanceChannel::InstanceChannel(QObject* parent) : QObject(parent)
@@ -130,17 +133,27 @@ void InstanceChannel::readLine(QLocalSocket* socket)
         return;
     }
     const QByteArray line = socket->readLine(maxCommand).trimmed();
-    if (!line.startsWith(jobPrefix)) {
+    const bool typedIn = line.startsWith(jobInPrefix);
+    if (!typedIn && !line.startsWith(jobPrefix)) {
         socket->disconnectFromServer();
         emit commandReceived(QString::fromUtf8(line));
         return;
     }
-    const QJsonDocument args = JsonText::parse(line.mid(jobPrefix.size()));
+    const QJsonDocument args =
+        JsonText::parse(line.mid(typedIn ? jobInPrefix.size() : jobPrefix.size()));
     QStringList words;
     for (const QJsonValue& word : args.array())
         words << word.toString();
+    QString folder = QDir::rootPath();
+    if (typedIn) {
+        folder = words.isEmpty() ? QString() : words.takeFirst();
+        if (!QDir::isAbsolutePath(folder)) {
+            socket->abort();
+            return;
+        }
+    }
     const quint64 id = ++lastJob;
     socket->setProperty("zorvaneJob", id);
     jobs.insert(id, socket);
-    emit jobReceived(id, words);
+    emit jobReceived(id, words, folder);
 }

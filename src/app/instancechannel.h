@@ -34,7 +34,8 @@ public:
 
 signals:
     void commandReceived(const QString& command);
-    void jobReceived(quint64 id, const QStringList& args);
+    // args as typed in folder (the root for arguments already made absolute).
+    void jobReceived(quint64 id, const QStringList& args, const QString& folder);
 
 private:
     static QString socketPath();

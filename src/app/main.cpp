@@ -34,7 +34,9 @@ bool handOpenPaths(const QStringList& paths)
 
 } // namespace
 
-int main(int argc, char* argv[])
+// Called by the program's launcher, which hands requests for the running
+// instance over by itself and loads this library for everything else.
+extern "C" __attribute__((visibility("default"))) int zorvane_main(int argc, char* argv[])
 {
     QCoreApplication::setApplicationVersion(QStringLiteral(ZORVANE_APP_VERSION));
     // Grabs, the overlay and the editor work in device pixels, also where
@@ -66,6 +68,16 @@ int main(int argc, char* argv[])
             return status;
     }
 
+    // "--capture-region" (the desktop entry's action) asks the running
+    // instance for a region capture: handed over without a window system
+    // connection, the request reaches it in a few milliseconds.
+    const bool captureRegion = cliArgs == QStringList{QStringLiteral("--capture-region")};
+    if (captureRegion) {
+        QCoreApplication handOver(argc, argv);
+        if (InstanceChannel::send(QStringLiteral("capture-region")))
+            return 0;
+    }
+
     QApplication app(argc, argv);
     scaling.restore();
 
@@ -73,13 +85,8 @@ int main(int argc, char* argv[])
     if (mode.kind == StartMode::Handover)
         return Handover::run(QCoreApplication::applicationDirPath(), mode.target);
 
-    // "--capture-region" (the desktop entry's action) asks the running
-    // instance for a region capture, or starts one that captures at once.
-    const bool captureRegion =
-        app.arguments().mid(1) == QStringList{QStringLiteral("--capture-region")};
-    if (captureRegion && InstanceChannel::send(QStringLiteral("capture-region")))
-        return 0;
-
+    // Without a running instance, "--capture-region" starts one that
+    // captures at once.
     // "zorvane open FILE..." (the desktop entry's way to open a project or
     // picture) hands the files to the running instance, or starts with them.
     QStringList openPaths;

@@ -39,6 +39,7 @@ private slots:
         // The real program does the hand-over; the "installed program" it
         // restarts is a script that records its arguments.
         QVERIFY(QFile::copy(TestEnv::binDir() + "/zorvane", source + "/zorvane-real"));
+        QVERIFY(QFile::link(TestEnv::binDir() + "/zorvane-app.so", source + "/zorvane-app.so"));
         write(source + "/zorvane", "#!/bin/sh\necho \"$@\" > '" + record.toUtf8() + "'\n");
         QFile::setPermissions(source + "/zorvane",
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -124,6 +125,7 @@ private:
     {
         QVERIFY(QDir().mkpath(source));
         QVERIFY(QFile::copy(TestEnv::binDir() + "/zorvane", source + "/zorvane-real"));
+        QVERIFY(QFile::link(TestEnv::binDir() + "/zorvane-app.so", source + "/zorvane-app.so"));
         write(source + "/zorvane", "#!/bin/sh\necho \"$@\" > '" + record.toUtf8() + "'\n");
         QFile::setPermissions(source + "/zorvane",
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

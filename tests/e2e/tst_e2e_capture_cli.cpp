@@ -36,14 +36,14 @@ class CaptureCli : public E2eScenario {
     // overlay shows, when waitForOverlay) while this process keeps
     // answering its own windows.
     Result capture(const QStringList& args, const std::function<void()>& during = {},
-                   bool waitForOverlay = false)
+                   bool waitForOverlay = false, const QString& folder = QString())
     {
         Result r;
         QProcess p;
         QElapsedTimer clock;
         clock.start();
         // Relative paths are the shell's: the command runs in the home folder.
-        p.setWorkingDirectory(QDir::homePath());
+        p.setWorkingDirectory(folder.isEmpty() ? QDir::homePath() : folder);
         p.start(TestEnv::binDir() + QStringLiteral("/zorvane"),
                 QStringList{QStringLiteral("capture")} + args);
         if (!p.waitForStarted(10000))
@@ -258,6 +258,19 @@ private slots:
             E2eSession::run(QStringLiteral("xdotool"),
                             {QStringLiteral("getwindowpid"), QString::number(editor.id)});
         QCOMPARE(owner.trimmed().toLongLong(), s->app().processId());
+    }
+
+    void relativePathInAFolderWithAnOddName()
+    {
+        // The running copy reads the path as the shell's folder would, whatever
+        // characters the folder's name holds.
+        showPattern();
+        const QString folder =
+            QDir::homePath() + QString::fromUtf8("/\xc3\x9cber \"quoted\" back\\slash");
+        QVERIFY(QDir().mkpath(folder));
+        const Result r = capture({"full", "--no-pointer", "--path", "shot.png"}, {}, false, folder);
+        QCOMPARE(r.status, 0);
+        QCOMPARE(rgb(QImage(folder + "/shot.png")), s->grabDisplay());
     }
 
     void withoutARunningCopyItCapturesAlone()

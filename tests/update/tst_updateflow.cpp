@@ -42,8 +42,9 @@ private:
     {
         const QString release = TestEnv::root() + "/release";
         QDir(release).removeRecursively();
-        if (!UpdateFixture::copyFolder(install, release) || !QFile::remove(release + "/zorvane") ||
-            !QFile::copy(ZORVANE_RELEASE_204, release + "/zorvane"))
+        if (!UpdateFixture::copyFolder(install, release) ||
+            !QFile::remove(release + "/zorvane-app.so") ||
+            !QFile::copy(ZORVANE_RELEASE_204, release + "/zorvane-app.so"))
             return false;
         const QString zip = TestEnv::root() + "/update.zip";
         if (!UpdateFixture::writeZip(zip, UpdateFixture::folderEntries(release), 1))
@@ -83,6 +84,7 @@ private slots:
         QVERIFY(
             UpdateFixture::copyFolder(TestEnv::binDir() + "/languages", install + "/languages"));
         QVERIFY(QFile::copy(TestEnv::binDir() + "/zorvane", install + "/zorvane"));
+        QVERIFY(QFile::copy(TestEnv::binDir() + "/zorvane-app.so", install + "/zorvane-app.so"));
         QVERIFY(QFile::copy(TestEnv::binDir() + "/palette.png", install + "/palette.png"));
     }
     void cleanup()
@@ -122,7 +124,7 @@ private slots:
         const qint64 pid =
             E2eSession::run("xdotool", {"getwindowpid", QString::number(done.id)}).toLongLong();
         QVERIFY(pid > 0);
-        QCOMPARE(UpdateFixture::readFile(install + "/zorvane"),
+        QCOMPARE(UpdateFixture::readFile(install + "/zorvane-app.so"),
                  UpdateFixture::readFile(ZORVANE_RELEASE_204));
         QVERIFY(!QFileInfo::exists(install + "/.zorvane-update-extract"));
         QVERIFY(TestEnv::waitFor([] { return leftoverFolders().isEmpty(); }, 10000));
