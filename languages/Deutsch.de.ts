@@ -1716,12 +1716,6 @@ Rückgabewert: 0 erledigt, 2 Fehler.
         <translation>Im Ordner %1 gibt es schon eine Datei namens %2; sie bleibt unverändert. Fügen Sie {n} in das Dateinamensmuster ein, um die Bilder zu nummerieren.</translation>
     </message>
     <message>
-        <source>The picture could not be saved in the folder %1:
-%2</source>
-        <translation>Das Bild konnte nicht im Ordner %1 gespeichert werden:
-%2</translation>
-    </message>
-    <message>
         <source>There is no picture.</source>
         <translation>Es gibt kein Bild.</translation>
     </message>
@@ -1740,6 +1734,12 @@ Rückgabewert: 0 erledigt, 2 Fehler.
     <message>
         <source>The picture could not be encoded.</source>
         <translation>Das Bild konnte nicht kodiert werden.</translation>
+    </message>
+    <message>
+        <source>The picture could not be saved to %1:
+%2</source>
+        <translation>Das Bild konnte nicht unter %1 gespeichert werden:
+%2</translation>
     </message>
 </context>
 <context>

@@ -1716,12 +1716,6 @@ Exit status: 0 done, 2 error.
         <translation>The folder %1 already has a file named %2; it was left as it is. Add {n} to the file name pattern to number the pictures.</translation>
     </message>
     <message>
-        <source>The picture could not be saved in the folder %1:
-%2</source>
-        <translation>The picture could not be saved in the folder %1:
-%2</translation>
-    </message>
-    <message>
         <source>There is no picture.</source>
         <translation>There is no picture.</translation>
     </message>
@@ -1740,6 +1734,12 @@ Exit status: 0 done, 2 error.
     <message>
         <source>The picture could not be encoded.</source>
         <translation>The picture could not be encoded.</translation>
+    </message>
+    <message>
+        <source>The picture could not be saved to %1:
+%2</source>
+        <translation>The picture could not be saved to %1:
+%2</translation>
     </message>
 </context>
 <context>

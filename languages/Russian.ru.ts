@@ -1718,12 +1718,6 @@ Exit status: 0 done, 2 error.
         <translation>В папке %1 уже есть файл %2; он оставлен как есть. Добавьте {n} в шаблон имени файла, чтобы нумеровать снимки.</translation>
     </message>
     <message>
-        <source>The picture could not be saved in the folder %1:
-%2</source>
-        <translation>Не удалось сохранить снимок в папку %1:
-%2</translation>
-    </message>
-    <message>
         <source>There is no picture.</source>
         <translation>Снимка нет.</translation>
     </message>
@@ -1742,6 +1736,12 @@ Exit status: 0 done, 2 error.
     <message>
         <source>The picture could not be encoded.</source>
         <translation>Не удалось закодировать снимок.</translation>
+    </message>
+    <message>
+        <source>The picture could not be saved to %1:
+%2</source>
+        <translation>Не удалось сохранить снимок в %1:
+%2</translation>
     </message>
 </context>
 <context>

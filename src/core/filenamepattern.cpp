@@ -36,7 +36,10 @@ QString FileNamePattern::problem() const
             return text(QT_TRANSLATE_NOOP("FileNamePattern",
                                           "A file name pattern cannot contain control characters."));
     }
-    const QString sample = expand({QDateTime::currentDateTime(), QString(), QSize(1, 1)}, {}, 1);
+    // A title is there for the check: a pattern of {title} alone is fine.
+    const QString sample =
+        expand({QDateTime::currentDateTime(), QString(), QSize(1, 1)}, QStringLiteral("t"), 1)
+            .trimmed();
     if (sample.isEmpty() || sample == QLatin1String(".") || sample == QLatin1String(".."))
         return text(QT_TRANSLATE_NOOP("FileNamePattern",
                                       "The file name pattern gives no usable name."));

@@ -137,9 +137,8 @@ bool PictureSaver::write(const QImage& picture, const QString& path, const QStri
 {
     const QString dirPath = QFileInfo(path).absolutePath();
     const auto fail = [&](const QString& reason) {
-        *error = text(QT_TRANSLATE_NOOP("PictureSaver",
-                                        "The picture could not be saved in the folder %1:\n%2"))
-                     .arg(native(dirPath), reason);
+        *error = text(QT_TRANSLATE_NOOP("PictureSaver", "The picture could not be saved to %1:\n%2"))
+                     .arg(native(path), reason);
         return false;
     };
     if (picture.isNull())

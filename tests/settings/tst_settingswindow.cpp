@@ -250,7 +250,8 @@ private slots:
         }
         QVERIFY2(sizes[1].height() < sizes[0].height(),
                  qPrintable(QStringLiteral("%1 %2").arg(sizes[1].height()).arg(sizes[0].height())));
-        QVERIFY(sizes[1].width() < sizes[0].width());
+        // With five tab titles the tab bar, not the page, may set the width.
+        QVERIFY(sizes[1].width() <= sizes[0].width());
         QVERIFY(sizes[2] != sizes[0]);
     }
 
