@@ -109,6 +109,11 @@ SavingPage::SavingPage(QWidget* parent) : QWidget(parent)
     connect(chooseButton, &QPushButton::clicked, this, &SavingPage::chooseFolder);
     connect(folder, &QLineEdit::editingFinished, this, &SavingPage::storeFolder);
     connect(pattern, &QLineEdit::textEdited, this, &SavingPage::patternEdited);
+    // Stored once typed, and only a pattern that names files.
+    connect(pattern, &QLineEdit::editingFinished, this, [this] {
+        if (FileNamePattern(pattern->text()).problem().isEmpty())
+            AppSettings::setValue(Keys::fileNamePattern, pattern->text());
+    });
     connect(format, qOverload<int>(&QComboBox::activated), this, [this] {
         AppSettings::setValue(Keys::imageFormat, format->currentData());
         showQuality();
@@ -150,7 +155,6 @@ void SavingPage::patternEdited()
         return;
     }
     example->setStyleSheet(QString());
-    AppSettings::setValue(Keys::fileNamePattern, pattern->text());
     const QString name =
         names.name({QDateTime::currentDateTime(), tr("Window title"), QSize(1920, 1080)},
                    PictureSaver::suffix(PictureSaver::format()), 1);
@@ -167,6 +171,10 @@ void SavingPage::storeAfterCapture()
         if (boxes[i]->isChecked())
             flags << QLatin1String(afterFlags[i]);
     // Nothing at all would lose the capture: the editor opens then.
+    if (flags.isEmpty()) {
+        afterEditor->setChecked(true);
+        return;
+    }
     AppSettings::setValue(Keys::afterCapture,
                           flags.isEmpty() ? QStringLiteral("editor") : flags.join(QLatin1Char('+')));
 }
