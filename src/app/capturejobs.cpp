@@ -21,8 +21,8 @@ void CaptureJobs::run(const CaptureCommand& command, Done done)
     const auto refuse = [&done](const QString& error) { done(2, error.toUtf8()); };
     if (!command.isValid())
         return refuse(command.error);
-    if ((command.opensEditor() && !editor && !(defaultSink && !command.edit)) || (command.pin && !pinner) ||
-        (command.upload && !uploader))
+    if ((command.opensEditor() && !editor && !(defaultSink && !command.edit)) ||
+        (command.pin && !pinner) || (command.upload && !uploader))
         return refuse(tr("this output needs the running program"));
     CaptureRequest request = command.request;
     request.job = ++lastJob;

@@ -28,7 +28,8 @@ public:
 
     // name with "." + suffix added when its file name has no suffix at all;
     // a name with another suffix stays as it is.
-    static QString withDefaultSuffix(const QString& name, const QString& suffix = QStringLiteral("png"));
+    static QString withDefaultSuffix(const QString& name,
+                                     const QString& suffix = QStringLiteral("png"));
     // Writes picture as PNG data to path whatever its extension, replacing the
     // file only once all data is written. ownerOnly makes the file readable
     // by its owner alone. On failure returns false with a reason in *error

@@ -33,16 +33,16 @@ QString FileNamePattern::problem() const
             return text(QT_TRANSLATE_NOOP("FileNamePattern",
                                           "A file name pattern cannot contain / or \\."));
         if (isControl(c))
-            return text(QT_TRANSLATE_NOOP("FileNamePattern",
-                                          "A file name pattern cannot contain control characters."));
+            return text(QT_TRANSLATE_NOOP(
+                "FileNamePattern", "A file name pattern cannot contain control characters."));
     }
     // A title is there for the check: a pattern of {title} alone is fine.
     const QString sample =
         expand({QDateTime::currentDateTime(), QString(), QSize(1, 1)}, QStringLiteral("t"), 1)
             .trimmed();
     if (sample.isEmpty() || sample == QLatin1String(".") || sample == QLatin1String(".."))
-        return text(QT_TRANSLATE_NOOP("FileNamePattern",
-                                      "The file name pattern gives no usable name."));
+        return text(
+            QT_TRANSLATE_NOOP("FileNamePattern", "The file name pattern gives no usable name."));
     if (sample.toUtf8().size() > maxNameBytes - 10)
         return text(QT_TRANSLATE_NOOP("FileNamePattern", "The file name pattern is too long."));
     return {};
@@ -77,14 +77,29 @@ QString FileNamePattern::expand(const Fields& fields, const QString& title, int 
             const QChar f = pattern.at(i + 1);
             QString v;
             switch (f.unicode()) {
-            case 'Y': v = QStringLiteral("%1").arg(t.date().year(), 4, 10, QLatin1Char('0')); break;
-            case 'm': v = two(t.date().month()); break;
-            case 'd': v = two(t.date().day()); break;
-            case 'H': v = two(t.time().hour()); break;
-            case 'M': v = two(t.time().minute()); break;
-            case 'S': v = two(t.time().second()); break;
-            case '%': v = QStringLiteral("%"); break;
-            default: break;
+            case 'Y':
+                v = QStringLiteral("%1").arg(t.date().year(), 4, 10, QLatin1Char('0'));
+                break;
+            case 'm':
+                v = two(t.date().month());
+                break;
+            case 'd':
+                v = two(t.date().day());
+                break;
+            case 'H':
+                v = two(t.time().hour());
+                break;
+            case 'M':
+                v = two(t.time().minute());
+                break;
+            case 'S':
+                v = two(t.time().second());
+                break;
+            case '%':
+                v = QStringLiteral("%");
+                break;
+            default:
+                break;
             }
             if (!v.isNull()) {
                 out += v;
@@ -133,8 +148,8 @@ QString FileNamePattern::name(const Fields& fields, const QString& suffix, int n
     return stem + ending;
 }
 
-QString FileNamePattern::firstFree(const Fields& fields, const QString& suffix,
-                                   const Taken& taken, int limit, bool lastWhenTaken) const
+QString FileNamePattern::firstFree(const Fields& fields, const QString& suffix, const Taken& taken,
+                                   int limit, bool lastWhenTaken) const
 {
     const int last = hasCounter() ? qMax(1, limit) : 1;
     QString candidate;

@@ -37,9 +37,8 @@ bool encode(const QImage& picture, QIODevice* device, const QString& format, int
     QImageWriter writer(device, format.toLatin1());
     writer.setQuality(quality);
     // JPEG has no transparency; WebP keeps it.
-    const QImage image = format == QLatin1String("jpeg")
-                             ? picture.convertToFormat(QImage::Format_RGB32)
-                             : picture;
+    const QImage image =
+        format == QLatin1String("jpeg") ? picture.convertToFormat(QImage::Format_RGB32) : picture;
     return writer.write(image);
 }
 
@@ -47,8 +46,8 @@ bool encode(const QImage& picture, QIODevice* device, const QString& format, int
 
 QString PictureSaver::defaultFolder()
 {
-    return QDir::cleanPath(ExportFiles::saveFolder(
-        QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)));
+    return QDir::cleanPath(
+        ExportFiles::saveFolder(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)));
 }
 
 QString PictureSaver::folder()
@@ -137,8 +136,9 @@ bool PictureSaver::write(const QImage& picture, const QString& path, const QStri
 {
     const QString dirPath = QFileInfo(path).absolutePath();
     const auto fail = [&](const QString& reason) {
-        *error = text(QT_TRANSLATE_NOOP("PictureSaver", "The picture could not be saved to %1:\n%2"))
-                     .arg(native(path), reason);
+        *error =
+            text(QT_TRANSLATE_NOOP("PictureSaver", "The picture could not be saved to %1:\n%2"))
+                .arg(native(path), reason);
         return false;
     };
     if (picture.isNull())
@@ -158,10 +158,10 @@ bool PictureSaver::write(const QImage& picture, const QString& path, const QStri
         return fail(file.errorString());
     const bool written = encode(picture, &file, format, quality) && file.flush();
     if (!written) {
-        const QString reason = file.error() != QFileDevice::NoError
-                                   ? file.errorString()
-                                   : text(QT_TRANSLATE_NOOP("PictureSaver",
-                                                            "The picture could not be encoded."));
+        const QString reason =
+            file.error() != QFileDevice::NoError
+                ? file.errorString()
+                : text(QT_TRANSLATE_NOOP("PictureSaver", "The picture could not be encoded."));
         return fail(reason);
     }
     // The temporary file is 0600; a saved picture gets the usual mode.
@@ -184,13 +184,13 @@ bool PictureSaver::write(const QImage& picture, const QString& path, const QStri
                                             QFile::encodeName(path).constData()) == 0
                                  : file.rename(path);
     if (!moved) {
-        const QString reason = !overwrite && QFileInfo(path).exists()
-                                   ? text(QT_TRANSLATE_NOOP("PictureSaver",
-                                                            "A file named %1 is there already; "
-                                                            "it was left as it is."))
-                                         .arg(QFileInfo(path).fileName())
-                                   : overwrite ? QString::fromLocal8Bit(std::strerror(errno))
-                                               : file.errorString();
+        const QString reason =
+            !overwrite && QFileInfo(path).exists()
+                ? text(QT_TRANSLATE_NOOP("PictureSaver", "A file named %1 is there already; "
+                                                         "it was left as it is."))
+                      .arg(QFileInfo(path).fileName())
+            : overwrite ? QString::fromLocal8Bit(std::strerror(errno))
+                        : file.errorString();
         return fail(reason);
     }
     file.setAutoRemove(false);

@@ -131,8 +131,8 @@ SavingPage::SavingPage(QWidget* parent) : QWidget(parent)
 
 void SavingPage::chooseFolder()
 {
-    const QString chosen = Dialogs::folder(this, tr("Choose the folder for pictures"),
-                                           PictureSaver::folder());
+    const QString chosen =
+        Dialogs::folder(this, tr("Choose the folder for pictures"), PictureSaver::folder());
     if (chosen.isEmpty())
         return;
     folder->setText(QDir::toNativeSeparators(chosen));
@@ -158,9 +158,9 @@ void SavingPage::patternEdited()
     const QString name =
         names.name({QDateTime::currentDateTime(), tr("Window title"), QSize(1920, 1080)},
                    PictureSaver::suffix(PictureSaver::format()), 1);
-    example->setText(tr("For example: %1")
-                         .arg(QDir::toNativeSeparators(PictureSaver::folder() + QLatin1Char('/') +
-                                                       name)));
+    example->setText(
+        tr("For example: %1")
+            .arg(QDir::toNativeSeparators(PictureSaver::folder() + QLatin1Char('/') + name)));
 }
 
 void SavingPage::storeAfterCapture()
@@ -175,8 +175,8 @@ void SavingPage::storeAfterCapture()
         afterEditor->setChecked(true);
         return;
     }
-    AppSettings::setValue(Keys::afterCapture,
-                          flags.isEmpty() ? QStringLiteral("editor") : flags.join(QLatin1Char('+')));
+    AppSettings::setValue(Keys::afterCapture, flags.isEmpty() ? QStringLiteral("editor")
+                                                              : flags.join(QLatin1Char('+')));
 }
 
 void SavingPage::showQuality()

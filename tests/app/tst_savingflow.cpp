@@ -219,7 +219,9 @@ private slots:
                                      30000));
         } else if (wanted & AfterCapture::Copy) {
             QVERIFY(TestEnv::waitFor(
-                [&] { return rgb(QImage::fromData(xclip({"-t", "image/png"}), "PNG")) == picture; },
+                [&] {
+                    return rgb(QImage::fromData(xclip({"-t", "image/png"}), "PNG")) == picture;
+                },
                 30000));
         }
         if (wanted & AfterCapture::Upload) {

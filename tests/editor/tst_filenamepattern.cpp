@@ -21,29 +21,41 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("n");
         QTest::addColumn<QString>("name");
-        QTest::newRow("default") << "screenshot{n}" << "" << 3 << "screenshot3.png";
-        QTest::newRow("date and time") << "%Y-%m-%d_%H-%M-%S" << "" << 1
-                                       << "2026-03-07_09-05-02.png";
-        QTest::newRow("percent and unknown fields") << "100%% %q {x} {n" << "" << 1
-                                                    << "100% %q {x} {n.png";
-        QTest::newRow("size and counter") << "{w}x{h}-{n}" << "" << 12 << "640x480-12.png";
-        QTest::newRow("title") << "{title}" << "Report - Editor" << 1 << "Report - Editor.png";
-        QTest::newRow("unsafe title") << "{title}" << "a/b:c*?" << 1 << "a_b_c__.png";
-        QTest::newRow("backslash quotes pipes") << "x {title}" << "\\\"<>|" << 1
-                                                << "x _____.png";
-        QTest::newRow("dot dot") << "shot {title}" << ".." << 1 << "shot.png";
-        QTest::newRow("dot dot alone gives no name") << "{title}" << ".." << 1 << "";
-        QTest::newRow("hidden title") << "{title}" << "..profile" << 1 << "profile.png";
-        QTest::newRow("control characters") << "{title}" << QStringLiteral("a\tb\x01" "c\x7f")
+        QTest::newRow("default") << "screenshot{n}"
+                                 << "" << 3 << "screenshot3.png";
+        QTest::newRow("date and time") << "%Y-%m-%d_%H-%M-%S"
+                                       << "" << 1 << "2026-03-07_09-05-02.png";
+        QTest::newRow("percent and unknown fields") << "100%% %q {x} {n"
+                                                    << "" << 1 << "100% %q {x} {n.png";
+        QTest::newRow("size and counter") << "{w}x{h}-{n}"
+                                          << "" << 12 << "640x480-12.png";
+        QTest::newRow("title") << "{title}"
+                               << "Report - Editor" << 1 << "Report - Editor.png";
+        QTest::newRow("unsafe title") << "{title}"
+                                      << "a/b:c*?" << 1 << "a_b_c__.png";
+        QTest::newRow("backslash quotes pipes") << "x {title}"
+                                                << "\\\"<>|" << 1 << "x _____.png";
+        QTest::newRow("dot dot") << "shot {title}"
+                                 << ".." << 1 << "shot.png";
+        QTest::newRow("dot dot alone gives no name") << "{title}"
+                                                     << ".." << 1 << "";
+        QTest::newRow("hidden title") << "{title}"
+                                      << "..profile" << 1 << "profile.png";
+        QTest::newRow("control characters") << "{title}"
+                                            << QStringLiteral("a\tb\x01"
+                                                              "c\x7f")
                                             << 1 << "a b_c_.png";
-        QTest::newRow("bidi override") << "{title}" << QString::fromUtf8("ab\u202Egnp.exe") << 1
-                                       << "ab_gnp.exe.png";
-        QTest::newRow("unknown title") << "shot_{title}_{n}" << "" << 2 << "shot__2.png";
+        QTest::newRow("bidi override")
+            << "{title}" << QString::fromUtf8("ab\u202Egnp.exe") << 1 << "ab_gnp.exe.png";
+        QTest::newRow("unknown title") << "shot_{title}_{n}"
+                                       << "" << 2 << "shot__2.png";
         QTest::newRow("long title cut")
             << "{title}" << QString(300, QLatin1Char('x')) << 1
             << QString(FileNamePattern::maxTitleLength, QLatin1Char('x')) + ".png";
-        QTest::newRow("slash in pattern") << "a/{n}" << "" << 1 << "";
-        QTest::newRow("empty pattern") << "  " << "" << 1 << "";
+        QTest::newRow("slash in pattern") << "a/{n}"
+                                          << "" << 1 << "";
+        QTest::newRow("empty pattern") << "  "
+                                       << "" << 1 << "";
     }
 
     void expands()

@@ -40,8 +40,8 @@ double meanDifference(const QImage& a, const QImage& b)
     for (int j = 0; j < x.height(); ++j)
         for (int i = 0; i < x.width(); ++i) {
             const QRgb p = x.pixel(i, j), q = y.pixel(i, j);
-            sum += qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) +
-                   qAbs(qBlue(p) - qBlue(q));
+            sum +=
+                qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) + qAbs(qBlue(p) - qBlue(q));
         }
     return sum / (3.0 * x.width() * x.height());
 }
@@ -63,8 +63,7 @@ class TestPictureSaver : public QObject {
 private slots:
     void init()
     {
-        folder = TestEnv::root() + QStringLiteral("/pictures-") +
-                 QString::number(++count);
+        folder = TestEnv::root() + QStringLiteral("/pictures-") + QString::number(++count);
         AppSettings::setValue(Keys::saveFolder, folder);
         AppSettings::setValue(Keys::fileNamePattern, QStringLiteral("screenshot{n}"));
         AppSettings::setValue(Keys::imageFormat, QStringLiteral("png"));
@@ -125,8 +124,7 @@ private slots:
         const QString rough = PictureSaver::saveNew(picture(), fields(), &error);
         QVERIFY2(!fine.isEmpty() && !rough.isEmpty(), qPrintable(error));
         QVERIFY(QFileInfo(rough).size() < QFileInfo(fine).size());
-        QVERIFY(meanDifference(picture(), QImage(rough)) >
-                meanDifference(picture(), QImage(fine)));
+        QVERIFY(meanDifference(picture(), QImage(rough)) > meanDifference(picture(), QImage(fine)));
     }
 
     void namesFollowThePatternAndNeverReplace()
@@ -175,9 +173,9 @@ private slots:
     {
         AppSettings::setValue(Keys::titleInFileName, true);
         QString error;
-        QCOMPARE(QFileInfo(PictureSaver::saveNew(picture(), fields("Target window"), &error))
-                     .fileName(),
-                 QStringLiteral("screenshot_Target window_1.png"));
+        QCOMPARE(
+            QFileInfo(PictureSaver::saveNew(picture(), fields("Target window"), &error)).fileName(),
+            QStringLiteral("screenshot_Target window_1.png"));
         QCOMPARE(QFileInfo(PictureSaver::saveNew(picture(), fields(" . "), &error)).fileName(),
                  QStringLiteral("screenshot1.png"));
     }

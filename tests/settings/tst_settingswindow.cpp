@@ -283,7 +283,8 @@ private slots:
         // Opened again, the window shows what was stored.
         Settings again(&network);
         QCOMPARE(child<QComboBox>(&again, "image_format")->currentText(), QStringLiteral("WebP"));
-        QCOMPARE(child<QLineEdit>(&again, "file_name_pattern")->text(), QStringLiteral("%Y {title}"));
+        QCOMPARE(child<QLineEdit>(&again, "file_name_pattern")->text(),
+                 QStringLiteral("%Y {title}"));
         QVERIFY(!child<QCheckBox>(&again, "after_capture_editor")->isChecked());
         QVERIFY(child<QCheckBox>(&again, "after_capture_save")->isChecked());
         for (const SettingKey* key : {&Keys::saveFolder, &Keys::fileNamePattern,
