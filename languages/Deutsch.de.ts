@@ -1741,6 +1741,10 @@ Rückgabewert: 0 erledigt, 2 Fehler.
         <translation>Das Bild konnte nicht unter %1 gespeichert werden:
 %2</translation>
     </message>
+    <message>
+        <source>This system cannot write %1 pictures (the Qt image format plugins are missing).</source>
+        <translation>Dieses System kann keine %1-Bilder schreiben (die Qt-Bildformat-Plugins fehlen).</translation>
+    </message>
 </context>
 <context>
     <name>AfterCapture</name>

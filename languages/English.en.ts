@@ -1741,6 +1741,10 @@ Exit status: 0 done, 2 error.
         <translation>The picture could not be saved to %1:
 %2</translation>
     </message>
+    <message>
+        <source>This system cannot write %1 pictures (the Qt image format plugins are missing).</source>
+        <translation>This system cannot write %1 pictures (the Qt image format plugins are missing).</translation>
+    </message>
 </context>
 <context>
     <name>AfterCapture</name>

@@ -1743,6 +1743,10 @@ Exit status: 0 done, 2 error.
         <translation>Не удалось сохранить снимок в %1:
 %2</translation>
     </message>
+    <message>
+        <source>This system cannot write %1 pictures (the Qt image format plugins are missing).</source>
+        <translation>Эта система не может записывать снимки %1 (нет модулей форматов изображений Qt).</translation>
+    </message>
 </context>
 <context>
     <name>AfterCapture</name>

@@ -152,6 +152,12 @@ bool PictureSaver::write(const QImage& picture, const QString& path, const QStri
                                            "A file named %1 is there already; it was left as "
                                            "it is."))
                         .arg(QFileInfo(path).fileName()));
+    if (format != QLatin1String("png") &&
+        !QImageWriter::supportedImageFormats().contains(format.toLatin1()))
+        return fail(text(QT_TRANSLATE_NOOP("PictureSaver",
+                                           "This system cannot write %1 pictures (the Qt image "
+                                           "format plugins are missing)."))
+                        .arg(format.toUpper()));
     // A temporary file beside the target takes its name once complete.
     QTemporaryFile file(dirPath + QStringLiteral("/.zorvane-XXXXXX.part"));
     if (!file.open())

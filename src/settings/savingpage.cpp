@@ -14,6 +14,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QImageWriter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -67,6 +68,12 @@ SavingPage::SavingPage(QWidget* parent) : QWidget(parent)
         format->addItem(QString::fromLatin1(name).toUpper().replace(QLatin1String("WEBP"),
                                                                     QLatin1String("WebP")),
                         QString::fromLatin1(name));
+    // A format this system cannot write is shown but cannot be chosen.
+    for (int i = 0; i < format->count(); ++i) {
+        const QByteArray name = format->itemData(i).toString().toLatin1();
+        if (name != "png" && !QImageWriter::supportedImageFormats().contains(name))
+            format->setItemData(i, 0, Qt::UserRole - 1);
+    }
     form->addRow(formatLabel, format);
     qualityLabel = new QLabel(this);
     quality = new QSpinBox(this);
