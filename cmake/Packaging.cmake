@@ -42,10 +42,11 @@ set(CPACK_DEBIAN_APP_PACKAGE_SECTION graphics)
 # The forms' icons are SVG, drawn through Qt's SVG image plugin, which no
 # library dependency brings in. Video recording runs ffmpeg; the MP4
 # preview plays through Qt's GStreamer back-end; ISA-L, loaded at the first
-# PNG written, makes photographs several times faster to save.
+# PNG written, makes photographs several times faster to save; WebP
+# pictures are written through the Qt image format plugins.
 set(CPACK_DEBIAN_APP_PACKAGE_DEPENDS "libqt5svg5")
 set(CPACK_DEBIAN_APP_PACKAGE_RECOMMENDS
-  "ffmpeg, libqt5multimedia5-plugins, gstreamer1.0-plugins-good, gstreamer1.0-libav, libisal2 (>= 2.30), tesseract-ocr-eng, tesseract-ocr-rus, tesseract-ocr-deu")
+  "ffmpeg, libqt5multimedia5-plugins, qt5-image-formats-plugins, gstreamer1.0-plugins-good, gstreamer1.0-libav, libisal2 (>= 2.30), tesseract-ocr-eng, tesseract-ocr-rus, tesseract-ocr-deu")
 set(CPACK_DEBIAN_APP_DESCRIPTION "screenshot tool in the system tray
 Zorvane captures the desktop or a region from the tray menu, a click on the
 tray icon or a global shortcut. Its editor marks the picture up with

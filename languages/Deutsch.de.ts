@@ -443,6 +443,10 @@ oder einen Bereich auswählen.
         <source>Copy &amp;text</source>
         <translation>&amp;Text kopieren</translation>
     </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
 </context>
 <context>
     <name>SelectRegion</name>
@@ -610,6 +614,10 @@ Fehler: </translation>
     <message>
         <source>Capture text</source>
         <translation>Text erfassen</translation>
+    </message>
+    <message>
+        <source>Saving</source>
+        <translation>Speichern</translation>
     </message>
 </context>
 <context>
@@ -1127,8 +1135,12 @@ Options:
   --clipboard     copy the picture to the clipboard
   --upload        upload the picture and print its link
   --pin           pin the picture on the desktop
-  --edit          open the picture in the editor (also without any
-                  other output option)
+  --save          save the picture to the save folder under the
+                  file name pattern and print its path
+  --edit          open the picture in the editor
+
+Without an output option the picture goes where the settings&apos;
+&quot;After a capture&quot; says (the editor unless changed).
 
 A running Zorvane does the capture; without one this command does it.
 Exit status: 0 done, 1 cancelled, 2 error.
@@ -1154,8 +1166,12 @@ Optionen:
   --clipboard     das Bild in die Zwischenablage kopieren
   --upload        das Bild hochladen und seinen Link ausgeben
   --pin           das Bild auf dem Desktop anheften
-  --edit          das Bild im Editor öffnen (auch ohne andere
-                  Ausgabeoption)
+  --save          das Bild im Speicherordner unter dem Dateinamensmuster
+                  speichern und seinen Pfad ausgeben
+  --edit          das Bild im Editor öffnen
+
+Ohne Ausgabeoption geht das Bild dorthin, wo es die Einstellung
+„Nach einer Aufnahme“ sagt (in den Editor, wenn nicht geändert).
 
 Ein laufendes Zorvane nimmt auf; ohne eines nimmt dieser Befehl auf.
 Rückgabewert: 0 erledigt, 1 abgebrochen, 2 Fehler.
@@ -1664,6 +1680,148 @@ wurden (- liest es von der Standardeingabe).
 
 Rückgabewert: 0 erledigt, 2 Fehler.
 </translation>
+    </message>
+</context>
+<context>
+    <name>FileNamePattern</name>
+    <message>
+        <source>The file name pattern is empty.</source>
+        <translation>Das Dateinamensmuster ist leer.</translation>
+    </message>
+    <message>
+        <source>A file name pattern cannot contain / or \.</source>
+        <translation>Ein Dateinamensmuster darf / und \ nicht enthalten.</translation>
+    </message>
+    <message>
+        <source>A file name pattern cannot contain control characters.</source>
+        <translation>Ein Dateinamensmuster darf keine Steuerzeichen enthalten.</translation>
+    </message>
+    <message>
+        <source>The file name pattern gives no usable name.</source>
+        <translation>Das Dateinamensmuster ergibt keinen brauchbaren Namen.</translation>
+    </message>
+    <message>
+        <source>The file name pattern is too long.</source>
+        <translation>Das Dateinamensmuster ist zu lang.</translation>
+    </message>
+</context>
+<context>
+    <name>PictureSaver</name>
+    <message>
+        <source>The folder %1 could not be created.</source>
+        <translation>Der Ordner %1 konnte nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>The folder %1 already has a file named %2; it was left as it is. Add {n} to the file name pattern to number the pictures.</source>
+        <translation>Im Ordner %1 gibt es schon eine Datei namens %2; sie bleibt unverändert. Fügen Sie {n} in das Dateinamensmuster ein, um die Bilder zu nummerieren.</translation>
+    </message>
+    <message>
+        <source>There is no picture.</source>
+        <translation>Es gibt kein Bild.</translation>
+    </message>
+    <message>
+        <source>The folder does not exist.</source>
+        <translation>Der Ordner existiert nicht.</translation>
+    </message>
+    <message>
+        <source>The folder cannot be written to.</source>
+        <translation>In den Ordner kann nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>A file named %1 is there already; it was left as it is.</source>
+        <translation>Eine Datei namens %1 ist schon da; sie bleibt unverändert.</translation>
+    </message>
+    <message>
+        <source>The picture could not be encoded.</source>
+        <translation>Das Bild konnte nicht kodiert werden.</translation>
+    </message>
+    <message>
+        <source>The picture could not be saved to %1:
+%2</source>
+        <translation>Das Bild konnte nicht unter %1 gespeichert werden:
+%2</translation>
+    </message>
+    <message>
+        <source>This system cannot write %1 pictures (the Qt image format plugins are missing).</source>
+        <translation>Dieses System kann keine %1-Bilder schreiben (die Qt-Bildformat-Plugins fehlen).</translation>
+    </message>
+</context>
+<context>
+    <name>AfterCapture</name>
+    <message>
+        <source>this picture</source>
+        <translation>dieses Bild</translation>
+    </message>
+</context>
+<context>
+    <name>SavingPage</name>
+    <message>
+        <source>Choose the folder for pictures</source>
+        <translation>Ordner für Bilder wählen</translation>
+    </message>
+    <message>
+        <source>Window title</source>
+        <translation>Fenstertitel</translation>
+    </message>
+    <message>
+        <source>For example: %1</source>
+        <translation>Zum Beispiel: %1</translation>
+    </message>
+    <message>
+        <source>Save to:</source>
+        <translation>Speichern in:</translation>
+    </message>
+    <message>
+        <source>Choose...</source>
+        <translation>Wählen...</translation>
+    </message>
+    <message>
+        <source>File names:</source>
+        <translation>Dateinamen:</translation>
+    </message>
+    <message>
+        <source>%Y year, %m month, %d day, %H hour, %M minute, %S second,
+{title} window title, {w} width, {h} height,
+{n} a number that never replaces a file</source>
+        <translation>%Y Jahr, %m Monat, %d Tag, %H Stunde, %M Minute, %S Sekunde,
+{title} Fenstertitel, {w} Breite, {h} Höhe,
+{n} eine Nummer, die nie eine Datei ersetzt</translation>
+    </message>
+    <message>
+        <source>Format:</source>
+        <translation>Format:</translation>
+    </message>
+    <message>
+        <source>Quality:</source>
+        <translation>Qualität:</translation>
+    </message>
+    <message>
+        <source>Ctrl+S saves without asking (Ctrl+Shift+S asks)</source>
+        <translation>Strg+S speichert ohne Nachfrage (Strg+Umschalt+S fragt)</translation>
+    </message>
+    <message>
+        <source>Close the editor after saving</source>
+        <translation>Editor nach dem Speichern schließen</translation>
+    </message>
+    <message>
+        <source>After a capture</source>
+        <translation>Nach einer Aufnahme</translation>
+    </message>
+    <message>
+        <source>Open the editor</source>
+        <translation>Editor öffnen</translation>
+    </message>
+    <message>
+        <source>Copy to the clipboard</source>
+        <translation>In die Zwischenablage kopieren</translation>
+    </message>
+    <message>
+        <source>Save to the folder</source>
+        <translation>Im Ordner speichern</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Hochladen</translation>
     </message>
 </context>
 </TS>

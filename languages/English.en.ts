@@ -443,6 +443,10 @@ Or select region.
         <source>Copy &amp;text</source>
         <translation>Copy &amp;text</translation>
     </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
 </context>
 <context>
     <name>SelectRegion</name>
@@ -610,6 +614,10 @@ Error: </translation>
     <message>
         <source>Capture text</source>
         <translation>Capture text</translation>
+    </message>
+    <message>
+        <source>Saving</source>
+        <translation>Saving</translation>
     </message>
 </context>
 <context>
@@ -1127,8 +1135,12 @@ Options:
   --clipboard     copy the picture to the clipboard
   --upload        upload the picture and print its link
   --pin           pin the picture on the desktop
-  --edit          open the picture in the editor (also without any
-                  other output option)
+  --save          save the picture to the save folder under the
+                  file name pattern and print its path
+  --edit          open the picture in the editor
+
+Without an output option the picture goes where the settings&apos;
+&quot;After a capture&quot; says (the editor unless changed).
 
 A running Zorvane does the capture; without one this command does it.
 Exit status: 0 done, 1 cancelled, 2 error.
@@ -1154,8 +1166,12 @@ Options:
   --clipboard     copy the picture to the clipboard
   --upload        upload the picture and print its link
   --pin           pin the picture on the desktop
-  --edit          open the picture in the editor (also without any
-                  other output option)
+  --save          save the picture to the save folder under the
+                  file name pattern and print its path
+  --edit          open the picture in the editor
+
+Without an output option the picture goes where the settings&apos;
+&quot;After a capture&quot; says (the editor unless changed).
 
 A running Zorvane does the capture; without one this command does it.
 Exit status: 0 done, 1 cancelled, 2 error.
@@ -1664,6 +1680,148 @@ Prints the QR and bar codes, then the text, read from the picture FILE
 
 Exit status: 0 done, 2 error.
 </translation>
+    </message>
+</context>
+<context>
+    <name>FileNamePattern</name>
+    <message>
+        <source>The file name pattern is empty.</source>
+        <translation>The file name pattern is empty.</translation>
+    </message>
+    <message>
+        <source>A file name pattern cannot contain / or \.</source>
+        <translation>A file name pattern cannot contain / or \.</translation>
+    </message>
+    <message>
+        <source>A file name pattern cannot contain control characters.</source>
+        <translation>A file name pattern cannot contain control characters.</translation>
+    </message>
+    <message>
+        <source>The file name pattern gives no usable name.</source>
+        <translation>The file name pattern gives no usable name.</translation>
+    </message>
+    <message>
+        <source>The file name pattern is too long.</source>
+        <translation>The file name pattern is too long.</translation>
+    </message>
+</context>
+<context>
+    <name>PictureSaver</name>
+    <message>
+        <source>The folder %1 could not be created.</source>
+        <translation>The folder %1 could not be created.</translation>
+    </message>
+    <message>
+        <source>The folder %1 already has a file named %2; it was left as it is. Add {n} to the file name pattern to number the pictures.</source>
+        <translation>The folder %1 already has a file named %2; it was left as it is. Add {n} to the file name pattern to number the pictures.</translation>
+    </message>
+    <message>
+        <source>There is no picture.</source>
+        <translation>There is no picture.</translation>
+    </message>
+    <message>
+        <source>The folder does not exist.</source>
+        <translation>The folder does not exist.</translation>
+    </message>
+    <message>
+        <source>The folder cannot be written to.</source>
+        <translation>The folder cannot be written to.</translation>
+    </message>
+    <message>
+        <source>A file named %1 is there already; it was left as it is.</source>
+        <translation>A file named %1 is there already; it was left as it is.</translation>
+    </message>
+    <message>
+        <source>The picture could not be encoded.</source>
+        <translation>The picture could not be encoded.</translation>
+    </message>
+    <message>
+        <source>The picture could not be saved to %1:
+%2</source>
+        <translation>The picture could not be saved to %1:
+%2</translation>
+    </message>
+    <message>
+        <source>This system cannot write %1 pictures (the Qt image format plugins are missing).</source>
+        <translation>This system cannot write %1 pictures (the Qt image format plugins are missing).</translation>
+    </message>
+</context>
+<context>
+    <name>AfterCapture</name>
+    <message>
+        <source>this picture</source>
+        <translation>this picture</translation>
+    </message>
+</context>
+<context>
+    <name>SavingPage</name>
+    <message>
+        <source>Choose the folder for pictures</source>
+        <translation>Choose the folder for pictures</translation>
+    </message>
+    <message>
+        <source>Window title</source>
+        <translation>Window title</translation>
+    </message>
+    <message>
+        <source>For example: %1</source>
+        <translation>For example: %1</translation>
+    </message>
+    <message>
+        <source>Save to:</source>
+        <translation>Save to:</translation>
+    </message>
+    <message>
+        <source>Choose...</source>
+        <translation>Choose...</translation>
+    </message>
+    <message>
+        <source>File names:</source>
+        <translation>File names:</translation>
+    </message>
+    <message>
+        <source>%Y year, %m month, %d day, %H hour, %M minute, %S second,
+{title} window title, {w} width, {h} height,
+{n} a number that never replaces a file</source>
+        <translation>%Y year, %m month, %d day, %H hour, %M minute, %S second,
+{title} window title, {w} width, {h} height,
+{n} a number that never replaces a file</translation>
+    </message>
+    <message>
+        <source>Format:</source>
+        <translation>Format:</translation>
+    </message>
+    <message>
+        <source>Quality:</source>
+        <translation>Quality:</translation>
+    </message>
+    <message>
+        <source>Ctrl+S saves without asking (Ctrl+Shift+S asks)</source>
+        <translation>Ctrl+S saves without asking (Ctrl+Shift+S asks)</translation>
+    </message>
+    <message>
+        <source>Close the editor after saving</source>
+        <translation>Close the editor after saving</translation>
+    </message>
+    <message>
+        <source>After a capture</source>
+        <translation>After a capture</translation>
+    </message>
+    <message>
+        <source>Open the editor</source>
+        <translation>Open the editor</translation>
+    </message>
+    <message>
+        <source>Copy to the clipboard</source>
+        <translation>Copy to the clipboard</translation>
+    </message>
+    <message>
+        <source>Save to the folder</source>
+        <translation>Save to the folder</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Upload</translation>
     </message>
 </context>
 </TS>

@@ -444,6 +444,10 @@ Or select region.
         <source>Copy &amp;text</source>
         <translation>Копировать &amp;текст</translation>
     </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранение</translation>
+    </message>
 </context>
 <context>
     <name>SelectRegion</name>
@@ -611,6 +615,10 @@ Error: </source>
     <message>
         <source>Capture text</source>
         <translation>Захватить текст</translation>
+    </message>
+    <message>
+        <source>Saving</source>
+        <translation>Сохранение</translation>
     </message>
 </context>
 <context>
@@ -1128,8 +1136,12 @@ Options:
   --clipboard     copy the picture to the clipboard
   --upload        upload the picture and print its link
   --pin           pin the picture on the desktop
-  --edit          open the picture in the editor (also without any
-                  other output option)
+  --save          save the picture to the save folder under the
+                  file name pattern and print its path
+  --edit          open the picture in the editor
+
+Without an output option the picture goes where the settings&apos;
+&quot;After a capture&quot; says (the editor unless changed).
 
 A running Zorvane does the capture; without one this command does it.
 Exit status: 0 done, 1 cancelled, 2 error.
@@ -1155,8 +1167,12 @@ Exit status: 0 done, 1 cancelled, 2 error.
   --clipboard     скопировать снимок в буфер обмена
   --upload        загрузить снимок и вывести ссылку
   --pin           закрепить снимок на рабочем столе
-  --edit          открыть снимок в редакторе (так же без других
-                  параметров вывода)
+  --save          сохранить снимок в папку для снимков по шаблону
+                  имени файла и вывести его путь
+  --edit          открыть снимок в редакторе
+
+Без параметров вывода снимок идёт туда, куда указывает настройка
+«После снимка» (в редактор, если не изменена).
 
 Снимок делает запущенный Zorvane; если его нет, снимок делает эта команда.
 Код выхода: 0 готово, 1 отменено, 2 ошибка.
@@ -1666,6 +1682,148 @@ Exit status: 0 done, 2 error.
 
 Код выхода: 0 готово, 2 ошибка.
 </translation>
+    </message>
+</context>
+<context>
+    <name>FileNamePattern</name>
+    <message>
+        <source>The file name pattern is empty.</source>
+        <translation>Шаблон имени файла пуст.</translation>
+    </message>
+    <message>
+        <source>A file name pattern cannot contain / or \.</source>
+        <translation>Шаблон имени файла не может содержать / или \.</translation>
+    </message>
+    <message>
+        <source>A file name pattern cannot contain control characters.</source>
+        <translation>Шаблон имени файла не может содержать управляющие символы.</translation>
+    </message>
+    <message>
+        <source>The file name pattern gives no usable name.</source>
+        <translation>Шаблон имени файла не даёт пригодного имени.</translation>
+    </message>
+    <message>
+        <source>The file name pattern is too long.</source>
+        <translation>Шаблон имени файла слишком длинный.</translation>
+    </message>
+</context>
+<context>
+    <name>PictureSaver</name>
+    <message>
+        <source>The folder %1 could not be created.</source>
+        <translation>Не удалось создать папку %1.</translation>
+    </message>
+    <message>
+        <source>The folder %1 already has a file named %2; it was left as it is. Add {n} to the file name pattern to number the pictures.</source>
+        <translation>В папке %1 уже есть файл %2; он оставлен как есть. Добавьте {n} в шаблон имени файла, чтобы нумеровать снимки.</translation>
+    </message>
+    <message>
+        <source>There is no picture.</source>
+        <translation>Снимка нет.</translation>
+    </message>
+    <message>
+        <source>The folder does not exist.</source>
+        <translation>Папка не существует.</translation>
+    </message>
+    <message>
+        <source>The folder cannot be written to.</source>
+        <translation>В папку нельзя записывать.</translation>
+    </message>
+    <message>
+        <source>A file named %1 is there already; it was left as it is.</source>
+        <translation>Файл %1 там уже есть; он оставлен как есть.</translation>
+    </message>
+    <message>
+        <source>The picture could not be encoded.</source>
+        <translation>Не удалось закодировать снимок.</translation>
+    </message>
+    <message>
+        <source>The picture could not be saved to %1:
+%2</source>
+        <translation>Не удалось сохранить снимок в %1:
+%2</translation>
+    </message>
+    <message>
+        <source>This system cannot write %1 pictures (the Qt image format plugins are missing).</source>
+        <translation>Эта система не может записывать снимки %1 (нет модулей форматов изображений Qt).</translation>
+    </message>
+</context>
+<context>
+    <name>AfterCapture</name>
+    <message>
+        <source>this picture</source>
+        <translation>этот снимок</translation>
+    </message>
+</context>
+<context>
+    <name>SavingPage</name>
+    <message>
+        <source>Choose the folder for pictures</source>
+        <translation>Выберите папку для снимков</translation>
+    </message>
+    <message>
+        <source>Window title</source>
+        <translation>Заголовок окна</translation>
+    </message>
+    <message>
+        <source>For example: %1</source>
+        <translation>Например: %1</translation>
+    </message>
+    <message>
+        <source>Save to:</source>
+        <translation>Сохранять в:</translation>
+    </message>
+    <message>
+        <source>Choose...</source>
+        <translation>Выбрать...</translation>
+    </message>
+    <message>
+        <source>File names:</source>
+        <translation>Имена файлов:</translation>
+    </message>
+    <message>
+        <source>%Y year, %m month, %d day, %H hour, %M minute, %S second,
+{title} window title, {w} width, {h} height,
+{n} a number that never replaces a file</source>
+        <translation>%Y год, %m месяц, %d день, %H час, %M минута, %S секунда,
+{title} заголовок окна, {w} ширина, {h} высота,
+{n} номер, который никогда не заменяет файл</translation>
+    </message>
+    <message>
+        <source>Format:</source>
+        <translation>Формат:</translation>
+    </message>
+    <message>
+        <source>Quality:</source>
+        <translation>Качество:</translation>
+    </message>
+    <message>
+        <source>Ctrl+S saves without asking (Ctrl+Shift+S asks)</source>
+        <translation>Ctrl+S сохраняет без вопроса (Ctrl+Shift+S спрашивает)</translation>
+    </message>
+    <message>
+        <source>Close the editor after saving</source>
+        <translation>Закрывать редактор после сохранения</translation>
+    </message>
+    <message>
+        <source>After a capture</source>
+        <translation>После снимка</translation>
+    </message>
+    <message>
+        <source>Open the editor</source>
+        <translation>Открыть редактор</translation>
+    </message>
+    <message>
+        <source>Copy to the clipboard</source>
+        <translation>Копировать в буфер обмена</translation>
+    </message>
+    <message>
+        <source>Save to the folder</source>
+        <translation>Сохранить в папку</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Загрузить</translation>
     </message>
 </context>
 </TS>

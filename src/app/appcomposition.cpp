@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/appcomposition.h"
 
+#include "app/aftercapture.h"
 #include "app/capturejobs.h"
 #include "app/desktopnotices.h"
 #include "app/instancechannel.h"
@@ -38,6 +39,7 @@
 #include <QTimer>
 #include <QUuid>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -93,6 +95,11 @@ AppComposition::AppComposition(QObject* parent) : QObject(parent)
                     openPath(command.mid(5));
             });
     captureJobs = new CaptureJobs(captureController, this);
+    afterCapture = new AfterCapture(
+        [this](const QString& path) {
+            uploadKept(path, nullptr, std::exchange(pendingUploadRecord, QString()));
+        },
+        this);
 
     allFilesEntry = new AllFilesEntry(networkContext->manager(), this);
     videoEntry = new VideoEntry(uploadLauncher, this);
@@ -228,14 +235,14 @@ void AppComposition::connectCapture()
                         Dialogs::message(nullptr, QMessageBox::Warning, QString(), reason);
                     });
             });
+    // A capture opens the editor, or goes straight out as the settings say.
     connect(captureController, &CaptureController::pictureCaptured, this,
             [this](const QPixmap& picture) {
-                editor()->showCapture(picture);
                 const QString title = captureController->pictureTitle();
-                editor()->setSaveStem(AppSettings::value(Keys::titleInFileName).toBool() &&
-                                              !title.isEmpty()
-                                          ? CaptureFlow::titledStem(title)
-                                          : QString());
+                if (!afterCapture->run(picture, title, AfterCapture::actions()))
+                    return;
+                editor()->showCapture(picture);
+                editor()->setPictureTitle(title);
             });
     connect(captureController, &CaptureController::pictureOpened, this,
             [this](const QPixmap& picture) { editor()->openPicture(picture); });
@@ -260,6 +267,7 @@ Screenshot* AppComposition::editor()
     connect(editorWindow, &Screenshot::filesDropped, captureController,
             &CaptureController::openDroppedFiles);
     connect(editorWindow, &Screenshot::saved, notices, &DesktopNotices::saved);
+    connect(editorWindow, &Screenshot::quickSaved, notices, &DesktopNotices::quickSaved);
     connect(editorWindow, &Screenshot::copyTextRequested, textCapture, &TextCapture::readPicture);
     SettingsStore::instance().watch(Keys::externalEditor, editorWindow.data(),
                                     &Screenshot::updateExternalEditorButton);

@@ -6,6 +6,7 @@
 
 #include "editor/screenshot.h"
 
+class AfterCapture;
 class AllFilesEntry;
 class HistoryWindow;
 class Analytics;
@@ -39,6 +40,7 @@ public:
     HotkeyService* hotkeys() const { return hotkeyService; }
     CaptureController* capture() const { return captureController; }
     CaptureJobs* jobs() const { return captureJobs; }
+    AfterCapture* afterCaptures() const { return afterCapture; }
     UploadLauncher* uploads() const { return uploadLauncher; }
     Analytics* analytics() const { return analyticsSender; }
     LanguageSwitcher* language() const { return languageSwitcher; }
@@ -86,6 +88,7 @@ private:
     HotkeyService* hotkeyService;
     CaptureController* captureController;
     CaptureJobs* captureJobs;
+    AfterCapture* afterCapture;
     UploadLauncher* uploadLauncher;
     InstanceChannel* instanceChannel;
     UpdateService* updateService;

@@ -2,6 +2,8 @@
 // The composition root's wiring of the capture history.
 #include "app/appcomposition.h"
 
+#include "app/aftercapture.h"
+#include "app/desktopnotices.h"
 #include "app/trayicon.h"
 #include "capture/capturecontroller.h"
 #include "capture/captureflow.h"
@@ -29,6 +31,18 @@ void AppComposition::openPath(const QString& path)
 
 void AppComposition::connectHistory()
 {
+    // Captures that went out without the editor are kept too; an upload's
+    // record gets the link.
+    connect(afterCapture, &AfterCapture::pictureLeft, this,
+            [this](const QImage& picture, const QString& destination, const QString& savedPath) {
+                const QString id = CaptureHistory::add(picture, destination, savedPath, {});
+                if (destination == QLatin1String("uploaded"))
+                    pendingUploadRecord = id;
+                if (historyWindow)
+                    historyWindow->reload();
+            });
+    connect(afterCapture, &AfterCapture::saved, notices, &DesktopNotices::quickSaved);
+    connect(afterCapture, &AfterCapture::saveFailed, notices, &DesktopNotices::saveFailed);
     connect(trayIcon, &TrayIcon::historyRequested, this, &AppComposition::openHistory);
     connect(trayIcon, &TrayIcon::openClipboardRequested, this,
             [this] { editor()->pasteFromClipboard(); });

@@ -2,9 +2,11 @@
 // The composition root's wiring of command-line captures.
 #include "app/appcomposition.h"
 
+#include "app/aftercapture.h"
 #include "app/capturecommand.h"
 #include "app/capturejobs.h"
 #include "app/instancechannel.h"
+#include "capture/capturecontroller.h"
 #include "cloud/uploadlauncher.h"
 #include "cloud/uploadprogress.h"
 #include "core/exportfiles.h"
@@ -23,6 +25,15 @@ void AppComposition::connectJobs()
         if (editorWindow)
             editorWindow->resetDocument();
         editor()->showCapture(picture);
+    });
+    captureJobs->setDefaultSink([this](const QPixmap& picture) {
+        const QString title = captureController->pictureTitle();
+        if (!afterCapture->run(picture, title, AfterCapture::actions()))
+            return;
+        if (editorWindow)
+            editorWindow->resetDocument();
+        editor()->showCapture(picture);
+        editor()->setPictureTitle(title);
     });
     captureJobs->setUploader([this](const QPixmap& picture, CaptureJobs::LinkDone done) {
         const QString path =

@@ -60,6 +60,8 @@ CaptureCommand CaptureCommand::parse(const QStringList& args, const QString& wor
             command.upload = true;
         } else if (arg == QLatin1String("--pin")) {
             command.pin = true;
+        } else if (arg == QLatin1String("--save")) {
+            command.save = true;
         } else if (arg == QLatin1String("--edit")) {
             command.edit = true;
         } else {
@@ -87,6 +89,7 @@ QStringList CaptureCommand::toArguments() const
                                                   {clipboard, "--clipboard"},
                                                   {upload, "--upload"},
                                                   {pin, "--pin"},
+                                                  {save, "--save"},
                                                   {edit, "--edit"}};
     for (const auto& [on, name] : flags)
         if (on)
@@ -118,8 +121,12 @@ QString CaptureCommand::helpText()
                           "  --clipboard     copy the picture to the clipboard\n"
                           "  --upload        upload the picture and print its link\n"
                           "  --pin           pin the picture on the desktop\n"
-                          "  --edit          open the picture in the editor (also without any\n"
-                          "                  other output option)\n"
+                          "  --save          save the picture to the save folder under the\n"
+                          "                  file name pattern and print its path\n"
+                          "  --edit          open the picture in the editor\n"
+                          "\n"
+                          "Without an output option the picture goes where the settings'\n"
+                          "\"After a capture\" says (the editor unless changed).\n"
                           "\n"
                           "A running Zorvane does the capture; without one this command does it.\n"
                           "Exit status: 0 done, 1 cancelled, 2 error.\n"));

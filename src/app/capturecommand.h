@@ -16,6 +16,8 @@ struct CaptureCommand {
     bool upload = false;
     bool pin = false;
     bool edit = false;
+    // Saved to the save folder under the name pattern's next free name.
+    bool save = false;
     // Absolute; empty when not asked for.
     QString path;
     // Set when the arguments were not understood.
@@ -25,7 +27,7 @@ struct CaptureCommand {
     // Opened in the editor: asked for, or no other output was.
     bool opensEditor() const
     {
-        return edit || !(raw || clipboard || upload || pin || !path.isEmpty());
+        return edit || !(raw || clipboard || upload || pin || save || !path.isEmpty());
     }
     // Something that outlives the command: the editor, a pin, the clipboard.
     bool leavesWindows() const { return opensEditor() || pin || clipboard; }

@@ -4,6 +4,7 @@
 #include "capture/capturecontroller.h"
 #include "core/exportfiles.h"
 #include "core/pngencoder.h"
+#include "editor/exportactions.h"
 #include "editor/pngmimedata.h"
 
 #include <QApplication>
@@ -20,8 +21,8 @@ void CaptureJobs::run(const CaptureCommand& command, Done done)
     const auto refuse = [&done](const QString& error) { done(2, error.toUtf8()); };
     if (!command.isValid())
         return refuse(command.error);
-    if ((command.opensEditor() && !editor) || (command.pin && !pinner) ||
-        (command.upload && !uploader))
+    if ((command.opensEditor() && !editor && !(defaultSink && !command.edit)) ||
+        (command.pin && !pinner) || (command.upload && !uploader))
         return refuse(tr("this output needs the running program"));
     CaptureRequest request = command.request;
     request.job = ++lastJob;
@@ -65,6 +66,13 @@ bool CaptureJobs::deliver(const CaptureCommand& command, const QPixmap& picture,
             return false;
         }
     }
+    if (command.save) {
+        const QString saved =
+            ExportActions::saveToFolder(picture.toImage(), capture->pictureTitle(), error);
+        if (saved.isEmpty())
+            return false;
+        *output += saved.toUtf8() + '\n';
+    }
     if (command.raw)
         *output += PngEncoder().encode(picture.toImage());
     if (command.clipboard)
@@ -72,7 +80,11 @@ bool CaptureJobs::deliver(const CaptureCommand& command, const QPixmap& picture,
                                                QClipboard::Clipboard);
     if (command.pin)
         pinner(picture);
-    if (command.opensEditor())
-        editor(picture);
+    if (command.opensEditor()) {
+        if (defaultSink && !command.edit)
+            defaultSink(picture);
+        else
+            editor(picture);
+    }
     return true;
 }

@@ -33,6 +33,9 @@ public:
     void setEditor(PictureSink sink) { editor = std::move(sink); }
     void setPinner(PictureSink sink) { pinner = std::move(sink); }
     void setUploader(Uploader sink) { uploader = std::move(sink); }
+    // Where a picture goes without any output option; the editor when
+    // not set.
+    void setDefaultSink(PictureSink sink) { defaultSink = std::move(sink); }
 
     void run(const CaptureCommand& command, Done done);
 
@@ -48,6 +51,7 @@ private:
     CaptureController* capture;
     PictureSink editor;
     PictureSink pinner;
+    PictureSink defaultSink;
     Uploader uploader;
     QHash<quint64, Pending> pending;
     quint64 lastJob = 0;

@@ -14,7 +14,7 @@
 #include <QUrl>
 
 DesktopNotices::DesktopNotices(TrayIcon* tray, QObject* parent)
-    : QObject(parent), notifications(new DesktopNotifications(this))
+    : QObject(parent), notifications(new DesktopNotifications(this)), tray(tray)
 {
     connect(notifications, &DesktopNotifications::unavailable, tray, &TrayIcon::showNotification);
 }
@@ -40,6 +40,18 @@ void DesktopNotices::saved(const QString& path)
     notifications->show(tr("Saved to %1").arg(QDir::toNativeSeparators(path)), QString(),
                         {{QStringLiteral("folder"), tr("Open folder"),
                           [folder] { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); }}});
+}
+
+void DesktopNotices::quickSaved(const QString& path)
+{
+    if (SettingsStore::instance().isOn(Keys::desktopNotifications))
+        return saved(path);
+    tray->showNotification(tr("Saved to %1").arg(QDir::toNativeSeparators(path)));
+}
+
+void DesktopNotices::saveFailed(const QString& reason)
+{
+    say(reason);
 }
 
 void DesktopNotices::say(const QString& text)

@@ -20,10 +20,16 @@ public:
 public slots:
     void linkCopied(const QString& link);
     void saved(const QString& path);
+    // A picture saved without a dialog: always told, with the file's name
+    // (the tray's balloon where the desktop's notifications are not used).
+    void quickSaved(const QString& path);
+    // A save without a dialog that failed.
+    void saveFailed(const QString& reason);
     void say(const QString& text);
     // How to capture, for a new installation's first start.
     void firstStartHint();
 
 private:
     DesktopNotifications* notifications;
+    TrayIcon* tray;
 };

@@ -85,6 +85,18 @@ QString Dialogs::openFileName(QWidget* parent, const QString& title, const QStri
     });
 }
 
+QString Dialogs::folder(QWidget* parent, const QString& title, const QString& dir)
+{
+    if (responder())
+        return responder()({DialogRequest::Folder, title, {}, dir}).toString();
+    auto* dialog = new QFileDialog(parent, title, dir);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    return runDialog<QFileDialog, QString>(dialog, QString(), [](QFileDialog& d) {
+        return d.selectedFiles().value(0);
+    });
+}
+
 QString Dialogs::saveFileName(QWidget* parent, const QString& title, const QString& path,
                               const QString& filter)
 {

@@ -11,7 +11,7 @@
 // responder that answers them instead of a person; without one the real
 // dialog is shown.
 struct DialogRequest {
-    enum Kind { Message, OpenFile, SaveFile, Color, Text };
+    enum Kind { Message, OpenFile, SaveFile, Color, Text, Folder };
     Kind kind = Message;
     QString title;
     QString text;    // message text, or the file filter / input label
@@ -39,6 +39,7 @@ public:
                                    Qt::TextFormat format);
     static QString openFileName(QWidget* parent, const QString& title, const QString& dir,
                                 const QString& filter);
+    static QString folder(QWidget* parent, const QString& title, const QString& dir);
     static QString saveFileName(QWidget* parent, const QString& title, const QString& path,
                                 const QString& filter);
     static QColor color(const QColor& initial, QWidget* parent, const QString& title);

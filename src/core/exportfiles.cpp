@@ -42,12 +42,11 @@ QString ExportFiles::editorTempPath(const QString& tempDir, const QDateTime& now
     return path;
 }
 
-QString ExportFiles::withDefaultSuffix(const QString& name)
+QString ExportFiles::withDefaultSuffix(const QString& name, const QString& suffix)
 {
     if (!QFileInfo(name).suffix().isEmpty())
         return name;
-    return name.endsWith(QLatin1Char('.')) ? name + QStringLiteral("png")
-                                           : name + QStringLiteral(".png");
+    return name.endsWith(QLatin1Char('.')) ? name + suffix : name + QLatin1Char('.') + suffix;
 }
 
 bool ExportFiles::savePng(const QPixmap& picture, const QString& path, bool ownerOnly,

@@ -26,9 +26,10 @@ public:
     // Empty without a tempDir.
     static QString editorTempPath(const QString& tempDir, const QDateTime& now);
 
-    // name with ".png" added when its file name has no suffix at all; a name
-    // with another suffix stays as it is.
-    static QString withDefaultSuffix(const QString& name);
+    // name with "." + suffix added when its file name has no suffix at all;
+    // a name with another suffix stays as it is.
+    static QString withDefaultSuffix(const QString& name,
+                                     const QString& suffix = QStringLiteral("png"));
     // Writes picture as PNG data to path whatever its extension, replacing the
     // file only once all data is written. ownerOnly makes the file readable
     // by its owner alone. On failure returns false with a reason in *error

@@ -72,6 +72,19 @@ inline const SettingKey adjustableSelection{"adjustableSelection", QVariant::Boo
 // The last region selected, "x,y,width,height" in desktop coordinates.
 inline const SettingKey lastRegion{"lastRegion", QVariant::String, ""};
 inline const SettingKey showLoupe{"showLoupe", QVariant::Bool, "false"};
+// Saving: the folder pictures go to (empty: the desktop's Zorvane folder),
+// the pattern their names follow (see FileNamePattern), Ctrl+S writing there
+// without a dialog, the image format with its quality, whether the editor
+// closes after a save, and what a capture does instead of (or as well as)
+// opening the editor: flags among editor, copy, save and upload joined by
+// "+".
+inline const SettingKey saveFolder{"save_folder", QVariant::String, ""};
+inline const SettingKey fileNamePattern{"file_name_pattern", QVariant::String, "screenshot{n}"};
+inline const SettingKey quickSave{"quick_save", QVariant::Bool, "false"};
+inline const SettingKey imageFormat{"image_format", QVariant::String, "png", 0, 0, "png|jpeg|webp"};
+inline const SettingKey imageQuality{"image_quality", QVariant::Int, "90", 0, 100};
+inline const SettingKey closeAfterSave{"close_after_save", QVariant::Bool, "true"};
+inline const SettingKey afterCapture{"after_capture", QVariant::String, "editor"};
 // Only the exact texts of the recorder's buttons count.
 inline const SettingKey videoFormat{"videoFormat", QVariant::String, "mp4", 0, 0, "mp4|gif"};
 inline const SettingKey videoFramerate{"videoFramerate", QVariant::String, "25", 0, 0, "5|15|25"};

@@ -4,6 +4,7 @@
 #include "core/appsettings.h"
 #include "core/dialogs.h"
 #include "core/exportfiles.h"
+#include "core/picturesaver.h"
 #include "core/pngencoder.h"
 #include "editor/pngmimedata.h"
 
@@ -22,14 +23,14 @@
 // where they are shown.
 namespace {
 
-QString desktopLocation()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-}
-
 QString native(const QString& path)
 {
     return QDir::toNativeSeparators(path);
+}
+
+FileNamePattern::Fields fieldsFor(const QImage& picture, const QString& title)
+{
+    return {QDateTime::currentDateTime(), title, picture.size()};
 }
 
 } // namespace
@@ -52,27 +53,45 @@ void ExportActions::copy(const QPixmap& picture)
 
 bool ExportActions::save(const QPixmap& picture)
 {
-    const QString desktop = desktopLocation();
-    QDir().mkpath(ExportFiles::saveFolder(desktop));
+    const QString format = PictureSaver::format();
+    const QString suffix = PictureSaver::suffix(format);
+    QDir().mkpath(PictureSaver::folder());
+    const QImage image = picture.toImage();
     QString name = Dialogs::saveFileName(
         dialogParent, QCoreApplication::translate("Screenshot", "Save As"),
-        saveStem.isEmpty() ? ExportFiles::saveProposal(desktop)
-                           : ExportFiles::saveProposal(desktop, saveStem, QStringLiteral("png")),
+        PictureSaver::proposal(fieldsFor(image, pictureTitle)),
         QCoreApplication::translate("Screenshot", "%1 Files (*.%2);;All Files (*)")
-            .arg(QStringLiteral("PNG"), QStringLiteral("png")));
+            .arg(suffix.toUpper(), suffix));
     if (name.isEmpty())
         return false;
-    name = ExportFiles::withDefaultSuffix(name);
+    name = ExportFiles::withDefaultSuffix(name, suffix);
     QString error;
-    if (ExportFiles::savePng(picture, name, false, &error)) {
+    // The dialog asked before a file was replaced.
+    if (PictureSaver::write(image, name, format, PictureSaver::quality(), true, &error)) {
         lastSaved = name;
         emit saved(name);
         return true;
     }
-    warn(QCoreApplication::translate("Screenshot", "Save As"),
-         QCoreApplication::translate("Screenshot", "The picture could not be saved to %1:\n%2")
-             .arg(native(name), error));
+    warn(QCoreApplication::translate("Screenshot", "Save As"), error);
     return false;
+}
+
+QString ExportActions::saveToFolder(const QImage& picture, const QString& title, QString* error)
+{
+    return PictureSaver::saveNew(picture, fieldsFor(picture, title), error);
+}
+
+bool ExportActions::quickSave(const QPixmap& picture)
+{
+    QString error;
+    const QString path = saveToFolder(picture.toImage(), pictureTitle, &error);
+    if (path.isEmpty()) {
+        warn(QCoreApplication::translate("Screenshot", "Save"), error);
+        return false;
+    }
+    lastSaved = path;
+    emit quickSaved(path);
+    return true;
 }
 
 bool ExportActions::openInExternalEditor(const QPixmap& picture)

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 
+class QImage;
 class QPixmap;
 class QWidget;
 
@@ -17,11 +18,19 @@ public:
     explicit ExportActions(QWidget* dialogParent, QObject* parent = nullptr);
 
     void copy(const QPixmap& picture);
-    // Asks for a name in the desktop's Zorvane folder and writes a PNG there.
-    // True once written; false when cancelled or failed (after a message).
+    // Asks for a name in the save folder, proposing one from the name
+    // pattern, and writes the picture there in the chosen format. True once
+    // written; false when cancelled or failed (after a message).
     bool save(const QPixmap& picture);
-    // The stem of the names save() proposes ("screenshot" when empty).
-    void setSaveStem(const QString& stem) { saveStem = stem; }
+    // Writes the picture under the pattern's next free name in the save
+    // folder without asking, never over an existing file. True once
+    // written; false after a message naming the folder.
+    bool quickSave(const QPixmap& picture);
+    // The same without a window: the written path, or empty with the
+    // reason in *error.
+    static QString saveToFolder(const QImage& picture, const QString& title, QString* error);
+    // The captured window's title for {title}; empty when not known.
+    void setPictureTitle(const QString& title) { pictureTitle = title; }
     // Where the last successful save() wrote.
     QString savedPath() const { return lastSaved; }
     // Writes an owner-only temporary PNG and starts the external editor on
@@ -34,11 +43,13 @@ public:
 signals:
     // The picture was written to path by save().
     void saved(const QString& path);
+    // The same by quickSave(), which no dialog showed the user.
+    void quickSaved(const QString& path);
 
 private:
     void warn(const QString& title, const QString& text);
 
     QPointer<QWidget> dialogParent;
-    QString saveStem;
+    QString pictureTitle;
     QString lastSaved;
 };

@@ -30,6 +30,7 @@ Screenshot::Screenshot(QWidget* parent) : QWidget(parent)
     doc = new EditorDocument(this);
     exporter = new ExportActions(this, this);
     connect(exporter, &ExportActions::saved, this, &Screenshot::saved);
+    connect(exporter, &ExportActions::quickSaved, this, &Screenshot::quickSaved);
     setupPen();
     setupForm();
 
@@ -297,9 +298,9 @@ void Screenshot::hideForGrab()
     QThread::msleep(300);
 }
 
-void Screenshot::setSaveStem(const QString& stem)
+void Screenshot::setPictureTitle(const QString& title)
 {
-    exporter->setSaveStem(stem);
+    exporter->setPictureTitle(title);
 }
 
 void Screenshot::showCapture(const QPixmap& picture)

@@ -51,8 +51,9 @@ public:
 public slots:
     // A new picture from the desktop: the document starts over with it.
     void showCapture(const QPixmap& picture);
-    // The stem of the file names Save proposes for the picture shown.
-    void setSaveStem(const QString& stem);
+    // The captured window's title for the names Save gives the picture
+    // shown; empty when not known.
+    void setPictureTitle(const QString& title);
     // An opened image: a new picture in an empty editor, else stacked below.
     void openPicture(const QPixmap& picture);
     // The answer of an add-picture selection: stacked below the picture, or
@@ -85,6 +86,8 @@ signals:
     void filesDropped(const QStringList& paths);
     // The picture was saved to path.
     void saved(const QString& path);
+    // The same by a quick save, which showed no dialog.
+    void quickSaved(const QString& path);
     // The finished picture left the editor: "copied", "saved" (to
     // savedPath), "edited" (the external editor) or "discarded" (after the
     // question). Uploads are told by uploadRequested.
@@ -105,7 +108,11 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private slots:
+    // Ctrl+S and the Save button: straight to the save folder with quick
+    // save on, else through the dialog.
     void clickSave();
+    // Ctrl+Shift+S: always through the dialog.
+    void saveAs();
     void clickCrop();
     void clickUndo();
     void clickRedo();
@@ -177,6 +184,8 @@ private:
     void setColor(const QColor& color);
     void applySize();
     void setupPen();
+    // Writes the picture (through the dialog or not) and what follows.
+    void savePicture(bool quick);
     void storePen();
     void applyCrop();
     void applyBlur();

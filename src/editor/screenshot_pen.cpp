@@ -159,16 +159,29 @@ void Screenshot::toClipBoardCopy()
 
 void Screenshot::clickSave()
 {
+    savePicture(AppSettings::value(Keys::quickSave).toBool());
+}
+
+void Screenshot::saveAs()
+{
+    savePicture(false);
+}
+
+void Screenshot::savePicture(bool quick)
+{
     if (doc->screenImage.isNull()) {
         Dialogs::message(nullptr, QMessageBox::NoIcon, QString(), tr("Capture screen first"));
     } else {
         // The objects were painted into a copy: a cancelled or failed save
         // leaves the document editable and unchanged.
         const QPixmap picture = exportPicture();
-        if (exporter->save(picture)) {
+        if (quick ? exporter->quickSave(picture) : exporter->save(picture)) {
             emit pictureLeft(picture.toImage(), QStringLiteral("saved"), exporter->savedPath(),
                              projectBytes());
-            pictureExported();
+            if (AppSettings::value(Keys::closeAfterSave).toBool())
+                pictureExported();
+            else
+                markExported();
         }
     }
     emit analyticsEvent(QStringLiteral("ec=EditorButtons&ea=SaveImage"));

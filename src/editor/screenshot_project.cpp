@@ -22,13 +22,16 @@ void Screenshot::setupProjectActions()
         QMenu menu(this);
         QAction* project = menu.addAction(tr("Save &project..."));
         project->setObjectName(QStringLiteral("save_project"));
-        project->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+        project->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
         project->setEnabled(ui->bt_save->isEnabled());
         connect(project, &QAction::triggered, this, &Screenshot::saveProject);
         menu.exec(ui->bt_save->mapToGlobal(at));
     });
-    auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), this);
+    auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S), this);
     connect(save, &QShortcut::activated, this, &Screenshot::saveProject);
+    // Save As: the dialog whatever quick save says.
+    auto* saveAs = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), this);
+    connect(saveAs, &QShortcut::activated, this, &Screenshot::saveAs);
     auto* paste = new QShortcut(QKeySequence::Paste, this);
     connect(paste, &QShortcut::activated, this, &Screenshot::pasteFromClipboard);
 }

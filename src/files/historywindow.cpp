@@ -3,12 +3,14 @@
 
 #include "core/dialogs.h"
 #include "core/exportfiles.h"
+#include "core/picturesaver.h"
 #include "editor/pngmimedata.h"
 #include "files/filecard.h"
 #include "files/flowlayout.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
@@ -206,30 +208,26 @@ void HistoryWindow::copy(const CaptureHistory::Record& record)
 
 void HistoryWindow::saveAs(const CaptureHistory::Record& record)
 {
-    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    QDir().mkpath(ExportFiles::saveFolder(desktop));
+    const QImage picture(record.picturePath(), "png");
+    if (picture.isNull()) {
+        reload();
+        return;
+    }
+    // Named, written and formatted as the Saving settings say; the dialog
+    // asked before an existing file is replaced.
+    const QString format = PictureSaver::format();
+    const QString suffix = PictureSaver::suffix(format);
+    QDir().mkpath(PictureSaver::folder());
     QString name = Dialogs::saveFileName(
-        this, tr("Save As"), ExportFiles::saveProposal(desktop),
-        tr("%1 Files (*.%2);;All Files (*)").arg(QStringLiteral("PNG"), QStringLiteral("png")));
+        this, tr("Save As"),
+        PictureSaver::proposal({QDateTime::currentDateTime(), QString(), picture.size()}),
+        tr("%1 Files (*.%2);;All Files (*)").arg(suffix.toUpper(), suffix));
     if (name.isEmpty())
         return;
-    name = ExportFiles::withDefaultSuffix(name);
-    // Written anew rather than copied: the saved picture gets the usual
-    // mode, not the history's owner-only one. The dialog asked before an
-    // existing file is replaced.
-    QFile source(record.picturePath());
-    QFile target(name);
+    name = ExportFiles::withDefaultSuffix(name, suffix);
     QString error;
-    if (!source.open(QIODevice::ReadOnly))
-        error = source.errorString();
-    else if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-             target.write(source.readAll()) != source.size() || !target.flush())
-        error = target.errorString();
-    if (error.isEmpty())
-        return;
-    Dialogs::message(this, QMessageBox::Warning, tr("Save As"),
-                     tr("The picture could not be saved to %1:\n%2")
-                         .arg(QDir::toNativeSeparators(name), error));
+    if (!PictureSaver::write(picture, name, format, PictureSaver::quality(), true, &error))
+        Dialogs::message(this, QMessageBox::Warning, tr("Save As"), error);
 }
 
 void HistoryWindow::remove(const CaptureHistory::Record& record)

@@ -5,6 +5,7 @@
 #include "core/appsettings.h"
 #include "core/dialogs.h"
 #include "settings/languagelist.h"
+#include "settings/savingpage.h"
 #include "settings/sharingpage.h"
 #include "settings/textlanguagesbox.h"
 #include "ui_settings.h"
@@ -44,6 +45,9 @@ Settings::Settings(QNetworkAccessManager* network, QWidget* parent)
     sharing = new SharingPage(ui->tabWidget);
     sharing->setObjectName(QStringLiteral("tab_sharing"));
     ui->tabWidget->insertTab(SharingTab, sharing, QString());
+    auto* saving = new SavingPage(ui->tabWidget);
+    saving->setObjectName(QStringLiteral("tab_saving"));
+    ui->tabWidget->insertTab(SavingTab, saving, QString());
     const std::pair<QCheckBox*, const SettingKey*> toggles[] = {
         {ui->include_pointer, &Keys::includePointer},
         {ui->title_in_name, &Keys::titleInFileName},
@@ -81,6 +85,7 @@ void Settings::retranslate()
 {
     ui->verion->setText(tr("ver: %1").arg(QCoreApplication::applicationVersion()));
     ui->tabWidget->setTabText(SharingTab, tr("Sharing"));
+    ui->tabWidget->setTabText(SavingTab, tr("Saving"));
     ui->label_6->setText(
         QStringLiteral("%1 <a href=\"%2\">[?]</a>")
             .arg(tr("Watch clipboard").toHtmlEscaped(),

@@ -146,6 +146,32 @@ private slots:
         QCOMPARE(opened.urls.first(), QUrl::fromLocalFile(QDir::tempPath() + "/shots"));
     }
 
+    // A save without a dialog is told once, with the folder's button.
+    void quickSaveOffersTheFolder()
+    {
+        const QString folder = QDir::tempPath() + QStringLiteral("/quick");
+        AppSettings::setValue(Keys::saveFolder, folder);
+        AppSettings::setValue(Keys::quickSave, true);
+        AppComposition app;
+        QPixmap shot(30, 20);
+        shot.fill(Qt::blue);
+        app.editor()->showCapture(shot);
+        QVERIFY(QMetaObject::invokeMethod(app.editor(), "clickSave"));
+        const QString path = folder + QStringLiteral("/screenshot1.png");
+        QVERIFY(QFile::exists(path));
+        QVERIFY(TestEnv::waitFor([&] { return server->received.size() == 1; }));
+        const NotificationServer::Notice notice = server->received.first();
+        QCOMPARE(notice.summary, QStringLiteral("Saved to %1").arg(path));
+        QCOMPARE(notice.actions, (QStringList{"folder", "Open folder"}));
+        server->press(notice.id, QStringLiteral("folder"));
+        QVERIFY(TestEnv::waitFor([&] { return opened.urls.size() == 1; }));
+        QCOMPARE(opened.urls.first(), QUrl::fromLocalFile(folder));
+        QTest::qWait(200);
+        QCOMPARE(server->received.size(), 1);
+        AppSettings::setValue(Keys::quickSave, false);
+        AppSettings::setValue(Keys::saveFolder, QString());
+    }
+
     // The body is text, never markup: the service gets it escaped.
     void bodyIsEscaped()
     {

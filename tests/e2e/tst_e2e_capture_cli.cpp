@@ -246,6 +246,40 @@ private slots:
         QCOMPARE(uploaded, expected);
     }
 
+    // --save follows the Saving settings and prints the path; without an
+    // output option the picture goes where "after_capture" says, here to
+    // the folder alone, with no editor.
+    void saveFollowsTheSavingSettings()
+    {
+        const QString folder = QDir::homePath() + QStringLiteral("/shots");
+        s->writeSettings({{QStringLiteral("save_folder"), folder},
+                          {QStringLiteral("file_name_pattern"), QStringLiteral("cli-{w}-{n}")}});
+        showPattern();
+        const QImage expected = s->grabDisplay();
+        const QString first = folder + QStringLiteral("/cli-%1-1.png").arg(expected.width());
+        Result r = capture({"full", "--save", "--no-pointer"});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, first.toUtf8() + '\n');
+        QCOMPARE(rgb(QImage(first)), expected);
+
+        s->writeSettings({{QStringLiteral("save_folder"), folder},
+                          {QStringLiteral("file_name_pattern"), QStringLiteral("cli-{w}-{n}")},
+                          {QStringLiteral("after_capture"), QStringLiteral("save")},
+                          {QStringLiteral("image_format"), QStringLiteral("jpeg")}});
+        r = capture({"full", "--no-pointer"});
+        QCOMPARE(r.status, 0);
+        const QString jpeg = folder + QStringLiteral("/cli-%1-1.jpg").arg(expected.width());
+        QVERIFY(TestEnv::waitFor([&] { return QFileInfo::exists(jpeg); }, 30000));
+        QFile file(jpeg);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.read(3) == QByteArray("\xff\xd8\xff"));
+        QCOMPARE(QImage(jpeg).size(), expected.size());
+        // No editor (the tray's notice of the saved file may show).
+        QTest::qWait(1000);
+        for (const AppWindow& w : s->visibleWindows())
+            QVERIFY2(w.name != QLatin1String("Zorvane"), qPrintable(w.name));
+    }
+
     void theRunningCopyTakesTheJob()
     {
         // The editor opens in the program already running (its process),

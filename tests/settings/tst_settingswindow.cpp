@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -68,11 +69,12 @@ private slots:
         QVERIFY(window.windowFlags() & Qt::WindowCloseButtonHint);
         auto* tabs = child<QTabWidget>(&window, "tabWidget");
         QCOMPARE(tabs->currentIndex(), 0);
-        QCOMPARE(tabs->count(), 4);
+        QCOMPARE(tabs->count(), 5);
         QCOMPARE(tabs->tabText(0), QStringLiteral("General"));
         QCOMPARE(tabs->tabText(1), QStringLiteral("Hot Keys"));
         QCOMPARE(tabs->tabText(2), QStringLiteral("Account"));
         QCOMPARE(tabs->tabText(3), QStringLiteral("Sharing"));
+        QCOMPARE(tabs->tabText(4), QStringLiteral("Saving"));
         QCOMPARE(text(&window, "verion"), QStringLiteral("ver: 203"));
         QCOMPARE(text(&window, "selected_program"), QStringLiteral("Editor not selected"));
         QVERIFY(text(&window, "label_6").contains("Watch clipboard"));
@@ -212,6 +214,85 @@ private slots:
         QCOMPARE(AppSettings::value(Keys::askBeforeUpload).toBool(), false);
     }
 
+    void savingChoicesAreStored()
+    {
+        const QString defaultFolder = TestEnv::desktopDir() + "/Zorvane";
+        Settings window(&network);
+        window.setCurrentTab(Settings::SavingTab);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The defaults: the desktop's folder, today's names, PNG, the editor.
+        auto* folder = child<QLineEdit>(&window, "save_folder");
+        QCOMPARE(folder->text(), QString());
+        QCOMPARE(folder->placeholderText(), defaultFolder);
+        auto* pattern = child<QLineEdit>(&window, "file_name_pattern");
+        QCOMPARE(pattern->text(), QStringLiteral("screenshot{n}"));
+        QCOMPARE(text(&window, "file_name_example"),
+                 "For example: " + defaultFolder + "/screenshot1.png");
+        auto* format = child<QComboBox>(&window, "image_format");
+        QCOMPARE(format->currentText(), QStringLiteral("PNG"));
+        QVERIFY(!child<QSpinBox>(&window, "image_quality")->isEnabled());
+        QVERIFY(!child<QCheckBox>(&window, "quick_save")->isChecked());
+        QVERIFY(child<QCheckBox>(&window, "close_after_save")->isChecked());
+        QVERIFY(child<QCheckBox>(&window, "after_capture_editor")->isChecked());
+
+        // A folder chosen in the dialog, a pattern typed, WebP at 70.
+        DialogScript dialogs;
+        dialogs.answer(TestEnv::root() + "/pictures");
+        QTest::mouseClick(child<QPushButton>(&window, "choose_save_folder"), Qt::LeftButton);
+        QCOMPARE(dialogs.asked().first().kind, DialogRequest::Folder);
+        QCOMPARE(AppSettings::text(Keys::saveFolder), TestEnv::root() + "/pictures");
+        pattern->selectAll();
+        QTest::keyClicks(pattern, "%Y {title}/");
+        QTest::keyClick(pattern, Qt::Key_Return);
+        // Not a name: said, and the stored pattern stays.
+        QVERIFY(text(&window, "file_name_example").contains("/"));
+        QCOMPARE(AppSettings::text(Keys::fileNamePattern), QStringLiteral("screenshot{n}"));
+        QTest::keyClick(pattern, Qt::Key_Backspace);
+        QTest::keyClick(pattern, Qt::Key_Return);
+        QCOMPARE(AppSettings::text(Keys::fileNamePattern), QStringLiteral("%Y {title}"));
+        format->setFocus();
+        QTest::keyClick(format, Qt::Key_End);
+        QCOMPARE(AppSettings::text(Keys::imageFormat), QStringLiteral("webp"));
+        QCOMPARE(text(&window, "file_name_example"),
+                 QStringLiteral("For example: %1/pictures/%2 Window title.webp")
+                     .arg(TestEnv::root())
+                     .arg(QDate::currentDate().year()));
+        auto* quality = child<QSpinBox>(&window, "image_quality");
+        QVERIFY(quality->isEnabled());
+        quality->setValue(70);
+        QCOMPARE(AppSettings::value(Keys::imageQuality).toInt(), 70);
+        child<QCheckBox>(&window, "quick_save")->click();
+        QVERIFY(AppSettings::value(Keys::quickSave).toBool());
+        child<QCheckBox>(&window, "close_after_save")->click();
+        QVERIFY(!AppSettings::value(Keys::closeAfterSave).toBool());
+
+        // After a capture: a combination, and never nothing at all.
+        auto* editor = child<QCheckBox>(&window, "after_capture_editor");
+        editor->click();
+        QVERIFY(editor->isChecked());
+        QCOMPARE(AppSettings::text(Keys::afterCapture), QStringLiteral("editor"));
+        child<QCheckBox>(&window, "after_capture_copy")->click();
+        QCOMPARE(AppSettings::text(Keys::afterCapture), QStringLiteral("editor+copy"));
+        editor->click();
+        child<QCheckBox>(&window, "after_capture_upload")->click();
+        QCOMPARE(AppSettings::text(Keys::afterCapture), QStringLiteral("copy+upload"));
+        child<QCheckBox>(&window, "after_capture_save")->click();
+        QCOMPARE(AppSettings::text(Keys::afterCapture), QStringLiteral("copy+save+upload"));
+
+        // Opened again, the window shows what was stored.
+        Settings again(&network);
+        QCOMPARE(child<QComboBox>(&again, "image_format")->currentText(), QStringLiteral("WebP"));
+        QCOMPARE(child<QLineEdit>(&again, "file_name_pattern")->text(),
+                 QStringLiteral("%Y {title}"));
+        QVERIFY(!child<QCheckBox>(&again, "after_capture_editor")->isChecked());
+        QVERIFY(child<QCheckBox>(&again, "after_capture_save")->isChecked());
+        for (const SettingKey* key : {&Keys::saveFolder, &Keys::fileNamePattern,
+                                      &Keys::imageFormat, &Keys::imageQuality, &Keys::quickSave,
+                                      &Keys::closeAfterSave, &Keys::afterCapture})
+            AppSettings::setValue(*key, key->defaultValue());
+    }
+
     void registerOpensTheSitesPage()
     {
         Settings window(&network);
@@ -249,7 +330,8 @@ private slots:
         }
         QVERIFY2(sizes[1].height() < sizes[0].height(),
                  qPrintable(QStringLiteral("%1 %2").arg(sizes[1].height()).arg(sizes[0].height())));
-        QVERIFY(sizes[1].width() < sizes[0].width());
+        // With five tab titles the tab bar, not the page, may set the width.
+        QVERIFY(sizes[1].width() <= sizes[0].width());
         QVERIFY(sizes[2] != sizes[0]);
     }
 
