@@ -69,7 +69,8 @@ Timing measureTool(Display& display, const Tool& tool)
         p.start(tool.program, tool.trigger);
         bool covered = false;
         while (timer.elapsed() < 15000) {
-            if (clientMs && *clientMs == 0 && p.state() == QProcess::NotRunning)
+            // (A zero wait only reaps the process when it has ended.)
+            if (clientMs && *clientMs == 0 && p.waitForFinished(0))
                 *clientMs = timer.nsecsElapsed() / 1e6;
             if ((covered = display.coveredAtBothEnds()))
                 break;
