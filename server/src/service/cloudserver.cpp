@@ -71,15 +71,21 @@ bool CloudServer::start(std::string& error)
     ::chmod(config.dataDir.c_str(), 0700);
     // One server per data directory: a second one would clean up the first
     // one's uploads in progress. The lock goes with the process.
+    // On PostgreSQL several servers share one data directory (each keeps
+    // its uploads in progress apart).
+    const bool shared = Database::isPostgresUrl(config.database);
     const std::string lockPath = config.dataDir + "/serve.lock";
-    lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lockFd_ < 0 || ::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+    if (!shared)
+        lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (!shared && (lockFd_ < 0 || ::flock(lockFd_, LOCK_EX | LOCK_NB) != 0)) {
         error = "another zorvane-cloud serve is using " + config.dataDir;
         return false;
     }
-    if (!ctx_->db.open(config.dataDir + "/zorvane.db", error) || !createSchema(ctx_->db)) {
-        error = "database: " + error;
+    if (!openStore(ctx_->db, config.database, config.dataDir, error))
         return false;
+    if (shared) {
+        ctx_->logins.shareThrough(ctx_->db);
+        ctx_->files.setShared(true);
     }
     if (!ctx_->files.prepare(error) || !ctx_->log.open(config.dataDir + "/requests.log", error))
         return false;

@@ -9,6 +9,8 @@ struct Config {
     std::string host = "127.0.0.1";
     int port = 8765;
     std::string dataDir;
+    // A postgresql:// address; empty: the SQLite file in dataDir.
+    std::string database;
     std::string publicUrl; // ends with '/'; derived from the listen address when empty
     int threads = 512;
     int pollTimeoutSeconds = 25;

@@ -173,7 +173,8 @@ std::string PushHub::take(const Poll& poll)
     const std::string data =
         st.isNull(3) ? st.text(1) : JsonObject().add("SetClipboard", st.text(4)).str();
     if (st.integer(2)) {
-        Statement seen(db_, "INSERT OR IGNORE INTO push_seen(msg_id, client) VALUES(?, ?)");
+        Statement seen(db_, "INSERT INTO push_seen(msg_id, client) VALUES(?, ?)"
+                                " ON CONFLICT DO NOTHING");
         seen.bind(1, id).bind(2, poll.client);
         if (!seen.run() || db_.changes() != 1)
             return std::string();

@@ -6,28 +6,55 @@
 #include <string>
 
 struct sqlite3;
+struct pg_conn;
 
-// One SQLite connection shared by the server's threads. Callers hold lock()
-// for every statement sequence that must not interleave with another thread.
+// One connection shared by the server's threads: an SQLite file (the
+// default) or a PostgreSQL server. Callers hold lock() for every statement
+// sequence that must not interleave with another thread; statements are
+// written once with "?" parameters and run on either backend.
 class Database {
 public:
+    enum class Backend { SQLite, PostgreSQL };
+
     Database() = default;
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
+    // An SQLite file, made when missing.
     bool open(const std::string& path, std::string& error);
+    // A PostgreSQL database named by a libpq URI (postgresql://...).
+    bool openPostgres(const std::string& url, std::string& error);
+    static bool isPostgresUrl(const std::string& location);
+    // The location with any password replaced, for messages and logs.
+    static std::string maskPassword(const std::string& location);
+
+    Backend backend() const { return backend_; }
+    bool isPostgres() const { return backend_ == Backend::PostgreSQL; }
     sqlite3* handle() const { return db_; }
+    pg_conn* pg() const { return pg_; }
     std::unique_lock<std::recursive_mutex> lock() { return std::unique_lock(mutex_); }
 
     // For statements without parameters only (schema, transactions).
     bool exec(const char* sql);
-    int64_t lastInsertId() const;
+    // A write transaction; commit() is true only when it was stored.
+    bool begin();
+    bool commit();
+    bool inTransaction() const;
+    int64_t lastInsertId();
     int changes() const;
-    // Changes whenever another connection (another process) committed.
+    // Changes whenever another connection (another process) queued a push
+    // command or, on SQLite, committed anything.
     int64_t dataVersion();
 
 private:
+    friend class Statement;
+    // A lost PostgreSQL connection is opened again between transactions.
+    bool ensureConnected();
+
+    Backend backend_ = Backend::SQLite;
     sqlite3* db_ = nullptr;
+    pg_conn* pg_ = nullptr;
+    int pgChanges_ = 0;
     std::recursive_mutex mutex_;
 };
