@@ -306,6 +306,15 @@ void TestServerStores::push()
     QCOMPARE(hub.wait(poll, none), std::string("{\"SetClipboard\":\"new\"}"));
     QCOMPARE(hub.wait(poll, none), std::string());
 
+    // Polls of direct channels alone, or of broadcast channels alone.
+    const auto direct = PushHub::parseIdentifier("zorvaneinstallation3");
+    const auto everyone = PushHub::parseIdentifier("zorvaneregisterUser");
+    QVERIFY(hub.enqueue("c:zorvaneinstallation3", "{\"d\":1}", false, 60));
+    QVERIFY(hub.enqueue("c:zorvaneregisterUser", "{\"b\":1}", true, 60));
+    QCOMPARE(hub.wait(direct, none), std::string("{\"d\":1}"));
+    QCOMPARE(hub.wait(everyone, none), std::string("{\"b\":1}"));
+    QCOMPARE(hub.wait(direct, none), std::string());
+
     // At most kMaxPerChannel wait on a channel; the oldest give way.
     for (int i = 0; i < PushHub::kMaxPerChannel + 3; ++i)
         QVERIFY(hub.enqueue("c:zorvaneinstallation2", "{\"n\":" + std::to_string(i) + "}", false, 60));

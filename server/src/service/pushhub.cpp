@@ -154,10 +154,16 @@ std::string PushHub::take(const Poll& poll)
     std::string sql = "SELECT push_queue.id, data, broadcast, clipboard_of, u.clipboard"
                       " FROM push_queue LEFT JOIN users u ON u.id = clipboard_of"
                       " WHERE expires > ? AND (clipboard_of IS NULL OR u.clipboard != '') AND (";
-    sql += "(broadcast = 0 AND channel IN (" + placeholders(poll.direct.size()) + "))";
-    sql += " OR (broadcast = 1 AND channel IN (" + placeholders(poll.broadcast.size()) +
-           ") AND NOT EXISTS (SELECT 1 FROM push_seen s WHERE s.msg_id = push_queue.id"
-           " AND s.client = ?))) ORDER BY push_queue.id LIMIT 1";
+    // An empty IN () is SQLite's alone: a list with no channels is left out.
+    if (!poll.direct.empty())
+        sql += "(broadcast = 0 AND channel IN (" + placeholders(poll.direct.size()) + "))";
+    if (!poll.direct.empty() && !poll.broadcast.empty())
+        sql += " OR ";
+    if (!poll.broadcast.empty())
+        sql += "(broadcast = 1 AND channel IN (" + placeholders(poll.broadcast.size()) +
+               ") AND NOT EXISTS (SELECT 1 FROM push_seen s WHERE s.msg_id = push_queue.id"
+               " AND s.client = ?))";
+    sql += ") ORDER BY push_queue.id LIMIT 1";
     auto lock = db_.lock();
     Statement st(db_, sql.c_str());
     int i = 1;
@@ -166,7 +172,8 @@ std::string PushHub::take(const Poll& poll)
         st.bind(i++, k);
     for (const auto& k : poll.broadcast)
         st.bind(i++, k);
-    st.bind(i++, poll.client);
+    if (!poll.broadcast.empty())
+        st.bind(i++, poll.client);
     if (!st.step())
         return std::string();
     const int64_t id = st.integer(0);
