@@ -392,7 +392,7 @@ void usage(bool toError)
     std::fputs(
         "usage: zorvane-cloud COMMAND [OPTIONS]\n"
         "\n"
-        "  serve [--listen HOST:PORT] [--data DIR] [--public-url URL]\n"
+        "  serve [--listen HOST:PORT] [--data DIR] [--database URL] [--public-url URL]\n"
         "        [--threads N] [--poll-timeout SECONDS] [--sweep-interval SECONDS]\n"
         "        [--no-analytics]\n"
         "                       run the server (default 127.0.0.1:8765); with\n"
@@ -410,6 +410,9 @@ void usage(bool toError)
         "                       (default BASENAME: DATA/update-signing)\n"
         "  publish-update --os NAME --version N --zip FILE --key KEY [--silent] [--notes TEXT]\n"
         "  hits [--last N]      summary of the usage hits (or the last N raw hits)\n"
+        "  migrate --from DIR --database postgresql://...\n"
+        "                       copy the SQLite installation in DIR into an empty\n"
+        "                       PostgreSQL database (again: finishes a cut-off copy)\n"
         "\n"
         "Every command takes --data DIR; the default is $XDG_DATA_HOME/zorvane-cloud,\n"
         "else ~/.local/share/zorvane-cloud. The accounts, file records and queues\n"

@@ -108,6 +108,8 @@ const char* const kPostgresV1[] = {
     " PRIMARY KEY(kind, key))",
     "CREATE INDEX login_failures_last ON login_failures(last_failure)",
     "CREATE TABLE login_trusted(pair TEXT PRIMARY KEY, since BIGINT NOT NULL)",
+    // When a copy of an SQLite installation was finished and checked.
+    "CREATE TABLE zorvane_migration(finished BIGINT NOT NULL)",
 };
 
 bool createPostgresSchema(Database& db)
