@@ -119,7 +119,19 @@ bool CloudServer::start(std::string& error)
 void CloudServer::watchQueue()
 {
     // Commands queued by `zorvane-cloud push` in another process show up as
-    // a new data version of the database.
+    // a new data version of the database; on PostgreSQL, other servers
+    // announce them, heard on a connection of this thread's own (the data
+    // version stays the fallback while that connection is down).
+    std::unique_ptr<Database> listener;
+    auto listen = [&] {
+        listener = std::make_unique<Database>();
+        std::string error;
+        if (!listener->openPostgres(ctx_->config.database, error) || !listener->listenForPushes())
+            listener.reset();
+    };
+    if (ctx_->db.isPostgres())
+        listen();
+    auto nextListen = std::chrono::steady_clock::now();
     int64_t seen = ctx_->db.dataVersion();
     // Files whose time is up leave the disk even when nobody asks for them.
     const auto sweepEvery = std::chrono::seconds(ctx_->config.sweepSeconds);
@@ -128,6 +140,23 @@ void CloudServer::watchQueue()
         if (std::chrono::steady_clock::now() >= nextSweep) {
             ctx_->files.sweepExpired(text::now());
             nextSweep = std::chrono::steady_clock::now() + sweepEvery;
+        }
+        if (listener) {
+            const int heard = listener->waitForAnnouncements(200);
+            if (heard > 0) {
+                ctx_->push.wakeAll();
+                continue;
+            }
+            if (heard == 0)
+                continue;
+            listener.reset();
+            // Whatever was announced meanwhile is looked for now.
+            ctx_->push.wakeAll();
+            nextListen = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        }
+        if (ctx_->db.isPostgres() && std::chrono::steady_clock::now() >= nextListen) {
+            listen();
+            nextListen = std::chrono::steady_clock::now() + std::chrono::seconds(2);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         const int64_t version = ctx_->db.dataVersion();

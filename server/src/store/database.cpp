@@ -4,6 +4,9 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <poll.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -202,4 +205,49 @@ int64_t Database::dataVersion()
         version = sqlite3_column_int64(stmt, 0);
     sqlite3_finalize(stmt);
     return version;
+}
+
+bool Database::announcePush()
+{
+    if (!isPostgres())
+        return true;
+    // Heard when the transaction it is part of commits, or at once.
+    auto guard = lock();
+    const int changes = pgChanges_;
+    const bool ok = exec("NOTIFY zorvane_push");
+    pgChanges_ = changes;
+    return ok;
+}
+
+bool Database::listenForPushes()
+{
+    return isPostgres() && exec("LISTEN zorvane_push");
+}
+
+int Database::waitForAnnouncements(int timeoutMs)
+{
+    auto guard = lock();
+    if (!pg_ || PQstatus(pg_) != CONNECTION_OK)
+        return -1;
+    auto drain = [this] {
+        int count = 0;
+        while (PGnotify* n = PQnotifies(pg_)) {
+            PQfreemem(n);
+            ++count;
+        }
+        return count;
+    };
+    if (!PQconsumeInput(pg_))
+        return -1;
+    if (const int heard = drain())
+        return heard;
+    pollfd fd{PQsocket(pg_), POLLIN, 0};
+    const int ready = ::poll(&fd, 1, timeoutMs);
+    if (ready < 0)
+        return errno == EINTR ? 0 : -1;
+    if (ready == 0)
+        return 0;
+    if (!PQconsumeInput(pg_))
+        return -1;
+    return drain();
 }

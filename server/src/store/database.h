@@ -47,6 +47,15 @@ public:
     // command or, on SQLite, committed anything.
     int64_t dataVersion();
 
+    // PostgreSQL: every connection listening hears of a push command queued
+    // by any server once the command is committed. A no-op on SQLite.
+    static constexpr const char* kPushChannel = "zorvane_push";
+    bool announcePush();
+    bool listenForPushes();
+    // Waits up to timeoutMs on a listening connection: the number of
+    // announcements heard (0: none), or -1 when the connection is lost.
+    int waitForAnnouncements(int timeoutMs);
+
 private:
     friend class Statement;
     // A lost PostgreSQL connection is opened again between transactions.
