@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 
 namespace {
@@ -87,7 +88,19 @@ bool CloudServer::start(std::string& error)
         ctx_->logins.shareThrough(ctx_->db);
         ctx_->files.setShared(true);
     }
-    if (!ctx_->files.prepare(error) || !ctx_->log.open(config.dataDir + "/requests.log", error))
+    // Servers on several machines sharing the folder log to a file per
+    // machine (appends from two machines to one file on a shared mount may
+    // mix lines).
+    std::string logName = "requests.log";
+    if (shared) {
+        char host[256] = {};
+        ::gethostname(host, sizeof host - 1);
+        std::string name;
+        for (const char* p = host; *p; ++p)
+            name += std::isalnum(static_cast<unsigned char>(*p)) || *p == '-' ? *p : '_';
+        logName = "requests-" + (name.empty() ? std::string("host") : name) + ".log";
+    }
+    if (!ctx_->files.prepare(error) || !ctx_->log.open(config.dataDir + "/" + logName, error))
         return false;
 
     installHandlers(*http_, *ctx_);
@@ -142,9 +155,16 @@ void CloudServer::watchQueue()
             nextSweep = std::chrono::steady_clock::now() + sweepEvery;
         }
         if (listener) {
-            const int heard = listener->waitForAnnouncements(200);
+            std::vector<std::string> keys;
+            int own = 0;
+            {
+                auto guard = ctx_->db.lock();
+                own = ctx_->db.backendPid();
+            }
+            const int heard = listener->waitForAnnouncements(200, keys, own);
             if (heard > 0) {
-                ctx_->push.wakeAll();
+                // Only the polls of those channels look again.
+                ctx_->push.notify(keys);
                 continue;
             }
             if (heard == 0)

@@ -117,7 +117,7 @@ bool PushHub::enqueue(const std::string& key, const std::string& dataJson, bool 
                             " (SELECT id FROM push_queue WHERE channel = ? ORDER BY id DESC"
                             " LIMIT ?)");
         trim.bind(1, key).bind(2, key).bind(3, kMaxPerChannel).run();
-        db_.announcePush();
+        db_.announcePush(key);
     }
     wake(key);
     return true;
@@ -138,7 +138,7 @@ bool PushHub::queueClipboard(const std::string& key, int64_t userId, int ttlSeco
     Statement trim(db_, "DELETE FROM push_queue WHERE channel = ? AND id NOT IN"
                         " (SELECT id FROM push_queue WHERE channel = ? ORDER BY id DESC"
                         " LIMIT ?)");
-    return trim.bind(1, key).bind(2, key).bind(3, kMaxPerChannel).run() && db_.announcePush();
+    return trim.bind(1, key).bind(2, key).bind(3, kMaxPerChannel).run() && db_.announcePush(key);
 }
 
 void PushHub::notify(const std::vector<std::string>& keys)

@@ -207,16 +207,27 @@ int64_t Database::dataVersion()
     return version;
 }
 
-bool Database::announcePush()
+bool Database::announcePush(const std::string& key)
 {
     if (!isPostgres())
         return true;
     // Heard when the transaction it is part of commits, or at once.
     auto guard = lock();
     const int changes = pgChanges_;
-    const bool ok = exec("NOTIFY zorvane_push");
+    const char* values[] = {key.c_str()};
+    PGresult* result = PQexecParams(pg_, "SELECT pg_notify('zorvane_push', $1)", 1, nullptr,
+                                    values, nullptr, nullptr, 0);
+    const bool ok = PQresultStatus(result) == PGRES_TUPLES_OK;
+    if (!ok)
+        std::fprintf(stderr, "zorvane-cloud: postgresql: %s", PQresultErrorMessage(result));
+    PQclear(result);
     pgChanges_ = changes;
     return ok;
+}
+
+int Database::backendPid() const
+{
+    return pg_ ? PQbackendPID(pg_) : 0;
 }
 
 bool Database::listenForPushes()
@@ -224,14 +235,16 @@ bool Database::listenForPushes()
     return isPostgres() && exec("LISTEN zorvane_push");
 }
 
-int Database::waitForAnnouncements(int timeoutMs)
+int Database::waitForAnnouncements(int timeoutMs, std::vector<std::string>& keys, int ignorePid)
 {
     auto guard = lock();
     if (!pg_ || PQstatus(pg_) != CONNECTION_OK)
         return -1;
-    auto drain = [this] {
+    auto drain = [this, &keys, ignorePid] {
         int count = 0;
         while (PGnotify* n = PQnotifies(pg_)) {
+            if (n->be_pid != ignorePid && n->extra)
+                keys.emplace_back(n->extra);
             PQfreemem(n);
             ++count;
         }

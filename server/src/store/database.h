@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct pg_conn;
@@ -49,12 +50,16 @@ public:
 
     // PostgreSQL: every connection listening hears of a push command queued
     // by any server once the command is committed. A no-op on SQLite.
-    static constexpr const char* kPushChannel = "zorvane_push";
-    bool announcePush();
+    // The announcement names the push channel's key.
+    bool announcePush(const std::string& key);
     bool listenForPushes();
-    // Waits up to timeoutMs on a listening connection: the number of
-    // announcements heard (0: none), or -1 when the connection is lost.
-    int waitForAnnouncements(int timeoutMs);
+    // Waits up to timeoutMs on a listening connection for announcements;
+    // their keys go to keys, except those sent by the connection with the
+    // server process id ignorePid (this server's own, woken already). The
+    // number heard (0: none), or -1 when the connection is lost.
+    int waitForAnnouncements(int timeoutMs, std::vector<std::string>& keys, int ignorePid);
+    // The server process of a PostgreSQL connection; 0 for SQLite.
+    int backendPid() const;
 
 private:
     friend class Statement;

@@ -177,7 +177,7 @@ bool FileStore::prepare(std::string& error)
         }
     }
     for (const auto& entry : fs::directory_iterator(uploadDir_, ec))
-        if (entry.is_regular_file())
+        if (!shared_ || entry.is_regular_file())
             fs::remove(entry.path(), ec);
     // Bytes whose row never got committed belong to uploads that were cut off.
     for (const char* sub : {"/files", "/thumbs"}) {
@@ -224,6 +224,12 @@ bool FileStore::prepare(std::string& error)
 
 std::unique_ptr<UploadFile> FileStore::begin()
 {
+    if (shared_) {
+        // Another server starting may have taken this server's folder for
+        // one of a server long gone when it stayed empty for a day.
+        std::error_code ec;
+        fs::create_directories(uploadDir_, ec);
+    }
     auto upload = std::make_unique<UploadFile>(uploadDir_);
     if (!upload->open())
         return nullptr;
