@@ -229,7 +229,7 @@ void TestCloudCluster::killedServerLosesNothingAcknowledged()
     // with success is kept and served by A.
     QByteArray content(2 * 1024 * 1024, '\0');
     for (int i = 0; i < content.size(); ++i)
-        content[i] = static_cast<char>((i * 7919) >> 3);
+        content[i] = static_cast<char>((static_cast<quint64>(i) * 7919u) >> 3);
     QFile file(front.folder() + "/big.bin");
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
     file.close();
