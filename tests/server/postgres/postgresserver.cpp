@@ -28,7 +28,9 @@ bool giveToNobody(const QString& path)
 
 } // namespace
 
-PostgresServer::PostgresServer()
+// Under /tmp, not $TMPDIR: "nobody" must reach the folder, and the socket's
+// path must stay short.
+PostgresServer::PostgresServer() : dir_(QStringLiteral("/tmp/zorvane-pg-XXXXXX"))
 {
     data_ = dir_.path() + QStringLiteral("/data");
     socket_ = dir_.path() + QStringLiteral("/socket");
