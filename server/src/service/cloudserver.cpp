@@ -82,7 +82,7 @@ bool CloudServer::start(std::string& error)
         error = "another zorvane-cloud serve is using " + config.dataDir;
         return false;
     }
-    if (!openStore(ctx_->db, config.database, config.dataDir, error))
+    if (!openStore(ctx_->db, config.database, config.dataDir, error, config.databaseConnections))
         return false;
     if (shared) {
         ctx_->logins.shareThrough(ctx_->db);
@@ -156,12 +156,7 @@ void CloudServer::watchQueue()
         }
         if (listener) {
             std::vector<std::string> keys;
-            int own = 0;
-            {
-                auto guard = ctx_->db.lock();
-                own = ctx_->db.backendPid();
-            }
-            const int heard = listener->waitForAnnouncements(200, keys, own);
+            const int heard = listener->waitForAnnouncements(200, keys, &ctx_->db);
             if (heard > 0) {
                 // Only the polls of those channels look again.
                 ctx_->push.notify(keys);

@@ -6,17 +6,161 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+namespace {
+
+// The rows the thread's last PostgreSQL statement changed.
+thread_local int pgChanges = 0;
+
+} // namespace
+
+Database::Hold::Hold(Database& db) : db_(&db)
+{
+    if (db.isPostgres())
+        db.acquire();
+    else
+        sqlite_ = std::unique_lock(db.mutex_);
+}
+
+Database::Hold::Hold(Hold&& other) noexcept : db_(other.db_), sqlite_(std::move(other.sqlite_))
+{
+    other.db_ = nullptr;
+}
+
+Database::Hold& Database::Hold::operator=(Hold&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        db_ = other.db_;
+        sqlite_ = std::move(other.sqlite_);
+        other.db_ = nullptr;
+    }
+    return *this;
+}
+
+Database::Hold::~Hold()
+{
+    release();
+}
+
+void Database::Hold::release()
+{
+    if (db_ && db_->isPostgres())
+        db_->releaseHold();
+    if (sqlite_.owns_lock())
+        sqlite_.unlock();
+    db_ = nullptr;
+}
+
 Database::~Database()
 {
     if (db_)
         sqlite3_close_v2(db_);
-    if (pg_)
-        PQfinish(pg_);
+    for (pg_conn* conn : all_)
+        PQfinish(conn);
+}
+
+void Database::noteChanges(int changes)
+{
+    pgChanges = changes;
+}
+
+pg_conn* Database::connect(std::string& error)
+{
+    pg_conn* conn = PQconnectdb(url_.c_str());
+    if (!conn || PQstatus(conn) != CONNECTION_OK) {
+        error = conn ? PQerrorMessage(conn) : "out of memory";
+        while (!error.empty() && error.back() == '\n')
+            error.pop_back();
+        PQfinish(conn);
+        return nullptr;
+    }
+    // Every value travels as a parameter; these only fix the session.
+    for (const char* sql : {"SET client_encoding = 'UTF8'", "SET TIME ZONE 'UTC'",
+                            "SET client_min_messages = warning"}) {
+        PGresult* result = PQexec(conn, sql);
+        const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
+        PQclear(result);
+        if (!ok) {
+            error = PQerrorMessage(conn);
+            PQfinish(conn);
+            return nullptr;
+        }
+    }
+    return conn;
+}
+
+pg_conn* Database::acquire()
+{
+    const auto self = std::this_thread::get_id();
+    std::unique_lock guard(poolMutex_);
+    auto held = holds_.find(self);
+    if (held != holds_.end()) {
+        ++held->second.second;
+        return held->second.first;
+    }
+    while (idle_.empty() && all_.size() >= poolSize_)
+        poolFree_.wait(guard);
+    pg_conn* conn = nullptr;
+    if (!idle_.empty()) {
+        conn = idle_.back();
+        idle_.pop_back();
+    } else {
+        std::string error;
+        conn = connect(error);
+        if (conn) {
+            all_.push_back(conn);
+            backendPids_.insert(PQbackendPID(conn));
+        } else {
+            std::fprintf(stderr, "zorvane-cloud: postgresql: %s\n", error.c_str());
+        }
+    }
+    // Without a connection the thread still holds its place: its
+    // statements fail and say why.
+    holds_[self] = {conn, 1};
+    return conn;
+}
+
+void Database::releaseHold()
+{
+    const auto self = std::this_thread::get_id();
+    pg_conn* conn = nullptr;
+    {
+        std::lock_guard guard(poolMutex_);
+        auto held = holds_.find(self);
+        if (held == holds_.end() || --held->second.second > 0)
+            return;
+        conn = held->second.first;
+        holds_.erase(held);
+    }
+    if (!conn)
+        return;
+    // A transaction left open goes back as nothing.
+    if (PQtransactionStatus(conn) != PQTRANS_IDLE && PQstatus(conn) == CONNECTION_OK)
+        PQclear(PQexec(conn, "ROLLBACK"));
+    {
+        std::lock_guard guard(poolMutex_);
+        idle_.push_back(conn);
+    }
+    poolFree_.notify_one();
+}
+
+pg_conn* Database::pg() const
+{
+    std::lock_guard guard(poolMutex_);
+    auto held = holds_.find(std::this_thread::get_id());
+    return held == holds_.end() ? nullptr : held->second.first;
+}
+
+bool Database::ownsBackend(int pid) const
+{
+    std::lock_guard guard(poolMutex_);
+    return backendPids_.count(pid) > 0;
 }
 
 bool Database::open(const std::string& path, std::string& error)
@@ -78,34 +222,39 @@ std::string Database::maskPassword(const std::string& location)
     return out;
 }
 
-bool Database::openPostgres(const std::string& url, std::string& error)
+bool Database::openPostgres(const std::string& url, std::string& error, int connections)
 {
     backend_ = Backend::PostgreSQL;
-    pg_ = PQconnectdb(url.c_str());
-    if (!pg_ || PQstatus(pg_) != CONNECTION_OK) {
-        error = pg_ ? PQerrorMessage(pg_) : "out of memory";
-        while (!error.empty() && error.back() == '\n')
-            error.pop_back();
+    url_ = url;
+    poolSize_ = static_cast<size_t>(std::max(1, connections));
+    // One connection now, to report a wrong address at once.
+    pg_conn* conn = connect(error);
+    if (!conn)
         return false;
-    }
-    // Every value travels as a parameter; these only fix the session.
-    if (!exec("SET client_encoding = 'UTF8'") || !exec("SET TIME ZONE 'UTC'") ||
-        !exec("SET client_min_messages = warning")) {
-        error = PQerrorMessage(pg_);
-        return false;
-    }
+    std::lock_guard guard(poolMutex_);
+    all_.push_back(conn);
+    idle_.push_back(conn);
+    backendPids_.insert(PQbackendPID(conn));
     return true;
 }
 
 bool Database::ensureConnected()
 {
-    if (!pg_ || PQstatus(pg_) == CONNECTION_OK)
-        return true;
-    PQreset(pg_);
-    if (PQstatus(pg_) != CONNECTION_OK)
+    pg_conn* conn = pg();
+    if (!conn)
         return false;
-    PQclear(PQexec(pg_, "SET client_encoding = 'UTF8'"));
-    PQclear(PQexec(pg_, "SET client_min_messages = warning"));
+    if (PQstatus(conn) == CONNECTION_OK)
+        return true;
+    const int before = PQbackendPID(conn);
+    PQreset(conn);
+    if (PQstatus(conn) != CONNECTION_OK)
+        return false;
+    PQclear(PQexec(conn, "SET client_encoding = 'UTF8'"));
+    PQclear(PQexec(conn, "SET TIME ZONE 'UTC'"));
+    PQclear(PQexec(conn, "SET client_min_messages = warning"));
+    std::lock_guard guard(poolMutex_);
+    backendPids_.erase(before);
+    backendPids_.insert(PQbackendPID(conn));
     return true;
 }
 
@@ -113,17 +262,19 @@ bool Database::exec(const char* sql)
 {
     if (isPostgres()) {
         auto guard = lock();
-        if (!inTransaction() && !ensureConnected()) {
-            std::fprintf(stderr, "zorvane-cloud: postgresql: %s", PQerrorMessage(pg_));
+        pg_conn* conn = pg();
+        if (!conn || (!inTransaction() && !ensureConnected())) {
+            std::fprintf(stderr, "zorvane-cloud: postgresql: %s",
+                         conn ? PQerrorMessage(conn) : "no connection\n");
             return false;
         }
-        PGresult* result = PQexec(pg_, sql);
+        PGresult* result = PQexec(conn, sql);
         const ExecStatusType status = PQresultStatus(result);
         const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
         if (!ok)
             std::fprintf(stderr, "zorvane-cloud: postgresql: %s", PQresultErrorMessage(result));
         else
-            pgChanges_ = std::atoi(PQcmdTuples(result));
+            noteChanges(std::atoi(PQcmdTuples(result)));
         PQclear(result);
         return ok;
     }
@@ -147,8 +298,11 @@ bool Database::commit()
     if (!isPostgres())
         return exec("COMMIT");
     auto guard = lock();
+    pg_conn* conn = pg();
+    if (!conn)
+        return false;
     // COMMIT of a transaction that failed on the way answers "ROLLBACK".
-    PGresult* result = PQexec(pg_, "COMMIT");
+    PGresult* result = PQexec(conn, "COMMIT");
     const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK &&
                     std::strcmp(PQcmdStatus(result), "COMMIT") == 0;
     if (!ok)
@@ -160,9 +314,11 @@ bool Database::commit()
 
 bool Database::inTransaction() const
 {
-    if (isPostgres())
-        return PQtransactionStatus(pg_) != PQTRANS_IDLE &&
-               PQtransactionStatus(pg_) != PQTRANS_UNKNOWN;
+    if (isPostgres()) {
+        pg_conn* conn = pg();
+        return conn && PQtransactionStatus(conn) != PQTRANS_IDLE &&
+               PQtransactionStatus(conn) != PQTRANS_UNKNOWN;
+    }
     return !sqlite3_get_autocommit(db_);
 }
 
@@ -171,7 +327,9 @@ int64_t Database::lastInsertId()
     if (!isPostgres())
         return sqlite3_last_insert_rowid(db_);
     auto guard = lock();
-    PGresult* result = PQexec(pg_, "SELECT lastval()");
+    if (!pg())
+        return 0;
+    PGresult* result = PQexec(pg(), "SELECT lastval()");
     int64_t id = 0;
     if (PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) == 1)
         id = std::strtoll(PQgetvalue(result, 0, 0), nullptr, 10);
@@ -181,7 +339,7 @@ int64_t Database::lastInsertId()
 
 int Database::changes() const
 {
-    return isPostgres() ? pgChanges_ : sqlite3_changes(db_);
+    return isPostgres() ? pgChanges : sqlite3_changes(db_);
 }
 
 int64_t Database::dataVersion()
@@ -193,7 +351,7 @@ int64_t Database::dataVersion()
             return version;
         // Every queued command takes the next number of the queue's sequence.
         PGresult* result =
-            PQexec(pg_, "SELECT last_value * 2 + is_called::int FROM push_queue_id_seq");
+            PQexec(pg(), "SELECT last_value * 2 + is_called::int FROM push_queue_id_seq");
         if (PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) == 1)
             version = std::strtoll(PQgetvalue(result, 0, 0), nullptr, 10);
         PQclear(result);
@@ -213,21 +371,18 @@ bool Database::announcePush(const std::string& key)
         return true;
     // Heard when the transaction it is part of commits, or at once.
     auto guard = lock();
-    const int changes = pgChanges_;
+    if (!pg())
+        return false;
+    const int changes = pgChanges;
     const char* values[] = {key.c_str()};
-    PGresult* result = PQexecParams(pg_, "SELECT pg_notify('zorvane_push', $1)", 1, nullptr,
+    PGresult* result = PQexecParams(pg(), "SELECT pg_notify('zorvane_push', $1)", 1, nullptr,
                                     values, nullptr, nullptr, 0);
     const bool ok = PQresultStatus(result) == PGRES_TUPLES_OK;
     if (!ok)
         std::fprintf(stderr, "zorvane-cloud: postgresql: %s", PQresultErrorMessage(result));
     PQclear(result);
-    pgChanges_ = changes;
+    pgChanges = changes;
     return ok;
-}
-
-int Database::backendPid() const
-{
-    return pg_ ? PQbackendPID(pg_) : 0;
 }
 
 bool Database::listenForPushes()
@@ -235,32 +390,34 @@ bool Database::listenForPushes()
     return isPostgres() && exec("LISTEN zorvane_push");
 }
 
-int Database::waitForAnnouncements(int timeoutMs, std::vector<std::string>& keys, int ignorePid)
+int Database::waitForAnnouncements(int timeoutMs, std::vector<std::string>& keys,
+                                   const Database* own)
 {
     auto guard = lock();
-    if (!pg_ || PQstatus(pg_) != CONNECTION_OK)
+    pg_conn* conn = pg();
+    if (!conn || PQstatus(conn) != CONNECTION_OK)
         return -1;
-    auto drain = [this, &keys, ignorePid] {
+    auto drain = [conn, &keys, own] {
         int count = 0;
-        while (PGnotify* n = PQnotifies(pg_)) {
-            if (n->be_pid != ignorePid && n->extra)
+        while (PGnotify* n = PQnotifies(conn)) {
+            if (n->extra && !(own && own->ownsBackend(n->be_pid)))
                 keys.emplace_back(n->extra);
             PQfreemem(n);
             ++count;
         }
         return count;
     };
-    if (!PQconsumeInput(pg_))
+    if (!PQconsumeInput(conn))
         return -1;
     if (const int heard = drain())
         return heard;
-    pollfd fd{PQsocket(pg_), POLLIN, 0};
+    pollfd fd{PQsocket(conn), POLLIN, 0};
     const int ready = ::poll(&fd, 1, timeoutMs);
     if (ready < 0)
         return errno == EINTR ? 0 : -1;
     if (ready == 0)
         return 0;
-    if (!PQconsumeInput(pg_))
+    if (!PQconsumeInput(conn))
         return -1;
     return drain();
 }

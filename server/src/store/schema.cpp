@@ -148,10 +148,10 @@ bool createPostgresSchema(Database& db)
 } // namespace
 
 bool openStore(Database& db, const std::string& location, const std::string& dataDir,
-               std::string& error)
+               std::string& error, int connections)
 {
     if (Database::isPostgresUrl(location)) {
-        if (!db.openPostgres(location, error) || !createSchema(db)) {
+        if (!db.openPostgres(location, error, connections) || !createSchema(db)) {
             error = "database " + Database::maskPassword(location) + ": " +
                     (error.empty() ? "the tables could not be made" : error);
             return false;

@@ -135,17 +135,19 @@ bool Statement::execute()
         formats.push_back(p.binary ? 1 : 0);
     }
     auto guard = db_.lock();
-    if (!db_.inTransaction() && !db_.ensureConnected()) {
-        std::fprintf(stderr, "zorvane-cloud: postgresql: %s", PQerrorMessage(db_.pg()));
+    pg_conn* conn = db_.pg();
+    if (!conn || (!db_.inTransaction() && !db_.ensureConnected())) {
+        std::fprintf(stderr, "zorvane-cloud: postgresql: %s",
+                     conn ? PQerrorMessage(conn) : "no connection\n");
         error_ = kError;
         ok_ = false;
         return false;
     }
-    result_ = PQexecParams(db_.pg(), sql_.c_str(), static_cast<int>(values.size()), nullptr,
+    result_ = PQexecParams(conn, sql_.c_str(), static_cast<int>(values.size()), nullptr,
                            values.data(), lengths.data(), formats.data(), 0);
     const ExecStatusType status = PQresultStatus(result_);
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
-        db_.pgChanges_ = std::atoi(PQcmdTuples(result_));
+        Database::noteChanges(std::atoi(PQcmdTuples(result_)));
         return true;
     }
     const char* state = PQresultErrorField(result_, PG_DIAG_SQLSTATE);
