@@ -12,6 +12,7 @@ packages=(
   libquazip1-qt5-dev libssl-dev libisal-dev ffmpeg
   libcpp-httplib-dev libsqlite3-dev sqlite3 libsodium-dev libstb-dev libbenchmark-dev
   libjpeg62-turbo-dev libpng-dev nlohmann-json3-dev nginx-light ssl-cert openssl
+  libpq-dev postgresql-15
   qttranslations5-l10n
   xvfb openbox trayer xdotool xclip x11-utils x11-xkb-utils x11-apps x11-xserver-utils curl fonts-dejavu-core
   xserver-xorg-core xserver-xorg-video-dummy

@@ -26,6 +26,8 @@ int main(int argc, char** argv)
         return commands::publishUpdate(args);
     if (command == "hits")
         return commands::hits(args);
+    if (command == "migrate")
+        return commands::migrate(args);
     if (command == "help" || command == "--help" || command == "-h") {
         commands::usage(false);
         return 0;

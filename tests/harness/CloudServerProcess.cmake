@@ -19,6 +19,7 @@ if(TARGET zorvane-cloud AND NOT TARGET zorvane_cloudserver_process)
     zorvane_procstatus)
   target_compile_definitions(zorvane_cloudserver_process PRIVATE
     ZORVANE_CLOUD_BIN="$<TARGET_FILE:zorvane-cloud>"
-    ZORVANE_NGINX_CONF="${CMAKE_CURRENT_LIST_DIR}/../../server/nginx/zorvane-cloud.conf")
+    ZORVANE_NGINX_CONF="${CMAKE_CURRENT_LIST_DIR}/../../server/nginx/zorvane-cloud.conf"
+    ZORVANE_NGINX_UPSTREAM_CONF="${CMAKE_CURRENT_LIST_DIR}/../../server/nginx/zorvane-cloud-upstream.conf")
   add_dependencies(zorvane_cloudserver_process zorvane-cloud)
 endif()

@@ -73,9 +73,11 @@ bool NginxFront::prepare(QString& error)
     return true;
 }
 
-bool NginxFront::writeConfig(int backendPort, QString& error)
+bool NginxFront::writeConfig(const QList<int>& backendPorts, QString& error)
 {
-    QFile shipped(QStringLiteral(ZORVANE_NGINX_CONF));
+    const bool several = backendPorts.size() > 1;
+    QFile shipped(several ? QStringLiteral(ZORVANE_NGINX_UPSTREAM_CONF)
+                          : QStringLiteral(ZORVANE_NGINX_CONF));
     if (!shipped.open(QIODevice::ReadOnly)) {
         error = "cannot read " + shipped.fileName();
         return false;
@@ -83,12 +85,30 @@ bool NginxFront::writeConfig(int backendPort, QString& error)
     QString site = QString::fromUtf8(shipped.readAll());
     // The TLS server block only; the plain-HTTP redirect needs port 80.
     site = site.left(site.indexOf("# Plain HTTP only"));
+    if (several) {
+        const int open = site.indexOf("upstream zorvane_cloud {");
+        const int close = site.indexOf('}', open);
+        if (open < 0 || close < 0) {
+            error = "the shipped upstream configuration has no upstream block";
+            return false;
+        }
+        QString servers = "upstream zorvane_cloud {\n";
+        for (int port : backendPorts)
+            servers += QStringLiteral("    server 127.0.0.1:%1 max_fails=1 fail_timeout=10s;\n").arg(port);
+        site.replace(open, close - open, servers);
+    } else {
+        const QString backend = "http://127.0.0.1:8765";
+        if (!site.contains(backend)) {
+            error = "the shipped configuration has no \"" + backend + "\"";
+            return false;
+        }
+        site.replace(backend, QStringLiteral("http://127.0.0.1:%1").arg(backendPorts.value(0)));
+    }
     const QList<QPair<QString, QString>> changes = {
         {"listen 443 ssl;", QStringLiteral("listen 127.0.0.1:%1 ssl;").arg(port_)},
         {"listen [::]:443 ssl;", ""},
         {"/etc/ssl/certs/ssl-cert-snakeoil.pem", certificatePath()},
         {"/etc/ssl/private/ssl-cert-snakeoil.key", dir_.path() + "/key.pem"},
-        {"http://127.0.0.1:8765", QStringLiteral("http://127.0.0.1:%1").arg(backendPort)},
     };
     for (const auto& change : changes) {
         if (!site.contains(change.first)) {
@@ -100,7 +120,7 @@ bool NginxFront::writeConfig(int backendPort, QString& error)
     const QString d = dir_.path();
     const QString main =
         "master_process off;\nworker_processes 1;\npid " + d + "/nginx.pid;\nerror_log " + d +
-        "/error.log info;\nevents { worker_connections 64; }\nhttp {\n"
+        "/error.log info;\nevents { worker_connections 256; }\nhttp {\n"
         "access_log off;\nclient_body_temp_path " +
         d + "/body;\nproxy_temp_path " + d + "/proxy;\nfastcgi_temp_path " + d +
         "/fcgi;\nuwsgi_temp_path " + d + "/uwsgi;\nscgi_temp_path " + d + "/scgi;\n" + site + "}\n";
@@ -112,9 +132,9 @@ bool NginxFront::writeConfig(int backendPort, QString& error)
     return true;
 }
 
-bool NginxFront::start(int backendPort, QString& error)
+bool NginxFront::start(const QList<int>& backendPorts, QString& error)
 {
-    if (!writeConfig(backendPort, error))
+    if (!writeConfig(backendPorts, error))
         return false;
     nginx_.setProcessChannelMode(QProcess::MergedChannels);
     nginx_.start(program("nginx"), {"-e", dir_.path() + "/error.log", "-p", dir_.path(), "-c",

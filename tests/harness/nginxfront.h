@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QList>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -21,7 +22,10 @@ public:
     // started with outside() as its public URL.
     bool prepare(QString& error);
     // Starts nginx in front of the server on backendPort.
-    bool start(int backendPort, QString& error);
+    bool start(int backendPort, QString& error) { return start(QList<int>{backendPort}, error); }
+    // Several servers: the shipped upstream configuration, its servers
+    // replaced by these ports.
+    bool start(const QList<int>& backendPorts, QString& error);
     void stop();
 
     int port() const { return port_; }
@@ -31,7 +35,7 @@ public:
     QString folder() const { return dir_.path(); }
 
 private:
-    bool writeConfig(int backendPort, QString& error);
+    bool writeConfig(const QList<int>& backendPorts, QString& error);
 
     QTemporaryDir dir_;
     QProcess nginx_;

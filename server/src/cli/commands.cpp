@@ -47,6 +47,7 @@ bool parse(Arguments& a, const std::vector<std::string>& words, std::set<std::st
            const std::set<std::string>& flags, std::string& error)
 {
     values.insert("--data");
+    values.insert("--database");
     return a.parse(words, values, flags, error);
 }
 
@@ -55,7 +56,16 @@ std::string dataDir(const Arguments& a)
     return a.value("--data", defaultDataDir());
 }
 
-bool openData(const std::string& dir, Database& db, std::string& error)
+// The PostgreSQL database of --database, else of ZORVANE_CLOUD_DATABASE;
+// empty: the data directory's SQLite file.
+std::string databaseOf(const Arguments& a)
+{
+    const char* env = std::getenv("ZORVANE_CLOUD_DATABASE");
+    return a.value("--database", env ? env : "");
+}
+
+bool openData(const std::string& dir, const std::string& database, Database& db,
+              std::string& error)
 {
     if (dir.empty()) {
         error = "no data directory: set --data, XDG_DATA_HOME or HOME";
@@ -72,11 +82,7 @@ bool openData(const std::string& dir, Database& db, std::string& error)
         error = "libsodium could not be initialised";
         return false;
     }
-    if (!db.open(dir + "/zorvane.db", error) || !createSchema(db)) {
-        error = "database " + dir + "/zorvane.db: " + error;
-        return false;
-    }
-    return true;
+    return openStore(db, database, dir, error);
 }
 
 int userAdd(const Arguments& a, Database& db)
@@ -223,7 +229,7 @@ int user(const std::vector<std::string>& words)
         return bad("--name belongs to \"user add\"");
     Database db;
     const std::string dir = dataDir(a);
-    if (!openData(dir, db, error))
+    if (!openData(dir, databaseOf(a), db, error))
         return fail(error);
     if (sub == "add")
         return userAdd(a, db);
@@ -269,7 +275,7 @@ int push(const std::vector<std::string>& words)
         return bad("--ttl must be a number of seconds from 1 to 2592000");
 
     Database db;
-    if (!openData(dataDir(a), db, error))
+    if (!openData(dataDir(a), databaseOf(a), db, error))
         return fail(error);
     PushHub hub(db);
     if (byUser) {
@@ -349,7 +355,7 @@ int publishUpdate(const std::vector<std::string>& words)
             return bad(std::string("publish-update needs ") + required);
     Database db;
     const std::string dir = dataDir(a);
-    if (!openData(dir, db, error))
+    if (!openData(dir, databaseOf(a), db, error))
         return fail(error);
     std::string manifest;
     if (!updates::publish(db, dir, a.value("--os"), a.value("--version"), a.value("--zip"),
@@ -372,7 +378,7 @@ int hits(const std::vector<std::string>& words)
     if (a.has("--last") && (!text::parseInt64(a.value("--last"), last) || last < 1))
         return bad("--last must be a positive number");
     Database db;
-    if (!openData(dataDir(a), db, error))
+    if (!openData(dataDir(a), databaseOf(a), db, error))
         return fail(error);
     Analytics analytics(db);
     std::fputs(last ? analytics.last(static_cast<int>(std::min<int64_t>(last, 100000))).c_str()
@@ -386,7 +392,7 @@ void usage(bool toError)
     std::fputs(
         "usage: zorvane-cloud COMMAND [OPTIONS]\n"
         "\n"
-        "  serve [--listen HOST:PORT] [--data DIR] [--public-url URL]\n"
+        "  serve [--listen HOST:PORT] [--data DIR] [--database URL] [--public-url URL]\n"
         "        [--threads N] [--poll-timeout SECONDS] [--sweep-interval SECONDS]\n"
         "        [--no-analytics]\n"
         "                       run the server (default 127.0.0.1:8765); with\n"
@@ -404,9 +410,15 @@ void usage(bool toError)
         "                       (default BASENAME: DATA/update-signing)\n"
         "  publish-update --os NAME --version N --zip FILE --key KEY [--silent] [--notes TEXT]\n"
         "  hits [--last N]      summary of the usage hits (or the last N raw hits)\n"
+        "  migrate --from DIR --database postgresql://...\n"
+        "                       copy the SQLite installation in DIR into an empty\n"
+        "                       PostgreSQL database (again: finishes a cut-off copy)\n"
         "\n"
         "Every command takes --data DIR; the default is $XDG_DATA_HOME/zorvane-cloud,\n"
-        "else ~/.local/share/zorvane-cloud.\n",
+        "else ~/.local/share/zorvane-cloud. The accounts, file records and queues\n"
+        "live in DIR/zorvane.db unless --database postgresql://USER@HOST/DB (or\n"
+        "ZORVANE_CLOUD_DATABASE) names a PostgreSQL database; then several servers\n"
+        "may share one database and one DIR (a shared mount).\n",
         toError ? stderr : stdout);
 }
 

@@ -14,6 +14,7 @@ int push(const std::vector<std::string>& args);
 int keygen(const std::vector<std::string>& args);
 int publishUpdate(const std::vector<std::string>& args);
 int hits(const std::vector<std::string>& args);
+int migrate(const std::vector<std::string>& args);
 void usage(bool toError);
 std::string defaultDataDir();
 

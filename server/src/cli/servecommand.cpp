@@ -2,6 +2,7 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "service/cloudserver.h"
+#include "store/database.h"
 #include "util/text.h"
 
 #include <atomic>
@@ -10,6 +11,7 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 namespace commands {
@@ -53,7 +55,7 @@ int serve(const std::vector<std::string>& words)
     Arguments a;
     std::string error;
     if (!a.parse(words,
-                 {"--listen", "--data", "--public-url", "--threads", "--poll-timeout",
+                 {"--listen", "--data", "--database", "--public-url", "--threads", "--poll-timeout",
                   "--session-idle", "--sessions-per-user", "--sweep-interval"},
                  {"--no-analytics"}, error))
         return bad(error);
@@ -66,6 +68,10 @@ int serve(const std::vector<std::string>& words)
     config.dataDir = a.value("--data", defaultDataDir());
     if (config.dataDir.empty())
         return bad("no data directory: set --data, XDG_DATA_HOME or HOME");
+    const char* database = std::getenv("ZORVANE_CLOUD_DATABASE");
+    config.database = a.value("--database", database ? database : "");
+    if (!config.database.empty() && !Database::isPostgresUrl(config.database))
+        return bad("--database wants a postgresql:// address");
     config.publicUrl = a.value("--public-url");
     if (a.has("--public-url")) {
         const std::string& u = config.publicUrl;
@@ -127,6 +133,8 @@ int serve(const std::vector<std::string>& words)
     std::printf("listening on http://%s:%d/\n", host.c_str(), server.port());
     std::printf("data directory: %s\npublic URL: %s\n", config.dataDir.c_str(),
                 server.baseUrl().c_str());
+    if (!config.database.empty())
+        std::printf("database: %s\n", Database::maskPassword(config.database).c_str());
     std::fflush(stdout);
 
     std::atomic<bool> finished{false};

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 
 namespace {
@@ -71,17 +72,35 @@ bool CloudServer::start(std::string& error)
     ::chmod(config.dataDir.c_str(), 0700);
     // One server per data directory: a second one would clean up the first
     // one's uploads in progress. The lock goes with the process.
+    // On PostgreSQL several servers share one data directory (each keeps
+    // its uploads in progress apart).
+    const bool shared = Database::isPostgresUrl(config.database);
     const std::string lockPath = config.dataDir + "/serve.lock";
-    lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lockFd_ < 0 || ::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+    if (!shared)
+        lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (!shared && (lockFd_ < 0 || ::flock(lockFd_, LOCK_EX | LOCK_NB) != 0)) {
         error = "another zorvane-cloud serve is using " + config.dataDir;
         return false;
     }
-    if (!ctx_->db.open(config.dataDir + "/zorvane.db", error) || !createSchema(ctx_->db)) {
-        error = "database: " + error;
+    if (!openStore(ctx_->db, config.database, config.dataDir, error, config.databaseConnections))
         return false;
+    if (shared) {
+        ctx_->logins.shareThrough(ctx_->db);
+        ctx_->files.setShared(true);
     }
-    if (!ctx_->files.prepare(error) || !ctx_->log.open(config.dataDir + "/requests.log", error))
+    // Servers on several machines sharing the folder log to a file per
+    // machine (appends from two machines to one file on a shared mount may
+    // mix lines).
+    std::string logName = "requests.log";
+    if (shared) {
+        char host[256] = {};
+        ::gethostname(host, sizeof host - 1);
+        std::string name;
+        for (const char* p = host; *p; ++p)
+            name += std::isalnum(static_cast<unsigned char>(*p)) || *p == '-' ? *p : '_';
+        logName = "requests-" + (name.empty() ? std::string("host") : name) + ".log";
+    }
+    if (!ctx_->files.prepare(error) || !ctx_->log.open(config.dataDir + "/" + logName, error))
         return false;
 
     installHandlers(*http_, *ctx_);
@@ -113,7 +132,19 @@ bool CloudServer::start(std::string& error)
 void CloudServer::watchQueue()
 {
     // Commands queued by `zorvane-cloud push` in another process show up as
-    // a new data version of the database.
+    // a new data version of the database; on PostgreSQL, other servers
+    // announce them, heard on a connection of this thread's own (the data
+    // version stays the fallback while that connection is down).
+    std::unique_ptr<Database> listener;
+    auto listen = [&] {
+        listener = std::make_unique<Database>();
+        std::string error;
+        if (!listener->openPostgres(ctx_->config.database, error) || !listener->listenForPushes())
+            listener.reset();
+    };
+    if (ctx_->db.isPostgres())
+        listen();
+    auto nextListen = std::chrono::steady_clock::now();
     int64_t seen = ctx_->db.dataVersion();
     // Files whose time is up leave the disk even when nobody asks for them.
     const auto sweepEvery = std::chrono::seconds(ctx_->config.sweepSeconds);
@@ -122,6 +153,25 @@ void CloudServer::watchQueue()
         if (std::chrono::steady_clock::now() >= nextSweep) {
             ctx_->files.sweepExpired(text::now());
             nextSweep = std::chrono::steady_clock::now() + sweepEvery;
+        }
+        if (listener) {
+            std::vector<std::string> keys;
+            const int heard = listener->waitForAnnouncements(200, keys, &ctx_->db);
+            if (heard > 0) {
+                // Only the polls of those channels look again.
+                ctx_->push.notify(keys);
+                continue;
+            }
+            if (heard == 0)
+                continue;
+            listener.reset();
+            // Whatever was announced meanwhile is looked for now.
+            ctx_->push.wakeAll();
+            nextListen = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        }
+        if (ctx_->db.isPostgres() && std::chrono::steady_clock::now() >= nextListen) {
+            listen();
+            nextListen = std::chrono::steady_clock::now() + std::chrono::seconds(2);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         const int64_t version = ctx_->db.dataVersion();

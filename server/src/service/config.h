@@ -9,6 +9,10 @@ struct Config {
     std::string host = "127.0.0.1";
     int port = 8765;
     std::string dataDir;
+    // A postgresql:// address; empty: the SQLite file in dataDir.
+    std::string database;
+    // Connections to PostgreSQL the request threads share.
+    int databaseConnections = 8;
     std::string publicUrl; // ends with '/'; derived from the listen address when empty
     int threads = 512;
     int pollTimeoutSeconds = 25;

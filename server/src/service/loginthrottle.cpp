@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "service/loginthrottle.h"
 
+#include "store/database.h"
+#include "store/statement.h"
+#include "store/transaction.h"
 #include "util/text.h"
 
 #include <httplib.h>
@@ -14,6 +17,16 @@ namespace {
 // number of keys.
 constexpr auto kMemory = std::chrono::hours(24);
 constexpr size_t kMaxKeys = 100000;
+constexpr int64_t kMemoryMs = 24 * 3600 * 1000LL;
+// A device that signed in is trusted this long after its last sign-in.
+constexpr int64_t kTrustMs = 30 * 24 * 3600 * 1000LL;
+
+int64_t nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
 
 std::string accountKey(std::string email)
 {
@@ -53,9 +66,11 @@ int LoginThrottle::secondsLeft(const std::map<std::string, Entry>& map, const st
 int LoginThrottle::retryAfter(const std::string& account, const std::string& address,
                               bool knownDevice)
 {
+    const std::string pair = pairKey(account, address);
+    if (shared_)
+        return sharedSecondsLeft(pair, accountKey(account), address, knownDevice);
     std::lock_guard lock(mutex_);
     const auto now = Clock::now();
-    const std::string pair = pairKey(account, address);
     const bool known = knownDevice || trusted_.count(pair);
     return std::max({secondsLeft(pairs_, pair, now),
                      known ? 0 : secondsLeft(accounts_, accountKey(account), now),
@@ -64,12 +79,18 @@ int LoginThrottle::retryAfter(const std::string& account, const std::string& add
 
 int LoginThrottle::codeRetryAfter(const std::string& address)
 {
+    if (shared_)
+        return sharedSecondsLeft(std::string(), std::string(), address, true);
     std::lock_guard lock(mutex_);
     return secondsLeft(addresses_, address, Clock::now());
 }
 
 void LoginThrottle::codeFailed(const std::string& address)
 {
+    if (shared_) {
+        sharedFailed(std::string(), std::string(), address);
+        return;
+    }
     std::lock_guard lock(mutex_);
     const auto now = Clock::now();
     forget(now);
@@ -104,6 +125,10 @@ void LoginThrottle::forget(Clock::time_point now)
 
 void LoginThrottle::failed(const std::string& account, const std::string& address)
 {
+    if (shared_) {
+        sharedFailed(pairKey(account, address), accountKey(account), address);
+        return;
+    }
     std::lock_guard lock(mutex_);
     const auto now = Clock::now();
     forget(now);
@@ -114,6 +139,10 @@ void LoginThrottle::failed(const std::string& account, const std::string& addres
 
 void LoginThrottle::succeeded(const std::string& account, const std::string& address)
 {
+    if (shared_) {
+        sharedSucceeded(pairKey(account, address), accountKey(account));
+        return;
+    }
     std::lock_guard lock(mutex_);
     // The address keeps its count: one account of one's own must not reset
     // the guessing on others.
@@ -121,4 +150,71 @@ void LoginThrottle::succeeded(const std::string& account, const std::string& add
     pairs_.erase(pair);
     accounts_.erase(accountKey(account));
     trusted_[pair] = Clock::now();
+}
+
+int LoginThrottle::sharedSecondsLeft(const std::string& pair, const std::string& account,
+                                     const std::string& address, bool known)
+{
+    const int64_t now = nowMs();
+    auto lock = shared_->lock();
+    if (!known && !pair.empty()) {
+        Statement trusted(*shared_, "SELECT 1 FROM login_trusted WHERE pair = ? AND since > ?");
+        known = trusted.bind(1, pair).bind(2, now - kTrustMs).step();
+    }
+    Statement st(*shared_, "SELECT MAX(blocked_until) FROM login_failures WHERE blocked_until > ?"
+                           " AND ((kind = 'p' AND key = ?) OR (kind = 'a' AND key = ? AND ? = 0)"
+                           " OR (kind = 'd' AND key = ?))");
+    st.bind(1, now).bind(2, pair).bind(3, account).bind(4, known ? 1 : 0).bind(5, address);
+    if (!st.step() || st.isNull(0))
+        return 0;
+    return static_cast<int>((st.integer(0) - now + 999) / 1000);
+}
+
+void LoginThrottle::sharedCount(char kind, const std::string& key, int allowed, int64_t now)
+{
+    // One statement counts, so that servers counting at once lose nothing.
+    Statement st(*shared_,
+                 "INSERT INTO login_failures(kind, key, failures, blocked_until, last_failure)"
+                 " VALUES(?, ?, 1, 0, ?) ON CONFLICT(kind, key) DO UPDATE SET"
+                 " failures = login_failures.failures + 1, last_failure = excluded.last_failure"
+                 " RETURNING failures");
+    st.bind(1, std::string(1, kind)).bind(2, key).bind(3, now);
+    if (!st.step())
+        return;
+    const int64_t failures = st.integer(0);
+    if (failures < allowed)
+        return;
+    const int doublings = static_cast<int>(std::min<int64_t>(failures - allowed, 10));
+    const int64_t delay = std::min(kMaxDelaySeconds, 1 << doublings);
+    Statement block(*shared_, "UPDATE login_failures SET blocked_until = ?"
+                              " WHERE kind = ? AND key = ?");
+    block.bind(1, now + delay * 1000).bind(2, std::string(1, kind)).bind(3, key).run();
+}
+
+void LoginThrottle::sharedFailed(const std::string& pair, const std::string& account,
+                                 const std::string& address)
+{
+    const int64_t now = nowMs();
+    auto lock = shared_->lock();
+    Statement old(*shared_, "DELETE FROM login_failures WHERE last_failure < ?");
+    old.bind(1, now - kMemoryMs).run();
+    if (!pair.empty()) {
+        sharedCount('p', pair, kPairFailures, now);
+        sharedCount('a', account, kAccountFailures, now);
+    }
+    sharedCount('d', address, kAddressFailures, now);
+}
+
+void LoginThrottle::sharedSucceeded(const std::string& pair, const std::string& account)
+{
+    const int64_t now = nowMs();
+    auto lock = shared_->lock();
+    Statement clear(*shared_, "DELETE FROM login_failures WHERE (kind = 'p' AND key = ?)"
+                              " OR (kind = 'a' AND key = ?)");
+    clear.bind(1, pair).bind(2, account).run();
+    Statement trust(*shared_, "INSERT INTO login_trusted(pair, since) VALUES(?, ?)"
+                              " ON CONFLICT(pair) DO UPDATE SET since = excluded.since");
+    trust.bind(1, pair).bind(2, now).run();
+    Statement old(*shared_, "DELETE FROM login_trusted WHERE since < ?");
+    old.bind(1, now - kTrustMs).run();
 }

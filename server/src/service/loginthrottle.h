@@ -18,6 +18,7 @@
 namespace httplib {
 struct Request;
 }
+class Database;
 
 class LoginThrottle {
 public:
@@ -30,6 +31,10 @@ public:
     static constexpr int kAccountFailures = 50;
     static constexpr int kAddressFailures = 20;
     static constexpr int kMaxDelaySeconds = 900;
+
+    // Keeps the counts in the database (PostgreSQL) instead of this
+    // process's memory, so that every server on that database counts them.
+    void shareThrough(Database& db) { shared_ = &db; }
 
     // Seconds to wait before this try is allowed; 0 when it may go ahead.
     // knownDevice: the installation signed in to this account before.
@@ -55,6 +60,16 @@ private:
                Clock::time_point now);
     void forget(Clock::time_point now);
 
+    // The shared counts, by kind: 'p' account and address, 'a' account,
+    // 'd' address. Times in Unix milliseconds.
+    int sharedSecondsLeft(const std::string& pair, const std::string& account,
+                          const std::string& address, bool known);
+    void sharedCount(char kind, const std::string& key, int allowed, int64_t now);
+    void sharedFailed(const std::string& pair, const std::string& account,
+                      const std::string& address);
+    void sharedSucceeded(const std::string& pair, const std::string& account);
+
+    Database* shared_ = nullptr;
     std::mutex mutex_;
     std::map<std::string, Entry> pairs_;
     std::map<std::string, Entry> accounts_;

@@ -117,6 +117,7 @@ bool PushHub::enqueue(const std::string& key, const std::string& dataJson, bool 
                             " (SELECT id FROM push_queue WHERE channel = ? ORDER BY id DESC"
                             " LIMIT ?)");
         trim.bind(1, key).bind(2, key).bind(3, kMaxPerChannel).run();
+        db_.announcePush(key);
     }
     wake(key);
     return true;
@@ -137,7 +138,7 @@ bool PushHub::queueClipboard(const std::string& key, int64_t userId, int ttlSeco
     Statement trim(db_, "DELETE FROM push_queue WHERE channel = ? AND id NOT IN"
                         " (SELECT id FROM push_queue WHERE channel = ? ORDER BY id DESC"
                         " LIMIT ?)");
-    return trim.bind(1, key).bind(2, key).bind(3, kMaxPerChannel).run();
+    return trim.bind(1, key).bind(2, key).bind(3, kMaxPerChannel).run() && db_.announcePush(key);
 }
 
 void PushHub::notify(const std::vector<std::string>& keys)
@@ -154,10 +155,16 @@ std::string PushHub::take(const Poll& poll)
     std::string sql = "SELECT push_queue.id, data, broadcast, clipboard_of, u.clipboard"
                       " FROM push_queue LEFT JOIN users u ON u.id = clipboard_of"
                       " WHERE expires > ? AND (clipboard_of IS NULL OR u.clipboard != '') AND (";
-    sql += "(broadcast = 0 AND channel IN (" + placeholders(poll.direct.size()) + "))";
-    sql += " OR (broadcast = 1 AND channel IN (" + placeholders(poll.broadcast.size()) +
-           ") AND NOT EXISTS (SELECT 1 FROM push_seen s WHERE s.msg_id = push_queue.id"
-           " AND s.client = ?))) ORDER BY push_queue.id LIMIT 1";
+    // An empty IN () is SQLite's alone: a list with no channels is left out.
+    if (!poll.direct.empty())
+        sql += "(broadcast = 0 AND channel IN (" + placeholders(poll.direct.size()) + "))";
+    if (!poll.direct.empty() && !poll.broadcast.empty())
+        sql += " OR ";
+    if (!poll.broadcast.empty())
+        sql += "(broadcast = 1 AND channel IN (" + placeholders(poll.broadcast.size()) +
+               ") AND NOT EXISTS (SELECT 1 FROM push_seen s WHERE s.msg_id = push_queue.id"
+               " AND s.client = ?))";
+    sql += ") ORDER BY push_queue.id LIMIT 1";
     auto lock = db_.lock();
     Statement st(db_, sql.c_str());
     int i = 1;
@@ -166,14 +173,16 @@ std::string PushHub::take(const Poll& poll)
         st.bind(i++, k);
     for (const auto& k : poll.broadcast)
         st.bind(i++, k);
-    st.bind(i++, poll.client);
+    if (!poll.broadcast.empty())
+        st.bind(i++, poll.client);
     if (!st.step())
         return std::string();
     const int64_t id = st.integer(0);
     const std::string data =
         st.isNull(3) ? st.text(1) : JsonObject().add("SetClipboard", st.text(4)).str();
     if (st.integer(2)) {
-        Statement seen(db_, "INSERT OR IGNORE INTO push_seen(msg_id, client) VALUES(?, ?)");
+        Statement seen(db_, "INSERT INTO push_seen(msg_id, client) VALUES(?, ?)"
+                                " ON CONFLICT DO NOTHING");
         seen.bind(1, id).bind(2, poll.client);
         if (!seen.run() || db_.changes() != 1)
             return std::string();

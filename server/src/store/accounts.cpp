@@ -277,7 +277,7 @@ std::string Accounts::issueToken(int64_t userId, const std::string& uuid, const 
     std::vector<std::pair<int64_t, std::string>> beyond;
     {
         Statement old(db_, "SELECT id, token_hash FROM tokens WHERE user_id = ?"
-                           " ORDER BY last_used DESC, id DESC LIMIT -1 OFFSET ?");
+                           " ORDER BY last_used DESC, id DESC LIMIT 9223372036854775807 OFFSET ?");
         old.bind(1, userId).bind(2, sessionsPerUser_);
         while (old.step())
             beyond.emplace_back(old.integer(0), old.text(1));

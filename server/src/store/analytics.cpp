@@ -67,7 +67,7 @@ std::string Analytics::summary()
     std::string out;
     {
         Statement st(db_, "SELECT COUNT(*), COUNT(DISTINCT cid), MIN(received), MAX(received),"
-                          " SUM(ec != '') FROM hits");
+                          " SUM(CASE WHEN ec != '' THEN 1 ELSE 0 END) FROM hits");
         if (!st.step() || st.integer(0) == 0)
             return "No hits yet.\n";
         out += line("hits: %lld", st.integer(0), "");

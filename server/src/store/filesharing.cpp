@@ -48,7 +48,8 @@ void FileStore::retire(const std::string& id)
         Transaction tx(db_);
         Statement del(db_, "DELETE FROM files WHERE id = ?");
         del.bind(1, id);
-        Statement gone(db_, "INSERT OR IGNORE INTO gone_files(id, gone) VALUES(?, ?)");
+        Statement gone(db_, "INSERT INTO gone_files(id, gone) VALUES(?, ?)"
+                                 " ON CONFLICT DO NOTHING");
         gone.bind(1, id).bind(2, text::now());
         // Kept on disk when the rows could not be written: the next sweep
         // tries again.

@@ -9,7 +9,9 @@
 #include "util/text.h"
 
 #include <sys/statvfs.h>
+#include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -41,6 +43,30 @@ StoredFile readFile(Statement& st)
     return f;
 }
 
+// Leftovers in a shared folder may be another server's work in progress:
+// only old ones are removed.
+constexpr auto kSharedLeftoverAge = std::chrono::hours(1);
+constexpr auto kSharedUploadAge = std::chrono::hours(24);
+// A claimed thumbnail job goes to another server when not done by then.
+constexpr int64_t kThumbnailClaimSeconds = 600;
+
+std::string processName()
+{
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    std::string name;
+    for (const char* p = host; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) || *p == '-' ? *p : '_';
+    return (name.empty() ? "host" : name) + "." + std::to_string(::getpid());
+}
+
+bool olderThan(const fs::directory_entry& entry, fs::file_time_type::duration age)
+{
+    std::error_code ec;
+    const auto modified = entry.last_write_time(ec);
+    return !ec && fs::file_time_type::clock::now() - modified > age;
+}
+
 const char kColumns[] = "id, user_id, original_name, mime, size, sha256, thumbnail, created,"
                         " expires, max_views, views, pass_hash, delete_hash";
 
@@ -50,6 +76,7 @@ FileStore::FileStore(Database& db, std::string dataDir)
     : db_(db), dataDir_(std::move(dataDir)),
       thumbnails_([this](const std::string& id, bool made) { thumbnailDone(id, made); })
 {
+    uploadDir_ = dataDir_ + "/tmp";
 }
 
 void FileStore::thumbnailDone(const std::string& id, bool made)
@@ -76,7 +103,7 @@ bool FileStore::ensureThumbnail(const StoredFile& file)
     if (thumbnails_.pending(file.id))
         return true;
     const std::string source = filePath(file.id);
-    if (thumbnail::detectImage(source).empty())
+    if (thumbnail::detectImage(source).empty() || (shared_ && !claimThumbnail(file.id)))
         return false;
     return thumbnails_.add(file.id, source, thumbPath(file.id));
 }
@@ -84,6 +111,28 @@ bool FileStore::ensureThumbnail(const StoredFile& file)
 bool FileStore::waitForThumbnail(const std::string& id, std::chrono::milliseconds timeout)
 {
     return thumbnails_.wait(id, timeout);
+}
+
+bool FileStore::claimThumbnail(const std::string& id)
+{
+    const int64_t now = text::now();
+    auto lock = db_.lock();
+    Statement st(db_, "UPDATE files SET thumb_claim = ? WHERE id = ? AND thumbnail = 0"
+                      " AND thumb_claim < ?");
+    st.bind(1, now + kThumbnailClaimSeconds).bind(2, id).bind(3, now);
+    return st.run() && db_.changes() == 1;
+}
+
+bool FileStore::removeLeftover(const fs::directory_entry& entry) const
+{
+    if (!entry.is_regular_file())
+        return false;
+    if (shared_ && !olderThan(entry, kSharedLeftoverAge))
+        return false;
+    std::string id = entry.path().filename().string();
+    if (id.size() > 4 && id.compare(id.size() - 4, 4, ".png") == 0)
+        id.resize(id.size() - 4);
+    return !validId(id) || !const_cast<FileStore*>(this)->find(id);
 }
 
 bool FileStore::validId(const std::string& id)
@@ -111,23 +160,54 @@ bool FileStore::prepare(std::string& error)
             return false;
         }
     }
-    for (const auto& entry : fs::directory_iterator(dataDir_ + "/tmp", ec))
-        fs::remove(entry.path(), ec);
+    uploadDir_ = dataDir_ + "/tmp";
+    if (shared_) {
+        // Uploads in progress of servers that stopped long ago go.
+        for (const auto& entry : fs::recursive_directory_iterator(uploadDir_, ec))
+            if (entry.is_regular_file() && olderThan(entry, kSharedUploadAge))
+                fs::remove(entry.path(), ec);
+        for (const auto& entry : fs::directory_iterator(uploadDir_, ec))
+            if (entry.is_directory() && olderThan(entry, kSharedUploadAge))
+                fs::remove(entry.path(), ec); // only when empty
+        uploadDir_ += "/" + processName();
+        fs::create_directories(uploadDir_, ec);
+        if (ec) {
+            error = uploadDir_ + ": " + ec.message();
+            return false;
+        }
+    }
+    for (const auto& entry : fs::directory_iterator(uploadDir_, ec))
+        if (!shared_ || entry.is_regular_file())
+            fs::remove(entry.path(), ec);
     // Bytes whose row never got committed belong to uploads that were cut off.
     for (const char* sub : {"/files", "/thumbs"}) {
         for (const auto& entry : fs::recursive_directory_iterator(dataDir_ + sub, ec)) {
-            if (!entry.is_regular_file())
-                continue;
-            std::string id = entry.path().filename().string();
-            if (id.size() > 4 && id.compare(id.size() - 4, 4, ".png") == 0)
-                id.resize(id.size() - 4);
-            if (!validId(id) || !find(id))
+            if (removeLeftover(entry))
                 fs::remove(entry.path(), ec);
         }
     }
     // Thumbnails that were queued when the server stopped, or turned away,
     // are made again (as many as the queue takes; the rest on request).
     std::vector<StoredFile> waiting;
+    if (shared_) {
+        // Servers starting together share the waiting jobs out.
+        auto lock = db_.lock();
+        Statement st(db_, (std::string("UPDATE files SET thumb_claim = ? WHERE id IN"
+                                       " (SELECT id FROM files WHERE thumbnail = 0"
+                                       " AND thumb_claim < ? ORDER BY rowid DESC LIMIT ?"
+                                       " FOR UPDATE SKIP LOCKED) RETURNING ") +
+                           kColumns)
+                              .c_str());
+        const int64_t now = text::now();
+        st.bind(1, now + kThumbnailClaimSeconds)
+            .bind(2, now)
+            .bind(3, static_cast<int64_t>(ThumbnailQueue::kMaxQueued));
+        while (st.step())
+            waiting.push_back(readFile(st));
+        for (const StoredFile& f : waiting)
+            thumbnails_.add(f.id, filePath(f.id), thumbPath(f.id));
+        return true;
+    }
     {
         auto lock = db_.lock();
         Statement st(db_, (std::string("SELECT ") + kColumns +
@@ -144,7 +224,13 @@ bool FileStore::prepare(std::string& error)
 
 std::unique_ptr<UploadFile> FileStore::begin()
 {
-    auto upload = std::make_unique<UploadFile>(dataDir_ + "/tmp");
+    if (shared_) {
+        // Another server starting may have taken this server's folder for
+        // one of a server long gone when it stayed empty for a day.
+        std::error_code ec;
+        fs::create_directories(uploadDir_, ec);
+    }
+    auto upload = std::make_unique<UploadFile>(uploadDir_);
     if (!upload->open())
         return nullptr;
     return upload;
@@ -236,7 +322,7 @@ std::optional<StoredFile> FileStore::commit(UploadFile& upload, const std::strin
         error = "The file could not be recorded.";
         return std::nullopt;
     }
-    if (!picture.empty())
+    if (!picture.empty() && (!shared_ || claimThumbnail(f.id)))
         thumbnails_.add(f.id, target, thumbPath(f.id));
     return f;
 }

@@ -4,6 +4,7 @@
 #include "media/thumbnailqueue.h"
 
 #include <chrono>
+#include <filesystem>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -49,6 +50,11 @@ class FileStore {
 public:
     FileStore(Database& db, std::string dataDir);
 
+    // The data folder is shared by several servers on one database (a
+    // shared mount): each keeps its uploads in progress in a folder of its
+    // own, leftovers are removed only when old, and thumbnails are claimed
+    // through the database so that each is made once. Set before prepare().
+    void setShared(bool shared) { shared_ = shared; }
     // Creates the folders and removes leftovers of interrupted uploads.
     bool prepare(std::string& error);
 
@@ -96,8 +102,14 @@ public:
 private:
     void removeFromDisk(const std::string& id);
     void thumbnailDone(const std::string& id, bool made);
+    // Shared folder: takes the thumbnail job of a file for this server for a
+    // while; false when another server has it or it is done.
+    bool claimThumbnail(const std::string& id);
+    bool removeLeftover(const std::filesystem::directory_entry& entry) const;
 
     Database& db_;
     std::string dataDir_;
+    std::string uploadDir_;
+    bool shared_ = false;
     ThumbnailQueue thumbnails_;
 };

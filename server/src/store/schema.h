@@ -1,7 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <string>
+
 class Database;
 
-// Creates or upgrades the tables of the data directory's database.
+// Creates or upgrades the tables of the database (SQLite or PostgreSQL).
 bool createSchema(Database& db);
+
+// Opens the store of an installation: the PostgreSQL database when location
+// is a postgresql:// URI, else the SQLite file in dataDir; then creates or
+// upgrades its tables. Errors never show a password.
+// connections: how many PostgreSQL connections the threads may use at once.
+bool openStore(Database& db, const std::string& location, const std::string& dataDir,
+               std::string& error, int connections = 1);
+
+// The schema version a PostgreSQL database is brought to.
+constexpr int kPostgresSchemaVersion = 1;

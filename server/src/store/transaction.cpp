@@ -3,17 +3,15 @@
 
 #include "store/database.h"
 
-#include <sqlite3.h>
-
 Transaction::Transaction(Database& db) : db_(db), lock_(db.lock())
 {
-    begun_ = db_.exec("BEGIN IMMEDIATE");
+    begun_ = db_.begin();
 }
 
 Transaction::~Transaction()
 {
     // A failed COMMIT may leave the transaction open; ROLLBACK ends it.
-    if (begun_ && !done_ && !sqlite3_get_autocommit(db_.handle()))
+    if (begun_ && !done_ && db_.inTransaction())
         db_.exec("ROLLBACK");
 }
 
@@ -21,6 +19,6 @@ bool Transaction::commit()
 {
     if (!begun_ || done_)
         return false;
-    done_ = db_.exec("COMMIT");
+    done_ = db_.commit();
     return done_;
 }

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <mutex>
-
-class Database;
+#include "store/database.h"
 
 // One write transaction: begun at construction (holding the database lock),
 // rolled back at destruction unless commit() succeeded. A full disk or any
@@ -22,7 +20,7 @@ public:
 
 private:
     Database& db_;
-    std::unique_lock<std::recursive_mutex> lock_;
+    Database::Hold lock_;
     bool begun_ = false;
     bool done_ = false;
 };

@@ -3,6 +3,7 @@
 
 #include "store/database.h"
 #include "store/statement.h"
+#include "store/transaction.h"
 #include "util/crypto.h"
 #include "util/json.h"
 #include "util/sha256.h"
@@ -162,8 +163,12 @@ bool installFiles(const std::string& dir, const std::string& zipPart, const std:
 
 bool recordRelease(Database& db, const Release& r, std::string& error)
 {
-    auto lock = db.lock();
-    Statement st(db, "INSERT OR REPLACE INTO releases(os, version, silent, sha256, size, notes,"
+    // A release published again replaces the earlier row and becomes the
+    // newest of its system.
+    Transaction tx(db);
+    Statement old(db, "DELETE FROM releases WHERE os = ? AND version = ?");
+    old.bind(1, r.os).bind(2, r.version);
+    Statement st(db, "INSERT INTO releases(os, version, silent, sha256, size, notes,"
                      " published) VALUES(?, ?, ?, ?, ?, ?, ?)");
     st.bind(1, r.os)
         .bind(2, r.version)
@@ -172,7 +177,7 @@ bool recordRelease(Database& db, const Release& r, std::string& error)
         .bind(5, r.size)
         .bind(6, r.notes)
         .bind(7, r.published);
-    if (!st.run()) {
+    if (!tx.begun() || !old.run() || !st.run() || !tx.commit()) {
         error = "cannot record the release";
         return false;
     }

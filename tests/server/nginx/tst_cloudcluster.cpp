@@ -1,0 +1,276 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Two zorvane-cloud servers on one PostgreSQL database and one data folder,
+// behind the shipped nginx upstream configuration: whatever one server
+// takes in, the other serves; push commands, sign-outs and sign-in
+// throttling hold across them; one server killed in the middle of uploads
+// loses nothing that was acknowledged.
+#include "cloudclient.h"
+#include "cloudserverprocess.h"
+#include "nginxfront.h"
+#include "postgres/postgresserver.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QString auth(const QJsonObject& login)
+{
+    return "token=" + login.value("token").toString() +
+           "&user_id=" + login.value("user_id").toString();
+}
+
+QByteArray picture()
+{
+    QImage image(320, 200, QImage::Format_RGB32);
+    image.fill(QColor(30, 120, 200));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+QJsonObject firstCommand(const QByteArray& body)
+{
+    return QJsonDocument::fromJson(body).array().at(0).toObject().value("data").toObject();
+}
+
+} // namespace
+
+class TestCloudCluster : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void filesAcrossServers();
+    void pushAcrossServers();
+    void signOutAndThrottlingAcrossServers();
+    void killedServerLosesNothingAcknowledged();
+
+private:
+    std::unique_ptr<QProcess> poll(const CloudServerProcess& server, const QString& identifier);
+    QStringList curl(const QStringList& args) const
+    {
+        return QStringList{"-sS", "--max-time", "60", "--cacert", front.certificatePath()} + args;
+    }
+
+    PostgresServer postgres;
+    QTemporaryDir shared;
+    QString database;
+    CloudServerProcess a, b;
+    NginxFront front;
+};
+
+void TestCloudCluster::initTestCase()
+{
+    QString error;
+    QVERIFY2(NginxFront::toolsInstalled(error), qPrintable(error));
+    QVERIFY2(postgres.start(), qPrintable(postgres.error()));
+    database = postgres.createDatabase("cluster");
+    QVERIFY(!database.isEmpty());
+    QVERIFY2(front.prepare(error), qPrintable(error));
+    const QStringList options = {"--database", database, "--public-url", front.outside(),
+                                 "--poll-timeout", "15"};
+    for (CloudServerProcess* server : {&a, &b}) {
+        server->setDataDir(shared.path());
+        QVERIFY2(server->start(options), qPrintable(server->error()));
+    }
+    QVERIFY2(front.start(QList<int>{a.port(), b.port()}, error), qPrintable(error));
+    const CommandResult added =
+        a.command({"user", "add", "ann@example.com", "annpassword", "--database", database});
+    QVERIFY2(added.exitCode == 0, qPrintable(added.err));
+    // Nothing shows the database's address but the server's own first lines.
+    QVERIFY(!a.stderrText().contains("postgresql://"));
+}
+
+void TestCloudCluster::cleanupTestCase()
+{
+    front.stop();
+    a.stop();
+    b.stop();
+}
+
+void TestCloudCluster::filesAcrossServers()
+{
+    CloudClient viaA(a.port()), viaB(b.port());
+    const QJsonObject login = viaA.login("ann@example.com", "annpassword", "{cluster-files}");
+    QVERIFY(!login.value("token").toString().isEmpty());
+
+    const QByteArray png = picture();
+    const QJsonObject up =
+        viaB.upload(png, "shot.png", "image/png", "lang=en&" + auth(login)).json();
+    QCOMPARE(up.value("success").toString(), QString("true"));
+    const QString id = up.value("id").toString();
+
+    // The file and its thumbnail (made by whichever server took the job) come
+    // from the other server.
+    const QJsonArray photos =
+        viaA.get("/api/get_last_user_files.php?lang=en&" + auth(login)).json().value("photos").toArray();
+    QCOMPARE(photos.size(), 1);
+    QCOMPARE(photos.at(0).toObject().value("id").toString(), id);
+    QCOMPARE(viaA.get("/f/" + id + "/shot.png").body, png);
+    const QString thumb = "/t/" + id + ".png";
+    QTRY_VERIFY_WITH_TIMEOUT(viaA.get(thumb).header("Cache-Control").contains("max-age"), 60000);
+    const QByteArray made = viaA.get(thumb).body;
+    QVERIFY(QImage::fromData(made).width() > 0);
+    QCOMPARE(viaB.get(thumb).body, made);
+
+    const QJsonObject removed =
+        viaB.get("/api/delete_user_files.php?lang=en&file_id=" + id + "&" + auth(login)).json();
+    QCOMPARE(removed.value("success").toString(), QString("true"));
+    QCOMPARE(viaA.get("/f/" + id + "/shot.png").status, 404);
+    QVERIFY(!QFile::exists(shared.path() + "/files/" + id.left(2) + "/" + id));
+
+    // Through nginx, one request after another lands on either server.
+    for (int i = 0; i < 4; ++i) {
+        QProcess upload;
+        upload.start("curl", curl({"-F", "file=@-;filename=n.txt", front.outside() + "api/upload.php"}));
+        upload.write(QByteArray("through the proxy ") + QByteArray::number(i));
+        upload.closeWriteChannel();
+        QVERIFY(upload.waitForFinished(60000));
+        const QJsonObject reply = QJsonDocument::fromJson(upload.readAllStandardOutput()).object();
+        QCOMPARE(reply.value("success").toString(), QString("true"));
+        QCOMPARE(viaA.get(CloudClient::pathOf(reply.value("fileurl").toString())).status, 200);
+        QCOMPARE(viaB.get(CloudClient::pathOf(reply.value("fileurl").toString())).status, 200);
+    }
+}
+
+std::unique_ptr<QProcess> TestCloudCluster::poll(const CloudServerProcess& server,
+                                                 const QString& identifier)
+{
+    auto process = std::make_unique<QProcess>();
+    process->start("curl", {"-sS", "--max-time", "60",
+                            QStringLiteral("http://127.0.0.1:%1/push/?identifier=").arg(server.port()) +
+                                identifier + "&ncrnd=1"});
+    return process;
+}
+
+void TestCloudCluster::pushAcrossServers()
+{
+    CloudClient viaA(a.port());
+    const QJsonObject laptop = viaA.login("ann@example.com", "annpassword", "{cluster-laptop}");
+    const QJsonObject phone = viaA.login("ann@example.com", "annpassword", "{cluster-phone}");
+    const QString laptopChannel = "zorvane" + laptop.value("user_id").toString() +
+                                  laptop.value("token").toString();
+
+    // The laptop's poll waits on B; the phone's clipboard goes in through A.
+    const int parked = b.parkedPolls();
+    auto held = poll(b, laptopChannel);
+    QVERIFY(b.waitForParkedPolls(parked + 1, 30000));
+    const QJsonObject set = viaA.post("/api/clipboard.php?action=set&" + auth(phone),
+                                      "clipboard=from the phone").json();
+    QCOMPARE(set.value("success").toString(), QString("true"));
+    QVERIFY(held->waitForFinished(60000));
+    const QByteArray delivered = held->readAllStandardOutput();
+    QVERIFY2(firstCommand(delivered).value("SetClipboard").toString() == "from the phone",
+             delivered.constData());
+
+    // Several commands: in order, each once, whichever server is asked.
+    const QString channel = "zorvane" + QString(32, 'c');
+    for (const char* text : {"one", "two", "three"}) {
+        const CommandResult pushed =
+            a.command({"push", channel, "--message", text, "--database", database});
+        QVERIFY2(pushed.exitCode == 0, qPrintable(pushed.err));
+    }
+    QStringList got;
+    for (CloudServerProcess* server : {&b, &a, &b, &a}) {
+        auto p = poll(*server, channel);
+        QVERIFY(p->waitForFinished(60000));
+        got << firstCommand(p->readAllStandardOutput()).value("MessageBox").toString();
+    }
+    QCOMPARE(got, QStringList({"one", "two", "three", ""}));
+}
+
+void TestCloudCluster::signOutAndThrottlingAcrossServers()
+{
+    CloudClient viaA(a.port()), viaB(b.port());
+    const QJsonObject login = viaB.login("ann@example.com", "annpassword", "{cluster-out}");
+    const QString files = "/api/get_last_user_files.php?lang=en&" + auth(login);
+    QCOMPARE(viaA.get(files).json().value("success").toString(), QString("true"));
+    QCOMPARE(viaA.get("/api/user_logout.php?lang=en&" + auth(login)).json().value("success").toString(),
+             QString("true"));
+    QCOMPARE(viaA.get(files).json().value("success").toString(), QString("false"));
+    QCOMPARE(viaB.get(files).json().value("success").toString(), QString("false"));
+
+    // Wrong passwords sent to both servers in turn count together: the
+    // sixth try is held back (a server counting alone would let through
+    // nine). A held-back try is not counted, so a slow machine that lets the
+    // first short wait pass meets the next, longer one.
+    const CommandResult added =
+        a.command({"user", "add", "carol@example.com", "carolpassword", "--database", database});
+    QCOMPARE(added.exitCode, 0);
+    int firstRefusal = 0;
+    for (int attempt = 1; attempt <= 8 && !firstRefusal; ++attempt) {
+        CloudClient& client = attempt % 2 ? viaA : viaB;
+        const HttpReply reply = client.get("/api/login.php?lang=en&email=carol%40example.com&pass=" +
+                                           CloudClient::clientDigest("carol@example.com", "wrong") +
+                                           "&uuid=%7Bcarol%7D");
+        if (reply.status == 429)
+            firstRefusal = attempt;
+    }
+    QVERIFY2(firstRefusal >= 6, qPrintable(QString::number(firstRefusal)));
+}
+
+void TestCloudCluster::killedServerLosesNothingAcknowledged()
+{
+    // Uploads of 2 MiB each through nginx, a few at a time; B is killed
+    // while they run. Uploads B had in hand may fail; every one answered
+    // with success is kept and served by A.
+    QByteArray content(2 * 1024 * 1024, '\0');
+    for (int i = 0; i < content.size(); ++i)
+        content[i] = static_cast<char>((static_cast<quint64>(i) * 7919u) >> 3);
+    QFile file(front.folder() + "/big.bin");
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+    file.close();
+    const QByteArray sha = QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex();
+
+    std::vector<std::unique_ptr<QProcess>> uploads;
+    auto startUpload = [&] {
+        auto p = std::make_unique<QProcess>();
+        p->start("curl", curl({"--limit-rate", "4M", "-F", "file=@" + file.fileName() + ";filename=big.bin",
+                               front.outside() + "api/upload.php"}));
+        uploads.push_back(std::move(p));
+    };
+    for (int i = 0; i < 12; ++i)
+        startUpload();
+    // Some are done, others still sending: now B goes.
+    QTRY_VERIFY_WITH_TIMEOUT(std::count_if(uploads.begin(), uploads.end(), [](const auto& p) {
+                                 return p->state() == QProcess::NotRunning;
+                             }) >= 2,
+                             60000);
+    b.kill9();
+    for (int i = 0; i < 6; ++i)
+        startUpload();
+    QStringList kept;
+    int failed = 0;
+    for (auto& p : uploads) {
+        QVERIFY(p->state() == QProcess::NotRunning || p->waitForFinished(120000));
+        const QJsonObject reply = QJsonDocument::fromJson(p->readAllStandardOutput()).object();
+        if (reply.value("success").toString() == "true")
+            kept << CloudClient::pathOf(reply.value("fileurl").toString());
+        else
+            ++failed;
+    }
+    // Those started after the kill all went to A.
+    QVERIFY2(kept.size() >= 6, qPrintable(QString("%1 kept, %2 failed").arg(kept.size()).arg(failed)));
+    CloudClient viaA(a.port());
+    for (const QString& link : kept) {
+        qint64 size = 0;
+        QCOMPARE(viaA.fetchSha256(link, nullptr, &size), sha);
+        QCOMPARE(size, qint64(content.size()));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestCloudCluster)
+#include "tst_cloudcluster.moc"

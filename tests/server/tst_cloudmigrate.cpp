@@ -1,0 +1,175 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// zorvane-cloud migrate: a populated SQLite installation copied into
+// PostgreSQL, run twice, finishing a copy that lost rows, refusing a
+// database that holds other rows; a server on the copy carries on where the
+// SQLite one stopped.
+#include "cloudclient.h"
+#include "cloudserverprocess.h"
+#include "postgres/postgresserver.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QtTest>
+
+class TestCloudMigrate : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void copiesEverythingOnce();
+    void finishesACutOffCopy();
+    void serverCarriesOnFromTheCopy();
+    void refusesADatabaseWithOtherRows();
+
+private:
+    CommandResult migrate(const QString& url) const
+    {
+        return server.command({"migrate", "--from", server.dataDir(), "--database", url});
+    }
+
+    PostgresServer postgres;
+    CloudServerProcess server;
+    QString database;
+    QJsonObject ann;
+    QString fileLink, fileId;
+};
+
+void TestCloudMigrate::initTestCase()
+{
+    QVERIFY2(postgres.start(), qPrintable(postgres.error()));
+    database = postgres.createDatabase("migrated");
+    QVERIFY(!database.isEmpty());
+
+    // An SQLite installation with a bit of everything.
+    QVERIFY2(server.start(), qPrintable(server.error()));
+    QCOMPARE(server.command({"user", "add", "ann@example.com", "annpassword"}).exitCode, 0);
+    QCOMPARE(server.command({"user", "add", "bob@example.com", "bobpassword"}).exitCode, 0);
+    CloudClient client(server.port());
+    ann = client.login("ann@example.com", "annpassword", "{migrate-ann}");
+    const QString auth = "token=" + ann.value("token").toString() +
+                         "&user_id=" + ann.value("user_id").toString();
+    client.login("bob@example.com", "bobpassword", "{migrate-bob}");
+    for (const char* name : {"one.txt", "two.txt", "three.txt"}) {
+        const QJsonObject up = client.upload(name, name, "text/plain", "lang=en&" + auth).json();
+        QCOMPARE(up.value("success").toString(), QString("true"));
+        fileLink = CloudClient::pathOf(up.value("fileurl").toString());
+        fileId = up.value("id").toString();
+    }
+    QCOMPARE(client.upload("once", "once.txt", "text/plain", "max_views=1").status, 200);
+    QCOMPARE(client.post("/api/clipboard.php?action=set&" + auth, "clipboard=copied text")
+                 .json()
+                 .value("success")
+                 .toString(),
+             QString("true"));
+    QCOMPARE(client.get("/collect?v=1&cid=55&t=event&ec=app&ea=start&av=203").status / 100, 2);
+    QCOMPARE(server.command({"push", "zorvane" + QString(32, 'a'), "--message", "waiting"}).exitCode, 0);
+    const QString key = server.dataDir() + "/signing";
+    QCOMPARE(server.command({"keygen", "--out", key}).exitCode, 0);
+    QFile zip(server.dataDir() + "/release.zip");
+    QVERIFY(zip.open(QIODevice::WriteOnly));
+    zip.write(QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'));
+    zip.close();
+    for (const char* version : {"202", "203"})
+        QCOMPARE(server.command({"publish-update", "--os", "linux", "--version", version, "--zip",
+                                 zip.fileName(), "--key", key + ".key"})
+                     .exitCode,
+                 0);
+    server.stop();
+}
+
+void TestCloudMigrate::cleanupTestCase()
+{
+    server.stop();
+}
+
+void TestCloudMigrate::copiesEverythingOnce()
+{
+    const CommandResult first = migrate(database);
+    QVERIFY2(first.exitCode == 0, qPrintable(first.out + first.err));
+    QVERIFY2(first.out.contains("All 10 tables match"), qPrintable(first.out));
+    QVERIFY(QRegularExpression("users\\s+2 new").match(first.out).hasMatch());
+    QVERIFY(QRegularExpression("files\\s+4 new").match(first.out).hasMatch());
+    // The address is shown without anything secret, and nothing else of it.
+    QVERIFY(!first.err.contains("postgresql://"));
+
+    // Again: nothing new, everything still the same.
+    const CommandResult second = migrate(database);
+    QVERIFY2(second.exitCode == 0, qPrintable(second.out + second.err));
+    QCOMPARE(second.out.count(QRegularExpression("\\s0 new,")), 10);
+    QVERIFY(second.out.contains("All 10 tables match"));
+
+    // A running SQLite server is not copied from.
+    QVERIFY2(server.start(), qPrintable(server.error()));
+    const CommandResult busy = migrate(database);
+    QCOMPARE(busy.exitCode, 1);
+    QVERIFY2(busy.err.contains("stop it first"), qPrintable(busy.err));
+    server.stop();
+}
+
+void TestCloudMigrate::finishesACutOffCopy()
+{
+    // A copy that stopped part way (and so was never marked finished): the
+    // last rows of two tables are missing.
+    QVERIFY(postgres.psql("migrated", "DELETE FROM zorvane_migration; DELETE FROM files WHERE"
+                                      " rowid > 2; DELETE FROM releases"));
+    const CommandResult resumed = migrate(database);
+    QVERIFY2(resumed.exitCode == 0, qPrintable(resumed.out + resumed.err));
+    QVERIFY(QRegularExpression("files\\s+2 new").match(resumed.out).hasMatch());
+    QVERIFY(QRegularExpression("releases\\s+2 new").match(resumed.out).hasMatch());
+    QVERIFY(QRegularExpression("users\\s+0 new").match(resumed.out).hasMatch());
+}
+
+void TestCloudMigrate::serverCarriesOnFromTheCopy()
+{
+    QVERIFY2(server.start({"--database", database}), qPrintable(server.error()));
+    CloudClient client(server.port());
+    const QString auth = "token=" + ann.value("token").toString() +
+                         "&user_id=" + ann.value("user_id").toString();
+    // The session, the files (newest first), the clipboard, the waiting
+    // command and the releases made before the move.
+    const QJsonArray photos =
+        client.get("/api/get_last_user_files.php?lang=en&" + auth).json().value("photos").toArray();
+    QCOMPARE(photos.size(), 3);
+    QCOMPARE(photos.at(0).toObject().value("id").toString(), fileId);
+    QCOMPARE(client.get(fileLink).body, QByteArray("three.txt"));
+    QCOMPARE(client.get("/api/clipboard.php?action=get&" + auth).json().value("clipboard").toString(),
+             QString("copied text"));
+    const QByteArray pushed =
+        client.get("/push/?identifier=zorvane" + QString(32, 'a') + "&ncrnd=1").body;
+    QVERIFY2(pushed.contains("waiting"), pushed.constData());
+    // New rows are numbered after the copied ones.
+    QCOMPARE(server.command({"user", "add", "cat@example.com", "catpassword", "--database", database})
+                 .exitCode,
+             0);
+    const QJsonObject cat = client.login("cat@example.com", "catpassword", "{migrate-cat}");
+    QCOMPARE(cat.value("user_id").toString(), QString("3"));
+    server.stop();
+
+    // Once servers ran on the copy, migrate only compares: the delivered
+    // command does not come back.
+    const CommandResult after = migrate(database);
+    QCOMPARE(after.exitCode, 1);
+    QVERIFY2(after.err.contains("have changed them"), qPrintable(after.err));
+    QString waiting;
+    QVERIFY(postgres.psql("migrated", "SELECT COUNT(*) FROM push_queue", &waiting));
+    QCOMPARE(waiting.trimmed(), QString("0"));
+}
+
+void TestCloudMigrate::refusesADatabaseWithOtherRows()
+{
+    const QString other = postgres.createDatabase("other");
+    QVERIFY(!other.isEmpty());
+    QCOMPARE(server.command({"user", "add", "dan@example.com", "danpassword", "--database", other})
+                 .exitCode,
+             0);
+    const CommandResult differs = migrate(other);
+    QCOMPARE(differs.exitCode, 1);
+    QVERIFY2(QRegularExpression("users.*DIFFERS").match(differs.out).hasMatch(), qPrintable(differs.out));
+    QVERIFY2(differs.err.contains("held other rows"), qPrintable(differs.err));
+}
+
+QTEST_GUILESS_MAIN(TestCloudMigrate)
+#include "tst_cloudmigrate.moc"
