@@ -300,7 +300,7 @@ private slots:
         // characters the folder's name holds.
         showPattern();
         const QString folder =
-            QDir::homePath() + QString::fromUtf8("/\xc3\x9cber \"quoted\" back\\slash");
+            QDir::homePath() + QString::fromUtf8("/\xc3\x9c" "ber \"quoted\" back\\slash");
         QVERIFY(QDir().mkpath(folder));
         const Result r = capture({"full", "--no-pointer", "--path", "shot.png"}, {}, false, folder);
         QCOMPARE(r.status, 0);

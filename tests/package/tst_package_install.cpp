@@ -155,7 +155,7 @@ private slots:
         QStringList names;
         for (auto it = setting.globalMatch(QString::fromUtf8(env.readAll())); it.hasNext();)
             names << it.next().captured(1);
-        QCOMPARE(names.size(), 3);
+        QCOMPARE(names.size(), 4);
         for (const QString& name : names)
             QVERIFY2(unit.contains(QStringLiteral("\nEnvironment=%1=").arg(name)),
                      qPrintable(name));

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QWidget>
+#include <QThread>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(QMargins)
@@ -220,11 +221,17 @@ private:
     // Waits for the desktop's share dialog and takes its first choice.
     bool approveDialog(const QImage& before)
     {
+        // Read until two screenshots agree: a loaded machine can show the
+        // dialog's first frames before it has its full size.
         QRect dialog;
         const bool shown = TestEnv::waitFor(
             [&] {
-                dialog = changedArea(before, WaylandSession::screenshot());
-                return dialog.width() > 400 && dialog.height() > 300;
+                const QRect now = changedArea(before, WaylandSession::screenshot());
+                const bool settled = now == dialog && now.width() > 600 && now.height() > 500;
+                dialog = now;
+                if (!settled)
+                    QThread::msleep(300);
+                return settled;
             },
             30000);
         WaylandSession::screenshot().save(
