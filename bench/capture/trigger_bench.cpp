@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -24,6 +25,9 @@ struct Tool {
     QStringList trigger;
     // Started once before the runs and kept (empty: none).
     QStringList daemon;
+    // The asking process ends once the request is delivered (others wait
+    // for the capture to end).
+    bool handsOver = false;
 };
 
 struct Timing {
@@ -56,6 +60,13 @@ Timing measureTool(Display& display, const Tool& tool)
             timing.problem = "did not start";
             return timing;
         }
+        // A request before the daemon listens would start a second copy.
+        const QString socket = QDir(home.path()).filePath(
+            QStringLiteral("runtime/zorvane-%1.socket").arg(getuid()));
+        if (tool.handsOver)
+            waitUntil([&] { return QFile::exists(socket); }, 15000);
+        else
+            QThread::sleep(3);
     }
     // One run: exec until the screen is covered; the overlay then closed
     // with Escape (the process killed where it stays).
@@ -67,18 +78,17 @@ Timing measureTool(Display& display, const Tool& tool)
         QElapsedTimer timer;
         timer.start();
         p.start(tool.program, tool.trigger);
+        // The asking process ends once the request is delivered; the overlay
+        // shows after that (the figure is then at least the asking time).
+        if (clientMs && p.waitForFinished(5000))
+            *clientMs = timer.nsecsElapsed() / 1e6;
         bool covered = false;
         while (timer.elapsed() < 15000) {
-            // (A zero wait only reaps the process when it has ended.)
-            if (clientMs && *clientMs == 0 && p.waitForFinished(0))
-                *clientMs = timer.nsecsElapsed() / 1e6;
             if ((covered = display.coveredAtBothEnds()))
                 break;
             QThread::usleep(200);
         }
         *overlayMs = timer.nsecsElapsed() / 1e6;
-        if (clientMs && *clientMs == 0 && p.waitForFinished(5000))
-            *clientMs = timer.nsecsElapsed() / 1e6;
         QThread::msleep(300); // the overlay's first frames done
         xdotool(display.name, {"key", "Escape"});
         waitUntil([&] { return display.desktopShown(); }, 3000);
@@ -96,7 +106,7 @@ Timing measureTool(Display& display, const Tool& tool)
     for (int i = 0; warm && i < runs; ++i) {
         QThread::msleep(300);
         double overlayMs = 0, clientMs = 0;
-        if (!once(&overlayMs, tool.daemon.isEmpty() ? nullptr : &clientMs)) {
+        if (!once(&overlayMs, tool.handsOver ? &clientMs : nullptr)) {
             timing.problem = "the overlay did not appear";
             break;
         }
@@ -141,10 +151,11 @@ int main(int argc, char* argv[])
     const QString zorvane = argc > 1
                                 ? QString::fromLocal8Bit(argv[1])
                                 : QCoreApplication::applicationDirPath() + "/../../bin/zorvane";
-    QList<Tool> tools = {{"zorvane --capture-region", zorvane, {"--capture-region"}, {zorvane}}};
+    QList<Tool> tools = {
+        {"zorvane --capture-region", zorvane, {"--capture-region"}, {zorvane}, true}};
     const QString baseline = qEnvironmentVariable("BASELINE");
     if (!baseline.isEmpty())
-        tools << Tool{"baseline --capture-region", baseline, {"--capture-region"}, {baseline}};
+        tools << Tool{"baseline --capture-region", baseline, {"--capture-region"}, {baseline}, true};
     const QString ksnip = QStandardPaths::findExecutable("ksnip");
     if (!ksnip.isEmpty())
         tools << Tool{"ksnip -r", ksnip, {"-r"}, {}};
