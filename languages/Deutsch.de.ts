@@ -1603,6 +1603,10 @@ Rückgabewert: 0 erledigt, 1 abgebrochen, 2 Fehler.
         <source>The picture is empty.</source>
         <translation>Das Bild ist leer.</translation>
     </message>
+    <message>
+        <source>The text reader %1 could not be loaded: %2</source>
+        <translation>Die Texterkennung %1 konnte nicht geladen werden: %2</translation>
+    </message>
 </context>
 <context>
     <name>TextLanguagesBox</name>

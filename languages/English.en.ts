@@ -1603,6 +1603,10 @@ Exit status: 0 done, 1 cancelled, 2 error.
         <source>The picture is empty.</source>
         <translation>The picture is empty.</translation>
     </message>
+    <message>
+        <source>The text reader %1 could not be loaded: %2</source>
+        <translation>The text reader %1 could not be loaded: %2</translation>
+    </message>
 </context>
 <context>
     <name>TextLanguagesBox</name>

@@ -1605,6 +1605,10 @@ Exit status: 0 done, 1 cancelled, 2 error.
         <source>The picture is empty.</source>
         <translation>Изображение пустое.</translation>
     </message>
+    <message>
+        <source>The text reader %1 could not be loaded: %2</source>
+        <translation>Не удалось загрузить модуль распознавания %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>TextLanguagesBox</name>

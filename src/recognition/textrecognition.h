@@ -15,6 +15,8 @@ namespace TextRecognition {
 // Shared with the thread doing the work: cancelled is asked for from
 // outside, progress (0..100) is reported from inside.
 struct Control {
+    // Codes are read first; they take this share of the progress.
+    static constexpr int codeShare = 5;
     std::atomic<bool> cancelled{false};
     std::atomic<int> progress{0};
 };

@@ -66,6 +66,7 @@ private slots:
             {"/usr/lib/zorvane/palette.png", false},
             {"/usr/lib/zorvane/zorvane-videoplayer.so", false},
             {"/usr/lib/zorvane/zorvane-app.so", false},
+            {"/usr/lib/zorvane/zorvane-recognition.so", false},
             {"/usr/lib/zorvane/languages/English.en.qm", false},
             {"/usr/lib/zorvane/languages/Deutsch.de.qm", false},
             {"/usr/lib/zorvane/languages/Russian.ru.qm", false},
