@@ -166,7 +166,7 @@ private slots:
                 const QByteArray out = xprop.readAll();
                 return out.contains("_OPENBOX_PID(CARDINAL)") && out.contains("_NET_CLIENT_LIST(");
             },
-            10000));
+            30000));
 
         const QImage pattern = XTestUtil::pattern(QSize(400, 300));
         QLabel target;
@@ -201,7 +201,8 @@ private slots:
                 frame = client.adjusted(-v[0].toInt(), -v[2].toInt(), v[1].toInt(), v[3].toInt());
                 return frame != client;
             },
-            10000));
+            // A sanitized run on a loaded machine once took more than 10 s.
+            30000));
         QVERIFY2(shown, qPrintable(QStringLiteral("client %1,%2 %3x%4 frame %5,%6 %7x%8")
                                        .arg(client.x())
                                        .arg(client.y())
