@@ -13,7 +13,7 @@ class QImage;
 // failure (a full disk, a vanished folder) leaves nothing half-written.
 class PictureSaver {
 public:
-    // The spec's default folder: desktop + "/Zorvane".
+    // The folder used when none is set: desktop + "/Zorvane".
     static QString defaultFolder();
     // The folder setting, or the default one when it is empty; no trailing
     // "/".
