@@ -137,8 +137,17 @@ private slots:
                  qPrintable(error));
         QVERIFY(approveDialog(before));
         // GStreamer's start is slow on a loaded or sanitized run.
-        QVERIFY2(started.wait(90000), qPrintable(failed.isEmpty() ? QString()
-                                                                  : failed.first().first().toString()));
+        QVERIFY(TestEnv::waitFor([&] { return !started.isEmpty() || !failed.isEmpty(); }, 90000));
+        if (started.isEmpty() && desktopPortalCrashed()) {
+            // KDE's share dialog (xdg-desktop-portal-kde 5.27) now and then
+            // crashes on the click in its window list ("Cannot call method
+            // 'index' of null"). The recorder says so, and the rest of this
+            // test needs the desktop's answer.
+            QVERIFY(!failed.isEmpty());
+            QSKIP("the desktop's share dialog crashed on the click; the recorder reported it");
+        }
+        QVERIFY2(!started.isEmpty(), qPrintable(failed.isEmpty() ? QString()
+                                                                 : failed.first().first().toString()));
         QVERIFY(AppSettings::text(Keys::screenCastToken).startsWith(QStringLiteral("2:")));
         // Frames come while the window changes and are repeated while it
         // does not; two seconds give some fifty.
@@ -219,6 +228,12 @@ private slots:
 
 private:
     // Waits for the desktop's share dialog and takes its first choice.
+    static bool desktopPortalCrashed()
+    {
+        QFile log(QDir(qEnvironmentVariable("ZORVANE_TEST_ROOT")).filePath("portal-kde.log"));
+        return log.open(QIODevice::ReadOnly) && log.readAll().contains("KCrash: crashing");
+    }
+
     bool approveDialog(const QImage& before)
     {
         // Read until two screenshots agree: a loaded machine can show the
@@ -243,7 +258,12 @@ private:
         // and right, so its corner is the lowest right one of what changed
         // (another portal window may have come up above the first).
         dialog = QRect(dialog.bottomRight() - QPoint(655, 543), dialog.bottomRight());
-        const QPoint choice = dialog.topLeft() + QPoint(174, 247);
+        // A person reads the dialog before clicking: the desktop's chooser
+        // once crashed on a click that came as its window list was still
+        // being filled.
+        QTest::qWait(1500);
+        // On the card's name line, above its live preview.
+        const QPoint choice = dialog.topLeft() + QPoint(174, 155);
         const QPoint share = dialog.bottomRight() - QPoint(140, 25);
         return session.input({"move", QString::number(choice.x()), QString::number(choice.y()),
                               "wait", "100", "down", "272", "wait", "50", "up", "272", "wait",
