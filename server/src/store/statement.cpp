@@ -2,6 +2,7 @@
 #include "store/statement.h"
 
 #include "store/database.h"
+#include "util/text.h"
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -14,17 +15,6 @@ namespace {
 
 constexpr Oid kByteaOid = 17;
 constexpr Oid kBoolOid = 16;
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 } // namespace
 
@@ -212,7 +202,7 @@ std::string Statement::text(int column) const
         // Binary columns arrive as "\x" and two hex digits a byte.
         std::string bytes;
         for (int i = 2; i + 1 < length; i += 2) {
-            const int hi = hexValue(value[i]), lo = hexValue(value[i + 1]);
+            const int hi = text::hexDigit(value[i]), lo = text::hexDigit(value[i + 1]);
             if (hi < 0 || lo < 0)
                 break;
             bytes += static_cast<char>(hi * 16 + lo);
