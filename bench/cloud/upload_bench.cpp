@@ -15,6 +15,7 @@
 #include "editor/editordocument.h"
 #include "api/endpoints.h"
 #include "procstatus.h"
+#include "stallmeter.h"
 #include "editor/screenshot.h"
 #include "app/trayicon.h"
 #include "cloud/uploadlauncher.h"
@@ -212,8 +213,9 @@ int main(int argc, char* argv[])
 
     // Editor screenshots: upload button to link on the clipboard.
     const auto uploadShot = [&](const char* name, const QPixmap& shot) {
-        QList<double> encodeMs, transferMs;
+        QList<double> encodeMs, transferMs, stallMs;
         qint64 pngBytes = 0;
+        StallMeter stall;
         for (int i = 0; i < runs + 1; ++i) {
             AppComposition app;
             Screenshot& window = *app.editor();
@@ -222,7 +224,14 @@ int main(int argc, char* argv[])
             QCoreApplication::processEvents();
             QElapsedTimer timer;
             timer.start();
-            QMetaObject::invokeMethod(&window, "on_bt_upload_clicked");
+            stall.start();
+            // The click is delivered as the event loop would deliver it.
+            QTimer::singleShot(0, &window, [&window] {
+                QMetaObject::invokeMethod(&window, "on_bt_upload_clicked");
+            });
+            // The encoding may run beside the event loop: the box appears
+            // once the picture is written.
+            waitFor([&] { return !app.uploads()->boxes().isEmpty(); }, 120000);
             const double encoded = double(timer.nsecsElapsed()) / 1e6;
             // The file is gone once the upload is done.
             if (auto* box = app.uploads()->boxes().value(0))
@@ -231,10 +240,12 @@ int main(int argc, char* argv[])
                 [] { return QGuiApplication::clipboard()->text() != QLatin1String("before"); },
                 120000);
             const double total = double(timer.nsecsElapsed()) / 1e6;
+            stall.stop();
             if (i == 0)
                 continue; // warm-up
             encodeMs << encoded;
             transferMs << (linked ? total - encoded : -1);
+            stallMs << stall.longestMs();
         }
         std::printf("3840x2160 %s (%.1f MB PNG): upload button to link on the clipboard "
                     "median %.0f ms = export and PNG encode %.0f ms + transfer %.0f ms\n",
@@ -242,6 +253,10 @@ int main(int argc, char* argv[])
                     median(encodeMs), median(transferMs));
         std::printf("(runs: encode %s; transfer %s)\n", qPrintable(runsText(encodeMs)),
                     qPrintable(runsText(transferMs)));
+        std::printf("3840x2160 %s: longest stall of the GUI thread from the click to the link "
+                    "median %.1f ms, max %.1f ms (target <= 50; runs %s)\n",
+                    name, median(stallMs), *std::max_element(stallMs.begin(), stallMs.end()),
+                    qPrintable(runsText(stallMs)));
     };
     uploadShot("screenshot", QPixmap::fromImage(BenchPictures::screenLike(3840, 2160)));
     uploadShot("photo", QPixmap::fromImage(BenchPictures::photoLike(3840, 2160)));

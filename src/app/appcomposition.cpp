@@ -97,7 +97,7 @@ AppComposition::AppComposition(QObject* parent) : QObject(parent)
     captureJobs = new CaptureJobs(captureController, this);
     afterCapture = new AfterCapture(
         [this](const QString& path) {
-            uploadKept(path, nullptr, std::exchange(pendingUploadRecord, QString()));
+            uploadKept(path, nullptr, std::exchange(pendingUploadRecord, {}));
         },
         this);
 

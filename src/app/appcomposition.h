@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QFuture>
 #include <QObject>
 #include <QPointer>
 
@@ -9,6 +10,7 @@
 class AfterCapture;
 class AllFilesEntry;
 class HistoryWindow;
+class HistoryWriter;
 class Analytics;
 class CaptureController;
 class CaptureJobs;
@@ -42,6 +44,7 @@ public:
     CaptureJobs* jobs() const { return captureJobs; }
     AfterCapture* afterCaptures() const { return afterCapture; }
     UploadLauncher* uploads() const { return uploadLauncher; }
+    HistoryWriter* history() const { return historyWriter; }
     Analytics* analytics() const { return analyticsSender; }
     LanguageSwitcher* language() const { return languageSwitcher; }
     NetworkContext* network() const { return networkContext; }
@@ -73,7 +76,7 @@ private:
     void openHistory();
     // Uploads the picture at path (a temporary file the upload owns); the
     // history record id (none when empty) gets its link.
-    void uploadKept(const QString& path, const UploadRules* rules, const QString& id);
+    void uploadKept(const QString& path, const UploadRules* rules, const QFuture<QString>& record);
     // Capture text: a region read for its text and codes.
     void connectText();
     void startTextCapture();
@@ -103,5 +106,8 @@ private:
     QPointer<Screenshot> editorWindow;
     QPointer<HistoryWindow> historyWindow;
     // The record of the editor's picture whose upload is asked for next.
-    QString pendingUploadRecord;
+    // Pictures to the capture history, off the GUI thread.
+    HistoryWriter* historyWriter = nullptr;
+    // The record of the upload about to start.
+    QFuture<QString> pendingUploadRecord;
 };

@@ -10,6 +10,7 @@
 #include "cloud/uploadlauncher.h"
 #include "cloud/uploadprogress.h"
 #include "core/capturehistory.h"
+#include "core/historywriter.h"
 #include "core/uploadconsent.h"
 #include "editor/editordocument.h"
 #include "editor/pinwindow.h"
@@ -18,8 +19,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <utility>
 #include <QTemporaryFile>
+#include <utility>
 
 void AppComposition::openPath(const QString& path)
 {
@@ -31,15 +32,18 @@ void AppComposition::openPath(const QString& path)
 
 void AppComposition::connectHistory()
 {
+    historyWriter = new HistoryWriter(this);
+    connect(historyWriter, &HistoryWriter::changed, this, [this] {
+        if (historyWindow)
+            historyWindow->reload();
+    });
     // Captures that went out without the editor are kept too; an upload's
     // record gets the link.
     connect(afterCapture, &AfterCapture::pictureLeft, this,
             [this](const QImage& picture, const QString& destination, const QString& savedPath) {
-                const QString id = CaptureHistory::add(picture, destination, savedPath, {});
+                const QFuture<QString> record = historyWriter->add(picture, destination, savedPath);
                 if (destination == QLatin1String("uploaded"))
-                    pendingUploadRecord = id;
-                if (historyWindow)
-                    historyWindow->reload();
+                    pendingUploadRecord = record;
             });
     connect(afterCapture, &AfterCapture::saved, notices, &DesktopNotices::quickSaved);
     connect(afterCapture, &AfterCapture::saveFailed, notices, &DesktopNotices::saveFailed);
@@ -89,7 +93,7 @@ void AppComposition::openHistory()
                     }
                     copy.close();
                     CaptureHistory::addDestination(record.id, QStringLiteral("uploaded"));
-                    uploadKept(copy.fileName(), nullptr, record.id);
+                    uploadKept(copy.fileName(), nullptr, HistoryWriter::written(record.id));
                 });
     }
     historyWindow->reload();
@@ -104,33 +108,30 @@ void AppComposition::connectEditorHistory()
     // record then gets the link.
     connect(editorWindow, &Screenshot::pictureLeft, this,
             [this](const QImage& picture, const QString& destination, const QString& savedPath,
-                   const QByteArray& project) {
-                const QString id = CaptureHistory::add(picture, destination, savedPath, project);
+                   const QByteArray& project, const QByteArray& png) {
+                const QFuture<QString> record =
+                    historyWriter->add(picture, destination, savedPath, project, png);
                 if (destination == QLatin1String("uploaded"))
-                    pendingUploadRecord = id;
-                if (historyWindow)
-                    historyWindow->reload();
+                    pendingUploadRecord = record;
             });
     connect(editorWindow, &Screenshot::uploadRequested, this, [this](const QString& path) {
-        uploadKept(path, nullptr, std::exchange(pendingUploadRecord, QString()));
+        uploadKept(path, nullptr, std::exchange(pendingUploadRecord, {}));
     });
     connect(editorWindow, &Screenshot::uploadRequestedWith, this,
             [this](const QString& path, const UploadRules& rules) {
-                uploadKept(path, &rules, std::exchange(pendingUploadRecord, QString()));
+                uploadKept(path, &rules, std::exchange(pendingUploadRecord, {}));
             });
 }
 
-void AppComposition::uploadKept(const QString& path, const UploadRules* rules, const QString& id)
+void AppComposition::uploadKept(const QString& path, const UploadRules* rules,
+                                const QFuture<QString>& record)
 {
     UploadProgress* box = rules ? uploadLauncher->uploadScreenshotWith(path, *rules)
                                 : uploadLauncher->uploadScreenshot(path);
     if (historyWindow)
         historyWindow->reload();
-    if (id.isEmpty() || !box)
+    if (record.isCanceled() || !box)
         return;
-    connect(box, &UploadProgress::uploaded, this, [this, id](const QString& link) {
-        CaptureHistory::setLink(id, link);
-        if (historyWindow)
-            historyWindow->reload();
-    });
+    connect(box, &UploadProgress::uploaded, this,
+            [this, record](const QString& link) { historyWriter->setLink(record, link); });
 }

@@ -146,15 +146,26 @@ QString CaptureHistory::newId()
 }
 
 QString CaptureHistory::add(const QImage& picture, const QString& destination,
-                            const QString& savedPath, const QByteArray& project)
+                            const QString& savedPath, const QByteArray& project,
+                            const QByteArray& png)
 {
-    if (picture.isNull() || SettingsStore::instance().number(Keys::historySize) <= 0)
-        return {};
-    return keep(PngEncoder().encode(picture), picture.size(), destination, savedPath, project);
+    return add(SettingsStore::instance().number(Keys::historySize), picture, destination,
+               savedPath, project, png);
 }
 
-QString CaptureHistory::keep(const QByteArray& png, QSize size, const QString& destination,
-                             const QString& savedPath, const QByteArray& project)
+QString CaptureHistory::add(int limit, const QImage& picture, const QString& destination,
+                            const QString& savedPath, const QByteArray& project,
+                            const QByteArray& png)
+{
+    if (picture.isNull() || limit <= 0)
+        return {};
+    return keep(limit, png.isEmpty() ? PngEncoder().encode(picture) : png, picture.size(),
+                destination, savedPath, project);
+}
+
+QString CaptureHistory::keep(int limit, const QByteArray& png, QSize size,
+                             const QString& destination, const QString& savedPath,
+                             const QByteArray& project)
 {
     // Copied and then saved: one picture, one record.
     const QVector<Record> records = load();
@@ -176,10 +187,11 @@ QString CaptureHistory::keep(const QByteArray& png, QSize size, const QString& d
     record.size = size;
     record.destinations << destination;
     record.savedPath = savedPath;
-    return store(record, png, project);
+    return store(limit, record, png, project);
 }
 
-QString CaptureHistory::store(Record record, const QByteArray& png, const QByteArray& project)
+QString CaptureHistory::store(int limit, Record record, const QByteArray& png,
+                              const QByteArray& project)
 {
     if (!makeFolder())
         return {};
@@ -193,7 +205,7 @@ QString CaptureHistory::store(Record record, const QByteArray& png, const QByteA
         QFile::remove(record.projectPath());
         return {};
     }
-    trim(SettingsStore::instance().number(Keys::historySize));
+    trim(limit);
     return record.id;
 }
 

@@ -38,9 +38,16 @@ public:
     // its record, or empty when the history is off or it could not be
     // written. The same picture as the newest record only adds destination
     // to that record. project: the bytes of an editable copy, kept beside it.
+    // png: the picture already encoded, which spares encoding it again.
     static QString add(const QImage& picture, const QString& destination,
                        const QString& savedPath = QString(),
-                       const QByteArray& project = QByteArray());
+                       const QByteArray& project = QByteArray(),
+                       const QByteArray& png = QByteArray());
+    // The same keeping at most limit records; touches only files, so it
+    // may run on any thread.
+    static QString add(int limit, const QImage& picture, const QString& destination,
+                       const QString& savedPath, const QByteArray& project,
+                       const QByteArray& png);
     static bool setLink(const QString& id, const QString& link);
     static bool addDestination(const QString& id, const QString& destination);
     static bool remove(const QString& id);
@@ -50,7 +57,9 @@ public:
 private:
     static bool write(const Record& record);
     static QString newId();
-    static QString keep(const QByteArray& png, QSize size, const QString& destination,
-                        const QString& savedPath, const QByteArray& project);
-    static QString store(Record record, const QByteArray& png, const QByteArray& project);
+    static QString keep(int limit, const QByteArray& png, QSize size,
+                        const QString& destination, const QString& savedPath,
+                        const QByteArray& project);
+    static QString store(int limit, Record record, const QByteArray& png,
+                         const QByteArray& project);
 };

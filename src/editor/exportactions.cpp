@@ -130,6 +130,11 @@ bool ExportActions::openInExternalEditor(const QPixmap& picture)
 
 QString ExportActions::writeTemporaryPng(const QPixmap& picture)
 {
+    return writeTemporaryPng(PngEncoder().encode(picture.toImage()));
+}
+
+QString ExportActions::writeTemporaryPng(const QByteArray& png)
+{
     const QString title = QCoreApplication::translate("Screenshot", "Upload");
     const QString failed = QCoreApplication::translate(
         "Screenshot",
@@ -148,7 +153,7 @@ QString ExportActions::writeTemporaryPng(const QPixmap& picture)
     // never send each other's picture; QTemporaryFile creates it 0600.
     QTemporaryFile file(folder + QStringLiteral("/screenshot_XXXXXX.png"));
     file.setAutoRemove(false);
-    bool saved = file.open() && PngEncoder().write(picture.toImage(), &file);
+    bool saved = file.open() && !png.isEmpty() && file.write(png) == png.size();
     saved = file.flush() && saved;
     const QString reason = file.errorString();
     const QString path = file.fileName();

@@ -39,6 +39,8 @@ public:
     // Writes picture to a fresh owner-only screenshot_XXXXXX.png in the
     // temporary folder for an upload; its path, or empty after a message.
     QString writeTemporaryPng(const QPixmap& picture);
+    // The same with the picture already encoded as PNG.
+    QString writeTemporaryPng(const QByteArray& png);
 
 signals:
     // The picture was written to path by save().

@@ -223,7 +223,7 @@ ProjectFile::Failure fail(ProjectFile::Failure failure, QString* error, const QS
 
 } // namespace
 
-QByteArray ProjectFile::encode(const EditorDocument& document)
+ProjectFile::Snapshot ProjectFile::snapshot(const EditorDocument& document)
 {
     if (document.isEmpty())
         return {};
@@ -240,16 +240,28 @@ QByteArray ProjectFile::encode(const EditorDocument& document)
                               {"images", QJsonArray{imageName}},
                               {"step_start", document.stepStart()},
                               {"annotations", annotations}};
+    return {QJsonDocument(project).toJson(QJsonDocument::Indented),
+            document.screenImage.toImage()};
+}
+
+QByteArray ProjectFile::pack(const Snapshot& snapshot)
+{
+    if (snapshot.base.isNull())
+        return {};
     QByteArray bytes;
     QBuffer buffer(&bytes);
     QuaZip zip(&buffer);
     if (!zip.open(QuaZip::mdCreate))
         return {};
-    const bool ok =
-        addEntry(zip, jsonName, QJsonDocument(project).toJson(QJsonDocument::Indented)) &&
-        addEntry(zip, imageName, PngEncoder().encode(document.screenImage.toImage()));
+    const bool ok = addEntry(zip, jsonName, snapshot.description) &&
+                    addEntry(zip, imageName, PngEncoder().encode(snapshot.base));
     zip.close();
     return ok && zip.getZipError() == ZIP_OK ? bytes : QByteArray();
+}
+
+QByteArray ProjectFile::encode(const EditorDocument& document)
+{
+    return pack(snapshot(document));
 }
 
 bool ProjectFile::save(const EditorDocument& document, const QString& path, QString* error)

@@ -4,6 +4,7 @@
 #include "editor/drawobject.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QList>
 #include <QPixmap>
 #include <QString>
@@ -31,6 +32,15 @@ public:
         int stepStart = 1;
     };
 
+    // The document's current state, taken on the GUI thread, to be packed
+    // on any thread.
+    struct Snapshot {
+        QByteArray description;
+        QImage base;
+    };
+    static Snapshot snapshot(const EditorDocument& document);
+    // The snapshot as project file bytes; empty without a picture.
+    static QByteArray pack(const Snapshot& snapshot);
     // The document's current state as project file bytes; empty without a
     // picture.
     static QByteArray encode(const EditorDocument& document);

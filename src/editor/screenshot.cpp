@@ -189,7 +189,8 @@ void Screenshot::closeEvent(QCloseEvent* event)
 {
     // The program lives on in the tray: closing only puts the editor away.
     event->ignore();
-    if (!confirmDiscard())
+    // The picture is on its way to an upload: it leaves the editor then.
+    if (uploadPreparing || !confirmDiscard())
         return;
     hide();
     resetDocument();

@@ -91,8 +91,10 @@ signals:
     // The finished picture left the editor: "copied", "saved" (to
     // savedPath), "edited" (the external editor) or "discarded" (after the
     // question). Uploads are told by uploadRequested.
+    // png is the picture already encoded, where it was.
     void pictureLeft(const QImage& picture, const QString& destination,
-                     const QString& savedPath, const QByteArray& project);
+                     const QString& savedPath, const QByteArray& project,
+                     const QByteArray& png = QByteArray());
     void analyticsEvent(const QString& params);
 
 protected:
@@ -169,6 +171,15 @@ private:
     // The upload button's context menu: "Upload with options".
     void setupUploadOptions();
     void upload(const UploadRules* rules);
+    // The rest of an upload once its PNG is encoded: the file, the question
+    // and the hand-over.
+    void finishUpload(const QImage& picture, const QByteArray& png, const QByteArray& project,
+                      const UploadRules* rules, qint64 pictureKey);
+    // The temporary file once written and agreed to; empty otherwise.
+    QString handOverUpload(const QImage& picture, const QByteArray& png,
+                           const QByteArray& project, qint64 pictureKey);
+    // An upload's PNG is being encoded: the editor takes no input meanwhile.
+    bool uploadPreparing = false;
     void retranslatePinButton();
     class QPushButton* pinButton = nullptr;
     // Beside the copy button: the picture's text to the clipboard.

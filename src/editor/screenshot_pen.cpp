@@ -6,18 +6,22 @@
 #include "core/uploadconsent.h"
 #include "core/uploadoptionsdialog.h"
 #include "core/appsettings.h"
+#include "core/backgroundjob.h"
+#include "core/pngencoder.h"
 #include "core/dialogs.h"
 #include "editor/editordocument.h"
 #include "editor/exportactions.h"
 #include "editor/imageoperations.h"
 #include "editor/maineditor.h"
 #include "editor/pensettings.h"
+#include "editor/projectfile.h"
 #include "editor/textmetrics.h"
 #include "ui_screenshot.h"
 
 #include <QFile>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <optional>
 
 // --- Crop and blur --------------------------------------------------------------
 
@@ -227,26 +231,66 @@ void Screenshot::uploadWithOptions()
 
 void Screenshot::upload(const UploadRules* rules)
 {
-    if (!doc->screenImage.isNull()) {
-        const QPixmap picture = exportPicture();
-        const QString path = exporter->writeTemporaryPng(picture);
-        // Declined: nothing leaves and the picture stays in the editor.
-        if (!path.isEmpty() && !UploadConsent::granted(this, tr("this picture"),
-                                                       QFileInfo(path).size())) {
-            QFile::remove(path);
-            return;
-        }
-        if (!path.isEmpty()) {
-            emit pictureLeft(picture.toImage(), QStringLiteral("uploaded"), QString(),
-                             projectBytes());
-            pictureExported();
-            if (rules)
-                emit uploadRequestedWith(path, *rules);
-            else
-                emit uploadRequested(path);
-        }
+    if (uploadPreparing)
+        return;
+    if (doc->screenImage.isNull()) {
+        emit analyticsEvent(QStringLiteral("ec=EditorButtons&ea=Upload"));
+        return;
     }
+    const QImage picture = exportPicture().toImage();
+    const ProjectFile::Snapshot project = ProjectFile::snapshot(*doc);
+    const qint64 pictureKey = doc->screenImage.cacheKey();
+    std::optional<UploadRules> chosen;
+    if (rules)
+        chosen = *rules;
+    // A 4K picture and its project take a few hundred milliseconds to
+    // encode; the editor takes no input meanwhile.
+    uploadPreparing = true;
+    setEnabled(false);
+    runInBackground(
+        this,
+        [picture, project] {
+            return std::make_pair(PngEncoder().encode(picture), ProjectFile::pack(project));
+        },
+        [=](const std::pair<QByteArray, QByteArray>& encoded) {
+            uploadPreparing = false;
+            setEnabled(true);
+            finishUpload(picture, encoded.first, encoded.second, chosen ? &*chosen : nullptr,
+                         pictureKey);
+        });
+}
+
+void Screenshot::finishUpload(const QImage& picture, const QByteArray& png,
+                              const QByteArray& project, const UploadRules* rules,
+                              qint64 pictureKey)
+{
+    if (const QString path = handOverUpload(picture, png, project, pictureKey); !path.isEmpty()) {
+        if (rules)
+            emit uploadRequestedWith(path, *rules);
+        else
+            emit uploadRequested(path);
+    }
+    // Told after the upload started, as its connection comes first.
     emit analyticsEvent(QStringLiteral("ec=EditorButtons&ea=Upload"));
+}
+
+QString Screenshot::handOverUpload(const QImage& picture, const QByteArray& png,
+                                   const QByteArray& project, qint64 pictureKey)
+{
+    const QString path = exporter->writeTemporaryPng(png);
+    if (path.isEmpty())
+        return {};
+    // Declined: nothing leaves and the picture stays in the editor.
+    if (!UploadConsent::granted(this, tr("this picture"), png.size())) {
+        QFile::remove(path);
+        return {};
+    }
+    emit pictureLeft(picture, QStringLiteral("uploaded"), QString(), project, png);
+    // Closed, or given a new capture, while the picture was encoded: the
+    // editor's present picture has not left.
+    if (doc->screenImage.cacheKey() == pictureKey)
+        pictureExported();
+    return path;
 }
 
 void Screenshot::updateExternalEditorButton()

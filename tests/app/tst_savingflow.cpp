@@ -227,7 +227,8 @@ private slots:
         if (wanted & AfterCapture::Upload) {
             QCOMPARE(dialogs.asked().size(), 1);
             QCOMPARE(dialogs.asked().first().kind, DialogRequest::Message);
-            QCOMPARE(dialogs.asked().first().icon, QMessageBox::Question);
+            QVERIFY2(dialogs.asked().first().icon == QMessageBox::Question,
+                     qPrintable(dialogs.asked().first().text));
         } else {
             QCOMPARE(dialogs.asked().size(), 0);
         }

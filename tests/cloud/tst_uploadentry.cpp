@@ -60,7 +60,7 @@ private:
     }
     static void clickUpload(Screenshot& window)
     {
-        QVERIFY(QMetaObject::invokeMethod(&window, "on_bt_upload_clicked"));
+        QVERIFY(TestEnv::uploadFromEditor(&window));
     }
     static void cancelAll(AppComposition& app)
     {
@@ -349,6 +349,37 @@ private slots:
         app.uploads()->sendAnyFile();
         QCOMPARE(script.asked().size(), 1);
         QVERIFY(app.uploads()->boxes().isEmpty());
+    }
+
+    // The picture is encoded beside the event loop: the editor waits for it
+    // without input, and a capture that arrives meanwhile is not lost when
+    // the upload leaves.
+    void aCaptureArrivingDuringTheEncodingStays()
+    {
+        AppComposition app;
+        Screenshot& window = *app.editor();
+        window.show();
+        window.document()->screenImage = picture(Qt::magenta);
+        recorder->setResponse(
+            {200, "application/json", "{\"success\":\"true\",\"fileurl\":\"http://l/next\"}"});
+        DialogScript script;
+
+        QVERIFY(QMetaObject::invokeMethod(&window, "on_bt_upload_clicked"));
+        QVERIFY(!window.isEnabled());
+        QVERIFY(app.uploads()->boxes().isEmpty());
+        const QPixmap next = picture(Qt::cyan);
+        window.showCapture(next);
+
+        QVERIFY(TestEnv::waitFor([&] { return window.isEnabled(); }, 60000));
+        QCOMPARE(app.uploads()->boxes().size(), 1);
+        QVERIFY(window.isVisible());
+        QCOMPARE(window.document()->screenImage.toImage(), next.toImage());
+        QVERIFY(waitForUploads(1));
+        QImage sent;
+        QVERIFY(sent.loadFromData(parseUpload(uploads().at(0).body).content, "PNG"));
+        QCOMPARE(sent.pixel(0, 0), QColor(Qt::magenta).rgb());
+        QVERIFY(TestEnv::waitFor([&] { return app.uploads()->boxes().isEmpty(); }, 30000));
+        QCOMPARE(script.asked().size(), 0);
     }
 
     void concurrentUploadsStackUpwards()

@@ -60,7 +60,7 @@ private slots:
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         DialogScript script;
 
-        QVERIFY(QMetaObject::invokeMethod(&window, "on_bt_upload_clicked"));
+        QVERIFY(TestEnv::uploadFromEditor(&window));
         auto* box = app.uploads()->boxes().value(0);
         QVERIFY(box);
         const QString sentFile = box->filePath();

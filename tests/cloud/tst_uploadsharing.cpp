@@ -65,7 +65,7 @@ class TestUploadSharing : public QObject {
         QPixmap shot(160, 100);
         shot.fill(Qt::darkGreen);
         window.document()->screenImage = shot;
-        if (!QMetaObject::invokeMethod(&window, "on_bt_upload_clicked"))
+        if (!TestEnv::uploadFromEditor(&window))
             return QString();
         auto* box = app.uploads()->boxes().value(0);
         return box ? copiedLink(box, 60000) : QString();
@@ -116,7 +116,7 @@ private slots:
         shot.fill(Qt::darkRed);
         window.document()->screenImage = shot;
         window.show();
-        QVERIFY(QMetaObject::invokeMethod(&window, "on_bt_upload_clicked"));
+        QVERIFY(TestEnv::uploadFromEditor(&window));
         QCOMPARE(script.asked().size(), 1);
         QVERIFY(script.asked().at(0).text.contains(QUrl(server.baseUrl()).host()));
         QVERIFY(app.uploads()->boxes().isEmpty());
@@ -127,7 +127,7 @@ private slots:
         QCOMPARE(uploadsReceived(), before);
         // Yes sends it.
         script.answer(int(QMessageBox::Yes));
-        QVERIFY(QMetaObject::invokeMethod(&window, "on_bt_upload_clicked"));
+        QVERIFY(TestEnv::uploadFromEditor(&window));
         auto* box = app.uploads()->boxes().value(0);
         QVERIFY(box);
         QPointer<UploadProgress> guard(box);
@@ -200,6 +200,8 @@ private slots:
         options->findChild<QSpinBox*>("upload_max_views")->setValue(1);
         QTest::keyClicks(options->findChild<QLineEdit*>("upload_password"), "just once");
         QTest::keyClick(options, Qt::Key_Return);
+        // The picture is encoded beside the event loop.
+        QVERIFY(TestEnv::waitFor([&] { return window.isEnabled(); }, 60000));
         auto* box = app.uploads()->boxes().value(0);
         QVERIFY(box);
         const QString link = copiedLink(box, 60000);

@@ -50,7 +50,7 @@ private slots:
         QPixmap shot(40, 30);
         shot.fill(Qt::yellow);
         window.document()->screenImage = shot;
-        QVERIFY(QMetaObject::invokeMethod(&window, "on_bt_upload_clicked"));
+        QVERIFY(TestEnv::uploadFromEditor(&window));
         QPointer<UploadProgress> box = app.uploads()->boxes().value(0);
         QVERIFY(box);
         QSignalSpy done(box.data(), &UploadProgress::uploadDone);

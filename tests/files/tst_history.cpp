@@ -12,6 +12,7 @@
 #include "cloudserverprocess.h"
 #include "core/appsettings.h"
 #include "core/capturehistory.h"
+#include "core/historywriter.h"
 #include "editor/editordocument.h"
 #include "editor/pinwindow.h"
 #include "editor/screenshot.h"
@@ -115,6 +116,8 @@ private slots:
         script.answer(saved);
         QVERIFY(QMetaObject::invokeMethod(&editor, "clickSave"));
         QVERIFY(QFile::exists(saved));
+        // Records are written beside the event loop.
+        app.history()->waitForDone();
         QVector<CaptureHistory::Record> records = CaptureHistory::load();
         QCOMPARE(records.size(), 1);
         QCOMPARE(records.at(0).destinations, QStringList({"copied", "saved"}));
@@ -133,6 +136,7 @@ private slots:
         editor.close();
         QCOMPARE(script.asked().size(), 1);
         QVERIFY(editor.isHidden());
+        app.history()->waitForDone();
         records = CaptureHistory::load();
         QCOMPARE(records.size(), 2);
         QCOMPARE(records.at(0).destinations, QStringList({"discarded"}));
@@ -145,12 +149,14 @@ private slots:
         script.answer(int(QMessageBox::Cancel));
         editor.close();
         QVERIFY(editor.isVisible());
+        app.history()->waitForDone();
         QCOMPARE(CaptureHistory::load().size(), 2);
 
         // Uploaded: kept at once, the link added once the cloud gave it.
-        QVERIFY(QMetaObject::invokeMethod(&editor, "on_bt_upload_clicked"));
+        QVERIFY(TestEnv::uploadFromEditor(&editor));
         UploadProgress* box = app.uploads()->boxes().value(0);
         QVERIFY(box);
+        app.history()->waitForDone();
         records = CaptureHistory::load();
         QCOMPARE(records.size(), 3);
         QCOMPARE(records.at(0).destinations, QStringList({"uploaded"}));

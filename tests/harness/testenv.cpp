@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QThread>
+#include <QWidget>
 
 namespace TestEnv {
 
@@ -46,6 +47,12 @@ bool waitFor(const std::function<bool()>& pred, int timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
+}
+
+bool uploadFromEditor(QWidget* editor, const char* slot)
+{
+    return QMetaObject::invokeMethod(editor, slot) &&
+           waitFor([editor] { return editor->isEnabled(); }, 60000);
 }
 
 QRect waitForSteadyPlace(const std::function<QRect()>& place, int timeoutMs)

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariant>
 
+class QWidget;
+
 namespace TestEnv {
 // Folder of the built executables (zorvane, zorvane-cloud).
 QString binDir();
@@ -24,6 +26,9 @@ bool waitFor(const std::function<bool()>& pred, int timeoutMs = 5000);
 // tenth of a second apart (a tray host embeds an icon and may move it once
 // more); that rectangle, or an empty one at the timeout.
 QRect waitForSteadyPlace(const std::function<QRect()>& place, int timeoutMs = 20000);
+// Calls an editor's upload slot (a click on Upload) and waits until the
+// picture is encoded and handed over: the editor takes input again.
+bool uploadFromEditor(QWidget* editor, const char* slot = "on_bt_upload_clicked");
 // Runs program to its end while this process goes on answering events (it
 // may own the clipboard the program reads); its standard output.
 QByteArray runServingEvents(const QString& program, const QStringList& args);
