@@ -3,7 +3,8 @@
 // given (one or two, scale 1 or 2): a full-screen capture equals the
 // portal's own screenshot, the region overlay covers every output, and a
 // region dragged on it with injected pointer input, on either output or
-// across both, gives exactly the device pixels it covers. The captures are
+// across both, gives exactly the device pixels it covers; the loupe picks
+// the device pixel under the pointer. The captures are
 // saved to a folder (no editor), so what is compared is what the user gets.
 #include "waylandsession.h"
 
@@ -136,21 +137,7 @@ private slots:
         QVERIFY(desktopShown());
         const QImage reference = WaylandSession::screenshot();
         QVERIFY(session.activateTray());
-        // The frozen desktop shows dimmed on every output: each has its
-        // overlay window.
-        QVERIFY(TestEnv::waitFor(
-            [&] {
-                const QImage now = WaylandSession::screenshot();
-                for (const QScreen* screen : QGuiApplication::screens()) {
-                    const QRect output = devicePart(screen->geometry());
-                    // Away from the hint, the loupe and the crosshair.
-                    const QRect probe(output.center(), QSize(40, 40));
-                    if (now.isNull() || now.copy(probe) == reference.copy(probe))
-                        return false;
-                }
-                return true;
-            },
-            30000));
+        QVERIFY(overlayOnEveryOutput(reference));
         QVERIFY(session.drag(from, to));
         parkPointer();
         const QImage taken = nextSaved();
@@ -163,7 +150,60 @@ private slots:
         QVERIFY(desktopShown());
     }
 
+    // The loupe reads the device pixel under the pointer, on any output:
+    // Ctrl+L shows it, Ctrl+C copies that pixel's color; Escape then closes
+    // the overlay on every output and nothing is taken.
+    void loupeColorAndEscape()
+    {
+        parkPointer();
+        QVERIFY(desktopShown());
+        QVERIFY(session.activateTray());
+        QVERIFY(overlayOnEveryOutput(WaylandSession::screenshot()));
+        const QRect last = QGuiApplication::screens().last()->geometry();
+        const QPoint at = last.topLeft() + QPoint(333, 222);
+        // Ctrl+L (evdev 29, 38), a move there, Ctrl+C (29, 46).
+        QVERIFY(session.input({"keydown", "29", "key", "38", "keyup", "29", "move",
+                               QString::number(at.x() - 5), QString::number(at.y() - 5), "wait",
+                               "50", "move", QString::number(at.x()), QString::number(at.y()),
+                               "wait", "50", "keydown", "29", "key", "46", "keyup", "29"}));
+        const QString expected = QColor(desktop.pixel(devicePart(QRect(at, QSize(1, 1))).topLeft()))
+                                     .name();
+        QString copied;
+        QVERIFY2(TestEnv::waitFor(
+                     [&] {
+                         copied = QString::fromUtf8(
+                             WaylandSession::clipboardData(QStringLiteral("text/plain")));
+                         return copied == expected;
+                     },
+                     30000),
+                 qPrintable(copied + QStringLiteral(" instead of ") + expected));
+        QVERIFY(session.input({"key", "1"}));
+        parkPointer();
+        QVERIFY(desktopShown());
+        QCOMPARE(QDir(saved).entryList({QStringLiteral("*.png")}, QDir::Files).size(),
+                 savedCount);
+    }
+
 private:
+    // Waits until every output shows the frozen desktop dimmed: each has
+    // its overlay window.
+    bool overlayOnEveryOutput(const QImage& reference)
+    {
+        return TestEnv::waitFor(
+            [&] {
+                const QImage now = WaylandSession::screenshot();
+                for (const QScreen* screen : QGuiApplication::screens()) {
+                    const QRect output = devicePart(screen->geometry());
+                    // Away from the hint, the loupe and the crosshair.
+                    const QRect probe(output.center(), QSize(40, 40));
+                    if (now.isNull() || now.copy(probe) == reference.copy(probe))
+                        return false;
+                }
+                return true;
+            },
+            30000);
+    }
+
     // The pointer's picture is in every portal screenshot: it waits in
     // the bottom right corner, away from the regions compared.
     void parkPointer()
