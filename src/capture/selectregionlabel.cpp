@@ -86,7 +86,8 @@ void SelectRegionLabel::paint(QPainter& painter, const QSize& size)
     }
     if (loupeVisible) {
         const QPoint at = pixels(QRect(ex, ey, 1, 1)).topLeft();
-        painter.drawText(QPoint(lx + 13, ly + 126), QStringLiteral("%1x%2").arg(at.x()).arg(at.y()));
+        painter.drawText(QPoint(lx + 13, ly + 126),
+                         QStringLiteral("%1x%2").arg(at.x()).arg(at.y()));
     }
     if (hint)
         paintHint(painter, ex, ey, size);

@@ -137,7 +137,7 @@ private slots:
         QVERIFY(desktopShown());
         const QImage reference = WaylandSession::screenshot();
         QVERIFY(session.activateTray());
-        QVERIFY(overlayOnEveryOutput(reference));
+        QVERIFY(overlayOnEveryOutput());
         QVERIFY(session.drag(from, to));
         parkPointer();
         const QImage taken = nextSaved();
@@ -158,16 +158,15 @@ private slots:
         parkPointer();
         QVERIFY(desktopShown());
         QVERIFY(session.activateTray());
-        QVERIFY(overlayOnEveryOutput(WaylandSession::screenshot()));
+        QVERIFY(overlayOnEveryOutput());
         const QRect last = QGuiApplication::screens().last()->geometry();
         const QPoint at = last.topLeft() + QPoint(333, 222);
         // Ctrl+L (evdev 29, 38), a move there, Ctrl+C (29, 46).
-        QVERIFY(session.input({"keydown", "29", "key", "38", "keyup", "29", "move",
-                               QString::number(at.x() - 5), QString::number(at.y() - 5), "wait",
-                               "50", "move", QString::number(at.x()), QString::number(at.y()),
-                               "wait", "50", "keydown", "29", "key", "46", "keyup", "29"}));
-        const QString expected = QColor(desktop.pixel(devicePart(QRect(at, QSize(1, 1))).topLeft()))
-                                     .name();
+        const QStringList ctrlL{"keydown", "29", "key", "38", "keyup", "29"};
+        const QStringList ctrlC{"keydown", "29", "key", "46", "keyup", "29"};
+        QVERIFY(session.input(ctrlL + moveTo(at - QPoint(5, 5)) + moveTo(at) + ctrlC));
+        const QPoint pixel = devicePart(QRect(at, QSize(1, 1))).topLeft();
+        const QString expected = QColor(desktop.pixel(pixel)).name();
         QString copied;
         QVERIFY2(TestEnv::waitFor(
                      [&] {
@@ -180,14 +179,19 @@ private slots:
         QVERIFY(session.input({"key", "1"}));
         parkPointer();
         QVERIFY(desktopShown());
-        QCOMPARE(QDir(saved).entryList({QStringLiteral("*.png")}, QDir::Files).size(),
-                 savedCount);
+        QCOMPARE(QDir(saved).entryList({QStringLiteral("*.png")}, QDir::Files).size(), savedCount);
     }
 
 private:
+    // A pointer move and a short pause, as fake input steps.
+    static QStringList moveTo(const QPoint& at)
+    {
+        return {"move", QString::number(at.x()), QString::number(at.y()), "wait", "50"};
+    }
+
     // Waits until every output shows the frozen desktop dimmed: each has
     // its overlay window.
-    bool overlayOnEveryOutput(const QImage& reference)
+    bool overlayOnEveryOutput() const
     {
         return TestEnv::waitFor(
             [&] {
@@ -196,7 +200,7 @@ private:
                     const QRect output = devicePart(screen->geometry());
                     // Away from the hint, the loupe and the crosshair.
                     const QRect probe(output.center(), QSize(40, 40));
-                    if (now.isNull() || now.copy(probe) == reference.copy(probe))
+                    if (now.isNull() || now.copy(probe) == desktop.copy(probe))
                         return false;
                 }
                 return true;
@@ -210,8 +214,8 @@ private:
     {
         const QSize logical(WaylandSession::outputSize().width() * WaylandSession::outputCount(),
                             WaylandSession::outputSize().height());
-        QVERIFY(session.input({"move", QString::number(logical.width() - 1),
-                               QString::number(logical.height() - 1)}));
+        QVERIFY(session.input(
+            {"move", QString::number(logical.width() - 1), QString::number(logical.height() - 1)}));
     }
 
     // Waits until the screen shows the pattern (the pointer's corner aside).
