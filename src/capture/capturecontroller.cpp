@@ -9,6 +9,7 @@
 #include "core/appsettings.h"
 #include "core/dialogs.h"
 #include "platform/platform.h"
+#include "platform/screensource.h"
 #include "platform/windowsource.h"
 
 #include <QCoreApplication>
@@ -23,11 +24,28 @@ QRect virtualDesktop()
     return primary ? primary->virtualGeometry() : QRect();
 }
 
+// The pixels of a grab that show the rectangle part of the desktop (in
+// logical coordinates from the desktop's top-left): a grab may have more
+// pixels than the desktop has logical ones.
+QRect pixelsOf(const QPixmap& shot, const QRect& part)
+{
+    return ScreenSource::deviceRect(part, shot.devicePixelRatio()).intersected(shot.rect());
+}
+
 // The part of a grab that shows the desktop rectangle area.
 QPixmap grabPart(const QPixmap& shot, const QRect& area)
 {
-    const QRect part = area.translated(-virtualDesktop().topLeft()).intersected(shot.rect());
+    const QRect part = pixelsOf(shot, area.translated(-virtualDesktop().topLeft()));
     return part.isEmpty() ? QPixmap() : shot.copy(part);
+}
+
+// What a capture gives is its pixels as they are, one to a pixel of the
+// picture, whatever the scale of the screen they came from.
+QPixmap asTaken(QPixmap picture)
+{
+    if (!picture.isNull() && picture.devicePixelRatio() != 1.0)
+        picture.setDevicePixelRatio(1.0);
+    return picture;
 }
 
 } // namespace
@@ -148,8 +166,9 @@ void CaptureController::run(const CaptureRequest& request)
     }
 }
 
-void CaptureController::deliver(const QPixmap& picture, const QString& error)
+void CaptureController::deliver(const QPixmap& shown, const QString& error)
 {
+    const QPixmap picture = asTaken(shown);
     if (current.job) {
         const quint64 job = current.job;
         current.job = 0;
@@ -307,13 +326,13 @@ void CaptureController::selectionFinished(Mode mode, QPoint p1, QPoint p2)
         const QRect desktop = virtualDesktop();
         const QRect part = CaptureFlow::selectedRect(p1, p2, desktop);
         if (!part.isNull()) {
-            picture = picture.copy(part);
+            picture = picture.copy(pixelsOf(picture, part));
             AppSettings::setValue(Keys::lastRegion,
                                   CaptureFlow::rectText(part.translated(desktop.topLeft())));
         }
     }
     if (mode == Mode::AddToPicture)
-        emit pictureAdded(cancelled ? QPixmap() : picture);
+        emit pictureAdded(cancelled ? QPixmap() : asTaken(picture));
     else
         deliver(cancelled ? QPixmap() : picture);
 }

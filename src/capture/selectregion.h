@@ -13,6 +13,7 @@ namespace Ui {
 class SelectRegion;
 }
 class SelectRegionLabel;
+class SelectRegionPane;
 class WindowBlitter;
 
 // The full-desktop window on which the user drags the capture rectangle over
@@ -21,6 +22,12 @@ class WindowBlitter;
 // close, any hide). Used once: it deletes itself when hidden.
 // Where the window system allows, it paints itself straight into its native
 // window in bands, so that no window-sized buffer is kept next to the grab.
+// Where it keeps each window on one screen of its choice, this window covers
+// one screen and a pane of its own covers each other one; all show the one
+// desktop-wide picture and selection, and a drag may cross from one to
+// another. The picture may have more pixels than the desktop has logical
+// ones (its device pixel ratio): it is shown at the desktop's size, and the
+// loupe and the sizes shown count its own pixels.
 class SelectRegion : public QWidget {
     Q_OBJECT
 public:
@@ -29,8 +36,9 @@ public:
 
     SelectRegionLabel* label = nullptr;
 
-    // Puts the picture on the label and the window over the rectangle of the
-    // desktop whose top-left is origin; then shows it in front of everything.
+    // Puts the picture on the label and the window (or windows) over the
+    // rectangle of the desktop whose top-left is origin; then shows it in
+    // front of everything.
     void showOver(const QPixmap& picture, const QPoint& origin);
     // Before showOver: a click takes the window under the pointer (areas in
     // desktop coordinates, the topmost first); a drag still selects.
@@ -59,6 +67,20 @@ protected:
     QPaintEngine* paintEngine() const override;
 
 private:
+    friend class SelectRegionPane;
+    // The pointer's events at a point of the label (desktop minus origin).
+    void press(const QPoint& at);
+    void moveTo(const QPoint& at);
+    void release(const QPoint& at);
+    void doubleClick(const QPoint& at);
+    // Arrow keys and Enter on an adjustable selection; false for others.
+    bool adjustKey(QKeyEvent* event);
+    // The keys that work on every window of the overlay.
+    void addShortcuts(QWidget* window);
+    // Draws the whole overlay, or the changed part (label coordinates),
+    // again on every window.
+    void redraw();
+    void redraw(const QRegion& changed);
     void paintBands(const QRegion& region);
     void hoverWindow(const QPoint& at, QRegion* changed);
     // The adjustable selection: shown after the release, taken by Enter, a
@@ -73,6 +95,14 @@ private:
 
     QRect pressedWindow;
     bool picked = false;
+
+    // The label's rectangle on the desktop, and this window's top-left in
+    // the label.
+    QPoint origin;
+    QSize whole;
+    QPoint offset;
+    // The windows on the other screens.
+    QVector<SelectRegionPane*> panes;
 
     Ui::SelectRegion* ui;
     std::unique_ptr<WindowBlitter> blitter;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "capture/selectregionlabel.h"
 
+#include "platform/screensource.h"
+
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPainter>
@@ -75,14 +77,18 @@ void SelectRegionLabel::paint(QPainter& painter, const QSize& size)
     if (adjusting)
         paintHandles(painter);
     if (selecting) {
-        if (loupeVisible)
-            painter.drawText(
-                QPoint(lx + 13, ly + 126),
-                QStringLiteral("%1x%2").arg(selection().width()).arg(selection().height()));
+        if (loupeVisible) {
+            const QSize selected = pixels(selection()).size();
+            painter.drawText(QPoint(lx + 13, ly + 126),
+                             QStringLiteral("%1x%2").arg(selected.width()).arg(selected.height()));
+        }
         return;
     }
-    if (loupeVisible)
-        painter.drawText(QPoint(lx + 13, ly + 126), QStringLiteral("%1x%2").arg(ex).arg(ey));
+    if (loupeVisible) {
+        const QPoint at = pixels(QRect(ex, ey, 1, 1)).topLeft();
+        painter.drawText(QPoint(lx + 13, ly + 126),
+                         QStringLiteral("%1x%2").arg(at.x()).arg(at.y()));
+    }
     if (hint)
         paintHint(painter, ex, ey, size);
 }
@@ -95,12 +101,15 @@ void SelectRegionLabel::paintLoupe(QPainter& painter, int lx, int ly, int ex, in
     painter.setBrush(infoFill);
     painter.drawRect(lx + 9, ly + 114, 104, 14);
 
+    // The picture's own pixels around the pointer.
     const QPixmap& image = picture;
     const QRect bounds = image.rect();
-    const QRect source = QRect(ex - 6, ey - 6, zoomSource, zoomSource).intersected(bounds);
+    const QPoint at = pixels(QRect(ex, ey, 1, 1)).topLeft();
+    const QRect source =
+        QRect(at - QPoint(6, 6), QSize(zoomSource, zoomSource)).intersected(bounds);
 
-    if (bounds.contains(ex, ey))
-        pickedColor = image.copy(ex, ey, 1, 1).toImage().pixelColor(0, 0);
+    if (bounds.contains(at))
+        pickedColor = image.copy(QRect(at, QSize(1, 1))).toImage().pixelColor(0, 0);
     painter.setPen(Qt::black);
     painter.drawText(QPoint(lx + 67, ly + 126), pickedColor.name().toUpper());
 
@@ -130,6 +139,11 @@ void SelectRegionLabel::paintLoupe(QPainter& painter, int lx, int ly, int ex, in
     painter.drawRect(lx + 9, ly + 9, 104, 104);
 }
 
+QRect SelectRegionLabel::pixels(const QRect& rect) const
+{
+    return ScreenSource::deviceRect(rect, picture.devicePixelRatio());
+}
+
 QRect SelectRegionLabel::windowAt(const QPoint& p) const
 {
     for (const QRect& area : windowAreas)
@@ -156,7 +170,8 @@ void SelectRegionLabel::paintHandles(QPainter& painter)
     for (const QRect& handle : handles)
         painter.drawRect(handle.adjusted(0, 0, -1, -1));
     // The size above the selection, or inside it at the top of the screen.
-    const QString size = QStringLiteral("%1x%2").arg(adjusted.width()).arg(adjusted.height());
+    const QSize selected = pixels(adjusted).size();
+    const QString size = QStringLiteral("%1x%2").arg(selected.width()).arg(selected.height());
     const QFontMetrics metrics(painter.font());
     QRect box(adjusted.left(), adjusted.top() - metrics.height() - 8,
               metrics.horizontalAdvance(size) + 8, metrics.height() + 4);

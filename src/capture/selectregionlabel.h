@@ -15,7 +15,8 @@ class QPainter;
 
 // What the overlay shows: the frozen desktop with the selection, the
 // crosshair, the loupe and the usage hint. Coordinates are those of the
-// overlay, which equal the picture's. SelectRegion drives the fields and
+// overlay, which equal the picture's at its device pixel ratio: the loupe
+// magnifies, and the texts count, the picture's own pixels. SelectRegion drives the fields and
 // has it paint the overlay, whole or a part at a time.
 class SelectRegionLabel {
 public:
@@ -84,6 +85,8 @@ private:
     void paintLoupe(QPainter& painter, int lx, int ly, int ex, int ey);
     void paintHint(QPainter& painter, int ex, int ey, const QSize& size);
     QString hintText() const;
+    // The picture's pixels that show a rectangle of the overlay.
+    QRect pixels(const QRect& rect) const;
     void paintWindowHighlight(QPainter& painter);
     void paintHandles(QPainter& painter);
     Screen screenAt(int ex, int ey, const QSize& size) const;

@@ -10,16 +10,24 @@
 #include <QScreen>
 #include <QUrl>
 
+QImage PortalScreenSource::cut(QImage picture, const QRect& desktopRect, const QRect& desktop)
+{
+    if (picture.isNull() || desktop.isEmpty())
+        return picture;
+    // The compositor takes the desktop at the scale of its screens.
+    const qreal ratio = qreal(picture.width()) / desktop.width();
+    if (!desktopRect.isNull() && desktopRect != desktop)
+        picture = picture.copy(deviceRect(desktopRect.translated(-desktop.topLeft()), ratio));
+    picture.setDevicePixelRatio(ratio);
+    return picture;
+}
+
 namespace {
 
-// The part of the whole-desktop picture that shows desktopRect.
-QImage cut(QImage picture, const QRect& desktopRect)
+QRect desktop()
 {
     const QScreen* primary = QGuiApplication::primaryScreen();
-    const QRect desktop = primary ? primary->virtualGeometry() : picture.rect();
-    if (picture.isNull() || desktopRect == desktop)
-        return picture;
-    return picture.copy(desktopRect.translated(-desktop.topLeft()));
+    return primary ? primary->virtualGeometry() : QRect();
 }
 
 } // namespace
@@ -45,7 +53,7 @@ void PortalScreenSource::grabAsync(const QRect& desktopRect, QObject* context, c
                          if (picture.isNull())
                              done(QImage(), failureText(code));
                          else
-                             done(cut(std::move(picture), desktopRect), QString());
+                             done(cut(std::move(picture), desktopRect, desktop()), QString());
                      });
 }
 

@@ -32,4 +32,21 @@ public:
     }
     // The pictures already show the mouse cursor as the system draws it.
     virtual bool showsCursor() const { return false; }
+    // The window system puts each window on one screen and decides where:
+    // a view of the whole desktop is a full-screen window per screen, not
+    // one window placed over all of them.
+    virtual bool windowPerScreen() const { return false; }
+
+    // The pixels of a picture with the device pixel ratio ratio that show
+    // the logical rectangle logical (both in the picture's own coordinates):
+    // every pixel whose area lies in it, edges rounded to the nearest pixel.
+    static QRect deviceRect(const QRect& logical, qreal ratio)
+    {
+        if (ratio == 1.0)
+            return logical;
+        const QPoint topLeft(qRound(logical.left() * ratio), qRound(logical.top() * ratio));
+        const QPoint end(qRound((logical.right() + 1) * ratio),
+                         qRound((logical.bottom() + 1) * ratio));
+        return QRect(topLeft, end - QPoint(1, 1));
+    }
 };

@@ -59,6 +59,31 @@ WaylandSession::~WaylandSession()
     TestEnv::stopProcess(appProcess);
 }
 
+QSize WaylandSession::outputSize()
+{
+    const QStringList size = qEnvironmentVariable("ZORVANE_WL_SIZE", QStringLiteral("1920x1080"))
+                                 .split(QLatin1Char('x'));
+    return size.size() == 2 ? QSize(size[0].toInt(), size[1].toInt()) : QSize();
+}
+
+qreal WaylandSession::scale()
+{
+    return qEnvironmentVariable("ZORVANE_WL_SCALE", QStringLiteral("1")).toDouble();
+}
+
+int WaylandSession::outputCount()
+{
+    return qEnvironmentVariableIntValue("ZORVANE_WL_OUTPUTS") > 0
+               ? qEnvironmentVariableIntValue("ZORVANE_WL_OUTPUTS")
+               : 1;
+}
+
+QSize WaylandSession::devicePixels()
+{
+    const QSize output = outputSize() * scale();
+    return QSize(output.width() * outputCount(), output.height());
+}
+
 void WaylandSession::writeSettings()
 {
     // A loopback port nothing listens on: no request leaves the machine.
@@ -178,7 +203,11 @@ QImage WaylandSession::screenshot()
         done = true;
     });
     TestEnv::waitFor([&] { return done; }, 35000);
-    return shot.isNull() ? shot : shot.convertToFormat(QImage::Format_RGB32);
+    if (shot.isNull())
+        return shot;
+    // Plain pixels, as a capture gives them.
+    shot.setDevicePixelRatio(1);
+    return shot.convertToFormat(QImage::Format_RGB32);
 }
 
 bool WaylandSession::waitForScreenChange(const QImage& before, int timeoutMs)

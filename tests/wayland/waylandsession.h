@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QList>
 #include <QProcess>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,15 @@ public:
 
     WaylandSession();
     ~WaylandSession();
+
+    // --- the outputs wlrun gave KWin (--size, --scale, --output-count):
+    // each output's logical size, their scale factor and how many there
+    // are, side by side from the left.
+    static QSize outputSize();
+    static qreal scale();
+    static int outputCount();
+    // The whole desktop in the device pixels of the portal's screenshots.
+    static QSize devicePixels();
 
     // --- the application
     // Settings with every endpoint at a closed loopback port.
