@@ -209,10 +209,24 @@ Timing measure(WindowReports& windows, const std::function<QProcess*()>& start)
         }
         const double overlayMs = shown->atMs - t0;
         const QString windowClass = shown->windowClass;
-        // Escape ends the capture; the next run starts once the overlay is gone.
+        // Escape ends the capture; the next run starts once the overlay is
+        // gone. The keyboard reaches the overlay a little after it is
+        // mapped: Escape is pressed again while the overlay stays.
         const double closing = nowMs();
-        input({QStringLiteral("key"), QStringLiteral("1")});
-        if (!waitUntil([&] { return windows.removedAfter(closing, windowClass); }, 30000)) {
+        double lastEscape = -1e9;
+        const bool closed = waitUntil(
+            [&] {
+                if (windows.removedAfter(closing, windowClass))
+                    return true;
+                if (nowMs() - lastEscape > 1000) {
+                    QThread::msleep(lastEscape < 0 ? 300 : 0);
+                    input({QStringLiteral("key"), QStringLiteral("1")});
+                    lastEscape = nowMs();
+                }
+                return false;
+            },
+            30000);
+        if (!closed) {
             timing.problem = QStringLiteral("the overlay did not close on Escape");
             delete trigger;
             return timing;
@@ -229,9 +243,20 @@ Timing measure(WindowReports& windows, const std::function<QProcess*()>& start)
     return timing;
 }
 
+// What a Plasma session sets and wlrun does not: flameshot finds out the
+// desktop by it (it refuses to capture without).
+QProcessEnvironment plasmaEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KDE_FULL_SESSION"), QStringLiteral("true"));
+    env.insert(QStringLiteral("DESKTOP_SESSION"), QStringLiteral("plasma"));
+    return env;
+}
+
 QProcess* spawn(const QString& program, const QStringList& args)
 {
     auto* p = new QProcess;
+    p->setProcessEnvironment(plasmaEnvironment());
     p->setStandardOutputFile(QProcess::nullDevice());
     p->setStandardErrorFile(QProcess::nullDevice());
     p->start(program, args);
@@ -322,6 +347,7 @@ int main(int argc, char** argv)
         peer.problem = QStringLiteral("not installed");
     } else {
         QProcess daemon;
+        daemon.setProcessEnvironment(plasmaEnvironment());
         daemon.setStandardOutputFile(QDir(root).filePath(QStringLiteral("flameshot.log")));
         daemon.setStandardErrorFile(QDir(root).filePath(QStringLiteral("flameshot.log")),
                                     QIODevice::Append);
@@ -332,7 +358,20 @@ int main(int argc, char** argv)
             QThread::sleep(3);
             peer = measure(windows, [&] { return spawn(flameshot, {QStringLiteral("gui")}); });
             stop(daemon);
+            if (!peer.problem.isEmpty()) {
+                QFile log(QDir(root).filePath(QStringLiteral("flameshot.log")));
+                if (log.open(QIODevice::ReadOnly))
+                    std::fprintf(stderr, "flameshot's output:\n%s\n", log.readAll().constData());
+            }
         }
+    }
+
+    // What the hotkey row spends in starting the input helper itself.
+    QVector<double> helper;
+    for (int i = 0; i < runs; ++i) {
+        const double t0 = nowMs();
+        input({QStringLiteral("wait"), QStringLiteral("0")});
+        helper << nowMs() - t0;
     }
 
     std::printf("Headless KWin %s session (wlrun), overlay drawn = KWin maps a window covering "
@@ -344,6 +383,9 @@ int main(int argc, char** argv)
     printRow("zorvane: Print (fake input) -> portal shortcut", hotkey);
     printRow("zorvane --capture-region exec (app running)", exec);
     printRow("flameshot gui exec (daemon running)", peer);
+    std::printf("(the Print row includes the fake-input helper's own run, exec to exit without "
+                "a key: median %.1f ms)\n",
+                median(helper));
     return 0;
 }
 
