@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QWindow>
 #include <QtTest>
 
@@ -171,6 +172,67 @@ private slots:
                        near(shot.pixel(moved.left() - 3, moved.center().y()), backdrop);
             },
             30000));
+    }
+
+    // Record asks the desktop which screen to share: the outline stays, above
+    // the desktop's dialog too, and after the question is turned down the
+    // recorder is back to framing with its outline. (A screen cast of KWin's
+    // virtual output is refused by the desktop here, so no frames come.)
+    void outlineStaysWhileTheRecordingStarts()
+    {
+        DialogScript dialogs;
+        QVERIFY(session.input({"move", "1919", "1079"}));
+        ClickCounter below;
+        below.showFullScreen();
+        auto* recorder = new VideoRecord;
+        recorder->show();
+        recorder->move(200, 100);
+        const QRect area = recorder->captureGeometry();
+        const QVector<Probe> probes = outlineProbes(area);
+        QVector<Probe> band;
+        for (const Probe& probe : probes)
+            if (probe.colour != backdrop)
+                band << probe;
+        QString wrong;
+        const auto shows = [&](const QVector<Probe>& expected) {
+            return TestEnv::waitFor(
+                [&] {
+                    const QImage shot = WaylandSession::screenshot();
+                    wrong = mismatches(shot, expected);
+                    if (!wrong.isEmpty())
+                        shot.save(QDir(TestEnv::root()).filePath(QStringLiteral("start.png")));
+                    return wrong.isEmpty();
+                },
+                30000);
+        };
+        QVERIFY2(shows(probes), qPrintable(wrong));
+
+        QSignalSpy failed(recorder, &VideoRecord::recordingFailed);
+        const QImage before = WaylandSession::screenshot();
+        recorder->on_bt_start_rec_clicked();
+        QVERIFY(recorder->isRecording());
+        QVERIFY(TestEnv::waitFor(
+            [&] {
+                const QRect dialog =
+                    WaylandSession::changedArea(before, WaylandSession::screenshot());
+                return dialog.width() > 600 && dialog.height() > 500;
+            },
+            30000));
+        QVERIFY(recorder->isRecording());
+        QCOMPARE(recorder->outline()->windows().size(), 1);
+        QVERIFY2(shows(band), qPrintable(wrong));
+
+        // Escape turns the question down; the recorder says so (answered
+        // by the dialog script) and frames again.
+        QVERIFY(session.input({"key", "1"}));
+        QVERIFY(TestEnv::waitFor([&] { return !recorder->isRecording(); }, 30000));
+        QVERIFY(!dialogs.asked().isEmpty());
+        QCOMPARE(recorder->outline()->windows().size(), 1);
+        QVERIFY2(shows(probes), qPrintable(wrong));
+
+        QPointer<VideoRecord> closing = recorder;
+        recorder->close();
+        QTRY_VERIFY_WITH_TIMEOUT(!closing, 30000);
     }
 
 private:
