@@ -41,6 +41,12 @@ QList<QWidget*> OverlayAreaFrame::windows() const
     return list;
 }
 
+void OverlayAreaFrame::rebuild()
+{
+    shown.clear();
+    sync();
+}
+
 void OverlayAreaFrame::forget(QScreen* screen)
 {
     shown.erase(std::remove_if(shown.begin(), shown.end(),
@@ -78,6 +84,9 @@ void OverlayAreaFrame::sync()
         if (it == shown.end()) {
             shown.push_back(std::make_unique<AreaFrameWindow>(screen));
             it = shown.end() - 1;
+            // A screen that changes its size or place gets a new window.
+            connect(screen, &QScreen::geometryChanged, this, &OverlayAreaFrame::rebuild,
+                    Qt::UniqueConnection);
         }
         (*it)->setArea(area);
         if (!(*it)->isVisible())

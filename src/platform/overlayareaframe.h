@@ -26,6 +26,7 @@ public:
 
 private:
     void sync();
+    void rebuild();
     void forget(QScreen* screen);
 
     std::vector<std::unique_ptr<AreaFrameWindow>> shown;
