@@ -9,6 +9,7 @@
 #include "platform/overlayareaframe.h"
 #include "platform/portalhotkeybackend.h"
 #include "platform/portalscreensource.h"
+#include "platform/waylandsurface.h"
 #include "platform/x11cursorsource.h"
 #include "platform/x11hotkeybackend.h"
 #include "platform/x11screensource.h"
@@ -133,4 +134,11 @@ std::unique_ptr<AreaFrame> Platform::areaFrame(const QList<QWidget*>& edges)
     if (isWayland())
         return std::make_unique<OverlayAreaFrame>();
     return std::make_unique<EdgeWindowsFrame>(edges);
+}
+
+void Platform::keepPlaced(QWidget* window)
+{
+    // X11 windows are where their geometry says already.
+    if (isWayland() && window->isVisible())
+        WaylandSurface::place(window->windowHandle(), window->pos());
 }

@@ -34,6 +34,11 @@ public:
     // placed by its geometry where the window system lets clients place
     // windows, full screen on the screen under its centre where it does not.
     static void showCovering(QWidget* window);
+    // Keeps a shown top-level where its geometry says, on a window system
+    // that does not do so by itself (Wayland, where KWin lets a window
+    // choose its place through its shell extension; elsewhere there the
+    // compositor decides).
+    static void keepPlaced(QWidget* window);
     // The outline of the video recorder's rectangle: its edge windows
     // (placed by the recorder) where clients place windows, else see-through
     // full-screen windows that draw it.

@@ -6,6 +6,8 @@
 #include "plasma-shell-client-protocol.h"
 
 #include <QGuiApplication>
+#include <QHash>
+#include <QPair>
 #include <QWindow>
 #include <algorithm>
 #include <cstring>
@@ -97,6 +99,34 @@ bool WaylandSurface::makeOnScreenDisplay(QWindow* window, const QPoint& position
     return true;
 }
 
+bool WaylandSurface::place(QWindow* window, const QPoint& position)
+{
+    Globals& s = globals();
+    wl_surface* surface = s.shell ? surfaceOf(window) : nullptr;
+    if (!surface)
+        return false;
+    // One extension object per surface the window has had (the toolkit
+    // makes a new surface when a hidden window is shown again).
+    static QHash<QWindow*, QPair<wl_surface*, org_kde_plasma_surface*>> placed;
+    auto it = placed.find(window);
+    if (it != placed.end() && it->first != surface) {
+        org_kde_plasma_surface_destroy(it->second);
+        placed.erase(it);
+        it = placed.end();
+    }
+    if (it == placed.end()) {
+        it = placed.insert(window, {surface, org_kde_plasma_shell_get_surface(s.shell, surface)});
+        QObject::connect(window, &QObject::destroyed, [window] {
+            const auto gone = placed.take(window);
+            if (gone.second)
+                org_kde_plasma_surface_destroy(gone.second);
+        });
+    }
+    org_kde_plasma_surface_set_position(it->second, position.x(), position.y());
+    wl_display_flush(s.display);
+    return true;
+}
+
 bool WaylandSurface::passInputThrough(QWindow* window)
 {
     Globals& s = globals();
@@ -114,6 +144,11 @@ bool WaylandSurface::passInputThrough(QWindow* window)
 #else
 
 bool WaylandSurface::makeOnScreenDisplay(QWindow*, const QPoint&)
+{
+    return false;
+}
+
+bool WaylandSurface::place(QWindow*, const QPoint&)
 {
     return false;
 }

@@ -16,6 +16,9 @@ public:
     // that never takes the keyboard, stays out of the task bar and the
     // window switcher and sits at the given desktop position.
     static bool makeOnScreenDisplay(QWindow* window, const QPoint& position);
+    // Through KWin's shell extension: the shown window is put at the given
+    // desktop position (its top-left corner), now and at every later call.
+    static bool place(QWindow* window, const QPoint& position);
     // An empty input region: every click goes to what lies below.
     static bool passInputThrough(QWindow* window);
 };

@@ -152,6 +152,7 @@ void VideoRecord::placeWindows()
 {
     if (!leftLabel)
         return;
+    Platform::keepPlaced(this);
     const int px = x();
     const int py = y();
     const int w = width();

@@ -59,7 +59,8 @@ QString mismatches(const QImage& shot, const QVector<Probe>& probes)
 }
 
 // Around the rectangle on every side: the black band with its white lines
-// outside, the window below just inside and beyond the band.
+// outside, the window below just inside and beyond the band (but above it,
+// where the toolbar is).
 QVector<Probe> outlineProbes(const QRect& area)
 {
     const QRgb black = qRgb(0, 0, 0);
@@ -68,7 +69,7 @@ QVector<Probe> outlineProbes(const QRect& area)
     QVector<Probe> probes;
     for (const int x : {area.left() + 40, mid.x(), area.right() - 40}) {
         probes << Probe{{x, area.top() - 3}, black} << Probe{{x, area.top() - 1}, white}
-               << Probe{{x, area.top() + 2}, backdrop} << Probe{{x, area.top() - 8}, backdrop}
+               << Probe{{x, area.top() + 2}, backdrop}
                << Probe{{x, area.bottom() + 3}, black} << Probe{{x, area.bottom() + 1}, white}
                << Probe{{x, area.bottom() - 2}, backdrop}
                << Probe{{x, area.bottom() + 8}, backdrop};
@@ -81,6 +82,14 @@ QVector<Probe> outlineProbes(const QRect& area)
     }
     probes << Probe{mid, backdrop};
     return probes;
+}
+
+// The toolbar's dark bar shows at the toolbar's own place (between its
+// buttons, which are at both ends).
+bool toolbarShown(const VideoRecord& recorder)
+{
+    const QRgb seen = WaylandSession::screenshot().pixel(recorder.pos() + QPoint(400, 20));
+    return qRed(seen) < 70 && qGreen(seen) < 70 && qBlue(seen) < 70;
 }
 
 } // namespace
@@ -135,6 +144,9 @@ private slots:
             },
             30000);
         QVERIFY2(drawn, qPrintable(wrong));
+
+        // The toolbar is where it was put, right above the rectangle.
+        QVERIFY(TestEnv::waitFor([&] { return toolbarShown(*recorder); }, 30000));
 
         // Clicks inside the rectangle and on the outline itself reach the
         // window below.
