@@ -1828,4 +1828,11 @@ Rückgabewert: 0 erledigt, 2 Fehler.
         <translation>Hochladen</translation>
     </message>
 </context>
+<context>
+    <name>AreaFrameWindow</name>
+    <message>
+        <source>Recorded area</source>
+        <translation>Aufgenommener Bereich</translation>
+    </message>
+</context>
 </TS>

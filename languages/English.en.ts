@@ -1828,4 +1828,11 @@ Exit status: 0 done, 2 error.
         <translation>Upload</translation>
     </message>
 </context>
+<context>
+    <name>AreaFrameWindow</name>
+    <message>
+        <source>Recorded area</source>
+        <translation>Recorded area</translation>
+    </message>
+</context>
 </TS>

@@ -1830,4 +1830,11 @@ Exit status: 0 done, 2 error.
         <translation>Загрузить</translation>
     </message>
 </context>
+<context>
+    <name>AreaFrameWindow</name>
+    <message>
+        <source>Recorded area</source>
+        <translation>Записываемая область</translation>
+    </message>
+</context>
 </TS>

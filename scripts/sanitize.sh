@@ -25,7 +25,7 @@ fi
 # -O1 and line tables only: readable reports at a fraction of the build time.
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
-  -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" -DZORVANE_SANITIZE=ON -DZORVANE_BUILD_FUZZ=ON \
+  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang "${launcher[@]}" -DZORVANE_SANITIZE=ON -DZORVANE_BUILD_FUZZ=ON \
   -DZORVANE_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)"
 

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/platform.h"
 
+#include "platform/edgewindowsframe.h"
 #include "platform/nullcursorsource.h"
 #include "platform/nullhotkeybackend.h"
 #include "platform/nullscreensource.h"
 #include "platform/nullwindowsource.h"
+#include "platform/overlayareaframe.h"
 #include "platform/portalhotkeybackend.h"
 #include "platform/portalscreensource.h"
+#include "platform/waylandsurface.h"
 #include "platform/x11cursorsource.h"
 #include "platform/x11hotkeybackend.h"
 #include "platform/x11screensource.h"
@@ -122,4 +125,20 @@ void Platform::showCovering(QWidget* window)
     }
     window->activateWindow();
     window->raise();
+}
+
+std::unique_ptr<AreaFrame> Platform::areaFrame(const QList<QWidget*>& edges)
+{
+    // Windows a Wayland client shows land where the compositor likes: the
+    // edge windows would not be beside the rectangle.
+    if (isWayland())
+        return std::make_unique<OverlayAreaFrame>();
+    return std::make_unique<EdgeWindowsFrame>(edges);
+}
+
+void Platform::keepPlaced(QWidget* window)
+{
+    // X11 windows are where their geometry says already.
+    if (isWayland() && window->isVisible())
+        WaylandSurface::place(window->windowHandle(), window->pos());
 }

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QList>
 #include <memory>
 
+class AreaFrame;
 class CursorSource;
 class HotkeyBackend;
 class QWidget;
@@ -32,4 +34,13 @@ public:
     // placed by its geometry where the window system lets clients place
     // windows, full screen on the screen under its centre where it does not.
     static void showCovering(QWidget* window);
+    // Keeps a shown top-level where its geometry says, on a window system
+    // that does not do so by itself (Wayland, where KWin lets a window
+    // choose its place through its shell extension; elsewhere there the
+    // compositor decides).
+    static void keepPlaced(QWidget* window);
+    // The outline of the video recorder's rectangle: its edge windows
+    // (placed by the recorder) where clients place windows, else see-through
+    // full-screen windows that draw it.
+    static std::unique_ptr<AreaFrame> areaFrame(const QList<QWidget*>& edges);
 };

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "video/videorecord.h"
 
-#include "core/appsettings.h"
-#include "video/screenrecorder.h"
-#include "video/recordingpreview.h"
-#include "ui_videorecord.h"
 #include "cloud/uploadlauncher.h"
+#include "core/appsettings.h"
+#include "platform/areaframe.h"
+#include "platform/platform.h"
+#include "ui_videorecord.h"
+#include "video/recordingpreview.h"
+#include "video/screenrecorder.h"
 #include "video/videosettingspopup.h"
 
 #include <QAbstractButton>
@@ -74,6 +76,7 @@ VideoRecord::~VideoRecord()
     recording = false;
     discardRecording();
     delete popup;
+    frame.reset();
     delete leftLabel;
     delete rightLabel;
     delete bottomLabel;
@@ -107,6 +110,7 @@ void VideoRecord::buildEdges()
     bottomLabel = edgeLabel("border-top-width: 1px; border-bottom-width: 1px;");
     captureLabel = new QLabel;
     captureLabel->setWindowFlags(recorderFlags);
+    frame = Platform::areaFrame({leftLabel, rightLabel, bottomLabel, cornerLabel});
     cornerLabel->installEventFilter(this);
     rightLabel->installEventFilter(this);
     bottomLabel->installEventFilter(this);
@@ -122,10 +126,7 @@ void VideoRecord::buildEdges()
     captureLabel->setFixedSize(width() - 2 * edgeSize, initialAreaHeight);
     setIdleCursors(true);
     placeWindows();
-    leftLabel->show();
-    rightLabel->show();
-    bottomLabel->show();
-    cornerLabel->show();
+    frame->show();
 }
 
 QRect VideoRecord::captureGeometry() const
@@ -141,9 +142,9 @@ QRect VideoRecord::frameArea() const
 
 void VideoRecord::centreOn(const QRect& area)
 {
-    const QSize frame = frameArea().size();
-    const int x = area.left() + (area.width() - frame.width()) / 2;
-    const int y = area.top() + (area.height() - frame.height()) / 2;
+    const QSize size = frameArea().size();
+    const int x = area.left() + (area.width() - size.width()) / 2;
+    const int y = area.top() + (area.height() - size.height()) / 2;
     move(qMax(x, area.left()), qMax(y, area.top()));
 }
 
@@ -151,6 +152,7 @@ void VideoRecord::placeWindows()
 {
     if (!leftLabel)
         return;
+    Platform::keepPlaced(this);
     const int px = x();
     const int py = y();
     const int w = width();
@@ -163,6 +165,7 @@ void VideoRecord::placeWindows()
     cornerLabel->move(px + bottomLabel->width(), py + h + captureLabel->height());
     if (QWidget* video = videoWindow())
         video->setGeometry(captureLabel->geometry());
+    frame->setArea(captureGeometry());
 }
 
 void VideoRecord::setIdleCursors(bool idle)
@@ -290,10 +293,7 @@ void VideoRecord::closeEvent(QCloseEvent* event)
     closing = true;
     popup->close();
     stopRecording();
-    leftLabel->close();
-    rightLabel->close();
-    bottomLabel->close();
-    cornerLabel->close();
+    frame->close();
     captureLabel->close();
     preview->close();
     event->accept();

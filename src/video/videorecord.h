@@ -7,12 +7,14 @@
 #include <QPointer>
 #include <QSystemTrayIcon>
 #include <QWidget>
+#include <memory>
 
 #include "cloud/uploadlauncher.h"
 
 namespace Ui {
 class VideoRecord;
 }
+class AreaFrame;
 class QLabel;
 class QMovie;
 class QTimer;
@@ -71,6 +73,8 @@ public:
     QLabel* bottomEdge() const { return bottomLabel; }
     QLabel* cornerGrip() const { return cornerLabel; }
     VideoSettingsPopup* settingsPopup() const { return popup; }
+    // What outlines the recorded rectangle on the screen.
+    AreaFrame* outline() const { return frame.get(); }
     // The MP4 preview's window and player, made for the first MP4 preview.
     QWidget* videoWindow() const;
     PreviewPlayer* mediaPlayer() const;
@@ -135,6 +139,7 @@ private:
     QLabel* bottomLabel = nullptr;
     QLabel* cornerLabel = nullptr;
     QLabel* captureLabel = nullptr;
+    std::unique_ptr<AreaFrame> frame;
     QMovie* loading = nullptr;
     ScreenRecorder* recorder = nullptr;
     RecordingPreview* preview = nullptr;

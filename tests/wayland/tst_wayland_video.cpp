@@ -14,8 +14,8 @@
 
 #include <QPainter>
 #include <QSignalSpy>
-#include <QWidget>
 #include <QThread>
+#include <QWidget>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(QMargins)
@@ -42,22 +42,6 @@ bool near(QRgb a, QRgb b)
 {
     return qAbs(qRed(a) - qRed(b)) < 30 && qAbs(qGreen(a) - qGreen(b)) < 30 &&
            qAbs(qBlue(a) - qBlue(b)) < 30;
-}
-
-// The part of now that differs from before (the pointer's corner aside).
-QRect changedArea(const QImage& before, const QImage& now)
-{
-    QRect changed;
-    if (before.size() != now.size())
-        return changed;
-    for (int y = 0; y < now.height(); y += 2) {
-        const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(y));
-        const auto* b = reinterpret_cast<const QRgb*>(now.constScanLine(y));
-        for (int x = 0; x < now.width(); x += 2)
-            if (a[x] != b[x] && (x < now.width() - 64 || y < now.height() - 64))
-                changed |= QRect(x, y, 2, 2);
-    }
-    return changed;
 }
 
 QString ffprobe(const QString& file, const QString& entries)
@@ -88,16 +72,14 @@ private slots:
                                 << QMargins(100, 50, 1180, 550);
         QTest::newRow("odd sides lose a column and a row")
             << QRect(10, 20, 301, 201) << screen << 1.0 << QMargins(10, 20, 1610, 860);
-        QTest::newRow("second screen") << QRect(2020, 100, 400, 300)
-                                       << QRect(1920, 0, 1280, 1024) << 1.0
-                                       << QMargins(100, 100, 780, 624);
+        QTest::newRow("second screen") << QRect(2020, 100, 400, 300) << QRect(1920, 0, 1280, 1024)
+                                       << 1.0 << QMargins(100, 100, 780, 624);
         QTest::newRow("scale 2 keeps device pixels")
             << QRect(100, 50, 320, 240) << QRect(0, 0, 960, 540) << 2.0
             << QMargins(200, 100, 1080, 500);
-        QTest::newRow("beyond the screen") << QRect(1800, 1000, 400, 300) << screen << 1.0
-                                           << QMargins(1800, 1000, 0, 0);
-        QTest::newRow("a window's stream") << QRect(0, 0, 100, 100) << QRect() << 1.0
-                                           << QMargins();
+        QTest::newRow("beyond the screen")
+            << QRect(1800, 1000, 400, 300) << screen << 1.0 << QMargins(1800, 1000, 0, 0);
+        QTest::newRow("a window's stream") << QRect(0, 0, 100, 100) << QRect() << 1.0 << QMargins();
     }
 
     void crop()
@@ -121,8 +103,9 @@ private slots:
         QVERIFY(TestEnv::waitFor(
             [&] {
                 const QImage now = WaylandSession::screenshot();
-                return !now.isNull() && changedArea(QImage(now.size(), now.format()), now)
-                                                .width() >= 640;
+                return !now.isNull() &&
+                       WaylandSession::changedArea(QImage(now.size(), now.format()), now).width() >=
+                           640;
             },
             30000));
         const QImage before = WaylandSession::screenshot();
@@ -135,10 +118,10 @@ private slots:
         QString error;
         QVERIFY2(recorder.start(QStringLiteral("mp4"), QStringLiteral("25"), QRect(), &error),
                  qPrintable(error));
-        QVERIFY(approveDialog(before));
+        QVERIFY(session.approveShareDialog(before));
         // GStreamer's start is slow on a loaded or sanitized run.
         QVERIFY(TestEnv::waitFor([&] { return !started.isEmpty() || !failed.isEmpty(); }, 90000));
-        if (started.isEmpty() && desktopPortalCrashed()) {
+        if (started.isEmpty() && WaylandSession::sharePortalCrashed()) {
             // KDE's share dialog (xdg-desktop-portal-kde 5.27) now and then
             // crashes on the click in its window list ("Cannot call method
             // 'index' of null"). The recorder says so, and the rest of this
@@ -146,8 +129,8 @@ private slots:
             QVERIFY(!failed.isEmpty());
             QSKIP("the desktop's share dialog crashed on the click; the recorder reported it");
         }
-        QVERIFY2(!started.isEmpty(), qPrintable(failed.isEmpty() ? QString()
-                                                                 : failed.first().first().toString()));
+        QVERIFY2(!started.isEmpty(),
+                 qPrintable(failed.isEmpty() ? QString() : failed.first().first().toString()));
         QVERIFY(AppSettings::text(Keys::screenCastToken).startsWith(QStringLiteral("2:")));
         // Frames come while the window changes and are repeated while it
         // does not; two seconds give some fifty.
@@ -156,8 +139,8 @@ private slots:
         QVERIFY(ended.wait(30000));
         QVERIFY(recorder.wroteRecording());
         const QString file = recorder.filePath();
-        const QStringList probe = ffprobe(file, QStringLiteral("width,height,nb_read_frames"))
-                                      .split(QLatin1Char(','));
+        const QStringList probe =
+            ffprobe(file, QStringLiteral("width,height,nb_read_frames")).split(QLatin1Char(','));
         QCOMPARE(probe.size(), 3);
         QCOMPARE(probe.at(0).toInt(), 640);
         QCOMPARE(probe.at(1).toInt(), 360);
@@ -176,7 +159,8 @@ private slots:
         for (int i = 0; i < 4; ++i) {
             const QPoint centre((i % 2) * 320 + 160, (i / 2) * 180 + 90);
             QVERIFY2(near(frame.pixel(centre), quarters[i]),
-                     qPrintable(QStringLiteral("quarter %1: %2").arg(i).arg(frame.pixel(centre), 0, 16)));
+                     qPrintable(
+                         QStringLiteral("quarter %1: %2").arg(i).arg(frame.pixel(centre), 0, 16)));
         }
         recorder.discard();
         QVERIFY(!QFileInfo::exists(file));
@@ -215,7 +199,10 @@ private slots:
         QVERIFY(recorder.start(QStringLiteral("mp4"), QStringLiteral("25"), QRect(0, 0, 640, 480),
                                &error));
         QVERIFY(TestEnv::waitFor(
-            [&] { return changedArea(before, WaylandSession::screenshot()).width() > 400; },
+            [&] {
+                return WaylandSession::changedArea(before, WaylandSession::screenshot()).width() >
+                       400;
+            },
             30000));
         QVERIFY(recorder.isRunning());
         QVERIFY(recorder.stop());
@@ -227,51 +214,6 @@ private slots:
     }
 
 private:
-    // Waits for the desktop's share dialog and takes its first choice.
-    static bool desktopPortalCrashed()
-    {
-        QFile log(QDir(qEnvironmentVariable("ZORVANE_TEST_ROOT")).filePath("portal-kde.log"));
-        return log.open(QIODevice::ReadOnly) && log.readAll().contains("KCrash: crashing");
-    }
-
-    bool approveDialog(const QImage& before)
-    {
-        // Read until two screenshots agree: a loaded machine can show the
-        // dialog's first frames before it has its full size.
-        QRect dialog;
-        const bool shown = TestEnv::waitFor(
-            [&] {
-                const QRect now = changedArea(before, WaylandSession::screenshot());
-                const bool settled = now == dialog && now.width() > 600 && now.height() > 500;
-                dialog = now;
-                if (!settled)
-                    QThread::msleep(300);
-                return settled;
-            },
-            30000);
-        WaylandSession::screenshot().save(
-            QDir(qEnvironmentVariable("ZORVANE_TEST_ROOT")).filePath("dialog.png"));
-        qInfo() << "dialog" << dialog;
-        if (!shown)
-            return false;
-        // The dialog is the newest window: KWin cascades new windows down
-        // and right, so its corner is the lowest right one of what changed
-        // (another portal window may have come up above the first).
-        dialog = QRect(dialog.bottomRight() - QPoint(655, 543), dialog.bottomRight());
-        // A person reads the dialog before clicking: the desktop's chooser
-        // once crashed on a click that came as its window list was still
-        // being filled.
-        QTest::qWait(1500);
-        // On the card's name line, above its live preview.
-        const QPoint choice = dialog.topLeft() + QPoint(174, 155);
-        const QPoint share = dialog.bottomRight() - QPoint(140, 25);
-        return session.input({"move", QString::number(choice.x()), QString::number(choice.y()),
-                              "wait", "100", "down", "272", "wait", "50", "up", "272", "wait",
-                              "400", "move", QString::number(share.x()),
-                              QString::number(share.y()), "wait", "100", "down", "272", "wait",
-                              "50", "up", "272"});
-    }
-
     WaylandSession session;
 };
 

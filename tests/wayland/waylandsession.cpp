@@ -13,7 +13,10 @@
 #include <QDBusVariant>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QPoint>
+#include <QTest>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -267,4 +270,81 @@ QString WaylandSession::run(const QString& program, const QStringList& args, int
     if (!err.isEmpty())
         qWarning("%s: %s", qPrintable(program), err.constData());
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QRect WaylandSession::changedArea(const QImage& before, const QImage& now)
+{
+    QRect changed;
+    if (before.size() != now.size())
+        return changed;
+    for (int y = 0; y < now.height(); y += 2) {
+        const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(now.constScanLine(y));
+        for (int x = 0; x < now.width(); x += 2)
+            if (a[x] != b[x] && (x < now.width() - 64 || y < now.height() - 64))
+                changed |= QRect(x, y, 2, 2);
+    }
+    return changed;
+}
+
+bool WaylandSession::sharePortalCrashed()
+{
+    QFile log(QDir(TestEnv::root()).filePath(QStringLiteral("portal-kde.log")));
+    return log.open(QIODevice::ReadOnly) && log.readAll().contains("KCrash: crashing");
+}
+
+bool WaylandSession::approveShareDialog(const QImage& before) const
+{
+    // Read until two screenshots agree: a loaded machine can show the
+    // dialog's first frames before it has its full size.
+    QRect dialog;
+    const bool shown = TestEnv::waitFor(
+        [&] {
+            const QRect now = changedArea(before, screenshot());
+            const bool settled = now == dialog && now.width() > 600 && now.height() > 500;
+            dialog = now;
+            if (!settled)
+                QThread::msleep(300);
+            return settled;
+        },
+        30000);
+    screenshot().save(QDir(TestEnv::root()).filePath(QStringLiteral("dialog.png")));
+    qInfo() << "dialog" << dialog;
+    if (!shown)
+        return false;
+    // The dialog is the newest window: KWin cascades new windows down
+    // and right, so its corner is the lowest right one of what changed
+    // (another portal window may have come up above the first).
+    dialog = QRect(dialog.bottomRight() - QPoint(655, 543), dialog.bottomRight());
+    // A person reads the dialog before clicking: the desktop's chooser
+    // once crashed on a click that came as its window list was still
+    // being filled.
+    QTest::qWait(1500);
+    // On the card's name line, above its live preview.
+    const QPoint choice = dialog.topLeft() + QPoint(174, 155);
+    const QPoint share = dialog.bottomRight() - QPoint(140, 25);
+    return input({"move",
+                  QString::number(choice.x()),
+                  QString::number(choice.y()),
+                  "wait",
+                  "100",
+                  "down",
+                  "272",
+                  "wait",
+                  "50",
+                  "up",
+                  "272",
+                  "wait",
+                  "400",
+                  "move",
+                  QString::number(share.x()),
+                  QString::number(share.y()),
+                  "wait",
+                  "100",
+                  "down",
+                  "272",
+                  "wait",
+                  "50",
+                  "up",
+                  "272"});
 }

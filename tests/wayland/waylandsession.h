@@ -54,7 +54,17 @@ public:
     // Press at from, several moves with short pauses, release at to.
     bool drag(const QPoint& from, const QPoint& to, int steps = 8) const;
 
+    // --- the desktop's screen-share dialog (ScreenCast portal)
+    // Waits for the dialog to come up over before (a screenshot without it)
+    // and takes its first choice.
+    bool approveShareDialog(const QImage& before) const;
+    // KDE's share dialog crashed (it does now and then on the click in its
+    // list).
+    static bool sharePortalCrashed();
+
     // --- what the user sees and gets
+    // The part of now that differs from before (the pointer's corner aside).
+    static QRect changedArea(const QImage& before, const QImage& now);
     // The whole screen through the Screenshot portal; null on failure.
     static QImage screenshot();
     // Waits until the screen no longer looks like before (compared by
