@@ -134,7 +134,8 @@ void TestCloudSite::pagesInTheirLanguage_data()
     // A browser that wants something else than the prefix.
     const QMap<QString, QString> other = {{"en", "de"}, {"ru", "en"}, {"de", "ru"}};
     for (const Page& page : pages) {
-        for (const QString lang : {QString("en"), QString("ru"), QString("de")}) {
+        for (const char* code : {"en", "ru", "de"}) {
+            const QString lang = QString::fromLatin1(code);
             const QString text = QString::fromUtf8(lang == "en"   ? page.en
                                                    : lang == "ru" ? page.ru
                                                                   : page.de);

@@ -252,6 +252,19 @@ std::string minutes(const std::string& lang, int count)
     return n + (count == 1 ? " minute" : " minutes");
 }
 
+std::string seconds(const std::string& lang, int count)
+{
+    const std::string n = std::to_string(count);
+    const std::string code = language(lang);
+    if (code == "ru") {
+        const char* forms[] = {"секунду", "секунды", "секунд"};
+        return n + " " + forms[russianForm(count)];
+    }
+    if (code == "de")
+        return n + (count == 1 ? " Sekunde" : " Sekunden");
+    return n + (count == 1 ? " second" : " seconds");
+}
+
 std::string usage(const std::string& lang, int64_t files, const std::string& used,
                   const std::string& quota)
 {

@@ -32,8 +32,9 @@ std::string say(const std::string& lang, const std::string& english,
 
 // Counted texts with each language's plural forms.
 std::string retryIn(const std::string& lang, int seconds);
-// "10 minutes", "10 минут", "10 Minuten".
+// "10 minutes", "10 минут", "10 Minuten"; "5 seconds" and so on.
 std::string minutes(const std::string& lang, int count);
+std::string seconds(const std::string& lang, int count);
 std::string usage(const std::string& lang, int64_t files, const std::string& used,
                   const std::string& quota);
 

@@ -104,7 +104,7 @@ const std::vector<CatalogueEntry>& pageTexts()
           "Geben Sie diesen Code in Zorvane ein, um die Anmeldung abzuschließen:"}},
         {"The code works once and for {1}. This self-hosted server signed you in with your "
          "account on this server; no social network was contacted.",
-         {"Код действует один раз в течение {1}. Этот собственный сервер выполнил вход с вашей "
+         {"Код одноразовый и действует {1}. Этот собственный сервер выполнил вход с вашей "
           "учётной записью на этом сервере; ни к одной социальной сети он не обращался.",
           "Der Code gilt einmal und {1} lang. Dieser selbst betriebene Server hat Sie mit Ihrem "
           "Konto auf diesem Server angemeldet; kein soziales Netzwerk wurde kontaktiert."}},
@@ -194,6 +194,33 @@ const std::vector<CatalogueEntry>& pageTexts()
           "Der Upload-Schlüssel wurde widerrufen: Dafür erstellte Uploader-Dateien "
           "funktionieren nicht mehr."}},
         {"There was no upload key.", {"Ключа загрузки не было.", "Es gab keinen Upload-Schlüssel."}},
+
+        // An uploaded file's pages: share page, password, delete link.
+        {"File no longer available", {"Файл больше недоступен", "Datei nicht mehr verfügbar"}},
+        {"The link expired, its views were used up or the file was deleted.",
+         {"Срок действия ссылки истёк, просмотры закончились или файл был удалён.",
+          "Der Link ist abgelaufen, seine Aufrufe sind aufgebraucht oder die Datei wurde "
+          "gelöscht."}},
+        {"{1} is protected by a password.",
+         {"Файл {1} защищён паролем.", "{1} ist durch ein Passwort geschützt."}},
+        {"Open", {"Открыть", "Öffnen"}},
+        {"Password needed", {"Нужен пароль", "Passwort erforderlich"}},
+        {"Too many wrong passwords. Try again in {1}.",
+         {"Слишком много неверных паролей. Попробуйте снова через {1}.",
+          "Zu viele falsche Passwörter. Versuchen Sie es in {1} erneut."}},
+        {"Wrong password.", {"Неверный пароль.", "Falsches Passwort."}},
+        {"This file is protected by a password.",
+         {"Этот файл защищён паролем.", "Diese Datei ist durch ein Passwort geschützt."}},
+        {", available until {1}", {", доступен до {1}", ", verfügbar bis {1}"}},
+        {", {1} view(s) left", {", осталось просмотров: {1}", ", verbleibende Aufrufe: {1}"}},
+        {"Open the file", {"Открыть файл", "Datei öffnen"}},
+        {"Delete {1}", {"Удалить {1}", "{1} löschen"}},
+        {"Delete {1} for good? Its links stop working at once.",
+         {"Удалить {1} навсегда? Ссылки на этот файл сразу перестанут работать.",
+          "{1} endgültig löschen? Die Links darauf funktionieren dann sofort nicht mehr."}},
+        {"Delete", {"Удалить", "Löschen"}},
+        {"File deleted", {"Файл удалён", "Datei gelöscht"}},
+        {"The file was deleted.", {"Файл удалён.", "Die Datei wurde gelöscht."}},
     };
     return texts;
 }
