@@ -13,6 +13,9 @@
 #include "platform/x11windowblitter.h"
 #include "platform/x11windowsource.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusInterface>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -122,4 +125,19 @@ void Platform::showCovering(QWidget* window)
     }
     window->activateWindow();
     window->raise();
+}
+
+bool Platform::trayIsStatusNotifierItem()
+{
+    // The toolkit decides once, when the first tray icon is made.
+    static const bool sni = [] {
+        const QString watcher = QStringLiteral("org.kde.StatusNotifierWatcher");
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.isConnected() || !bus.interface() ||
+            !bus.interface()->isServiceRegistered(watcher).value())
+            return false;
+        QDBusInterface iface(watcher, QStringLiteral("/StatusNotifierWatcher"), watcher, bus);
+        return iface.property("IsStatusNotifierHostRegistered").toBool();
+    }();
+    return sni;
 }

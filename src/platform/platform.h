@@ -32,4 +32,8 @@ public:
     // placed by its geometry where the window system lets clients place
     // windows, full screen on the screen under its centre where it does not.
     static void showCovering(QWidget* window);
+    // Whether the toolkit shows the tray icon as a StatusNotifierItem (a
+    // watcher with a host on the session bus, as the toolkit asks): such an
+    // icon has no place on the screen that the program could know.
+    static bool trayIsStatusNotifierItem();
 };

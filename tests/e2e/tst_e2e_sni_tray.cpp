@@ -14,6 +14,7 @@
 #include <QDBusVariant>
 #include <QIcon>
 #include <QImage>
+#include <QSettings>
 #include <QtTest>
 
 namespace {
@@ -85,6 +86,7 @@ private slots:
     void init();
     void cleanup();
     void itemMenuAndClick();
+    void noticesGoToTheNotificationService();
 
 private:
     QString itemService() const;
@@ -92,6 +94,7 @@ private:
     QList<MenuEntry> menuEntries() const;
     bool clickMenuEntry(const QString& label) const;
     bool overlayOpensAndCloses();
+    bool startApp();
 
     std::unique_ptr<E2eSession> s;
     QString service;
@@ -102,8 +105,12 @@ void SniTray::init()
 {
     s = std::make_unique<E2eSession>();
     s->writeSettings();
+}
+
+bool SniTray::startApp()
+{
     s->app().start(TestEnv::binDir() + QStringLiteral("/zorvane"), QStringList());
-    QVERIFY(s->app().waitForStarted(10000));
+    return s->app().waitForStarted(10000);
 }
 
 void SniTray::cleanup()
@@ -202,6 +209,7 @@ bool SniTray::overlayOpensAndCloses()
 
 void SniTray::itemMenuAndClick()
 {
+    QVERIFY(startApp());
     // The item registers with the watcher, and no XEmbed icon is made.
     QVERIFY(TestEnv::waitFor([&] { return !itemService().isEmpty(); }, 30000));
     const QString item = itemService();
@@ -281,6 +289,32 @@ void SniTray::itemMenuAndClick()
     // Quit from the menu ends the program.
     QVERIFY(clickMenuEntry(QStringLiteral("Quit")));
     QVERIFY(s->waitForAppExit(30000));
+}
+
+// The tray's messages (here a new installation's first hint, with the
+// desktop's notices off) reach the desktop's notification service: a
+// StatusNotifierItem has no balloon of its own.
+void SniTray::noticesGoToTheNotificationService()
+{
+    {
+        QSettings settings(s->settingsPath(), QSettings::IniFormat);
+        settings.remove(QStringLiteral("ask_before_upload"));
+        settings.remove(QStringLiteral("uuid"));
+    }
+    QVERIFY(startApp());
+    QDBusInterface service(QStringLiteral("org.freedesktop.Notifications"),
+                           QStringLiteral("/org/freedesktop/Notifications"),
+                           QStringLiteral("org.freedesktop.Notifications"));
+    QStringList last;
+    QVERIFY(TestEnv::waitFor(
+        [&] {
+            last = service.property("LastNotification").toStringList();
+            return !last.isEmpty();
+        },
+        30000));
+    QCOMPARE(last.value(1), QString("Zorvane"));
+    QVERIFY2(last.value(2).startsWith("Zorvane is in the tray. Press Print to capture a region"),
+             qPrintable(last.join(" | ")));
 }
 
 QTEST_MAIN(SniTray)
