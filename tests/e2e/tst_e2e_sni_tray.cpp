@@ -215,8 +215,8 @@ void SniTray::itemMenuAndClick()
     const QString item = itemService();
     service = item.left(item.indexOf('/'));
     path = item.mid(item.indexOf('/'));
-    QVERIFY(TestEnv::waitFor(
-        [&] { return !itemProperty(QStringLiteral("Menu")).isNull(); }, 30000));
+    QVERIFY(
+        TestEnv::waitFor([&] { return !itemProperty(QStringLiteral("Menu")).isNull(); }, 30000));
 
     // Zorvane's icon, as a picture or a name a host can load.
     const QString iconName = itemProperty(QStringLiteral("IconName")).toString();
@@ -225,9 +225,9 @@ void SniTray::itemMenuAndClick()
     QVERIFY2(!iconName.isEmpty() || !pixmaps.isEmpty(), "the item has no icon");
     QImage shown;
     if (!pixmaps.isEmpty()) {
-        const Pixmap& largest = *std::max_element(
-            pixmaps.begin(), pixmaps.end(),
-            [](const Pixmap& a, const Pixmap& b) { return a.width < b.width; });
+        const Pixmap& largest =
+            *std::max_element(pixmaps.begin(), pixmaps.end(),
+                              [](const Pixmap& a, const Pixmap& b) { return a.width < b.width; });
         shown = toImage(largest);
     } else {
         shown = QImage(iconName);
@@ -238,19 +238,19 @@ void SniTray::itemMenuAndClick()
     for (const char* file : {"/resources/favicon.ico", "/resources/favicon2.png"}) {
         const QIcon ours(TestEnv::sourceDir() + QString::fromLatin1(file));
         QVERIFY(!ours.isNull());
-        const QImage expected = ours.pixmap(shown.size())
-                                    .toImage()
-                                    .scaled(shown.size(), Qt::IgnoreAspectRatio,
-                                            Qt::SmoothTransformation);
+        const QImage expected =
+            ours.pixmap(shown.size())
+                .toImage()
+                .scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         closest = qMin(closest, difference(shown, expected));
     }
     QVERIFY2(closest < 12, qPrintable(QString::number(closest)));
 
     // The title and the tooltip say what it is.
     // The toolkit names the item after the program ("zorvane").
-    QVERIFY2(itemProperty(QStringLiteral("Title")).toString().contains("zorvane",
-                                                                        Qt::CaseInsensitive),
-             qPrintable(itemProperty(QStringLiteral("Title")).toString()));
+    QVERIFY2(
+        itemProperty(QStringLiteral("Title")).toString().contains("zorvane", Qt::CaseInsensitive),
+        qPrintable(itemProperty(QStringLiteral("Title")).toString()));
     const QDBusArgument tipArg = itemProperty(QStringLiteral("ToolTip")).value<QDBusArgument>();
     QString tipIcon, tipTitle, tipText;
     tipArg.beginStructure();

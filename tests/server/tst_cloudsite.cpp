@@ -71,8 +71,7 @@ void TestCloudSite::pages_data()
                                         << "en"
                                         << "id=\"watch_clipboard\"";
     QTest::newRow("faq german") << "/de/faq/"
-                                << "de"
-                                << QString::fromUtf8("„Zwischenablage beobachten“");
+                                << "de" << QString::fromUtf8("„Zwischenablage beobachten“");
     QTest::newRow("home") << "/"
                           << "en"
                           << "self-hosted";
@@ -115,16 +114,15 @@ void TestCloudSite::pagesInTheirLanguage_data()
     };
     const Page pages[] = {
         {"home", "", "Create an account", "Создать учётную запись", "Konto anlegen"},
-        {"register", "users/register/", "Password again", "Пароль ещё раз",
-         "Passwort wiederholen"},
+        {"register", "users/register/", "Password again", "Пароль ещё раз", "Passwort wiederholen"},
         {"faq", "faq/", "Where do my uploads go?", "Куда попадают мои загрузки?",
          "Wohin gehen meine Uploads?"},
-        {"download", "download/?fail_update", "install it by hand",
-         "установите её вручную", "installieren Sie sie von Hand"},
+        {"download", "download/?fail_update", "install it by hand", "установите её вручную",
+         "installieren Sie sie von Hand"},
         {"release notes", "update/203/", "No release notes were published",
          "примечания к выпуску не опубликованы", "keine Versionshinweise veröffentlicht"},
-        {"code page", "users/ulogin/1/", "There is no sign-in code here",
-         "Здесь нет кода входа", "Hier gibt es keinen Anmeldecode"},
+        {"code page", "users/ulogin/1/", "There is no sign-in code here", "Здесь нет кода входа",
+         "Hier gibt es keinen Anmeldecode"},
         {"account", "users/account/", "Revoke upload key", "Отозвать ключ загрузки",
          "Upload-Schlüssel widerrufen"},
     };
@@ -149,21 +147,24 @@ void TestCloudSite::pagesInTheirLanguage_data()
     // The social sign-in page has no prefix: the app's "lang" value, else
     // the browser's.
     const char* broker = "/auth.php?name=google&redirect_uri=x";
-    QTest::newRow("sign-in en by lang") << QString(broker) + "&lang=en" << browsers.value("ru")
-                                        << "en" << "cannot reach google";
+    QTest::newRow("sign-in en by lang")
+        << QString(broker) + "&lang=en" << browsers.value("ru") << "en"
+        << "cannot reach google";
     QTest::newRow("sign-in ru by lang") << QString(broker) + "&lang=ru" << browsers.value("de")
-                                        << "ru"
-                                        << QString::fromUtf8("не может связаться с google");
-    QTest::newRow("sign-in de by browser")
-        << QString(broker) << browsers.value("de") << "de" << "kann google nicht erreichen";
+                                        << "ru" << QString::fromUtf8("не может связаться с google");
+    QTest::newRow("sign-in de by browser") << QString(broker) << browsers.value("de") << "de"
+                                           << "kann google nicht erreichen";
     QTest::newRow("sign-in ru by browser")
         << QString(broker) << browsers.value("ru") << "ru"
         << QString::fromUtf8("Вместо этого войдите с учётной записью этого сервера");
-    QTest::newRow("not found de by browser")
-        << "/no/such/page" << browsers.value("de") << "de" << "Hier ist nichts.";
-    QTest::newRow("no wish is English") << "/faq/" << "" << "en" << "Where do my uploads go?";
-    QTest::newRow("unknown prefix is English")
-        << "/fr/faq/" << browsers.value("de") << "en" << "Where do my uploads go?";
+    QTest::newRow("not found de by browser") << "/no/such/page" << browsers.value("de") << "de"
+                                             << "Hier ist nichts.";
+    QTest::newRow("no wish is English") << "/faq/"
+                                        << ""
+                                        << "en"
+                                        << "Where do my uploads go?";
+    QTest::newRow("unknown prefix is English") << "/fr/faq/" << browsers.value("de") << "en"
+                                               << "Where do my uploads go?";
 }
 
 void TestCloudSite::pagesInTheirLanguage()
@@ -182,7 +183,7 @@ void TestCloudSite::pagesInTheirLanguage()
     const QString body = QString::fromUtf8(page.body);
     QVERIFY2(body.contains("<html lang=\"" + lang + "\">"), qPrintable(body.left(200)));
     QVERIFY2(body.contains(mustContain), qPrintable(body));
-    const QString footer = lang == "en"   ? "Self-hosted Zorvane Cloud server"
+    const QString footer = lang == "en" ? "Self-hosted Zorvane Cloud server"
                            : lang == "ru" ? QString::fromUtf8("Собственный сервер Zorvane Cloud")
                                           : "Selbst betriebener Zorvane-Cloud-Server";
     QVERIFY(body.contains("<footer>" + footer + "</footer>"));
@@ -206,30 +207,42 @@ void TestCloudSite::formErrorsInThePagesLanguage_data()
     auto wrong = [&guesser] {
         return "email=guess" + QByteArray::number(++guesser) + "%40example.com&password=wrong1";
     };
-    QTest::newRow("register en") << "/en/users/register/" << "ru" << mismatch << "en"
+    QTest::newRow("register en") << "/en/users/register/"
+                                 << "ru" << mismatch << "en"
                                  << "The two passwords differ.";
-    QTest::newRow("register ru by prefix") << "/ru/users/register/" << "de" << mismatch << "ru"
-                                           << QString::fromUtf8("Пароли не совпадают.");
-    QTest::newRow("register de by browser") << "/users/register/" << "de-DE" << mismatch << "de"
+    QTest::newRow("register ru by prefix")
+        << "/ru/users/register/"
+        << "de" << mismatch << "ru" << QString::fromUtf8("Пароли не совпадают.");
+    QTest::newRow("register de by browser") << "/users/register/"
+                                            << "de-DE" << mismatch << "de"
                                             << "Die beiden Passwörter sind verschieden.";
-    QTest::newRow("register taken ru") << "/ru/users/register/" << "" << taken << "ru"
-                                       << QString::fromUtf8(
-                                              "Этот адрес эл. почты уже зарегистрирован.");
-    QTest::newRow("register taken de") << "/users/register/" << "de" << taken << "de"
+    QTest::newRow("register taken ru")
+        << "/ru/users/register/"
+        << "" << taken << "ru" << QString::fromUtf8("Этот адрес эл. почты уже зарегистрирован.");
+    QTest::newRow("register taken de") << "/users/register/"
+                                       << "de" << taken << "de"
                                        << "Diese E-Mail-Adresse ist bereits registriert.";
-    QTest::newRow("sign-in de by lang")
-        << "/auth.php" << "ru" << "name=google&lang=de&redirect_uri=x&" + wrong() << "de"
-        << "Falsche E-Mail-Adresse oder falsches Passwort.";
+    QTest::newRow("sign-in de by lang") << "/auth.php"
+                                        << "ru"
+                                        << "name=google&lang=de&redirect_uri=x&" + wrong() << "de"
+                                        << "Falsche E-Mail-Adresse oder falsches Passwort.";
     QTest::newRow("sign-in ru by browser")
-        << "/auth.php" << "ru-RU" << "name=google&redirect_uri=x&" + wrong() << "ru"
+        << "/auth.php"
+        << "ru-RU"
+        << "name=google&redirect_uri=x&" + wrong() << "ru"
         << QString::fromUtf8("Неверный адрес эл. почты или пароль.");
-    QTest::newRow("account ru") << "/ru/users/account/" << "" << "action=sxcu&" + wrong() << "ru"
+    QTest::newRow("account ru") << "/ru/users/account/"
+                                << ""
+                                << "action=sxcu&" + wrong() << "ru"
                                 << QString::fromUtf8("Неверный адрес эл. почты или пароль.");
-    QTest::newRow("account de by browser")
-        << "/users/account/" << "de" << "action=revoke&" + wrong() << "de"
-        << "Falsche E-Mail-Adresse oder falsches Passwort.";
-    QTest::newRow("account en") << "/en/users/account/" << "de" << "action=sxcu&" + wrong()
-                                << "en" << "Wrong e-mail or password.";
+    QTest::newRow("account de by browser") << "/users/account/"
+                                           << "de"
+                                           << "action=revoke&" + wrong() << "de"
+                                           << "Falsche E-Mail-Adresse oder falsches Passwort.";
+    QTest::newRow("account en") << "/en/users/account/"
+                                << "de"
+                                << "action=sxcu&" + wrong() << "en"
+                                << "Wrong e-mail or password.";
 }
 
 void TestCloudSite::formErrorsInThePagesLanguage()
@@ -243,8 +256,7 @@ void TestCloudSite::formErrorsInThePagesLanguage()
     QMap<QString, QString> headers;
     if (!acceptLanguage.isEmpty())
         headers.insert("Accept-Language", acceptLanguage);
-    const HttpReply page =
-        client.post(path, form, "application/x-www-form-urlencoded", headers);
+    const HttpReply page = client.post(path, form, "application/x-www-form-urlencoded", headers);
     QCOMPARE(page.status, 200);
     const QString body = QString::fromUtf8(page.body);
     QVERIFY2(body.contains("<html lang=\"" + lang + "\">"), qPrintable(body.left(200)));

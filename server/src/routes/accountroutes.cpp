@@ -34,8 +34,7 @@ std::string accountPage(const std::string& lang, const std::string& email,
                              "the file to yourself.") +
             "</p><form method=\"post\">" +
             pages::field(messages::say(lang, "E-mail"), "email", "email", email, "required") +
-            pages::field(messages::say(lang, "Password"), "password", "password", "",
-                         "required") +
+            pages::field(messages::say(lang, "Password"), "password", "password", "", "required") +
             "<button type=\"submit\" name=\"action\" value=\"sxcu\">" +
             pages::say(lang, "Download uploader file (.sxcu)") +
             "</button> <button type=\"submit\" name=\"action\" value=\"revoke\">" +
@@ -101,13 +100,13 @@ void submit(ServerContext& ctx, const Request& req, Response& res,
         wait = 2;
     if (wait) {
         res.set_header("Retry-After", std::to_string(wait));
-        return reply::html(res, 429,
-                           accountPage(lang, email,
-                                       text::htmlEscape(messages::retryIn(lang, wait))));
+        return reply::html(
+            res, 429, accountPage(lang, email, text::htmlEscape(messages::retryIn(lang, wait))));
     }
     if (!user) {
         ctx.logins.failed(email, address);
-        return reply::html(res, 200, accountPage(lang, email, pages::say(lang, "Wrong e-mail or password.")));
+        return reply::html(res, 200,
+                           accountPage(lang, email, pages::say(lang, "Wrong e-mail or password.")));
     }
     ctx.logins.succeeded(email, address);
     UploadKeys keys(ctx.db);
@@ -123,7 +122,8 @@ void submit(ServerContext& ctx, const Request& req, Response& res,
     }
     const std::string key = keys.issue(user->id);
     if (key.empty())
-        return reply::html(res, 500, pages::errorPage(lang, 500, "No key could be made. Try again."));
+        return reply::html(res, 500,
+                           pages::errorPage(lang, 500, "No key could be made. Try again."));
     res.status = 200;
     res.set_header("Cache-Control", "no-store");
     res.set_header("X-Content-Type-Options", "nosniff");

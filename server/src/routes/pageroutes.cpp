@@ -54,18 +54,18 @@ void index(ServerContext& ctx, const Request& req, Response& res)
         return "<li><a href=\"" + htmlEscape(siteUrl(ctx, lang, path)) + "\">" + say(lang, text) +
                "</a></li>";
     };
-    reply::html(res, 200,
-                pages::layout(lang, messages::say(lang, "Welcome"),
-                              "<p>" +
-                                  say(lang, "This is a self-hosted Zorvane Cloud server. Point "
-                                            "the Zorvane app at it to upload screenshots and "
-                                            "files, sign in and keep your clipboard in step "
-                                            "across your computers.") +
-                                  "</p><ul>" + link("users/register/", "Create an account") +
-                                  link("users/account/",
-                                       "Your account: uploader file for other programs") +
-                                  link("faq/", "Questions and answers") +
-                                  link("download/", "Download") + "</ul>"));
+    reply::html(
+        res, 200,
+        pages::layout(lang, messages::say(lang, "Welcome"),
+                      "<p>" +
+                          say(lang, "This is a self-hosted Zorvane Cloud server. Point "
+                                    "the Zorvane app at it to upload screenshots and "
+                                    "files, sign in and keep your clipboard in step "
+                                    "across your computers.") +
+                          "</p><ul>" + link("users/register/", "Create an account") +
+                          link("users/account/", "Your account: uploader file for other programs") +
+                          link("faq/", "Questions and answers") + link("download/", "Download") +
+                          "</ul>"));
 }
 
 std::string registerForm(const std::string& lang, const std::string& error,
@@ -140,8 +140,7 @@ std::string brokerForm(const Request& req, const std::string& network, const std
     body += "<form method=\"post\" action=\"\">" + pages::hidden("name", network) +
             pages::hidden("lang", lang) + pages::hidden("redirect_uri", redirect) +
             pages::field(messages::say(shown, "E-mail"), "email", "email", email, "required") +
-            pages::field(messages::say(shown, "Password"), "password", "password", "",
-                         "required") +
+            pages::field(messages::say(shown, "Password"), "password", "password", "", "required") +
             "<button type=\"submit\">" + say(shown, "Sign in") + "</button></form>";
     return pages::layout(shown, messages::say(shown, "Sign in"), body);
 }
@@ -221,9 +220,9 @@ void brokerSubmit(ServerContext& ctx, const Request& req, Response& res,
         wait = 2;
     if (wait) {
         res.set_header("Retry-After", std::to_string(wait));
-        return reply::html(res, 429,
-                           brokerForm(req, network, lang, redirect, email,
-                                      messages::retryIn(shown, wait)));
+        return reply::html(
+            res, 429,
+            brokerForm(req, network, lang, redirect, email, messages::retryIn(shown, wait)));
     }
     if (!user) {
         ctx.logins.failed(email, LoginThrottle::clientAddress(req));
@@ -284,9 +283,9 @@ void whatsNew(ServerContext& ctx, const Request& req, Response& res)
                "</p>";
     else
         body = "<p>" + say(lang, "No release notes were published for this version.") + "</p>";
-    reply::html(res, 200,
-                pages::layout(lang, messages::say(lang, "What's new in Zorvane {1}", {version}),
-                              body));
+    reply::html(
+        res, 200,
+        pages::layout(lang, messages::say(lang, "What's new in Zorvane {1}", {version}), body));
 }
 
 void download(ServerContext& ctx, const Request& req, Response& res)
@@ -294,9 +293,9 @@ void download(ServerContext& ctx, const Request& req, Response& res)
     const std::string lang = pageLanguage(req);
     std::string body;
     if (req.target.find("fail_update") != std::string::npos)
-        body += pages::notice("error",
-                              say(lang, "The automatic update did not complete. Download the "
-                                        "latest version below and install it by hand."));
+        body +=
+            pages::notice("error", say(lang, "The automatic update did not complete. Download the "
+                                             "latest version below and install it by hand."));
     const auto releases = updates::latestPerOs(ctx.db);
     if (releases.empty())
         body += "<p>" + say(lang, "No version has been published on this server yet.") + "</p>";
@@ -340,8 +339,7 @@ void faq(ServerContext& ctx, const Request& req, Response& res)
               say(lang, "A self-hosted server cannot reach social networks, so it signs you in "
                         "with your account on this server and shows a one-time code for "
                         "Zorvane."));
-    reply::html(res, 200,
-                pages::layout(lang, messages::say(lang, "Questions and answers"), body));
+    reply::html(res, 200, pages::layout(lang, messages::say(lang, "Questions and answers"), body));
 }
 
 } // namespace

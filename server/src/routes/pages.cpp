@@ -29,8 +29,8 @@ std::string layout(const std::string& lang, const std::string& title, const std:
            "content=\"width=device-width, initial-scale=1\"><title>" +
            text::htmlEscape(title) + " - Zorvane Cloud</title><style>" + kStyle +
            "</style></head><body><header>Zorvane Cloud</header><main><h1>" +
-           text::htmlEscape(title) + "</h1>\n" + body +
-           "\n</main><footer>" + text::htmlEscape(messages::say(code, "Self-hosted Zorvane Cloud server")) +
+           text::htmlEscape(title) + "</h1>\n" + body + "\n</main><footer>" +
+           text::htmlEscape(messages::say(code, "Self-hosted Zorvane Cloud server")) +
            "</footer></body></html>\n";
 }
 

@@ -27,8 +27,7 @@ const std::vector<CatalogueEntry>& pageTexts()
         {"The return address (redirect_uri) is longer than {1} bytes.",
          {"Адрес возврата (redirect_uri) длиннее {1} байт.",
           "Die Rücksprungadresse (redirect_uri) ist länger als {1} Bytes."}},
-        {"The request is malformed.",
-         {"Запрос составлен неверно.", "Die Anfrage ist fehlerhaft."}},
+        {"The request is malformed.", {"Запрос составлен неверно.", "Die Anfrage ist fehlerhaft."}},
         {"Nothing here.", {"Здесь ничего нет.", "Hier ist nichts."}},
         {"This method is not allowed here.",
          {"Этот метод здесь не разрешён.", "Diese Methode ist hier nicht erlaubt."}},
@@ -193,7 +192,8 @@ const std::vector<CatalogueEntry>& pageTexts()
          {"Ключ загрузки отозван: файлы загрузчика, созданные для него, больше не работают.",
           "Der Upload-Schlüssel wurde widerrufen: Dafür erstellte Uploader-Dateien "
           "funktionieren nicht mehr."}},
-        {"There was no upload key.", {"Ключа загрузки не было.", "Es gab keinen Upload-Schlüssel."}},
+        {"There was no upload key.",
+         {"Ключа загрузки не было.", "Es gab keinen Upload-Schlüssel."}},
 
         // An uploaded file's pages: share page, password, delete link.
         {"File no longer available", {"Файл больше недоступен", "Datei nicht mehr verfügbar"}},
