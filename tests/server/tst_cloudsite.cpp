@@ -180,6 +180,7 @@ void TestCloudSite::pagesInTheirLanguage()
     const HttpReply page = client.get(path, headers);
     QVERIFY(page.status == 200 || (path.startsWith("/no/") && page.status == 404));
     QVERIFY(page.header("Content-Type").startsWith("text/html"));
+    QCOMPARE(page.header("Vary"), QString("Accept-Language"));
     const QString body = QString::fromUtf8(page.body);
     QVERIFY2(body.contains("<html lang=\"" + lang + "\">"), qPrintable(body.left(200)));
     QVERIFY2(body.contains(mustContain), qPrintable(body));
