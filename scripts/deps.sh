@@ -14,6 +14,9 @@ packages=(
   libjpeg62-turbo-dev libpng-dev nlohmann-json3-dev nginx-light ssl-cert openssl
   libpq-dev postgresql-15
   qttranslations5-l10n
+  # The X11 StatusNotifierItem test's session bus; the pictures of
+  # scripts/screenshots (ImageMagick, a StatusNotifierItem host).
+  dbus-daemon imagemagick haskell-gtk-sni-tray-utils
   xvfb openbox trayer xdotool xclip x11-utils x11-xkb-utils x11-apps x11-xserver-utils curl fonts-dejavu-core
   xserver-xorg-core xserver-xorg-video-dummy
   librsvg2-bin dpkg-dev fakeroot file desktop-file-utils appstream lintian systemd

@@ -2,6 +2,7 @@
 #include "app/trayicon.h"
 
 #include "core/settingsstore.h"
+#include "platform/platform.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -230,7 +231,10 @@ void TrayIcon::showNotification(const QString& text)
 {
     // Shown before the tray host has taken the icon in (just after start),
     // a message would be lost: it waits for the icon, a few seconds at most.
-    if (trayIcon->geometry().isEmpty() && QSystemTrayIcon::isSystemTrayAvailable()) {
+    // A StatusNotifierItem never has a place, and its messages go to the
+    // desktop's notification service at once.
+    if (trayIcon->geometry().isEmpty() && QSystemTrayIcon::isSystemTrayAvailable() &&
+        !Platform::trayIsStatusNotifierItem()) {
         if (!waitingNotices.contains(text))
             waitingNotices << text;
         if (!noticeTimer) {

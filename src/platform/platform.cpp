@@ -16,6 +16,9 @@
 #include "platform/x11windowblitter.h"
 #include "platform/x11windowsource.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusInterface>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -127,6 +130,7 @@ void Platform::showCovering(QWidget* window)
     window->raise();
 }
 
+<<<<<<< HEAD
 std::unique_ptr<AreaFrame> Platform::areaFrame(const QList<QWidget*>& edges)
 {
     // Windows a Wayland client shows land where the compositor likes: the
@@ -141,4 +145,19 @@ void Platform::keepPlaced(QWidget* window)
     // X11 windows are where their geometry says already.
     if (isWayland() && window->isVisible())
         WaylandSurface::place(window->windowHandle(), window->pos());
+=======
+bool Platform::trayIsStatusNotifierItem()
+{
+    // The toolkit decides once, when the first tray icon is made.
+    static const bool sni = [] {
+        const QString watcher = QStringLiteral("org.kde.StatusNotifierWatcher");
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.isConnected() || !bus.interface() ||
+            !bus.interface()->isServiceRegistered(watcher).value())
+            return false;
+        QDBusInterface iface(watcher, QStringLiteral("/StatusNotifierWatcher"), watcher, bus);
+        return iface.property("IsStatusNotifierHostRegistered").toBool();
+    }();
+    return sni;
+>>>>>>> desk37
 }

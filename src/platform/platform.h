@@ -43,4 +43,8 @@ public:
     // (placed by the recorder) where clients place windows, else see-through
     // full-screen windows that draw it.
     static std::unique_ptr<AreaFrame> areaFrame(const QList<QWidget*>& edges);
+    // Whether the toolkit shows the tray icon as a StatusNotifierItem (a
+    // watcher with a host on the session bus, as the toolkit asks): such an
+    // icon has no place on the screen that the program could know.
+    static bool trayIsStatusNotifierItem();
 };

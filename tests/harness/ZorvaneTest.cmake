@@ -1,11 +1,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# zorvane_add_test(name SOURCES a.cpp ... [LIBS libs...] [DISPLAY] [WM] [TRAY]
+# zorvane_add_test(name SOURCES a.cpp ... [LIBS libs...] [DISPLAY] [WM] [TRAY] [SNI]
 #                  [SIZE WxHxD] [LABELS l...] [TIMEOUT s])
 # Builds a QtTest executable and registers it in CTest, run through xrun so
 # it has private HOME/config/temp folders and, with DISPLAY/WM/TRAY, its own
-# X display (+ openbox, + trayer).
+# X display (+ openbox, + trayer; or + a session bus with a
+# StatusNotifierWatcher for SNI).
 function(zorvane_add_test name)
-  cmake_parse_arguments(T "DISPLAY;WM;TRAY" "SIZE;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "DISPLAY;WM;TRAY;SNI" "SIZE;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt5::Test zorvane_testsupport ${T_LIBS})
   set_target_properties(${name} PROPERTIES AUTOMOC ON AUTOUIC ON AUTORCC ON
@@ -14,7 +15,9 @@ function(zorvane_add_test name)
     add_dependencies(${name} zorvane_test_runtime)
   endif()
   set(opts)
-  if(T_TRAY)
+  if(T_SNI)
+    list(APPEND opts --sni)
+  elseif(T_TRAY)
     list(APPEND opts --tray)
   elseif(T_WM)
     list(APPEND opts --wm)
@@ -26,7 +29,7 @@ function(zorvane_add_test name)
   endif()
   add_test(NAME ${name} COMMAND ${ZORVANE_XRUN} ${opts} -- $<TARGET_FILE:${name}>)
   set(env "ZORVANE_BIN_DIR=${CMAKE_BINARY_DIR}/bin" "ZORVANE_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
-  if(NOT T_DISPLAY AND NOT T_WM AND NOT T_TRAY)
+  if(NOT T_DISPLAY AND NOT T_WM AND NOT T_TRAY AND NOT T_SNI)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")

@@ -65,9 +65,12 @@ QString CloudClient::enc(const QString& value)
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
 }
 
-HttpReply CloudClient::get(const QString& target)
+HttpReply CloudClient::get(const QString& target, const QMap<QString, QString>& headers)
 {
-    return convert(http_->Get(pathOf(target).toStdString()));
+    httplib::Headers h;
+    for (auto it = headers.begin(); it != headers.end(); ++it)
+        h.emplace(it.key().toStdString(), it.value().toStdString());
+    return convert(http_->Get(pathOf(target).toStdString(), h));
 }
 
 HttpReply CloudClient::post(const QString& target, const QByteArray& body,

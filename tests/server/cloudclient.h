@@ -28,7 +28,7 @@ public:
     explicit CloudClient(int port, int readTimeoutSeconds = 30);
     ~CloudClient();
 
-    HttpReply get(const QString& target);
+    HttpReply get(const QString& target, const QMap<QString, QString>& headers = {});
     HttpReply post(const QString& target, const QByteArray& body,
                    const QString& contentType = "application/x-www-form-urlencoded",
                    const QMap<QString, QString>& headers = {});

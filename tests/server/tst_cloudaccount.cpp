@@ -238,7 +238,8 @@ void TestCloudAccount::socialLoginCode()
     const HttpReply wrong =
         client.post(brokerPath, hiddenFields + "&email=ann%40example.com&password=bad");
     QCOMPARE(wrong.status, 200);
-    QVERIFY(wrong.body.contains("Wrong e-mail or password"));
+    // The page speaks the app's language ("lang=ru").
+    QVERIFY(wrong.body.contains(QString::fromUtf8("Неверный адрес эл. почты или пароль").toUtf8()));
 
     const HttpReply right =
         client.post(brokerPath, hiddenFields + "&email=ann%40example.com&password=annpassword");

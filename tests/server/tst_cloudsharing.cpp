@@ -177,6 +177,38 @@ private slots:
         QCOMPARE(client.get(reply.value("fileurl").toString()).status, 410);
     }
 
+    // A file's pages speak the language the browser asks for.
+    void theFilesPagesSpeakTheBrowsersLanguage()
+    {
+        const QJsonObject reply = upload({{"password", "s3cret pass"}, {"max_views", "3"}});
+        const QString file = reply.value("fileurl").toString();
+        const QString remove = reply.value("delete_url").toString();
+        CloudClient client(server.port());
+        const QMap<QString, QString> ru = {{"Accept-Language", "ru-RU,ru;q=0.9,en;q=0.5"}};
+        const QMap<QString, QString> de = {{"Accept-Language", "de-DE"}};
+        const QString form = "application/x-www-form-urlencoded";
+        auto text = [](const HttpReply& r) { return QString::fromUtf8(r.body); };
+
+        const QString share = text(client.get(reply.value("share_url").toString(), de));
+        QVERIFY2(share.contains("<html lang=\"de\">"), qPrintable(share));
+        QVERIFY(share.contains(QString::fromUtf8("Diese Datei ist durch ein Passwort geschützt.")));
+        QVERIFY(share.contains("verbleibende Aufrufe: 3"));
+        QVERIFY(share.contains(QString::fromUtf8(">Datei öffnen</a>")));
+        const QString asked = text(client.get(file, ru));
+        QVERIFY(asked.contains("<html lang=\"ru\">"));
+        QVERIFY(asked.contains(QString::fromUtf8("Файл shot.png защищён паролем.")));
+        const QString wrong = text(client.post(file, "password=wrong", form, ru));
+        QVERIFY2(wrong.contains(QString::fromUtf8("<p class=\"error\">Неверный пароль.</p>")),
+                 qPrintable(wrong));
+        const QString askDelete = text(client.get(remove, de));
+        QVERIFY(askDelete.contains(QString::fromUtf8("shot.png endgültig löschen?")));
+        QVERIFY(askDelete.contains(QString::fromUtf8(">Löschen</button>")));
+        QVERIFY(text(client.post(remove, "", form, ru)).contains(QString::fromUtf8("Файл удалён.")));
+        const HttpReply gone = client.get(file, de);
+        QCOMPARE(gone.status, 410);
+        QVERIFY(text(gone).contains(QString::fromUtf8("Datei nicht mehr verfügbar")));
+    }
+
     void aPasswordGuardsTheFileAndItsThumbnail()
     {
         const QJsonObject reply = upload({{"password", "s3cret pass"}}, signedIn());

@@ -24,6 +24,10 @@ private slots:
     void initTestCase();
     void pages_data();
     void pages();
+    void pagesInTheirLanguage_data();
+    void pagesInTheirLanguage();
+    void formErrorsInThePagesLanguage_data();
+    void formErrorsInThePagesLanguage();
     void notFound();
     void analyticsHitsAndSummary();
     void noAnalyticsRecordsNoHit();
@@ -67,13 +71,12 @@ void TestCloudSite::pages_data()
                                         << "en"
                                         << "id=\"watch_clipboard\"";
     QTest::newRow("faq german") << "/de/faq/"
-                                << "de"
-                                << "Watch clipboard";
+                                << "de" << QString::fromUtf8("„Zwischenablage beobachten“");
     QTest::newRow("home") << "/"
                           << "en"
                           << "self-hosted";
-    QTest::newRow("download") << "/de/download/"
-                              << "de"
+    QTest::newRow("download") << "/en/download/"
+                              << "en"
                               << "No version";
     QTest::newRow("code page without code") << "/users/ulogin/1/"
                                             << "en"
@@ -92,6 +95,174 @@ void TestCloudSite::pages()
     QVERIFY(page.header("Content-Security-Policy").contains("default-src 'none'"));
     QVERIFY(page.body.contains(("<html lang=\"" + lang + "\"").toUtf8()));
     QVERIFY2(page.body.contains(mustContain.toUtf8()), page.body.constData());
+}
+
+// Each page in English, Russian and German: chosen by the path's language
+// prefix (which wins over the browser's wish), else by Accept-Language.
+void TestCloudSite::pagesInTheirLanguage_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("acceptLanguage");
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("mustContain");
+    struct Page {
+        const char* name;
+        const char* path; // after the prefix
+        const char* en;
+        const char* ru;
+        const char* de;
+    };
+    const Page pages[] = {
+        {"home", "", "Create an account", "Создать учётную запись", "Konto anlegen"},
+        {"register", "users/register/", "Password again", "Пароль ещё раз", "Passwort wiederholen"},
+        {"faq", "faq/", "Where do my uploads go?", "Куда попадают мои загрузки?",
+         "Wohin gehen meine Uploads?"},
+        {"download", "download/?fail_update", "install it by hand", "установите её вручную",
+         "installieren Sie sie von Hand"},
+        {"release notes", "update/203/", "No release notes were published",
+         "примечания к выпуску не опубликованы", "keine Versionshinweise veröffentlicht"},
+        {"code page", "users/ulogin/1/", "There is no sign-in code here", "Здесь нет кода входа",
+         "Hier gibt es keinen Anmeldecode"},
+        {"account", "users/account/", "Revoke upload key", "Отозвать ключ загрузки",
+         "Upload-Schlüssel widerrufen"},
+    };
+    const QMap<QString, QString> browsers = {{"en", "en-GB,en;q=0.9"},
+                                             {"ru", "ru-RU,ru;q=0.9,en;q=0.5"},
+                                             {"de", "de-AT,de;q=0.9,en;q=0.4"}};
+    // A browser that wants something else than the prefix.
+    const QMap<QString, QString> other = {{"en", "de"}, {"ru", "en"}, {"de", "ru"}};
+    for (const Page& page : pages) {
+        for (const char* code : {"en", "ru", "de"}) {
+            const QString lang = QString::fromLatin1(code);
+            const QString text = QString::fromUtf8(lang == "en"   ? page.en
+                                                   : lang == "ru" ? page.ru
+                                                                  : page.de);
+            QTest::addRow("%s %s by prefix", page.name, qPrintable(lang))
+                << "/" + lang + "/" + page.path << browsers.value(other.value(lang)) << lang
+                << text;
+            QTest::addRow("%s %s by browser", page.name, qPrintable(lang))
+                << "/" + QString(page.path) << browsers.value(lang) << lang << text;
+        }
+    }
+    // The social sign-in page has no prefix: the app's "lang" value, else
+    // the browser's.
+    const char* broker = "/auth.php?name=google&redirect_uri=x";
+    QTest::newRow("sign-in en by lang")
+        << QString(broker) + "&lang=en" << browsers.value("ru") << "en"
+        << "cannot reach google";
+    QTest::newRow("sign-in ru by lang") << QString(broker) + "&lang=ru" << browsers.value("de")
+                                        << "ru" << QString::fromUtf8("не может связаться с google");
+    QTest::newRow("sign-in de by browser") << QString(broker) << browsers.value("de") << "de"
+                                           << "kann google nicht erreichen";
+    QTest::newRow("sign-in ru by browser")
+        << QString(broker) << browsers.value("ru") << "ru"
+        << QString::fromUtf8("Вместо этого войдите с учётной записью этого сервера");
+    QTest::newRow("not found de by browser") << "/no/such/page" << browsers.value("de") << "de"
+                                             << "Hier ist nichts.";
+    QTest::newRow("no wish is English") << "/faq/"
+                                        << ""
+                                        << "en"
+                                        << "Where do my uploads go?";
+    QTest::newRow("unknown prefix is English") << "/fr/faq/" << browsers.value("de") << "en"
+                                               << "Where do my uploads go?";
+}
+
+void TestCloudSite::pagesInTheirLanguage()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, acceptLanguage);
+    QFETCH(QString, lang);
+    QFETCH(QString, mustContain);
+    CloudClient client(server.port());
+    QMap<QString, QString> headers;
+    if (!acceptLanguage.isEmpty())
+        headers.insert("Accept-Language", acceptLanguage);
+    const HttpReply page = client.get(path, headers);
+    QVERIFY(page.status == 200 || (path.startsWith("/no/") && page.status == 404));
+    QVERIFY(page.header("Content-Type").startsWith("text/html"));
+    QCOMPARE(page.header("Vary"), QString("Accept-Language"));
+    const QString body = QString::fromUtf8(page.body);
+    QVERIFY2(body.contains("<html lang=\"" + lang + "\">"), qPrintable(body.left(200)));
+    QVERIFY2(body.contains(mustContain), qPrintable(body));
+    const QString footer = lang == "en" ? "Self-hosted Zorvane Cloud server"
+                           : lang == "ru" ? QString::fromUtf8("Собственный сервер Zorvane Cloud")
+                                          : "Selbst betriebener Zorvane-Cloud-Server";
+    QVERIFY(body.contains("<footer>" + footer + "</footer>"));
+}
+
+// The messages of a page's forms come in the page's language, and what was
+// typed comes back escaped.
+void TestCloudSite::formErrorsInThePagesLanguage_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("acceptLanguage");
+    QTest::addColumn<QByteArray>("form");
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("error");
+    const QByteArray mismatch = "email=new%40example.com&name=%3Cb%3ENew&password=secret1"
+                                "&password2=other";
+    const QByteArray taken = "email=ann%40example.com&password=secret1&password2=secret1";
+    // Each row signs in as someone else, so that no row is held back by the
+    // failures of another.
+    int guesser = 0;
+    auto wrong = [&guesser] {
+        return "email=guess" + QByteArray::number(++guesser) + "%40example.com&password=wrong1";
+    };
+    QTest::newRow("register en") << "/en/users/register/"
+                                 << "ru" << mismatch << "en"
+                                 << "The two passwords differ.";
+    QTest::newRow("register ru by prefix")
+        << "/ru/users/register/"
+        << "de" << mismatch << "ru" << QString::fromUtf8("Пароли не совпадают.");
+    QTest::newRow("register de by browser") << "/users/register/"
+                                            << "de-DE" << mismatch << "de"
+                                            << "Die beiden Passwörter sind verschieden.";
+    QTest::newRow("register taken ru")
+        << "/ru/users/register/"
+        << "" << taken << "ru" << QString::fromUtf8("Этот адрес эл. почты уже зарегистрирован.");
+    QTest::newRow("register taken de") << "/users/register/"
+                                       << "de" << taken << "de"
+                                       << "Diese E-Mail-Adresse ist bereits registriert.";
+    QTest::newRow("sign-in de by lang") << "/auth.php"
+                                        << "ru"
+                                        << "name=google&lang=de&redirect_uri=x&" + wrong() << "de"
+                                        << "Falsche E-Mail-Adresse oder falsches Passwort.";
+    QTest::newRow("sign-in ru by browser")
+        << "/auth.php"
+        << "ru-RU"
+        << "name=google&redirect_uri=x&" + wrong() << "ru"
+        << QString::fromUtf8("Неверный адрес эл. почты или пароль.");
+    QTest::newRow("account ru") << "/ru/users/account/"
+                                << ""
+                                << "action=sxcu&" + wrong() << "ru"
+                                << QString::fromUtf8("Неверный адрес эл. почты или пароль.");
+    QTest::newRow("account de by browser") << "/users/account/"
+                                           << "de"
+                                           << "action=revoke&" + wrong() << "de"
+                                           << "Falsche E-Mail-Adresse oder falsches Passwort.";
+    QTest::newRow("account en") << "/en/users/account/"
+                                << "de"
+                                << "action=sxcu&" + wrong() << "en"
+                                << "Wrong e-mail or password.";
+}
+
+void TestCloudSite::formErrorsInThePagesLanguage()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, acceptLanguage);
+    QFETCH(QByteArray, form);
+    QFETCH(QString, lang);
+    QFETCH(QString, error);
+    CloudClient client(server.port());
+    QMap<QString, QString> headers;
+    if (!acceptLanguage.isEmpty())
+        headers.insert("Accept-Language", acceptLanguage);
+    const HttpReply page = client.post(path, form, "application/x-www-form-urlencoded", headers);
+    QCOMPARE(page.status, 200);
+    const QString body = QString::fromUtf8(page.body);
+    QVERIFY2(body.contains("<html lang=\"" + lang + "\">"), qPrintable(body.left(200)));
+    QVERIFY2(body.contains("<p class=\"error\">" + error + "</p>"), qPrintable(body));
+    QVERIFY(!body.contains("<b>New"));
 }
 
 void TestCloudSite::notFound()

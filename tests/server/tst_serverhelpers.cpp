@@ -7,9 +7,11 @@
 #include "service/loginthrottle.h"
 #include "util/crypto.h"
 #include "util/json.h"
+#include "util/catalogue.h"
 #include "util/messages.h"
 #include "util/text.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
@@ -33,6 +35,7 @@ private slots:
     void languageOfARequest_data();
     void languageOfARequest();
     void countedTexts();
+    void pageTextsKeepTheirMarks();
     void percentDecode_data();
     void percentDecode();
     void queryAndForm();
@@ -386,6 +389,38 @@ void TestServerHelpers::countedTexts()
              QString::fromUtf8("Ihr Speicher ist voll: 9 B von 10 B sind belegt, und diese Datei "
                                "braucht {1}. Löschen Sie zuerst einige Dateien."));
     QCOMPARE(QString::fromStdString(messages::say("ru", "No such text.")), QString("No such text."));
+    // A mark inside an argument (typed by someone) is not filled in.
+    QCOMPARE(QString::fromStdString(messages::say("en", "Version {1} was published on {2}.",
+                                                  {"{2}", "today"})),
+             QString("Version {2} was published on today."));
+    QCOMPARE(QString::fromStdString(messages::minutes("ru", 10)), QString::fromUtf8("10 минут"));
+    QCOMPARE(QString::fromStdString(messages::minutes("ru", 2)), QString::fromUtf8("2 минуты"));
+    QCOMPARE(QString::fromStdString(messages::minutes("de", 1)), QString("1 Minute"));
+}
+
+// Every web page text has a Russian and a German form with the same
+// arguments and the same markup.
+void TestServerHelpers::pageTextsKeepTheirMarks()
+{
+    const QRegularExpression marks("\\{[0-9]\\}|<[^>]*>");
+    auto found = [&](const QString& text) {
+        QStringList all;
+        for (auto it = marks.globalMatch(text); it.hasNext();)
+            all << it.next().captured();
+        all.sort();
+        return all;
+    };
+    for (const auto& entry : messages::pageTexts()) {
+        const QString en = QString::fromUtf8(entry.first);
+        for (const char* translated : {entry.second.ru, entry.second.de}) {
+            const QString text = QString::fromUtf8(translated);
+            QVERIFY2(!text.isEmpty(), entry.first);
+            QCOMPARE(found(text), found(en));
+        }
+        QVERIFY2(QString::fromUtf8(entry.second.ru).contains(QRegularExpression("[а-яА-Я]")) ||
+                     en.startsWith("{"),
+                 entry.first);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestServerHelpers)

@@ -27,6 +27,8 @@ void html(httplib::Response& res, int status, const std::string& page)
                    " form-action 'self'; frame-ancestors 'none'; base-uri 'none'");
     res.set_header("X-Frame-Options", "DENY");
     res.set_header("Cache-Control", "no-store");
+    // A page's language may come from the browser's Accept-Language.
+    res.set_header("Vary", "Accept-Language");
     res.set_content(page, "text/html; charset=utf-8");
 }
 

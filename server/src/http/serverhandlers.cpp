@@ -8,6 +8,7 @@
 #include "routes/pages.h"
 #include "routes/routes.h"
 #include "service/servercontext.h"
+#include "util/messages.h"
 #include "util/text.h"
 
 #include <httplib.h>
@@ -49,7 +50,8 @@ void refuse(const httplib::Request& req, httplib::Response& res, int status,
     if (req.path.compare(0, 5, "/api/") == 0)
         reply::error(res, message);
     else
-        reply::html(res, status, pages::errorPage(status, message));
+        reply::html(res, status,
+                    pages::errorPage(messages::pageLanguage(req, ""), status, message));
     res.status = status;
     res.set_header("Connection", "close");
 }
@@ -113,7 +115,9 @@ void installHandlers(httplib::Server& server, ServerContext& ctx)
                                   : statusMessage(status));
             res.status = status;
         } else
-            reply::html(res, res.status, pages::errorPage(res.status, statusMessage(res.status)));
+            reply::html(res, res.status,
+                        pages::errorPage(messages::pageLanguage(req, ""), res.status,
+                                         statusMessage(res.status)));
         return httplib::Server::HandlerResponse::Handled;
     }));
     server.set_exception_handler([](const httplib::Request&, httplib::Response& res,

@@ -9,6 +9,7 @@
 #include "service/servercontext.h"
 #include "store/uploadkeys.h"
 #include "util/json.h"
+#include "util/messages.h"
 #include "util/text.h"
 
 #include <httplib.h>
@@ -26,16 +27,19 @@ std::string accountPage(const std::string& lang, const std::string& email,
     std::string body;
     if (!escapedNotice.empty())
         body += pages::notice(noticeClass, escapedNotice);
-    body += "<p>Other programs that read uploader files (.sxcu) can upload to this server "
-            "for your account. The file holds an upload key: downloading a new file makes a "
-            "new key and ends the old one. Keep the file to yourself.</p>"
-            "<form method=\"post\">" +
-            pages::field("E-mail", "email", "email", email, "required") +
-            pages::field("Password", "password", "password", "", "required") +
-            "<button type=\"submit\" name=\"action\" value=\"sxcu\">Download uploader file "
-            "(.sxcu)</button> <button type=\"submit\" name=\"action\" value=\"revoke\">Revoke "
-            "upload key</button></form>";
-    return pages::layout(lang, "Your account", body);
+    body += "<p>" +
+            pages::say(lang, "Other programs that read uploader files (.sxcu) can upload to this "
+                             "server for your account. The file holds an upload key: "
+                             "downloading a new file makes a new key and ends the old one. Keep "
+                             "the file to yourself.") +
+            "</p><form method=\"post\">" +
+            pages::field(messages::say(lang, "E-mail"), "email", "email", email, "required") +
+            pages::field(messages::say(lang, "Password"), "password", "password", "", "required") +
+            "<button type=\"submit\" name=\"action\" value=\"sxcu\">" +
+            pages::say(lang, "Download uploader file (.sxcu)") +
+            "</button> <button type=\"submit\" name=\"action\" value=\"revoke\">" +
+            pages::say(lang, "Revoke upload key") + "</button></form>";
+    return pages::layout(lang, messages::say(lang, "Your account"), body);
 }
 
 std::string host(const std::string& url)
@@ -65,22 +69,27 @@ std::string uploaderFile(const ServerContext& ctx, const std::string& key)
     return file.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
+std::string pageLanguage(const Request& req)
+{
+    return messages::pageLanguage(req, req.matches[1]);
+}
+
 void page(ServerContext&, const Request& req, Response& res)
 {
-    reply::html(res, 200, accountPage(req.matches[1], "", ""));
+    reply::html(res, 200, accountPage(pageLanguage(req), "", ""));
 }
 
 void submit(ServerContext& ctx, const Request& req, Response& res,
             const httplib::ContentReader& reader)
 {
+    const std::string lang = pageLanguage(req);
     std::multimap<std::string, std::string> form;
-    if (!pages::readForm(req, res, reader, form))
+    if (!pages::readForm(lang, req, res, reader, form))
         return;
-    const std::string lang = req.matches[1];
     const std::string email = text::trim(text::formValue(form, "email"));
     const std::string action = text::formValue(form, "action");
     if (action != "sxcu" && action != "revoke")
-        return reply::html(res, 400, pages::errorPage(400, "Unknown action."));
+        return reply::html(res, 400, pages::errorPage(lang, 400, "Unknown action."));
     const std::string address = LoginThrottle::clientAddress(req);
     int wait = ctx.logins.retryAfter(email, address);
     bool busy = false;
@@ -91,14 +100,13 @@ void submit(ServerContext& ctx, const Request& req, Response& res,
         wait = 2;
     if (wait) {
         res.set_header("Retry-After", std::to_string(wait));
-        return reply::html(res, 429,
-                           accountPage(lang, email,
-                                       "Too many sign-in attempts. Try again in " +
-                                           std::to_string(wait) + " seconds."));
+        return reply::html(
+            res, 429, accountPage(lang, email, text::htmlEscape(messages::retryIn(lang, wait))));
     }
     if (!user) {
         ctx.logins.failed(email, address);
-        return reply::html(res, 200, accountPage(lang, email, "Wrong e-mail or password."));
+        return reply::html(res, 200,
+                           accountPage(lang, email, pages::say(lang, "Wrong e-mail or password.")));
     }
     ctx.logins.succeeded(email, address);
     UploadKeys keys(ctx.db);
@@ -106,14 +114,16 @@ void submit(ServerContext& ctx, const Request& req, Response& res,
         const bool had = keys.revoke(user->id);
         return reply::html(res, 200,
                            accountPage(lang, email,
-                                       had ? "The upload key was revoked: uploader files made "
-                                             "for it no longer work."
-                                           : "There was no upload key.",
+                                       pages::say(lang, had ? "The upload key was revoked: "
+                                                              "uploader files made for it no "
+                                                              "longer work."
+                                                            : "There was no upload key."),
                                        "info"));
     }
     const std::string key = keys.issue(user->id);
     if (key.empty())
-        return reply::html(res, 500, pages::errorPage(500, "No key could be made. Try again."));
+        return reply::html(res, 500,
+                           pages::errorPage(lang, 500, "No key could be made. Try again."));
     res.status = 200;
     res.set_header("Cache-Control", "no-store");
     res.set_header("X-Content-Type-Options", "nosniff");

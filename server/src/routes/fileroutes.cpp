@@ -11,6 +11,7 @@
 #include "service/servercontext.h"
 #include "util/crypto.h"
 #include "util/json.h"
+#include "util/messages.h"
 #include "util/text.h"
 
 #include <httplib.h>
@@ -25,50 +26,65 @@ void notFound(httplib::Response& res)
     res.status = 404;
 }
 
-void gone(httplib::Response& res)
+// A file's pages are in the language the browser asks for.
+std::string lang(const httplib::Request& req)
 {
+    return messages::pageLanguage(req, "");
+}
+
+void gone(const httplib::Request& req, httplib::Response& res)
+{
+    const std::string l = lang(req);
     reply::html(res, 410,
-                pages::layout("en", "File no longer available",
-                              "<p>The link expired, its views were used up or the file was "
-                              "deleted.</p>"));
+                pages::layout(l, messages::say(l, "File no longer available"),
+                              "<p>" +
+                                  pages::say(l, "The link expired, its views were used up or "
+                                                "the file was deleted.") +
+                                  "</p>"));
 }
 
 // A file the store does not list: gone when it was there once.
-void missing(ServerContext& ctx, const std::string& id, httplib::Response& res)
+void missing(ServerContext& ctx, const httplib::Request& req, const std::string& id,
+             httplib::Response& res)
 {
     if (ctx.files.isGone(id))
-        return gone(res);
+        return gone(req, res);
     notFound(res);
 }
 
 // The current file of a link: expired files leave at once.
-std::optional<StoredFile> current(ServerContext& ctx, const std::string& id,
-                                  httplib::Response& res)
+std::optional<StoredFile> current(ServerContext& ctx, const httplib::Request& req,
+                                  const std::string& id, httplib::Response& res)
 {
     auto f = ctx.files.find(id);
     if (!f) {
-        missing(ctx, id, res);
+        missing(ctx, req, id, res);
         return std::nullopt;
     }
     if (f->expiredAt(text::now())) {
         ctx.files.retire(id);
-        gone(res);
+        gone(req, res);
         return std::nullopt;
     }
     return f;
 }
 
-void passwordPage(httplib::Response& res, int status, const StoredFile& f,
-                  const std::string& message)
+// message: a catalogue text, shown in the page's language.
+void passwordPage(const httplib::Request& req, httplib::Response& res, int status,
+                  const StoredFile& f, const std::string& message,
+                  const std::vector<std::string>& args = {})
 {
-    std::string body = "<p>" + text::htmlEscape(f.name) + " is protected by a password.</p>\n";
+    const std::string l = lang(req);
+    std::string body = "<p>" + pages::say(l, "{1} is protected by a password.", {f.name}) +
+                       "</p>\n";
     if (!message.empty())
-        body += pages::notice("error", text::htmlEscape(message));
+        body += pages::notice("error", pages::say(l, message, args));
     body += "<form method=\"post\">" +
-            pages::field("Password", "password", "password", "", "autofocus required") +
-            "<button type=\"submit\">Open</button></form>";
+            pages::field(messages::say(l, "Password"), "password", "password", "",
+                         "autofocus required") +
+            "<button type=\"submit\">" + pages::say(l, "Open") + "</button></form>";
     res.set_header("Cache-Control", "no-store");
-    reply::html(res, status, pages::layout("en", "Password needed", body));
+    reply::html(res, status, pages::layout(l, messages::say(l, "Password needed"), body));
 }
 
 // Serves the file as one view. A request for a later part of the file
@@ -84,10 +100,10 @@ void serveView(ServerContext& ctx, const httplib::Request& req, httplib::Respons
         counts ? ctx.files.takeView(f.id, text::now()) : FileStore::View::Serve;
     if (view == FileStore::View::Gone) {
         ctx.files.retire(f.id);
-        return gone(res);
+        return gone(req, res);
     }
     if (view == FileStore::View::Missing || !serveFile(res, ctx.files.filePath(f.id), f.mime))
-        return missing(ctx, f.id, res);
+        return missing(ctx, req, f.id, res);
     const bool inlineImage = text::isInlineImage(f.mime);
     res.set_header("Content-Disposition", text::contentDisposition(!inlineImage, f.name));
     res.set_header("Content-Security-Policy", "default-src 'none'; img-src 'self'; sandbox");
@@ -105,11 +121,11 @@ void serveView(ServerContext& ctx, const httplib::Request& req, httplib::Respons
 
 void uploadedFile(ServerContext& ctx, const httplib::Request& req, httplib::Response& res)
 {
-    const auto f = current(ctx, req.matches[1], res);
+    const auto f = current(ctx, req, req.matches[1], res);
     if (!f)
         return;
     if (f->isProtected())
-        return passwordPage(res, 401, *f, std::string());
+        return passwordPage(req, res, 401, *f, std::string());
     serveView(ctx, req, res, *f);
 }
 
@@ -120,26 +136,25 @@ void unlockFile(ServerContext& ctx, const httplib::Request& req, httplib::Respon
 {
     std::string body;
     const BodyResult read = readBody(req, reader, res, kFormLimit, body);
-    const auto f = current(ctx, req.matches[1], res);
+    const auto f = current(ctx, req, req.matches[1], res);
     if (!f)
         return;
     if (!f->isProtected())
         return serveView(ctx, req, res, *f);
     if (read != BodyResult::Ok)
-        return passwordPage(res, 400, *f, "The form could not be read.");
+        return passwordPage(req, res, 400, *f, "The form could not be read.");
     const std::string account = "file:" + f->id;
     const std::string address = LoginThrottle::clientAddress(req);
     const int wait = ctx.logins.retryAfter(account, address);
     if (wait > 0) {
         res.set_header("Retry-After", std::to_string(wait));
-        return passwordPage(res, 429, *f,
-                            "Too many wrong passwords. Try again in " + std::to_string(wait) +
-                                " seconds.");
+        return passwordPage(req, res, 429, *f, "Too many wrong passwords. Try again in {1}.",
+                            {messages::seconds(lang(req), wait)});
     }
     const std::string password = text::formValue(text::parseForm(body), "password");
     if (!ctx.files.passwordMatches(*f, password)) {
         ctx.logins.failed(account, address);
-        return passwordPage(res, 403, *f, "Wrong password.");
+        return passwordPage(req, res, 403, *f, "Wrong password.");
     }
     ctx.logins.succeeded(account, address);
     serveView(ctx, req, res, *f);
@@ -147,7 +162,7 @@ void unlockFile(ServerContext& ctx, const httplib::Request& req, httplib::Respon
 
 void thumbnailFile(ServerContext& ctx, const httplib::Request& req, httplib::Response& res)
 {
-    auto f = current(ctx, req.matches[1], res);
+    auto f = current(ctx, req, req.matches[1], res);
     if (!f)
         return;
     // A protected file's thumbnail opens only with its key (in the owner's
@@ -162,7 +177,7 @@ void thumbnailFile(ServerContext& ctx, const httplib::Request& req, httplib::Res
     if (ctx.files.ensureThumbnail(*f) && ctx.files.waitForThumbnail(f->id, kThumbnailWait))
         f = ctx.files.find(f->id);
     if (!f)
-        return missing(ctx, req.matches[1], res);
+        return missing(ctx, req, req.matches[1], res);
     const bool limited = f->isProtected() || f->maxViews > 0 || f->expires > 0;
     if (f->thumbnail && serveFile(res, ctx.files.thumbPath(f->id), "image/png")) {
         res.set_header("Cache-Control", limited ? "private, no-store" : "private, max-age=300");
@@ -185,7 +200,7 @@ std::string meta(const char* attribute, const std::string& name, const std::stri
 // the preview (title, picture or video, size); the page shows the file.
 void sharePage(ServerContext& ctx, const httplib::Request& req, httplib::Response& res)
 {
-    const auto f = current(ctx, req.matches[1], res);
+    const auto f = current(ctx, req, req.matches[1], res);
     if (!f)
         return;
     const bool picture = text::isInlineImage(f->mime);
@@ -213,9 +228,10 @@ void sharePage(ServerContext& ctx, const httplib::Request& req, httplib::Respons
     } else {
         head += meta("property", "og:type", "website");
     }
+    const std::string l = lang(req);
     std::string body;
     if (f->isProtected())
-        body = "<p>This file is protected by a password.</p>";
+        body = "<p>" + pages::say(l, "This file is protected by a password.") + "</p>";
     else if (picture && previewable)
         body = "<p><img src=\"" + text::htmlEscape(link) + "\" alt=\"" +
                text::htmlEscape(f->name) + "\" style=\"max-width:100%\"></p>";
@@ -224,12 +240,13 @@ void sharePage(ServerContext& ctx, const httplib::Request& req, httplib::Respons
                "\" controls style=\"max-width:100%\"></video></p>";
     body += "<p>" + text::htmlEscape(f->mime) + ", " + text::htmlEscape(size);
     if (f->expires > 0)
-        body += ", available until " + text::htmlEscape(text::isoTime(f->expires));
+        body += pages::say(l, ", available until {1}", {text::isoTime(f->expires)});
     if (f->maxViews > 0)
-        body += ", " + std::to_string(std::max<int64_t>(0, f->maxViews - f->views)) +
-                " view(s) left";
-    body += "</p><p><a href=\"" + text::htmlEscape(link) + "\">Open the file</a></p>";
-    std::string page = pages::layout("en", f->name, body);
+        body += pages::say(l, ", {1} view(s) left",
+                           {std::to_string(std::max<int64_t>(0, f->maxViews - f->views))});
+    body += "</p><p><a href=\"" + text::htmlEscape(link) + "\">" +
+            pages::say(l, "Open the file") + "</a></p>";
+    std::string page = pages::layout(l, f->name, body);
     page.replace(page.find("<title>"), 0, head);
     res.set_header("Cache-Control", "no-store");
     reply::html(res, 200, page);
@@ -245,19 +262,23 @@ bool wantsJson(const httplib::Request& req)
 void deleteLink(ServerContext& ctx, const httplib::Request& req, httplib::Response& res)
 {
     const std::string id = req.matches[1], secret = req.matches[2];
-    const auto f = current(ctx, id, res);
+    const auto f = current(ctx, req, id, res);
     if (!f)
         return;
     if (f->deleteHash.empty() ||
         !crypto::constantTimeEqual(crypto::sha256Hex(secret), f->deleteHash))
         return notFound(res);
     res.set_header("Cache-Control", "no-store");
+    const std::string l = lang(req);
     reply::html(res, 200,
-                pages::layout("en", "Delete " + f->name,
-                              "<p>Delete " + text::htmlEscape(f->name) +
-                                  " for good? Its links stop working at once.</p>"
-                                  "<form method=\"post\"><button type=\"submit\">Delete"
-                                  "</button></form>"));
+                pages::layout(l, messages::say(l, "Delete {1}", {f->name}),
+                              "<p>" +
+                                  pages::say(l,
+                                             "Delete {1} for good? Its links stop working at "
+                                             "once.",
+                                             {f->name}) +
+                                  "</p><form method=\"post\"><button type=\"submit\">" +
+                                  pages::say(l, "Delete") + "</button></form>"));
 }
 
 void deleteByLink(ServerContext& ctx, const httplib::Request& req, httplib::Response& res,
@@ -274,8 +295,11 @@ void deleteByLink(ServerContext& ctx, const httplib::Request& req, httplib::Resp
         return reply::json(res, JsonObject().add("success", "true").add("file_id", id).str());
     }
     if (!removed)
-        return missing(ctx, id, res);
-    reply::html(res, 200, pages::layout("en", "File deleted", "<p>The file was deleted.</p>"));
+        return missing(ctx, req, id, res);
+    const std::string l = lang(req);
+    reply::html(res, 200,
+                pages::layout(l, messages::say(l, "File deleted"),
+                              "<p>" + pages::say(l, "The file was deleted.") + "</p>"));
 }
 
 } // namespace

@@ -27,18 +27,18 @@ bool sameOrigin(const httplib::Request& req)
 
 } // namespace
 
-bool readForm(const httplib::Request& req, httplib::Response& res,
+bool readForm(const std::string& lang, const httplib::Request& req, httplib::Response& res,
               const httplib::ContentReader& reader, std::multimap<std::string, std::string>& form)
 {
     std::string body;
     const BodyResult read = readBody(req, reader, res, kFormLimit, body);
     if (read != BodyResult::Ok) {
         reply::html(res, read == BodyResult::TooLarge ? 413 : 400,
-                    errorPage(400, "The form could not be read."));
+                    errorPage(lang, 400, "The form could not be read."));
         return false;
     }
     if (!sameOrigin(req)) {
-        reply::html(res, 403, errorPage(403, "Forms are accepted from this site only."));
+        reply::html(res, 403, errorPage(lang, 403, "Forms are accepted from this site only."));
         return false;
     }
     form = text::parseForm(body);

@@ -13,8 +13,8 @@ class ContentReader;
 namespace pages {
 
 // Reads a page's posted form (at most 16 KiB, from this site only); false
-// with the error page already answered otherwise.
-bool readForm(const httplib::Request& req, httplib::Response& res,
+// with the error page (in lang) already answered otherwise.
+bool readForm(const std::string& lang, const httplib::Request& req, httplib::Response& res,
               const httplib::ContentReader& reader, std::multimap<std::string, std::string>& form);
 
 } // namespace pages

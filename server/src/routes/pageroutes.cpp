@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The web site: registration, the sign-in stand-in for social networks and
 // its code page, release notes, downloads and the FAQ. Paths may carry a
-// two-letter language prefix ("/en/faq/"); Russian pages have none.
+// two-letter language prefix ("/en/faq/", "/de/faq/"), which sets the
+// page's language; a path without one (the app's links for Russian) is in
+// the language the browser asks for. Texts come from the catalogue in
+// util/pagetexts.cpp.
 #include "http/bodyreader.h"
 #include "http/reply.h"
 #include "routes/pageform.h"
@@ -10,6 +13,7 @@
 #include "service/servercontext.h"
 #include "store/accounts.h"
 #include "store/updates.h"
+#include "util/messages.h"
 #include "util/text.h"
 
 #include <httplib.h>
@@ -21,6 +25,7 @@ namespace {
 
 using httplib::Request;
 using httplib::Response;
+using pages::say;
 using text::htmlEscape;
 
 constexpr size_t kRedirectLimit = 2048;
@@ -36,23 +41,31 @@ std::string siteUrl(const ServerContext& ctx, const std::string& lang, const std
     return ctx.config.publicUrl + (lang.empty() ? "" : lang + "/") + path;
 }
 
-void index(ServerContext& ctx, const Request&, Response& res)
+// The language of a page whose path has the optional prefix.
+std::string pageLanguage(const Request& req)
 {
-    reply::html(res, 200,
-                pages::layout("en", "Welcome",
-                              "<p>This is a self-hosted Zorvane Cloud server. Point the Zorvane "
-                              "app at it to upload screenshots and files, sign in and keep your "
-                              "clipboard in step across your computers.</p><ul>"
-                              "<li><a href=\"" +
-                                  siteUrl(ctx, "en", "users/register/") +
-                                  "\">Create an account</a></li><li><a href=\"" +
-                                  siteUrl(ctx, "en", "users/account/") +
-                                  "\">Your account: uploader file for other programs</a></li>"
-                                  "<li><a href=\"" +
-                                  siteUrl(ctx, "en", "faq/") +
-                                  "\">Questions and answers</a></li>"
-                                  "<li><a href=\"" +
-                                  siteUrl(ctx, "en", "download/") + "\">Download</a></li></ul>"));
+    return messages::pageLanguage(req, req.matches.size() > 1 ? req.matches[1].str() : "");
+}
+
+void index(ServerContext& ctx, const Request& req, Response& res)
+{
+    const std::string lang = pageLanguage(req);
+    auto link = [&](const char* path, const char* text) {
+        return "<li><a href=\"" + htmlEscape(siteUrl(ctx, lang, path)) + "\">" + say(lang, text) +
+               "</a></li>";
+    };
+    reply::html(
+        res, 200,
+        pages::layout(lang, messages::say(lang, "Welcome"),
+                      "<p>" +
+                          say(lang, "This is a self-hosted Zorvane Cloud server. Point "
+                                    "the Zorvane app at it to upload screenshots and "
+                                    "files, sign in and keep your clipboard in step "
+                                    "across your computers.") +
+                          "</p><ul>" + link("users/register/", "Create an account") +
+                          link("users/account/", "Your account: uploader file for other programs") +
+                          link("faq/", "Questions and answers") + link("download/", "Download") +
+                          "</ul>"));
 }
 
 std::string registerForm(const std::string& lang, const std::string& error,
@@ -60,28 +73,30 @@ std::string registerForm(const std::string& lang, const std::string& error,
 {
     std::string body;
     if (!error.empty())
-        body += pages::notice("error", htmlEscape(error));
-    body += "<form method=\"post\">" + pages::field("E-mail", "email", "email", email, "required") +
-            pages::field("Name (optional)", "name", "text", name) +
-            pages::field("Password (at least 6 characters)", "password", "password", "",
+        body += pages::notice("error", say(lang, error));
+    const auto label = [&](const char* text) { return messages::say(lang, text); };
+    body += "<form method=\"post\">" +
+            pages::field(label("E-mail"), "email", "email", email, "required") +
+            pages::field(label("Name (optional)"), "name", "text", name) +
+            pages::field(label("Password (at least 6 characters)"), "password", "password", "",
                          "required minlength=\"6\"") +
-            pages::field("Password again", "password2", "password", "", "required") +
-            "<button type=\"submit\">Register</button></form>";
-    return pages::layout(lang, "Register", body);
+            pages::field(label("Password again"), "password2", "password", "", "required") +
+            "<button type=\"submit\">" + say(lang, "Register") + "</button></form>";
+    return pages::layout(lang, label("Register"), body);
 }
 
 void registerPage(ServerContext&, const Request& req, Response& res)
 {
-    reply::html(res, 200, registerForm(req.matches[1], "", "", ""));
+    reply::html(res, 200, registerForm(pageLanguage(req), "", "", ""));
 }
 
 void registerSubmit(ServerContext& ctx, const Request& req, Response& res,
                     const httplib::ContentReader& reader)
 {
+    const std::string lang = pageLanguage(req);
     std::multimap<std::string, std::string> form;
-    if (!pages::readForm(req, res, reader, form))
+    if (!pages::readForm(lang, req, res, reader, form))
         return;
-    const std::string lang = req.matches[1];
     const std::string email = text::trim(text::formValue(form, "email"));
     const std::string name = text::formValue(form, "name");
     const std::string password = text::formValue(form, "password");
@@ -92,41 +107,54 @@ void registerSubmit(ServerContext& ctx, const Request& req, Response& res,
         return reply::html(res, 200, registerForm(lang, error, email, name));
     reply::html(
         res, 200,
-        pages::layout(lang, "Welcome aboard",
-                      pages::notice("info", "Your account " + htmlEscape(email) + " is ready.") +
-                          "<p>Open Zorvane, go to Settings, Account, press Login and "
-                          "sign in with this e-mail address and password.</p>"));
+        pages::layout(lang, messages::say(lang, "Welcome aboard"),
+                      pages::notice("info", say(lang, "Your account {1} is ready.", {email})) +
+                          "<p>" +
+                          say(lang, "Open Zorvane, go to Settings, Account, press Login and "
+                                    "sign in with this e-mail address and password.") +
+                          "</p>"));
 }
 
-std::string brokerForm(const std::string& network, const std::string& lang,
+// The sign-in page's language: the app's "lang" value, else the browser's.
+std::string pageLanguage(const std::string& lang, const Request& req)
+{
+    return lang.empty() ? messages::pageLanguage(req, "") : messages::language(lang);
+}
+
+// error is already in the page's language.
+std::string brokerForm(const Request& req, const std::string& network, const std::string& lang,
                        const std::string& redirect, const std::string& email,
                        const std::string& error)
 {
-    std::string body =
-        pages::notice("info", "This self-hosted server cannot reach " +
-                                  htmlEscape(network.empty() ? "the social network" : network) +
-                                  ": no social network is reachable from here. Sign in with "
-                                  "your account on this server instead; the next page shows "
-                                  "a code to type into Zorvane.");
+    // The page speaks the app's "lang" where it came with one; the hidden
+    // field carries that value on unchanged.
+    const std::string shown = pageLanguage(lang, req);
+    std::string body = pages::notice(
+        "info", say(shown,
+                    "This self-hosted server cannot reach {1}: no social network is reachable "
+                    "from here. Sign in with your account on this server instead; the next page "
+                    "shows a code to type into Zorvane.",
+                    {network.empty() ? messages::say(shown, "the social network") : network}));
     if (!error.empty())
         body += pages::notice("error", htmlEscape(error));
     body += "<form method=\"post\" action=\"\">" + pages::hidden("name", network) +
             pages::hidden("lang", lang) + pages::hidden("redirect_uri", redirect) +
-            pages::field("E-mail", "email", "email", email, "required") +
-            pages::field("Password", "password", "password", "", "required") +
-            "<button type=\"submit\">Sign in</button></form>";
-    return pages::layout(lang, "Sign in", body);
+            pages::field(messages::say(shown, "E-mail"), "email", "email", email, "required") +
+            pages::field(messages::say(shown, "Password"), "password", "password", "", "required") +
+            "<button type=\"submit\">" + say(shown, "Sign in") + "</button></form>";
+    return pages::layout(shown, messages::say(shown, "Sign in"), body);
 }
 
-bool redirectTooLong(const std::string& redirect, Response& res);
+bool redirectTooLong(const std::string& lang, const std::string& redirect, Response& res);
 
 void brokerPage(ServerContext&, const Request& req, Response& res)
 {
     const auto q = text::parseQuery(req.target);
-    if (redirectTooLong(text::formValue(q, "redirect_uri"), res))
+    const std::string lang = text::formValue(q, "lang");
+    if (redirectTooLong(pageLanguage(lang, req), text::formValue(q, "redirect_uri"), res))
         return;
     reply::html(res, 200,
-                brokerForm(text::formValue(q, "name"), text::formValue(q, "lang"),
+                brokerForm(req, text::formValue(q, "name"), lang,
                            text::formValue(q, "redirect_uri"), "", ""));
 }
 
@@ -159,13 +187,14 @@ std::string returnLanguage(const std::string& redirect)
 }
 
 // The return address is echoed into the sign-in form: one of a sane length.
-bool redirectTooLong(const std::string& redirect, Response& res)
+bool redirectTooLong(const std::string& lang, const std::string& redirect, Response& res)
 {
     if (redirect.size() <= kRedirectLimit)
         return false;
     reply::html(res, 400,
-                pages::errorPage(400, "The return address (redirect_uri) is longer than " +
-                                          std::to_string(kRedirectLimit) + " bytes."));
+                pages::errorPage(lang, 400,
+                                 "The return address (redirect_uri) is longer than {1} bytes.",
+                                 {std::to_string(kRedirectLimit)}));
     return true;
 }
 
@@ -173,12 +202,13 @@ void brokerSubmit(ServerContext& ctx, const Request& req, Response& res,
                   const httplib::ContentReader& reader)
 {
     std::multimap<std::string, std::string> form;
-    if (!pages::readForm(req, res, reader, form))
+    if (!pages::readForm(messages::pageLanguage(req, ""), req, res, reader, form))
         return;
     const std::string network = text::formValue(form, "name");
     const std::string lang = text::formValue(form, "lang");
+    const std::string shown = pageLanguage(lang, req);
     const std::string redirect = text::formValue(form, "redirect_uri");
-    if (redirectTooLong(redirect, res))
+    if (redirectTooLong(shown, redirect, res))
         return;
     const std::string email = text::trim(text::formValue(form, "email"));
     int wait = ctx.logins.retryAfter(email, LoginThrottle::clientAddress(req));
@@ -190,50 +220,55 @@ void brokerSubmit(ServerContext& ctx, const Request& req, Response& res,
         wait = 2;
     if (wait) {
         res.set_header("Retry-After", std::to_string(wait));
-        return reply::html(res, 429,
-                           brokerForm(network, lang, redirect, email,
-                                      "Too many sign-in attempts. Try again in " +
-                                          std::to_string(wait) + " seconds."));
+        return reply::html(
+            res, 429,
+            brokerForm(req, network, lang, redirect, email, messages::retryIn(shown, wait)));
     }
     if (!user) {
         ctx.logins.failed(email, LoginThrottle::clientAddress(req));
         return reply::html(res, 200,
-                           brokerForm(network, lang, redirect, email, "Wrong e-mail or password."));
+                           brokerForm(req, network, lang, redirect, email,
+                                      messages::say(shown, "Wrong e-mail or password.")));
     }
     ctx.logins.succeeded(email, LoginThrottle::clientAddress(req));
     const std::string code = ctx.accounts.issueCode(user->id);
     if (code.empty())
-        return reply::html(res, 500, pages::errorPage(500, "No code could be made. Try again."));
+        return reply::html(res, 500,
+                           pages::errorPage(shown, 500, "No code could be made. Try again."));
     res.set_header("Cache-Control", "no-store");
     res.set_redirect(siteUrl(ctx, returnLanguage(redirect), "users/ulogin/1/?code=" + code), 303);
 }
 
 void returnPage(ServerContext&, const Request& req, Response& res)
 {
-    const std::string lang = req.matches[1];
+    const std::string lang = pageLanguage(req);
     const std::string code = text::formValue(text::parseQuery(req.target), "code");
     const bool valid =
         code.size() == 8 &&
         std::all_of(code.begin(), code.end(), [](unsigned char c) { return std::isalnum(c); });
     if (!valid)
         return reply::html(res, 200,
-                           pages::layout(lang, "No code",
-                                         "<p>There is no sign-in code here. Start the sign-in "
-                                         "from Zorvane's login window.</p>"));
+                           pages::layout(lang, messages::say(lang, "No code"),
+                                         "<p>" +
+                                             say(lang, "There is no sign-in code here. Start the "
+                                                       "sign-in from Zorvane's login window.") +
+                                             "</p>"));
     reply::html(
         res, 200,
-        pages::layout(lang, "Your confirmation code",
-                      "<p>Type this code into Zorvane to finish signing in:</p><p class=\"code\">" +
-                          htmlEscape(Accounts::formatCode(code)) +
-                          "</p><p>The code works once and for " +
-                          std::to_string(Accounts::kCodeLifetime / 60) +
-                          " minutes. This self-hosted server signed you in with your account on "
-                          "this server; no social network was contacted.</p>"));
+        pages::layout(
+            lang, messages::say(lang, "Your confirmation code"),
+            "<p>" + say(lang, "Type this code into Zorvane to finish signing in:") +
+                "</p><p class=\"code\">" + htmlEscape(Accounts::formatCode(code)) + "</p><p>" +
+                say(lang,
+                    "The code works once and for {1}. This self-hosted server signed you in "
+                    "with your account on this server; no social network was contacted.",
+                    {messages::minutes(lang, Accounts::kCodeLifetime / 60)}) +
+                "</p>"));
 }
 
 void whatsNew(ServerContext& ctx, const Request& req, Response& res)
 {
-    const std::string lang = req.matches[1], version = req.matches[2];
+    const std::string lang = pageLanguage(req), version = req.matches[2];
     int64_t number = 0;
     std::optional<updates::Release> release;
     if (text::parseInt64(version, number))
@@ -242,56 +277,69 @@ void whatsNew(ServerContext& ctx, const Request& req, Response& res)
     if (release && !release->notes.empty())
         body = "<pre>" + htmlEscape(release->notes) + "</pre>";
     else if (release)
-        body = "<p>Version " + htmlEscape(version) + " was published on " +
-               text::isoTime(release->published) + ".</p>";
+        body = "<p>" +
+               say(lang, "Version {1} was published on {2}.",
+                   {version, text::isoTime(release->published)}) +
+               "</p>";
     else
-        body = "<p>No release notes were published for this version.</p>";
-    reply::html(res, 200, pages::layout(lang, "What's new in Zorvane " + version, body));
+        body = "<p>" + say(lang, "No release notes were published for this version.") + "</p>";
+    reply::html(
+        res, 200,
+        pages::layout(lang, messages::say(lang, "What's new in Zorvane {1}", {version}), body));
 }
 
 void download(ServerContext& ctx, const Request& req, Response& res)
 {
-    const std::string lang = req.matches[1];
+    const std::string lang = pageLanguage(req);
     std::string body;
     if (req.target.find("fail_update") != std::string::npos)
-        body += pages::notice("error", "The automatic update did not complete. Download the "
-                                       "latest version below and install it by hand.");
+        body +=
+            pages::notice("error", say(lang, "The automatic update did not complete. Download the "
+                                             "latest version below and install it by hand."));
     const auto releases = updates::latestPerOs(ctx.db);
     if (releases.empty())
-        body += "<p>No version has been published on this server yet.</p>";
+        body += "<p>" + say(lang, "No version has been published on this server yet.") + "</p>";
     else
         body += "<ul>";
     for (const auto& r : releases)
         body += "<li><a href=\"" +
                 htmlEscape(ctx.config.publicUrl + "updates/" + r.os + "/update.zip") + "\">" +
-                htmlEscape(r.os) + ", version " + std::to_string(r.version) + "</a> (" +
+                say(lang, "{1}, version {2}", {r.os, std::to_string(r.version)}) + "</a> (" +
                 text::formatBytes(r.size) + ", SHA-256 <code>" + htmlEscape(r.sha256) +
                 "</code>)</li>";
     if (!releases.empty())
         body += "</ul>";
-    reply::html(res, 200, pages::layout(lang, "Download Zorvane", body));
+    reply::html(res, 200, pages::layout(lang, messages::say(lang, "Download Zorvane"), body));
 }
 
 void faq(ServerContext& ctx, const Request& req, Response& res)
 {
-    const std::string lang = req.matches[1];
+    const std::string lang = pageLanguage(req);
+    // The anchors stay as they are: the app links to "faq/#watch_clipboard".
+    auto entry = [&](const char* anchor, const char* question, const std::string& answer) {
+        return std::string("<h2 id=\"") + anchor + "\">" + say(lang, question) + "</h2><p>" +
+               answer + "</p>";
+    };
     const std::string body =
-        "<h2 id=\"upload\">Where do my uploads go?</h2><p>To this server. Each upload gets a "
-        "public link, which Zorvane copies to the clipboard. Files of up to 100 MiB are "
-        "accepted.</p>"
-        "<h2 id=\"account\">Do I need an account?</h2><p>No, but with one you can list and "
-        "delete your uploads and keep your clipboard in step. <a href=\"" +
-        siteUrl(ctx, lang, "users/register/") +
-        "\">Register here</a>.</p>"
-        "<h2 id=\"watch_clipboard\">What does \"Watch clipboard\" do?</h2><p>While you are "
-        "signed in and the option is on, every text you copy is sent to this server and "
-        "put on the clipboard of your other signed-in computers. Text that arrives this way "
-        "is not sent back. The option works only for registered users, and nothing is sent "
-        "while the Settings window is open.</p>"
-        "<h2 id=\"social\">Why does social sign-in ask for my e-mail and password?</h2><p>A "
-        "self-hosted server cannot reach social networks, so it signs you in with your "
-        "account on this server and shows a one-time code for Zorvane.</p>";
-    reply::html(res, 200, pages::layout(lang, "Questions and answers", body));
+        entry("upload", "Where do my uploads go?",
+              say(lang, "To this server. Each upload gets a public link, which Zorvane copies "
+                        "to the clipboard. Files of up to 100 MiB are accepted.")) +
+        entry("account", "Do I need an account?",
+              pages::sayMarkup(lang,
+                               "No, but with one you can list and delete your uploads and keep "
+                               "your clipboard in step. <a href=\"{1}\">Register here</a>.",
+                               {htmlEscape(siteUrl(ctx, lang, "users/register/"))})) +
+        entry("watch_clipboard", "What does \"Watch clipboard\" do?",
+              say(lang, "While you are signed in and the option is on, every text you copy is "
+                        "sent to this server and put on the clipboard of your other signed-in "
+                        "computers. Text that arrives this way is not sent back. The option "
+                        "works only for registered users, and nothing is sent while the "
+                        "Settings window is open.")) +
+        entry("social", "Why does social sign-in ask for my e-mail and password?",
+              say(lang, "A self-hosted server cannot reach social networks, so it signs you in "
+                        "with your account on this server and shows a one-time code for "
+                        "Zorvane."));
+    reply::html(res, 200, pages::layout(lang, messages::say(lang, "Questions and answers"), body));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "routes/pages.h"
 
+#include "util/messages.h"
 #include "util/text.h"
 
 namespace pages {
@@ -22,19 +23,34 @@ const char kStyle[] =
 
 std::string layout(const std::string& lang, const std::string& title, const std::string& body)
 {
-    return "<!DOCTYPE html>\n<html lang=\"" + text::htmlEscape(lang.empty() ? "en" : lang) +
+    const std::string code = messages::language(lang);
+    return "<!DOCTYPE html>\n<html lang=\"" + code +
            "\"><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
            "content=\"width=device-width, initial-scale=1\"><title>" +
            text::htmlEscape(title) + " - Zorvane Cloud</title><style>" + kStyle +
            "</style></head><body><header>Zorvane Cloud</header><main><h1>" +
-           text::htmlEscape(title) + "</h1>\n" + body +
-           "\n</main><footer>Self-hosted Zorvane Cloud server</footer></body></html>\n";
+           text::htmlEscape(title) + "</h1>\n" + body + "\n</main><footer>" +
+           text::htmlEscape(messages::say(code, "Self-hosted Zorvane Cloud server")) +
+           "</footer></body></html>\n";
 }
 
-std::string errorPage(int status, const std::string& message)
+std::string errorPage(const std::string& lang, int status, const std::string& message,
+                      const std::vector<std::string>& args)
 {
-    return layout("en", "Error " + std::to_string(status),
-                  "<p>" + text::htmlEscape(message) + "</p>");
+    return layout(lang, messages::say(lang, "Error {1}", {std::to_string(status)}),
+                  "<p>" + text::htmlEscape(messages::say(lang, message, args)) + "</p>");
+}
+
+std::string say(const std::string& lang, const std::string& english,
+                const std::vector<std::string>& args)
+{
+    return text::htmlEscape(messages::say(lang, english, args));
+}
+
+std::string sayMarkup(const std::string& lang, const std::string& english,
+                      const std::vector<std::string>& escapedArgs)
+{
+    return messages::say(lang, english, escapedArgs);
 }
 
 std::string field(const std::string& label, const std::string& name, const std::string& type,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "util/messages.h"
 
+#include "util/catalogue.h"
 #include "util/text.h"
 
 #include <httplib.h>
@@ -13,15 +14,11 @@
 namespace messages {
 namespace {
 
-struct Translation {
-    const char* ru;
-    const char* de;
-};
-
-// Every text a person reads in an answer: the app shows them as given.
-const std::unordered_map<std::string, Translation>& catalogue()
+// Every text a person reads in an answer (the app shows them as given) or
+// on a web page.
+std::unordered_map<std::string, Translation> answerTexts()
 {
-    static const std::unordered_map<std::string, Translation> texts = {
+    return {
         {"You are not signed in. Please log in again.",
          {"Вы не вошли в систему. Войдите снова.",
           "Sie sind nicht angemeldet. Bitte melden Sie sich erneut an."}},
@@ -97,7 +94,19 @@ const std::unordered_map<std::string, Translation>& catalogue()
           "Der Server konnte das Konto nicht speichern. Versuchen Sie es später erneut."}},
         {"The two passwords differ.",
          {"Пароли не совпадают.", "Die beiden Passwörter sind verschieden."}},
+        {"Password hashing failed.",
+         {"Не удалось вычислить хеш пароля.", "Das Passwort konnte nicht gehasht werden."}},
     };
+}
+
+const std::unordered_map<std::string, Translation>& catalogue()
+{
+    static const std::unordered_map<std::string, Translation> texts = [] {
+        auto all = answerTexts();
+        for (const auto& entry : pageTexts())
+            all.emplace(entry.first, entry.second);
+        return all;
+    }();
     return texts;
 }
 
@@ -112,15 +121,29 @@ int russianForm(int64_t n)
     return 2;
 }
 
-std::string fill(std::string text, const std::vector<std::string>& args)
+// One pass over the text: a mark inside an argument (an e-mail address
+// holding "{2}") stays as it is.
+std::string fill(const std::string& text, const std::vector<std::string>& args)
 {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string mark = "{" + std::to_string(i + 1) + "}";
-        for (size_t at = text.find(mark); at != std::string::npos;
-             at = text.find(mark, at + args[i].size()))
-            text.replace(at, mark.size(), args[i]);
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '{') {
+            const size_t close = text.find('}', i);
+            if (close != std::string::npos && close > i + 1 && close - i <= 3 &&
+                std::all_of(text.begin() + i + 1, text.begin() + close,
+                            [](unsigned char c) { return std::isdigit(c); })) {
+                const size_t n = std::stoul(text.substr(i + 1, close - i - 1));
+                if (n >= 1 && n <= args.size()) {
+                    out += args[n - 1];
+                    i = close;
+                    continue;
+                }
+            }
+        }
+        out += text[i];
     }
-    return text;
+    return out;
 }
 
 } // namespace
@@ -133,6 +156,13 @@ std::string requestLanguage(const httplib::Request& req)
         if (!lang.empty())
             return language(lang);
     }
+    return fromAcceptLanguage(req.get_header_value("Accept-Language"));
+}
+
+std::string pageLanguage(const httplib::Request& req, const std::string& prefix)
+{
+    if (!prefix.empty())
+        return language(prefix);
     return fromAcceptLanguage(req.get_header_value("Accept-Language"));
 }
 
@@ -207,6 +237,32 @@ std::string retryIn(const std::string& lang, int seconds)
                (seconds == 1 ? " Sekunde" : " Sekunden") + " erneut.";
     return "Too many sign-in attempts. Try again in " + n +
            (seconds == 1 ? " second." : " seconds.");
+}
+
+std::string minutes(const std::string& lang, int count)
+{
+    const std::string n = std::to_string(count);
+    const std::string code = language(lang);
+    if (code == "ru") {
+        const char* forms[] = {"минуту", "минуты", "минут"};
+        return n + " " + forms[russianForm(count)];
+    }
+    if (code == "de")
+        return n + (count == 1 ? " Minute" : " Minuten");
+    return n + (count == 1 ? " minute" : " minutes");
+}
+
+std::string seconds(const std::string& lang, int count)
+{
+    const std::string n = std::to_string(count);
+    const std::string code = language(lang);
+    if (code == "ru") {
+        const char* forms[] = {"секунду", "секунды", "секунд"};
+        return n + " " + forms[russianForm(count)];
+    }
+    if (code == "de")
+        return n + (count == 1 ? " Sekunde" : " Sekunden");
+    return n + (count == 1 ? " second" : " seconds");
 }
 
 std::string usage(const std::string& lang, int64_t files, const std::string& used,
