@@ -130,7 +130,6 @@ void Platform::showCovering(QWidget* window)
     window->raise();
 }
 
-<<<<<<< HEAD
 std::unique_ptr<AreaFrame> Platform::areaFrame(const QList<QWidget*>& edges)
 {
     // Windows a Wayland client shows land where the compositor likes: the
@@ -145,7 +144,8 @@ void Platform::keepPlaced(QWidget* window)
     // X11 windows are where their geometry says already.
     if (isWayland() && window->isVisible())
         WaylandSurface::place(window->windowHandle(), window->pos());
-=======
+}
+
 bool Platform::trayIsStatusNotifierItem()
 {
     // The toolkit decides once, when the first tray icon is made.
@@ -159,5 +159,4 @@ bool Platform::trayIsStatusNotifierItem()
         return iface.property("IsStatusNotifierHostRegistered").toBool();
     }();
     return sni;
->>>>>>> desk37
 }
