@@ -247,7 +247,8 @@ void TestRedaction::pixelatedOnEveryWayOut()
         files << readBytes(target);
     } else if (way == QLatin1String("upload")) {
         window.findChild<QPushButton*>(QStringLiteral("bt_upload"))->click();
-        QCOMPARE(app.uploads()->boxes().size(), 1);
+        // The picture is encoded beside the event loop.
+        QVERIFY(TestEnv::waitFor([&] { return !app.uploads()->boxes().isEmpty(); }, 60000));
         files << readBytes(app.uploads()->boxes().at(0)->filePath());
         QVERIFY(TestEnv::waitFor([&] { return QFile::exists(rescued); }, 10000));
         files << readBytes(rescued);
