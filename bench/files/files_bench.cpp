@@ -12,6 +12,7 @@
 #include "files/lastfiles.h"
 #include "core/networkcontext.h"
 #include "procstatus.h"
+#include "stallmeter.h"
 #include "files/thumbnailloader.h"
 #include "app/trayicon.h"
 
@@ -105,7 +106,9 @@ void run(CloudAccount& account, int files)
                              replyCpu = threadCpuNs();
                          }
                      });
+    StallMeter stall;
     clock.start();
+    stall.start();
     allFilesAction(app.tray())->trigger();
     LastFiles* window = app.allFiles()->window();
     bool listed = false;
@@ -137,6 +140,7 @@ void run(CloudAccount& account, int files)
         },
         300000);
     const qint64 thumbs = clock.nsecsElapsed();
+    stall.stop();
     QCoreApplication::processEvents();
     const qint64 rssAfter = ProcStatus::kb("VmRSS:");
 
@@ -150,6 +154,9 @@ void run(CloudAccount& account, int files)
                 "laid out and painted: %.1f ms\n",
                 (listedAt - replyAt) * ms, (laidOutCpu - replyCpu) * ms);
     std::printf("  tray entry -> all thumbnails shown: %.1f ms\n", thumbs * ms);
+    std::printf("  longest stall of the GUI thread from the tray entry to the last thumbnail: "
+                "%.1f ms (target <= 50)\n",
+                stall.longestMs());
     std::printf("  most thumbnail requests in flight: %d (target <= 8)\n",
                 window->thumbnails()->peakInFlight());
     std::printf("  RSS growth: %.1f MiB (budget %.1f MiB); %.1f MiB of it with the cards laid out "

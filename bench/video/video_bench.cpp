@@ -3,6 +3,7 @@
 // what it cost. Run through video.sh.
 #include "video/ffmpegcommand.h"
 #include "video/videorecord.h"
+#include "stallmeter.h"
 #include "videotestutil.h"
 
 #include <QApplication>
@@ -153,7 +154,9 @@ void measure(const QString& format, const QSize& area, int seconds)
     bool shown = false;
     QObject::connect(&recorder, &VideoRecord::previewShown, [&] { shown = true; });
     QElapsedTimer stop;
+    StallMeter stall;
     stop.start();
+    stall.start();
     record->click();
     waitFor(
         [&] {
@@ -174,6 +177,7 @@ void measure(const QString& format, const QSize& area, int seconds)
     } else if (shown) {
         toFirstFrame = toPreview;
     }
+    stall.stop();
 
     const int expected = qRound(elapsed * 25);
     const int frames = shown ? framesIn(recorder.tmpFilePath()) : 0;
@@ -192,11 +196,11 @@ void measure(const QString& format, const QSize& area, int seconds)
     const int grabbedFrames = frames - dup;
     printf("%-4s %4dx%-4d %5.1f s  frames %4d / %4d expected (%5.1f %%), ffmpeg dup %d drop %d  "
            "ffmpeg CPU %5.1f %%  ours %4.2f %%  stop->preview %4lld ms (shown on screen %4lld ms)  "
-           "%lld KiB\n",
+           "%lld KiB  longest stall %.1f ms\n",
            qPrintable(format), grabbed.width(), grabbed.height(), elapsed, grabbedFrames, expected,
            expected ? 100.0 * grabbedFrames / expected : 0.0, dup, drop, 100.0 * ffUsed / elapsed,
            100.0 * ownUsed / elapsed, toPreview, toFirstFrame,
-           shown ? QFileInfo(recorder.tmpFilePath()).size() / 1024 : 0LL);
+           shown ? QFileInfo(recorder.tmpFilePath()).size() / 1024 : 0LL, stall.longestMs());
     fflush(stdout);
     Q_UNUSED(encoded);
     if (qEnvironmentVariableIsSet("VIDEO_BENCH_LOG"))

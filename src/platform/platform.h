@@ -26,6 +26,9 @@ public:
     static WindowSource* windows();
     static bool isX11();
     static bool isWayland();
+    // Whether pointer events tell where the pointer is on the desktop; a
+    // Wayland compositor tells only where it is on the window.
+    static bool knowsGlobalPointer() { return !isWayland(); }
     // Draws into the native window (winId) of a top-level up to width
     // pixels wide; null where the window system offers no such access.
     static std::unique_ptr<WindowBlitter> windowBlitter(unsigned long long window, int width);

@@ -196,6 +196,9 @@ void VideoRecord::mousePressEvent(QMouseEvent* event)
 
 void VideoRecord::mouseReleaseEvent(QMouseEvent*)
 {
+    if (moving && dragTarget)
+        move(*dragTarget);
+    dragTarget.reset();
     moving = false;
     resizing = false;
 }
@@ -204,7 +207,19 @@ void VideoRecord::mouseMoveEvent(QMouseEvent* event)
 {
     if (!moving || recording)
         return;
-    QPoint target = event->globalPos() - pressPos;
+    if (!Platform::knowsGlobalPointer()) {
+        // Only the place on the window is known: the window stays put while
+        // dragged, so that place stays true, and goes at the release; the
+        // outline shows meanwhile where the rectangle will be.
+        dragTarget = keptOnDesktop(pos() + event->pos() - pressPos);
+        frame->setArea(captureGeometry().translated(*dragTarget - pos()));
+        return;
+    }
+    move(keptOnDesktop(event->globalPos() - pressPos));
+}
+
+QPoint VideoRecord::keptOnDesktop(QPoint target) const
+{
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen) {
         const QRect virtualArea = screen->virtualGeometry();
@@ -213,7 +228,7 @@ void VideoRecord::mouseMoveEvent(QMouseEvent* event)
         target.setX(qMax(target.x(), 0));
         target.setY(qMax(target.y(), screen->availableGeometry().top()));
     }
-    move(target);
+    return target;
 }
 
 bool VideoRecord::eventFilter(QObject* watched, QEvent* event)

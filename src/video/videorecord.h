@@ -8,6 +8,7 @@
 #include <QSystemTrayIcon>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "cloud/uploadlauncher.h"
 
@@ -152,6 +153,11 @@ private:
     bool closing = false;
     QObject* activeGrip = nullptr;
     QPoint pressPos;
+    // Where a drag puts the recorder at the release, where the window must
+    // stay put while dragged.
+    std::optional<QPoint> dragTarget;
+    // target, kept on the desktop.
+    QPoint keptOnDesktop(QPoint target) const;
     int runningUploads = 0;
     int seconds = 0;
     QString videoFormat = QStringLiteral("mp4");

@@ -148,6 +148,36 @@ private slots:
         // The toolbar is where it was put, right above the rectangle.
         QVERIFY(TestEnv::waitFor([&] { return toolbarShown(*recorder); }, 30000));
 
+        // Dragged by its move bar as a person would: the outline follows the
+        // pointer, and the recorder goes there at the release; then back.
+        auto* bar = recorder->findChild<QWidget*>(QStringLiteral("moveBar"));
+        QVERIFY(bar);
+        for (const QPoint& by : {QPoint(150, 100), QPoint(-150, -100)}) {
+            const QPoint from = recorder->pos();
+            const QPoint start = bar->mapTo(recorder, bar->rect().center()) + from;
+            QStringList steps{"move", QString::number(start.x()), QString::number(start.y()),
+                              "wait", "100", "down", "272", "wait", "50"};
+            for (int i = 1; i <= 6; ++i) {
+                const QPoint at = start + by * i / 6;
+                steps << "move" << QString::number(at.x()) << QString::number(at.y()) << "wait"
+                      << "40";
+            }
+            QVERIFY(session.input(steps));
+            // The outline shows the new place while the button is held.
+            const QVector<Probe> heldProbes = outlineProbes(area.translated(from - QPoint(300, 200) + by));
+            QVERIFY2(TestEnv::waitFor(
+                         [&] {
+                             wrong = mismatches(WaylandSession::screenshot(), heldProbes);
+                             return wrong.isEmpty();
+                         },
+                         30000),
+                     qPrintable(wrong));
+            QVERIFY(session.input({"up", "272"}));
+            QTRY_COMPARE_WITH_TIMEOUT(recorder->pos(), from + by, 30000);
+            QVERIFY(TestEnv::waitFor([&] { return toolbarShown(*recorder); }, 30000));
+        }
+        QCOMPARE(recorder->captureGeometry(), area);
+
         // Clicks inside the rectangle and on the outline itself reach the
         // window below.
         const QPoint inside = area.center();
