@@ -146,6 +146,9 @@ double curlUpload(const QString& path, const QUrl& url)
 int main(int argc, char* argv[])
 {
     QCoreApplication::setApplicationVersion(QStringLiteral("203"));
+    // As the program: widgets drawn without OpenGL, so that the first window
+    // does not load the GL driver.
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     const QStringList args = app.arguments();

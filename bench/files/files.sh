@@ -5,9 +5,9 @@
 # thumbnail shown, requests in flight, RSS growth, and scrolling the window
 # from top to bottom. Prints figures; never fails.
 #   bench/files/files.sh [build-dir [kept-data-dir]]
-# FILES_BENCH_ONLY=100 or 1000 runs one size. The first window of a process
-# makes Qt's xcb plugin load Mesa's GL (about 47 MiB of llvmpipe library
-# pages on this machine) into the RSS; QT_XCB_GL_INTEGRATION=none leaves it out.
+# FILES_BENCH_ONLY=100 or 1000 runs one size. Like the program, the benchmark
+# draws its widgets without OpenGL, so its first window does not load the GL
+# driver (about 47 MiB of llvmpipe library pages and some 40 ms here).
 set -u
 top=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$top/build}

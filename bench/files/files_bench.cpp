@@ -198,6 +198,9 @@ void run(CloudAccount& account, int files)
 
 int main(int argc, char** argv)
 {
+    // As the program: widgets drawn without OpenGL, so that the first window
+    // does not load the GL driver.
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QApplication application(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral("203"));
     QApplication::setQuitOnLastWindowClosed(false);

@@ -215,6 +215,9 @@ void measure(const QString& format, const QSize& area, int seconds)
 
 int main(int argc, char** argv)
 {
+    // As the program: widgets drawn without OpenGL, so that the first window
+    // does not load the GL driver.
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QApplication app(argc, argv);
     if (argc == 6 && QByteArray(argv[1]) == "--picture") {
         MovingPicture picture;
