@@ -5,7 +5,6 @@
 #include "core/appsettings.h"
 #include "platform/areaframe.h"
 #include "platform/platform.h"
-#include "video/previewplayerloader.h"
 #include "ui_videorecord.h"
 #include "video/recordingpreview.h"
 #include "video/screenrecorder.h"
@@ -40,8 +39,6 @@ QLabel* edgeLabel(const char* lines)
 
 VideoRecord::VideoRecord(QWidget* parent) : QWidget(parent), ui(new Ui::VideoRecord)
 {
-    // While the area is being framed.
-    PreviewPlayerLoader::prepare();
     ui->setupUi(this);
     setWindowOpacity(1.0);
     setAttribute(Qt::WA_TranslucentBackground);

@@ -5,6 +5,7 @@
 #include "video/recordingpreview.h"
 #include "ui_videorecord.h"
 #include "video/videorecord.h"
+#include "video/previewplayerloader.h"
 #include "video/videosettingspopup.h"
 
 #include <QDebug>
@@ -76,6 +77,9 @@ void VideoRecord::processStarted()
     ui->bt_start_rec->setText(tr("◼ Stop"));
     connect(clock, &QTimer::timeout, this, &VideoRecord::tick, Qt::UniqueConnection);
     clock->start();
+    // An MP4's preview plays it: its player is readied while recording.
+    if (videoFormat != QLatin1String("gif"))
+        PreviewPlayerLoader::prepare();
 }
 
 QString VideoRecord::tmpFilePath() const
