@@ -150,7 +150,11 @@ private slots:
         QVERIFY(done.isEmpty());
         QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("bt_cancel_recognition")),
                           Qt::LeftButton);
-        QVERIFY(done.wait(5000));
+        // The window goes at once; the reading itself stops at the engine's
+        // next look at the cancel flag, which in layout analysis can be
+        // seconds away on a loaded, sanitized run.
+        QVERIFY(!window->isVisible());
+        QVERIFY(done.count() == 1 || done.wait(60000));
         QCOMPARE(done.first().first().toString(), QString());
         QVERIFY(!window->isVisible());
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
