@@ -14,18 +14,6 @@
 
 namespace {
 
-// A desktop whose every pixel tells where it is.
-QImage pattern(const QSize& size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < size.width(); ++x)
-            line[x] = qRgb(x & 0xff, y & 0xff, ((x >> 8) * 40 + (y >> 8) * 90 + x * 7) & 0xff);
-    }
-    return image;
-}
-
 // A full-screen window showing the pattern: the desktop the captures see.
 class PatternWindow : public QWidget {
 public:
@@ -91,7 +79,7 @@ class WaylandCapture : public QObject {
 private slots:
     void initTestCase()
     {
-        desktop = pattern(QSize(1920, 1080));
+        desktop = WaylandSession::positionPattern(QSize(1920, 1080));
         patternWindow = new PatternWindow(desktop);
         patternWindow->showFullScreen();
         // The pointer's picture is in every portal screenshot: it waits in

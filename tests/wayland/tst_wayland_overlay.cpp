@@ -21,18 +21,6 @@
 
 namespace {
 
-// A desktop whose every device pixel tells where it is.
-QImage pattern(const QSize& size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < size.width(); ++x)
-            line[x] = qRgb(x & 0xff, y & 0xff, ((x >> 8) * 40 + (y >> 8) * 90 + x * 7) & 0xff);
-    }
-    return image;
-}
-
 // The device pixels of a logical rectangle of the desktop (whole pixels
 // at the scales tested here).
 QRect devicePart(const QRect& logical)
@@ -81,7 +69,7 @@ private slots:
             QCOMPARE(screen->devicePixelRatio(), WaylandSession::scale());
             QCOMPARE(screen->geometry().size(), WaylandSession::outputSize());
         }
-        desktop = pattern(WaylandSession::devicePixels());
+        desktop = WaylandSession::positionPattern(WaylandSession::devicePixels());
         for (QScreen* screen : screens)
             patternWindows.append(new PatternWindow(desktop, screen));
         parkPointer();

@@ -195,6 +195,17 @@ bool WaylandSession::drag(const QPoint& from, const QPoint& to, int steps) const
     return input(s);
 }
 
+QImage WaylandSession::positionPattern(const QSize& size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            line[x] = qRgb(x & 0xff, y & 0xff, ((x >> 8) * 40 + (y >> 8) * 90 + x * 7) & 0xff);
+    }
+    return image;
+}
+
 QImage WaylandSession::screenshot()
 {
     QImage shot;

@@ -63,6 +63,8 @@ public:
     static bool sharePortalCrashed();
 
     // --- what the user sees and gets
+    // A desktop picture whose every pixel tells where it is.
+    static QImage positionPattern(const QSize& size);
     // The part of now that differs from before (the pointer's corner aside).
     static QRect changedArea(const QImage& before, const QImage& now);
     // The whole screen through the Screenshot portal; null on failure.
