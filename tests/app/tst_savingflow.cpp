@@ -3,8 +3,8 @@
 // real keys writes the picture shown straight to the folder with a notice
 // naming the file, Ctrl+Shift+S still asks, and a capture set to go out
 // without the editor is copied (read back with xclip), saved and uploaded
-// to a zorvane-cloud on loopback (its request log) with no editor shown.
-#include "app/aftercapture.h"
+// to a zorvane-cloud on loopback (its request log) with no editor shown;
+// one set to "editor+save" saves and shows the editor.
 #include "app/appcomposition.h"
 #include "app/trayicon.h"
 #include "appcloud.h"
@@ -179,21 +179,35 @@ private slots:
         QCOMPARE(taken.readAll(), QByteArray("kept"));
     }
 
-    void afterCaptureWithoutTheEditor_data()
+    // What each documented setting does, spelled out rather than derived
+    // from the setting's own reader.
+    void afterCaptureActions_data()
     {
         QTest::addColumn<QString>("actions");
+        QTest::addColumn<bool>("copies");
+        QTest::addColumn<bool>("saves");
+        QTest::addColumn<bool>("asksToUpload");
         QTest::addColumn<bool>("consent");
-        for (const char* actions : {"copy", "save", "upload", "copy+save", "copy+save+upload"})
-            QTest::newRow(actions) << actions << true;
-        QTest::newRow("upload declined") << "save+upload" << false;
+        QTest::addColumn<bool>("editor");
+        QTest::newRow("copy") << "copy" << true << false << false << true << false;
+        QTest::newRow("save") << "save" << false << true << false << true << false;
+        QTest::newRow("upload") << "upload" << false << false << true << true << false;
+        QTest::newRow("copy+save") << "copy+save" << true << true << false << true << false;
+        QTest::newRow("copy+save+upload")
+            << "copy+save+upload" << true << true << true << true << false;
+        QTest::newRow("upload declined")
+            << "save+upload" << false << true << true << false << false;
+        QTest::newRow("editor+save") << "editor+save" << false << true << false << true << true;
     }
 
-    void afterCaptureWithoutTheEditor()
+    void afterCaptureActions()
     {
         QFETCH(QString, actions);
+        QFETCH(bool, copies);
+        QFETCH(bool, saves);
+        QFETCH(bool, asksToUpload);
         QFETCH(bool, consent);
-        const AfterCapture::Actions wanted = AfterCapture::parse(actions);
-        QVERIFY(!(wanted & AfterCapture::Editor));
+        QFETCH(bool, editor);
         AppSettings::setValue(Keys::afterCapture, actions);
         // A new installation asks before anything leaves the machine.
         AppSettings::setValue(Keys::askBeforeUpload, true);
@@ -210,21 +224,21 @@ private slots:
         const QImage picture = rgb(captured.first().first().value<QPixmap>().toImage());
         QCOMPARE(picture.size(), screen);
 
-        const bool uploads = (wanted & AfterCapture::Upload) && consent;
+        const bool uploads = asksToUpload && consent;
         if (uploads) {
             const QString prefix = server.baseUrl() + QStringLiteral("f/");
             QVERIFY(TestEnv::waitFor(
                 [&] { return QString::fromUtf8(xclip({})).startsWith(prefix); }, 60000));
             QVERIFY(TestEnv::waitFor([&] { return uploadsLogged(server) == uploadsBefore + 1; },
                                      30000));
-        } else if (wanted & AfterCapture::Copy) {
+        } else if (copies) {
             QVERIFY(TestEnv::waitFor(
                 [&] {
                     return rgb(QImage::fromData(xclip({"-t", "image/png"}), "PNG")) == picture;
                 },
                 30000));
         }
-        if (wanted & AfterCapture::Upload) {
+        if (asksToUpload) {
             QCOMPARE(dialogs.asked().size(), 1);
             QCOMPARE(dialogs.asked().first().kind, DialogRequest::Message);
             QVERIFY2(dialogs.asked().first().icon == QMessageBox::Question,
@@ -233,7 +247,7 @@ private slots:
             QCOMPARE(dialogs.asked().size(), 0);
         }
         const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
-        if (wanted & AfterCapture::Save) {
+        if (saves) {
             QCOMPARE(files.size(), 1);
             QCOMPARE(rgb(QImage(folder + "/" + files.first())), picture);
             QVERIFY(TestEnv::waitFor(
@@ -245,10 +259,10 @@ private slots:
         if (!uploads) {
             QTest::qWait(500);
             QCOMPARE(uploadsLogged(server), uploadsBefore);
-            if (!(wanted & AfterCapture::Copy))
+            if (!copies)
                 QCOMPARE(xclip({}), QByteArray("before"));
         }
-        QVERIFY(!editorShown(app));
+        QCOMPARE(editorShown(app), editor);
     }
 
 private:

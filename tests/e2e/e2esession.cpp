@@ -300,6 +300,22 @@ QList<AppWindow> E2eSession::visibleWindows() const
     return windows;
 }
 
+bool E2eSession::waitForOnlyTheTray(int timeoutMs) const
+{
+    // Read again until it settles: on a loaded machine one reading right
+    // after a window closed once listed no window at all.
+    QList<AppWindow> shown;
+    const auto onlyTheTray = [&] {
+        shown = visibleWindows();
+        return shown.size() == 1 && shown.first().geometry == tray_icon;
+    };
+    if (TestEnv::waitFor(onlyTheTray, timeoutMs))
+        return true;
+    for (const AppWindow& w : shown)
+        qWarning() << "also shown:" << w.name << w.geometry;
+    return false;
+}
+
 AppWindow E2eSession::waitForWindow(const QString& name, int timeoutMs) const
 {
     return waitForWindow([&](const AppWindow& w) { return w.name == name; }, timeoutMs);
@@ -550,6 +566,21 @@ QByteArray E2eSession::clipboardData(const QString& target) const
 QString E2eSession::clipboardText() const
 {
     return QString::fromUtf8(clipboardData(QStringLiteral("UTF8_STRING")));
+}
+
+bool E2eSession::setClipboardText(const QString& text) const
+{
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"),
+                {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-i")});
+    if (!xclip.waitForStarted(10000))
+        return false;
+    xclip.write(text.toUtf8());
+    xclip.closeWriteChannel();
+    // xclip goes on serving the selection in a child of its own.
+    if (!xclip.waitForFinished(10000))
+        return false;
+    return !waitForClipboardText([&](const QString& now) { return now == text; }, 10000).isNull();
 }
 
 QString E2eSession::waitForClipboardText(const std::function<bool(const QString&)>& pred,

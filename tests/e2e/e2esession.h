@@ -67,6 +67,9 @@ public:
 
     // --- windows
     QList<AppWindow> visibleWindows() const;
+    // Waits until the program shows nothing but its tray icon (no editor,
+    // overlay or message); lists what else is shown when it does not.
+    bool waitForOnlyTheTray(int timeoutMs = 10000) const;
     AppWindow waitForWindow(const QString& name, int timeoutMs = 15000) const;
     AppWindow waitForWindow(const std::function<bool(const AppWindow&)>& pred,
                             int timeoutMs = 15000) const;
@@ -107,6 +110,8 @@ public:
     // Waits until the image is shown inside within.
     bool waitForImage(const QImage& image, const QRect& within, int timeoutMs = 10000) const;
     QString clipboardText() const;
+    // Puts text on the clipboard (xclip serves it) and waits until it is there.
+    bool setClipboardText(const QString& text) const;
     QByteArray clipboardData(const QString& target) const;
     // Waits until the clipboard holds a text that pred accepts.
     QString waitForClipboardText(const std::function<bool(const QString&)>& pred,

@@ -41,14 +41,7 @@ private slots:
         s->key(QStringLiteral("Escape"));
         QVERIFY(s->waitForWindowGone(QStringLiteral("SelectRegion")));
         // Still one program: only its tray icon is left.
-        // Read again until it settles: on a loaded machine one reading right
-        // after the overlay closed once listed no window at all.
-        QList<AppWindow> left;
-        TestEnv::waitFor([&] { return (left = s->visibleWindows()).size() == 1; }, 10000);
-        if (left.size() != 1)
-            qInfo() << "windows:" << E2eSession::run("xwininfo", {"-root", "-tree"});
-        QCOMPARE(left.size(), 1);
-        QCOMPARE(left.first().geometry, s->trayIcon());
+        QVERIFY(s->waitForOnlyTheTray());
     }
 
     void withoutAnInstanceOneStartsAndCaptures()

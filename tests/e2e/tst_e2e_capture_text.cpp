@@ -26,8 +26,8 @@ QImage desktop()
     QImage image(1920, 1080, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    painter.drawImage(200, 300, TextPictures::text({firstLine, secondLine}, 24,
-                                                   TextPictures::Background::Plain));
+    painter.drawImage(
+        200, 300, TextPictures::text({firstLine, secondLine}, 24, TextPictures::Background::Plain));
     painter.drawImage(1000, 280, TextPictures::qrCode(link.toUtf8(), 4));
     return image;
 }
@@ -52,25 +52,29 @@ class CaptureText : public E2eScenario {
     }
 
 private slots:
-    void fromTheTrayMenu()
+    // The tray menu's entry and the hotkey: the text and the code go to the
+    // clipboard, and nothing but the tray is left (no editor opened).
+    void fromTheDesktop_data()
     {
-        DesktopPattern::showOnRoot(desktop());
-        QVERIFY(s->chooseFromTrayMenu({QStringLiteral("t")}));
-        selectTheTextAndCode();
-        const QString copied = s->waitForClipboardText(&holdsTheText, 60000);
-        QVERIFY2(holdsTheText(copied), qPrintable(copied));
-        // Nothing but the tray is left: no editor opened.
-        QVERIFY(s->waitForWindowGone(QStringLiteral("SelectRegion")));
-        QVERIFY(s->waitForWindow(QStringLiteral("Screenshot"), 500).isNull());
+        QTest::addColumn<bool>("hotkey");
+        QTest::newRow("tray menu") << false;
+        QTest::newRow("hotkey") << true;
     }
 
-    void withTheHotkey()
+    void fromTheDesktop()
     {
+        QFETCH(bool, hotkey);
+        QVERIFY(s->setClipboardText(QStringLiteral("before")));
         DesktopPattern::showOnRoot(desktop());
-        s->key(QStringLiteral("ctrl+alt+Print"));
+        if (hotkey)
+            s->key(QStringLiteral("ctrl+alt+Print"));
+        else
+            QVERIFY(s->chooseFromTrayMenu({QStringLiteral("t")}));
         selectTheTextAndCode();
         const QString copied = s->waitForClipboardText(&holdsTheText, 60000);
         QVERIFY2(holdsTheText(copied), qPrintable(copied));
+        QVERIFY(s->waitForWindowGone(QStringLiteral("SelectRegion")));
+        QVERIFY(s->waitForOnlyTheTray());
     }
 
     void fromTheCommandLine()

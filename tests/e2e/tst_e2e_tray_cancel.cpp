@@ -22,9 +22,7 @@ private slots:
             s->key(QStringLiteral("Escape"));
             QVERIFY(s->waitForWindowGone(QStringLiteral("SelectRegion")));
             // Only the tray icon is left: no editor, no message.
-            const QList<AppWindow> left = s->visibleWindows();
-            QCOMPARE(left.size(), 1);
-            QCOMPARE(left.first().geometry, s->trayIcon());
+            QVERIFY(s->waitForOnlyTheTray());
         }
     }
 };
