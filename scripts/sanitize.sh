@@ -34,6 +34,7 @@ cmake --build "$build" -j"$(nproc)"
 source "$top/scripts/sanitizer-env.sh"
 status=0
 ctest --test-dir "$build" --output-on-failure -j2 "$@" || status=$?
+"$top/scripts/skips.sh" "$build"
 if [ "$fuzz" = 1 ]; then
   "$top/scripts/fuzz.sh" "$build" || status=1
 fi

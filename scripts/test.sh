@@ -12,4 +12,5 @@ build=${ZORVANE_BUILD_DIR:-$top/build}
 set +e
 ctest --test-dir "$build" --output-on-failure -j2 "$@"
 status=$?
+"$top/scripts/skips.sh" "$build"
 exit $status

@@ -5,6 +5,14 @@
 # it has private HOME/config/temp folders and, with DISPLAY/WM/TRAY, its own
 # X display (+ openbox, + trayer; or + a session bus with a
 # StatusNotifierWatcher for SNI).
+# A QtTest program that skips itself as a whole (QSKIP in initTestCase: what
+# it needs cannot run here) shows as skipped in CTest, not as passed. Skips
+# of single functions are listed after the run by scripts/skips.sh.
+function(zorvane_skips_visible)
+  set_tests_properties(${ARGN} PROPERTIES
+    SKIP_REGULAR_EXPRESSION "SKIP   : [A-Za-z0-9_]+::initTestCase\\(\\)")
+endfunction()
+
 function(zorvane_add_test name)
   cmake_parse_arguments(T "DISPLAY;WM;TRAY;SNI" "SIZE;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -33,6 +41,7 @@ function(zorvane_add_test name)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
+  zorvane_skips_visible(${name})
   if(T_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
   endif()

@@ -298,10 +298,12 @@ QRect WaylandSession::changedArea(const QImage& before, const QImage& now)
     return changed;
 }
 
-bool WaylandSession::sharePortalCrashed()
+int WaylandSession::sharePortalListCrashes()
 {
     QFile log(QDir(TestEnv::root()).filePath(QStringLiteral("portal-kde.log")));
-    return log.open(QIODevice::ReadOnly) && log.readAll().contains("KCrash: crashing");
+    if (!log.open(QIODevice::ReadOnly))
+        return 0;
+    return log.readAll().count("Cannot call method 'index' of null");
 }
 
 bool WaylandSession::approveShareDialog(const QImage& before) const
