@@ -39,11 +39,6 @@ QImage sample(int w = 180, int h = 120)
     return image;
 }
 
-QImage rgb(const QImage& image)
-{
-    return image.convertToFormat(QImage::Format_RGB32);
-}
-
 // Another program copies: xclip owns the clipboard until the next copy.
 void xclipIn(const QString& type, const QByteArray& bytes)
 {

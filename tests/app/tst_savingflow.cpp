@@ -28,11 +28,6 @@
 
 namespace {
 
-QImage rgb(const QImage& image)
-{
-    return image.convertToFormat(QImage::Format_RGB32);
-}
-
 // Bands and a diagonal: a grab shows where every pixel came from.
 QImage desktopPicture(const QSize& size)
 {

@@ -41,10 +41,6 @@ QAction* entry(AppComposition& app, const QString& text)
     return nullptr;
 }
 
-QImage rgb(const QPixmap& pixmap)
-{
-    return pixmap.toImage().convertToFormat(QImage::Format_RGB32);
-}
 } // namespace
 
 class TestCaptureModes : public QObject {

@@ -16,17 +16,17 @@
 #include "files/lastfiles.h"
 #include "uploadtestutil.h"
 
+#include <QComboBox>
 #include <QDateTime>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSpinBox>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
+#include <QSpinBox>
 #include <QtTest>
 
 using namespace UploadTest;
@@ -82,9 +82,8 @@ private slots:
     {
         QFile::remove(UploadHistory::path());
         AppSettings::clearLogin();
-        for (const SettingKey* key : {&Keys::uploadExpiry, &Keys::uploadMaxViews,
-                                      &Keys::uploadLink, &Keys::askBeforeUpload,
-                                      &Keys::uploadAskPassword})
+        for (const SettingKey* key : {&Keys::uploadExpiry, &Keys::uploadMaxViews, &Keys::uploadLink,
+                                      &Keys::askBeforeUpload, &Keys::uploadAskPassword})
             AppSettings::setValue(*key, key->defaultValue());
     }
 
@@ -123,7 +122,10 @@ private slots:
         // The picture stays in the editor, ready for another choice.
         QVERIFY(!window.document()->screenImage.isNull());
         QVERIFY(window.isVisible());
-        QTest::qWait(0);
+        // Nothing can be awaited for an upload that must not come: give one
+        // that left by mistake the time a real one takes here (well under a
+        // second on loopback) before counting.
+        QTest::qWait(2000);
         QCOMPARE(uploadsReceived(), before);
         // Yes sends it.
         script.answer(int(QMessageBox::Yes));
@@ -153,8 +155,7 @@ private slots:
         QCOMPARE(e.maxViews, 2);
         QVERIFY(qAbs(e.expires - QDateTime::currentSecsSinceEpoch() - 3600) <= 5);
         QVERIFY(e.deleteLink.startsWith(server.baseUrl() + "d/"));
-        QCOMPARE(QFile::permissions(UploadHistory::path()) &
-                     (QFile::ReadGroup | QFile::ReadOther),
+        QCOMPARE(QFile::permissions(UploadHistory::path()) & (QFile::ReadGroup | QFile::ReadOther),
                  QFile::Permissions());
         // The cloud holds the file to the rule.
         QCOMPARE(status(e.link), 200);

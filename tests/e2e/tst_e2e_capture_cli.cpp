@@ -22,15 +22,20 @@ struct Result {
     qint64 ms = 0;
 };
 
-QImage rgb(const QImage& image)
-{
-    return image.convertToFormat(QImage::Format_RGB32);
-}
-
 } // namespace
 
 class CaptureCli : public E2eScenario {
     Q_OBJECT
+
+    qint64 running = 0;
+
+    // The command has handed its job to the instance and waits on the
+    // socket for the answer.
+    static bool waitsOnItsJob(qint64 pid)
+    {
+        QFile wchan(QStringLiteral("/proc/%1/wchan").arg(pid));
+        return wchan.open(QIODevice::ReadOnly) && wchan.readAll() == "unix_stream_read_generic";
+    }
 
     // Runs the command; meanwhile `during` acts as the user (once the
     // overlay shows, when waitForOverlay) while this process keeps
@@ -48,6 +53,7 @@ class CaptureCli : public E2eScenario {
                 QStringList{QStringLiteral("capture")} + args);
         if (!p.waitForStarted(10000))
             return r;
+        running = p.processId();
         if (waitForOverlay) {
             const AppWindow overlay = s->waitForWindow(QStringLiteral("SelectRegion"));
             if (overlay.isNull() || !s->waitForActive(overlay))
@@ -219,7 +225,7 @@ private slots:
     {
         const Result r = capture({"full", "--delay", "20000", "--raw"}, [&] {
             // The countdown has begun once the command waits on its job.
-            QTest::qWait(500);
+            QVERIFY(TestEnv::waitFor([&] { return waitsOnItsJob(running); }, 10000));
             s->clickTray();
         });
         QCOMPARE(r.status, 1);
@@ -299,8 +305,8 @@ private slots:
         // The running copy reads the path as the shell's folder would, whatever
         // characters the folder's name holds.
         showPattern();
-        const QString folder =
-            QDir::homePath() + QString::fromUtf8("/\xc3\x9c" "ber \"quoted\" back\\slash");
+        const QString folder = QDir::homePath() + QString::fromUtf8("/\xc3\x9c"
+                                                                    "ber \"quoted\" back\\slash");
         QVERIFY(QDir().mkpath(folder));
         const Result r = capture({"full", "--no-pointer", "--path", "shot.png"}, {}, false, folder);
         QCOMPARE(r.status, 0);

@@ -15,11 +15,6 @@ namespace {
 
 const QRgb highlight = qRgb(40, 130, 230);
 
-QImage rgb(const QImage& image)
-{
-    return image.convertToFormat(QImage::Format_RGB32);
-}
-
 } // namespace
 
 class CaptureWindow : public E2eScenario {

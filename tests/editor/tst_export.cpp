@@ -70,11 +70,6 @@ void select(EditorDocument* doc, int i)
     doc->selectedSnapshot = doc->objects.at(i);
 }
 
-QImage rgb(const QPixmap& p)
-{
-    return p.toImage().convertToFormat(QImage::Format_RGB32);
-}
-
 bool isRed(QRgb c)
 {
     return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;

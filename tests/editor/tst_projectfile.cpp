@@ -88,11 +88,6 @@ QList<DrawObject> scene()
     return records;
 }
 
-QImage rgb(const QPixmap& p)
-{
-    return p.toImage().convertToFormat(QImage::Format_RGB32);
-}
-
 // The picture as Copy, Save and Upload send it, drawn by a canvas of its own
 // that keeps no layers: the same records give the same pixels, whatever the
 // editor's canvas has cached.

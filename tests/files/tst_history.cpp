@@ -39,11 +39,6 @@ QPixmap picture(const QColor& fill, int w = 240, int h = 160)
     return shot;
 }
 
-QImage rgb(const QImage& image)
-{
-    return image.convertToFormat(QImage::Format_RGB32);
-}
-
 void drawLine(EditorDocument* doc)
 {
     DrawObject r = TestRecords::line(20, 100, 200, 100, Qt::red, 9);

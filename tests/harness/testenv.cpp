@@ -118,3 +118,13 @@ void TestEnv::stopProcess(QProcess& process)
         process.waitForFinished(5000);
     }
 }
+
+QImage rgb(const QImage& image)
+{
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage rgb(const QPixmap& pixmap)
+{
+    return rgb(pixmap.toImage());
+}

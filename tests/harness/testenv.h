@@ -3,7 +3,9 @@
 
 #include "core/dialogs.h"
 
+#include <QImage>
 #include <QList>
+#include <QPixmap>
 #include <QProcess>
 #include <QRect>
 #include <QString>
@@ -35,6 +37,11 @@ QByteArray runServingEvents(const QString& program, const QStringList& args);
 // Ends a child the test started: SIGTERM, then SIGKILL if it lingers.
 void stopProcess(QProcess& process);
 } // namespace TestEnv
+
+// A picture as 32-bit RGB, so that two pictures compare by their pixels
+// whatever their formats.
+QImage rgb(const QImage& image);
+QImage rgb(const QPixmap& pixmap);
 
 // Answers the application's modal dialogs in order and records what was asked.
 // Unanswered dialogs are cancelled (Cancel / empty path / invalid colour).
