@@ -11,7 +11,9 @@
 #include "core/appsettings.h"
 #include "editor/screenshot.h"
 #include "platform/desktopnotifications.h"
+#include "recognition/textcapture.h"
 #include "testenv.h"
+#include "textpictures.h"
 #include "trayballoon.h"
 
 #include <QClipboard>
@@ -190,6 +192,9 @@ private slots:
         app.desktopNotices()->say(QStringLiteral("The hotkey Print is taken"));
         QVERIFY(fallback.wait(5000));
         QCOMPARE(fallback.first().first().toString(), QStringLiteral("The hotkey Print is taken"));
+        // What the user sees: the tray's own balloon.
+        QVERIFY(TestEnv::waitFor(
+            [] { return TrayBalloon::shows(QStringLiteral("The hotkey Print is taken")); }));
         QVERIFY(server->start());
     }
 
@@ -201,8 +206,33 @@ private slots:
         emit app.uploads()->linkCopied(QStringLiteral("http://127.0.0.1:1/f/x"));
         app.desktopNotices()->say(QStringLiteral("The hotkey Print is taken"));
         QCOMPARE(fallback.count(), 1);
+        QVERIFY(TestEnv::waitFor(
+            [] { return TrayBalloon::shows(QStringLiteral("The hotkey Print is taken")); }));
         QTest::qWait(200);
         QVERIFY(server->received.isEmpty());
+    }
+
+    // Capture text's notice offers the code's address; a click on the
+    // balloon the user sees opens it.
+    void textNoticeClickOpensTheCode()
+    {
+        AppComposition app;
+        auto* capture = app.findChild<TextCapture*>();
+        QVERIFY(capture);
+        const QString link = QStringLiteral("http://127.0.0.1:1/notes");
+        capture->readPicture(QPixmap::fromImage(TextPictures::qrCode(link.toUtf8(), 4)));
+        QWidget* balloon = nullptr;
+        QVERIFY(TestEnv::waitFor(
+            [&] {
+                balloon = TrayBalloon::shown();
+                return balloon && TrayBalloon::texts()
+                                      .join(QLatin1Char(' '))
+                                      .contains(QStringLiteral("Click here to open ") + link);
+            },
+            60000));
+        QTest::mouseClick(balloon, Qt::LeftButton, {}, QPoint(10, 10));
+        QVERIFY(TestEnv::waitFor([&] { return opened.urls.size() == 1; }));
+        QCOMPARE(opened.urls.first(), QUrl(link));
     }
 
     // A new installation's first start says how to capture, once.

@@ -59,8 +59,8 @@ QImage text(const QStringList& lines, int pixelSize, Background background, int 
         widest = std::max(widest, metrics.horizontalAdvance(line));
     const QSize size(width > 0 ? width : widest + 2 * margin,
                      lines.size() * metrics.lineSpacing() + 2 * margin);
-    QImage image = background == Background::Busy ? busyBackground(size)
-                                                   : QImage(size, QImage::Format_RGB32);
+    QImage image =
+        background == Background::Busy ? busyBackground(size) : QImage(size, QImage::Format_RGB32);
     if (background == Background::Plain)
         image.fill(Qt::white);
     QPainter painter(&image);
@@ -77,8 +77,9 @@ QImage text(const QStringList& lines, int pixelSize, Background background, int 
 QImage qrCode(const QByteArray& data, int moduleSize)
 {
     const std::unique_ptr<QRcode, void (*)(QRcode*)> code(
-        QRcode_encodeData(int(data.size()), reinterpret_cast<const unsigned char*>(data.constData()),
-                          0, QR_ECLEVEL_M),
+        QRcode_encodeData(int(data.size()),
+                          reinterpret_cast<const unsigned char*>(data.constData()), 0,
+                          QR_ECLEVEL_M),
         QRcode_free);
     if (!code)
         return QImage();
@@ -92,6 +93,49 @@ QImage qrCode(const QByteArray& data, int moduleSize)
             if (code->data[y * code->width + x] & 1)
                 painter.fillRect((x + quiet) * moduleSize, (y + quiet) * moduleSize, moduleSize,
                                  moduleSize, Qt::black);
+    return image;
+}
+
+QImage ean13(const QByteArray& twelveDigits, int moduleSize, int height)
+{
+    if (twelveDigits.size() != 12 || !std::all_of(twelveDigits.begin(), twelveDigits.end(),
+                                                  [](char c) { return c >= '0' && c <= '9'; }))
+        return QImage();
+    QByteArray digits = twelveDigits;
+    int sum = 0;
+    for (int i = 0; i < 12; ++i)
+        sum += (digits[i] - '0') * (i % 2 ? 3 : 1);
+    digits += char('0' + (10 - sum % 10) % 10);
+    // The right half's codes; the left half's are their complements ("L")
+    // or their mirror images ("G"), the first digit choosing which.
+    static const char* const right[10] = {"1110010", "1100110", "1101100", "1000010", "1011100",
+                                          "1001110", "1010000", "1000100", "1001000", "1110100"};
+    static const char* const parity[10] = {"LLLLLL", "LLGLGG", "LLGGLG", "LLGGGL", "LGLLGG",
+                                           "LGGLLG", "LGGGLG", "LGLGLG", "LGLGGL", "LGGLGL"};
+    QByteArray modules = "101";
+    for (int i = 1; i <= 6; ++i) {
+        const QByteArray r = right[digits[i] - '0'];
+        QByteArray code = r;
+        if (parity[digits[0] - '0'][i - 1] == 'L')
+            std::transform(code.begin(), code.end(), code.begin(),
+                           [](char c) { return c == '1' ? '0' : '1'; });
+        else
+            std::reverse(code.begin(), code.end());
+        modules += code;
+    }
+    modules += "01010";
+    for (int i = 7; i <= 12; ++i)
+        modules += right[digits[i] - '0'];
+    modules += "101";
+    const int quiet = 11;
+    QImage image((int(modules.size()) + 2 * quiet) * moduleSize, height + 2 * 10 * moduleSize,
+                 QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    for (int i = 0; i < modules.size(); ++i)
+        if (modules[i] == '1')
+            painter.fillRect((quiet + i) * moduleSize, 10 * moduleSize, moduleSize, height,
+                             Qt::black);
     return image;
 }
 

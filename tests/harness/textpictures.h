@@ -22,6 +22,9 @@ QImage busyBackground(const QSize& size);
 QImage text(const QStringList& lines, int pixelSize, Background background, int width = 0);
 // A QR code of data with a quiet zone, each module moduleSize pixels.
 QImage qrCode(const QByteArray& data, int moduleSize = 4);
+// An EAN-13 bar code of the twelve digits and their check digit, with quiet
+// zones, each module moduleSize pixels wide; null for other input.
+QImage ean13(const QByteArray& twelveDigits, int moduleSize = 3, int height = 90);
 // 1 - edit distance / length of expected, both with runs of white space
 // made one space; 0 at worst.
 double characterAccuracy(const QString& expected, const QString& got);

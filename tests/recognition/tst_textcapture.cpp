@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Capture text once the picture is there, on a real display: the reading
 // runs beside the event loop with a progress window, can be cancelled
-// (button or Escape), puts the codes and text on the clipboard, says so,
-// and opens a code's web address when the notification is clicked.
+// (button or Escape), puts the codes (QR and bar codes) and text on the
+// clipboard, says so, and opens a code's web address when the notification
+// is clicked.
 #include "core/appsettings.h"
 #include "editor/screenshot.h"
 #include "recognition/recognitionprogress.h"
@@ -80,8 +81,9 @@ private slots:
             [&] { return QApplication::clipboard()->text(QClipboard::Clipboard) == copied; }));
         QCOMPARE(notices.size(), 1);
         const QString notice = notices.first().first().toString();
-        QVERIFY2(notice.startsWith(QStringLiteral("Text copied: https://example.org/notes Meeting")),
-                 qPrintable(notice));
+        QVERIFY2(
+            notice.startsWith(QStringLiteral("Text copied: https://example.org/notes Meeting")),
+            qPrintable(notice));
         QVERIFY(notice.contains(QStringLiteral("Click here to open https://example.org/notes")));
 
         // A click on the notification opens the address, once.
@@ -133,8 +135,31 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
     }
 
+    // A product's bar code (EAN-13) is read like a QR code: its digits first.
+    void barCodeIsRead()
+    {
+        const QImage code = TextPictures::ean13("400638133393");
+        QVERIFY(!code.isNull());
+        TextCapture capture;
+        QSignalSpy done(&capture, &TextCapture::finished);
+        capture.readPicture(QPixmap::fromImage(code));
+        QVERIFY(done.wait(30000));
+        const QString copied = done.first().first().toString();
+        QVERIFY2(copied.startsWith(QStringLiteral("4006381333931")), qPrintable(copied));
+        // Digits are no address to open.
+        QVERIFY(!capture.offeredLink().isValid());
+    }
+
+    void progressWindowCancels_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Cancel button") << false;
+        QTest::newRow("Escape") << true;
+    }
+
     void progressWindowCancels()
     {
+        QFETCH(bool, escape);
         QApplication::clipboard()->setText(QStringLiteral("kept"));
         TextCapture capture;
         QSignalSpy done(&capture, &TextCapture::finished);
@@ -148,8 +173,15 @@ private slots:
         // may take long to get further).
         QVERIFY(TestEnv::waitFor([&] { return !progress.isEmpty(); }, 60000));
         QVERIFY(done.isEmpty());
-        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("bt_cancel_recognition")),
-                          Qt::LeftButton);
+        if (escape) {
+            window->activateWindow();
+            QVERIFY(TestEnv::waitFor([&] { return window->isActiveWindow(); }));
+            QTest::keyClick(window, Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(
+                window->findChild<QPushButton*>(QStringLiteral("bt_cancel_recognition")),
+                Qt::LeftButton);
+        }
         // The window goes at once; the reading itself stops at the engine's
         // next look at the cancel flag, which in layout analysis can be
         // seconds away on a loaded, sanitized run.

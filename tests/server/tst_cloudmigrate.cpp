@@ -35,6 +35,8 @@ private:
     QString database;
     QJsonObject ann;
     QString fileLink, fileId;
+    // Files with share rules, and an upload key, made before the move.
+    QString onceLink, guardedLink, deleteLink, deletableLink, uploadKey;
 };
 
 void TestCloudMigrate::initTestCase()
@@ -49,8 +51,8 @@ void TestCloudMigrate::initTestCase()
     QCOMPARE(server.command({"user", "add", "bob@example.com", "bobpassword"}).exitCode, 0);
     CloudClient client(server.port());
     ann = client.login("ann@example.com", "annpassword", "{migrate-ann}");
-    const QString auth = "token=" + ann.value("token").toString() +
-                         "&user_id=" + ann.value("user_id").toString();
+    const QString auth =
+        "token=" + ann.value("token").toString() + "&user_id=" + ann.value("user_id").toString();
     client.login("bob@example.com", "bobpassword", "{migrate-bob}");
     for (const char* name : {"one.txt", "two.txt", "three.txt"}) {
         const QJsonObject up = client.upload(name, name, "text/plain", "lang=en&" + auth).json();
@@ -58,14 +60,37 @@ void TestCloudMigrate::initTestCase()
         fileLink = CloudClient::pathOf(up.value("fileurl").toString());
         fileId = up.value("id").toString();
     }
-    QCOMPARE(client.upload("once", "once.txt", "text/plain", "max_views=1").status, 200);
+    const HttpReply once = client.upload("once", "once.txt", "text/plain", "max_views=1");
+    QCOMPARE(once.status, 200);
+    onceLink = CloudClient::pathOf(once.json().value("fileurl").toString());
+    guardedLink =
+        CloudClient::pathOf(client.upload("guarded", "guarded.txt", "text/plain", "password=s3cret")
+                                .json()
+                                .value("fileurl")
+                                .toString());
+    const QJsonObject deletable = client.upload("deletable", "deletable.txt", "text/plain").json();
+    deleteLink = CloudClient::pathOf(deletable.value("delete_url").toString());
+    deletableLink = CloudClient::pathOf(deletable.value("fileurl").toString());
+    QVERIFY(!guardedLink.isEmpty() && !deleteLink.isEmpty() && !deletableLink.isEmpty());
+    uploadKey = QJsonDocument::fromJson(
+                    client
+                        .post("/en/users/account/",
+                              "email=ann%40example.com&password=annpassword&action=sxcu")
+                        .body)
+                    .object()
+                    .value("Headers")
+                    .toObject()
+                    .value("X-Upload-Key")
+                    .toString();
+    QVERIFY(uploadKey.startsWith("zuk_"));
     QCOMPARE(client.post("/api/clipboard.php?action=set&" + auth, "clipboard=copied text")
                  .json()
                  .value("success")
                  .toString(),
              QString("true"));
     QCOMPARE(client.get("/collect?v=1&cid=55&t=event&ec=app&ea=start&av=203").status / 100, 2);
-    QCOMPARE(server.command({"push", "zorvane" + QString(32, 'a'), "--message", "waiting"}).exitCode, 0);
+    QCOMPARE(
+        server.command({"push", "zorvane" + QString(32, 'a'), "--message", "waiting"}).exitCode, 0);
     const QString key = server.dataDir() + "/signing";
     QCOMPARE(server.command({"keygen", "--out", key}).exitCode, 0);
     QFile zip(server.dataDir() + "/release.zip");
@@ -73,8 +98,9 @@ void TestCloudMigrate::initTestCase()
     zip.write(QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'));
     zip.close();
     for (const char* version : {"202", "203"})
-        QCOMPARE(server.command({"publish-update", "--os", "linux", "--version", version, "--zip",
-                                 zip.fileName(), "--key", key + ".key"})
+        QCOMPARE(server
+                     .command({"publish-update", "--os", "linux", "--version", version, "--zip",
+                               zip.fileName(), "--key", key + ".key"})
                      .exitCode,
                  0);
     server.stop();
@@ -91,7 +117,7 @@ void TestCloudMigrate::copiesEverythingOnce()
     QVERIFY2(first.exitCode == 0, qPrintable(first.out + first.err));
     QVERIFY2(first.out.contains("All 10 tables match"), qPrintable(first.out));
     QVERIFY(QRegularExpression("users\\s+2 new").match(first.out).hasMatch());
-    QVERIFY(QRegularExpression("files\\s+4 new").match(first.out).hasMatch());
+    QVERIFY(QRegularExpression("files\\s+6 new").match(first.out).hasMatch());
     // The address is shown without anything secret, and nothing else of it.
     QVERIFY(!first.err.contains("postgresql://"));
 
@@ -117,17 +143,23 @@ void TestCloudMigrate::finishesACutOffCopy()
                                       " rowid > 2; DELETE FROM releases"));
     const CommandResult resumed = migrate(database);
     QVERIFY2(resumed.exitCode == 0, qPrintable(resumed.out + resumed.err));
-    QVERIFY(QRegularExpression("files\\s+2 new").match(resumed.out).hasMatch());
+    QVERIFY(QRegularExpression("files\\s+4 new").match(resumed.out).hasMatch());
     QVERIFY(QRegularExpression("releases\\s+2 new").match(resumed.out).hasMatch());
     QVERIFY(QRegularExpression("users\\s+0 new").match(resumed.out).hasMatch());
 }
 
 void TestCloudMigrate::serverCarriesOnFromTheCopy()
 {
+    // Counted by PostgreSQL itself, not by the migrate command.
+    QString files;
+    QVERIFY(postgres.psql("migrated", "SELECT COUNT(*) FROM files", &files));
+    QCOMPARE(files.trimmed(), QString("6"));
+
     QVERIFY2(server.start({"--database", database}), qPrintable(server.error()));
     CloudClient client(server.port());
-    const QString auth = "token=" + ann.value("token").toString() +
-                         "&user_id=" + ann.value("user_id").toString();
+
+    const QString auth =
+        "token=" + ann.value("token").toString() + "&user_id=" + ann.value("user_id").toString();
     // The session, the files (newest first), the clipboard, the waiting
     // command and the releases made before the move.
     const QJsonArray photos =
@@ -135,15 +167,45 @@ void TestCloudMigrate::serverCarriesOnFromTheCopy()
     QCOMPARE(photos.size(), 3);
     QCOMPARE(photos.at(0).toObject().value("id").toString(), fileId);
     QCOMPARE(client.get(fileLink).body, QByteArray("three.txt"));
-    QCOMPARE(client.get("/api/clipboard.php?action=get&" + auth).json().value("clipboard").toString(),
-             QString("copied text"));
+    QCOMPARE(
+        client.get("/api/clipboard.php?action=get&" + auth).json().value("clipboard").toString(),
+        QString("copied text"));
     const QByteArray pushed =
         client.get("/push/?identifier=zorvane" + QString(32, 'a') + "&ncrnd=1").body;
     QVERIFY2(pushed.contains("waiting"), pushed.constData());
+
+    // The share rules came along: one view, the password, the delete link
+    // and the upload key.
+    const HttpReply firstView = client.get(onceLink);
+    QCOMPARE(firstView.status, 200);
+    QCOMPARE(firstView.body, QByteArray("once"));
+    QVERIFY(client.get(onceLink).status >= 400);
+    const HttpReply asked = client.get(guardedLink);
+    QVERIFY2(asked.body.contains("type=\"password\""), asked.body.constData());
+    QVERIFY(!asked.body.contains("guarded"));
+    QCOMPARE(client.post(guardedLink, "password=wrong").status, 403);
+    const HttpReply opened = client.post(guardedLink, "password=s3cret");
+    QCOMPARE(opened.status, 200);
+    QCOMPARE(opened.body, QByteArray("guarded"));
+    QCOMPARE(client.get(deletableLink).status, 200);
+    QCOMPARE(client.post(deleteLink, QByteArray(), "text/plain", {{"Accept", "application/json"}})
+                 .json()
+                 .value("success")
+                 .toString(),
+             QString("true"));
+    QCOMPARE(client.get(deletableLink).status, 410);
+    const HttpReply keyed =
+        client.post("/api/keyupload.php", CloudClient::appBody("by key", "key.txt", "text/plain"),
+                    QString("multipart/form-data; boundary=") + CloudClient::kBoundary,
+                    {{"X-Upload-Key", uploadKey}});
+    QCOMPARE(keyed.status, 200);
+    QCOMPARE(keyed.json().value("is_auth").toString(), QString("1"));
+
     // New rows are numbered after the copied ones.
-    QCOMPARE(server.command({"user", "add", "cat@example.com", "catpassword", "--database", database})
-                 .exitCode,
-             0);
+    QCOMPARE(
+        server.command({"user", "add", "cat@example.com", "catpassword", "--database", database})
+            .exitCode,
+        0);
     const QJsonObject cat = client.login("cat@example.com", "catpassword", "{migrate-cat}");
     QCOMPARE(cat.value("user_id").toString(), QString("3"));
     server.stop();
@@ -167,7 +229,8 @@ void TestCloudMigrate::refusesADatabaseWithOtherRows()
              0);
     const CommandResult differs = migrate(other);
     QCOMPARE(differs.exitCode, 1);
-    QVERIFY2(QRegularExpression("users.*DIFFERS").match(differs.out).hasMatch(), qPrintable(differs.out));
+    QVERIFY2(QRegularExpression("users.*DIFFERS").match(differs.out).hasMatch(),
+             qPrintable(differs.out));
     QVERIFY2(differs.err.contains("held other rows"), qPrintable(differs.err));
 }
 
