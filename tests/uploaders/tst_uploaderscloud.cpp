@@ -3,7 +3,8 @@
 // files (Import... and dropped files), refuses the ones it cannot use,
 // chooses a destination for images and one for files, and removes them;
 // and a picture goes to zorvane-cloud through the uploader file the
-// server's own account page hands out, until the key is revoked.
+// server's own account page hands out, until the key is revoked; "Send any
+// file" goes through the uploader chosen for files.
 #include "../cloud/uploadtestutil.h"
 #include "app/appcomposition.h"
 #include "appcloud.h"
@@ -202,6 +203,61 @@ private slots:
                      message.contains("Desktop/Zorvane"),
                  qPrintable(message));
         QVERIFY(QFile::exists(rescueDir() + "/screenshot1.png"));
+    }
+
+    // "Send any file" goes to the uploader chosen for files, not to the one
+    // for pictures.
+    void anyFileGoesThroughTheFileUploader()
+    {
+        std::unique_ptr<QNetworkReply> download(postAccount("sxcu", "annpassword"));
+        QCOMPARE(download->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        const QString sxcu = QDir::tempPath() + "/files.sxcu";
+        QVERIFY(writeFile(sxcu, download->readAll()));
+        {
+            Settings window(&network);
+            window.setCurrentTab(Settings::SharingTab);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QVERIFY(dropOn(&window, sxcu));
+            auto* files = window.findChild<QComboBox*>("file_uploader");
+            files->setFocus();
+            QTest::keyClick(files, Qt::Key_End);
+            // The newest import, whose key is the live one.
+            QCOMPARE(files->currentIndex(), files->count() - 1);
+            QVERIFY(files->currentText().startsWith("zorvane-cloud (127.0.0.1:"));
+            QCOMPARE(window.findChild<QComboBox*>("image_uploader")->currentText(),
+                     QString("zorvane-cloud"));
+        }
+        const QString chosen = UploaderList::active(UploaderList::Kind::Files);
+        QVERIFY(!chosen.isEmpty());
+        QCOMPARE(UploaderList::active(UploaderList::Kind::Images), QString());
+
+        AppComposition app;
+        DialogScript script;
+        const QString path = QDir::tempPath() + "/notes.txt";
+        const QByteArray sent = "notes sent through the file uploader\n";
+        QVERIFY(writeFile(path, sent));
+        script.answer(path);
+        app.uploads()->sendAnyFile();
+        UploadProgress* box = app.uploads()->boxes().value(0);
+        QVERIFY(box);
+        const QString link = copiedLink(box);
+        QVERIFY2(link.startsWith(server.baseUrl() + "f/"), qPrintable(link));
+        std::unique_ptr<QNetworkReply> served(network.get(QNetworkRequest(QUrl(link))));
+        QVERIFY(TestEnv::waitFor([&] { return served->isFinished(); }, 30000));
+        QCOMPARE(served->readAll(), sent);
+        // It went with the key in the uploader file: the request log shows
+        // the key's route, and the file is the account's.
+        QFile log(server.dataDir() + "/requests.log");
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains("/api/keyupload.php"));
+        const QJsonObject login = server.login("ann@example.com", "annpassword",
+                                               "{00000000-0000-0000-0000-00000000000b}");
+        std::unique_ptr<QNetworkReply> list(network.get(QNetworkRequest(QUrl(
+            server.baseUrl() + "api/get_last_user_files.php?token=" +
+            login.value("token").toString() + "&user_id=" + login.value("user_id").toString()))));
+        QVERIFY(TestEnv::waitFor([&] { return list->isFinished(); }, 30000));
+        QVERIFY(list->readAll().contains(link.section('/', -2, -2).toUtf8()));
     }
 };
 
