@@ -2,8 +2,9 @@
 // Two zorvane-cloud servers on one PostgreSQL database and one data folder,
 // behind the shipped nginx upstream configuration: whatever one server
 // takes in, the other serves; push commands, sign-outs and sign-in
-// throttling hold across them; one server killed in the middle of uploads
-// loses nothing that was acknowledged.
+// throttling hold across them; nginx spreads requests over both; one
+// server killed in the middle of uploads (one of them held half-sent)
+// loses nothing that was acknowledged and keeps nothing half-written.
 #include "cloudclient.h"
 #include "cloudserverprocess.h"
 #include "nginxfront.h"
@@ -17,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTcpSocket>
 #include <QtTest>
 
 #include <memory>
@@ -80,8 +82,8 @@ void TestCloudCluster::initTestCase()
     database = postgres.createDatabase("cluster");
     QVERIFY(!database.isEmpty());
     QVERIFY2(front.prepare(error), qPrintable(error));
-    const QStringList options = {"--database", database, "--public-url", front.outside(),
-                                 "--poll-timeout", "15"};
+    const QStringList options = {"--database",    database,         "--public-url",
+                                 front.outside(), "--poll-timeout", "15"};
     for (CloudServerProcess* server : {&a, &b}) {
         server->setDataDir(shared.path());
         QVERIFY2(server->start(options), qPrintable(server->error()));
@@ -115,8 +117,10 @@ void TestCloudCluster::filesAcrossServers()
 
     // The file and its thumbnail (made by whichever server took the job) come
     // from the other server.
-    const QJsonArray photos =
-        viaA.get("/api/get_last_user_files.php?lang=en&" + auth(login)).json().value("photos").toArray();
+    const QJsonArray photos = viaA.get("/api/get_last_user_files.php?lang=en&" + auth(login))
+                                  .json()
+                                  .value("photos")
+                                  .toArray();
     QCOMPARE(photos.size(), 1);
     QCOMPARE(photos.at(0).toObject().value("id").toString(), id);
     QCOMPARE(viaA.get("/f/" + id + "/shot.png").body, png);
@@ -135,7 +139,8 @@ void TestCloudCluster::filesAcrossServers()
     // Through nginx, one request after another lands on either server.
     for (int i = 0; i < 4; ++i) {
         QProcess upload;
-        upload.start("curl", curl({"-F", "file=@-;filename=n.txt", front.outside() + "api/upload.php"}));
+        upload.start("curl",
+                     curl({"-F", "file=@-;filename=n.txt", front.outside() + "api/upload.php"}));
         upload.write(QByteArray("through the proxy ") + QByteArray::number(i));
         upload.closeWriteChannel();
         QVERIFY(upload.waitForFinished(60000));
@@ -150,9 +155,10 @@ std::unique_ptr<QProcess> TestCloudCluster::poll(const CloudServerProcess& serve
                                                  const QString& identifier)
 {
     auto process = std::make_unique<QProcess>();
-    process->start("curl", {"-sS", "--max-time", "60",
-                            QStringLiteral("http://127.0.0.1:%1/push/?identifier=").arg(server.port()) +
-                                identifier + "&ncrnd=1"});
+    process->start("curl",
+                   {"-sS", "--max-time", "60",
+                    QStringLiteral("http://127.0.0.1:%1/push/?identifier=").arg(server.port()) +
+                        identifier + "&ncrnd=1"});
     return process;
 }
 
@@ -161,15 +167,16 @@ void TestCloudCluster::pushAcrossServers()
     CloudClient viaA(a.port());
     const QJsonObject laptop = viaA.login("ann@example.com", "annpassword", "{cluster-laptop}");
     const QJsonObject phone = viaA.login("ann@example.com", "annpassword", "{cluster-phone}");
-    const QString laptopChannel = "zorvane" + laptop.value("user_id").toString() +
-                                  laptop.value("token").toString();
+    const QString laptopChannel =
+        "zorvane" + laptop.value("user_id").toString() + laptop.value("token").toString();
 
     // The laptop's poll waits on B; the phone's clipboard goes in through A.
     const int parked = b.parkedPolls();
     auto held = poll(b, laptopChannel);
     QVERIFY(b.waitForParkedPolls(parked + 1, 30000));
-    const QJsonObject set = viaA.post("/api/clipboard.php?action=set&" + auth(phone),
-                                      "clipboard=from the phone").json();
+    const QJsonObject set =
+        viaA.post("/api/clipboard.php?action=set&" + auth(phone), "clipboard=from the phone")
+            .json();
     QCOMPARE(set.value("success").toString(), QString("true"));
     QVERIFY(held->waitForFinished(60000));
     const QByteArray delivered = held->readAllStandardOutput();
@@ -190,6 +197,28 @@ void TestCloudCluster::pushAcrossServers()
         got << firstCommand(p->readAllStandardOutput()).value("MessageBox").toString();
     }
     QCOMPARE(got, QStringList({"one", "two", "three", ""}));
+
+    // nginx spreads requests: two polls through it wait one on each server.
+    const QString spread = "zorvane" + QString(32, 'd');
+    const int parkedOnA = a.parkedPolls(), parkedOnB = b.parkedPolls();
+    std::vector<std::unique_ptr<QProcess>> fronted;
+    for (int i = 0; i < 2; ++i) {
+        fronted.push_back(std::make_unique<QProcess>());
+        fronted.back()->start("curl", curl({front.outside() + "push/?identifier=" + spread +
+                                            "&ncrnd=" + QString::number(i)}));
+    }
+    QVERIFY(a.waitForParkedPolls(parkedOnA + 1, 30000));
+    QVERIFY(b.waitForParkedPolls(parkedOnB + 1, 30000));
+    for (const char* text : {"left", "right"})
+        QCOMPARE(a.command({"push", spread, "--message", text, "--database", database}).exitCode,
+                 0);
+    QStringList answered;
+    for (auto& p : fronted) {
+        QVERIFY(p->waitForFinished(60000));
+        answered << firstCommand(p->readAllStandardOutput()).value("MessageBox").toString();
+    }
+    answered.sort();
+    QCOMPARE(answered, QStringList({"left", "right"}));
 }
 
 void TestCloudCluster::signOutAndThrottlingAcrossServers()
@@ -198,8 +227,9 @@ void TestCloudCluster::signOutAndThrottlingAcrossServers()
     const QJsonObject login = viaB.login("ann@example.com", "annpassword", "{cluster-out}");
     const QString files = "/api/get_last_user_files.php?lang=en&" + auth(login);
     QCOMPARE(viaA.get(files).json().value("success").toString(), QString("true"));
-    QCOMPARE(viaA.get("/api/user_logout.php?lang=en&" + auth(login)).json().value("success").toString(),
-             QString("true"));
+    QCOMPARE(
+        viaA.get("/api/user_logout.php?lang=en&" + auth(login)).json().value("success").toString(),
+        QString("true"));
     QCOMPARE(viaA.get(files).json().value("success").toString(), QString("false"));
     QCOMPARE(viaB.get(files).json().value("success").toString(), QString("false"));
 
@@ -213,9 +243,9 @@ void TestCloudCluster::signOutAndThrottlingAcrossServers()
     int firstRefusal = 0;
     for (int attempt = 1; attempt <= 8 && !firstRefusal; ++attempt) {
         CloudClient& client = attempt % 2 ? viaA : viaB;
-        const HttpReply reply = client.get("/api/login.php?lang=en&email=carol%40example.com&pass=" +
-                                           CloudClient::clientDigest("carol@example.com", "wrong") +
-                                           "&uuid=%7Bcarol%7D");
+        const HttpReply reply = client.get(
+            "/api/login.php?lang=en&email=carol%40example.com&pass=" +
+            CloudClient::clientDigest("carol@example.com", "wrong") + "&uuid=%7Bcarol%7D");
         if (reply.status == 429)
             firstRefusal = attempt;
     }
@@ -234,21 +264,49 @@ void TestCloudCluster::killedServerLosesNothingAcknowledged()
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
     file.close();
     const QByteArray sha = QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex();
+    QString rows;
+    QVERIFY(postgres.psql("cluster", "SELECT COUNT(*) FROM files", &rows));
+    const int rowsBefore = rows.trimmed().toInt();
+    QCOMPARE(a.storedFileCount(), rowsBefore);
+
+    // An upload B holds in the middle of its body when it dies: sent to B
+    // itself, half of a 1.5 MiB file, until B has begun writing it down.
+    const int heldSize = 3 * 512 * 1024;
+    const QByteArray head =
+        QByteArray("--") + CloudClient::kBoundary +
+        "\r\nContent-Disposition: form-data; name=\"file\"; "
+        "filename=\"held.bin\"\r\nContent-Type: application/octet-stream\r\n\r\n";
+    const QByteArray tail = QByteArray("\r\n--") + CloudClient::kBoundary + "--\r\n";
+    QTcpSocket held;
+    held.connectToHost("127.0.0.1", quint16(b.port()));
+    QVERIFY(held.waitForConnected(10000));
+    held.write("POST /api/upload.php HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+               "Content-Type: multipart/form-data; boundary=" +
+               QByteArray(CloudClient::kBoundary) +
+               "\r\nContent-Length: " + QByteArray::number(head.size() + heldSize + tail.size()) +
+               "\r\n\r\n" + head + content.left(heldSize / 2));
+    const auto partWritten = [&] {
+        const QFileInfoList parts = QDir(shared.path() + "/tmp").entryInfoList(QDir::Files);
+        return std::any_of(parts.begin(), parts.end(),
+                           [](const QFileInfo& f) { return f.size() >= 256 * 1024; });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT((held.flush(), partWritten()), 30000);
 
     std::vector<std::unique_ptr<QProcess>> uploads;
     auto startUpload = [&] {
         auto p = std::make_unique<QProcess>();
-        p->start("curl", curl({"--limit-rate", "4M", "-F", "file=@" + file.fileName() + ";filename=big.bin",
-                               front.outside() + "api/upload.php"}));
+        p->start("curl",
+                 curl({"--limit-rate", "4M", "-F", "file=@" + file.fileName() + ";filename=big.bin",
+                       front.outside() + "api/upload.php"}));
         uploads.push_back(std::move(p));
     };
     for (int i = 0; i < 12; ++i)
         startUpload();
     // Some are done, others still sending: now B goes.
-    QTRY_VERIFY_WITH_TIMEOUT(std::count_if(uploads.begin(), uploads.end(), [](const auto& p) {
-                                 return p->state() == QProcess::NotRunning;
-                             }) >= 2,
-                             60000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        std::count_if(uploads.begin(), uploads.end(),
+                      [](const auto& p) { return p->state() == QProcess::NotRunning; }) >= 2,
+        60000);
     b.kill9();
     for (int i = 0; i < 6; ++i)
         startUpload();
@@ -263,13 +321,28 @@ void TestCloudCluster::killedServerLosesNothingAcknowledged()
             ++failed;
     }
     // Those started after the kill all went to A.
-    QVERIFY2(kept.size() >= 6, qPrintable(QString("%1 kept, %2 failed").arg(kept.size()).arg(failed)));
+    QVERIFY2(kept.size() >= 6,
+             qPrintable(QString("%1 kept, %2 failed").arg(kept.size()).arg(failed)));
     CloudClient viaA(a.port());
     for (const QString& link : kept) {
         qint64 size = 0;
         QCOMPARE(viaA.fetchSha256(link, nullptr, &size), sha);
         QCOMPARE(size, qint64(content.size()));
     }
+
+    // The held upload failed: no answer, no record, no stored file. An
+    // upload B committed just before it died may be kept without its
+    // answer; every record still has its whole file and every file its
+    // record.
+    QTRY_COMPARE_WITH_TIMEOUT(held.state(), QAbstractSocket::UnconnectedState, 30000);
+    QVERIFY2(!held.readAll().contains("\"success\":\"true\""), "the held upload was answered");
+    QString heldRows;
+    QVERIFY(postgres.psql(
+        "cluster", QString("SELECT COUNT(*) FROM files WHERE size = %1").arg(heldSize), &heldRows));
+    QCOMPARE(heldRows.trimmed(), QString("0"));
+    QVERIFY(postgres.psql("cluster", "SELECT COUNT(*) FROM files", &rows));
+    QVERIFY(rows.trimmed().toInt() >= rowsBefore + kept.size());
+    QCOMPARE(a.storedFileCount(), rows.trimmed().toInt());
 }
 
 QTEST_GUILESS_MAIN(TestCloudCluster)
