@@ -43,8 +43,8 @@ bool Cloud::start()
 bool Cloud::addUser(const QString& email, const QString& password, const QString& name)
 {
     QProcess add;
-    add.start(process.program(), {"user", "add", email, password, "--name", name, "--data",
-                                   process.dataDir()});
+    add.start(process.program(),
+              {"user", "add", email, password, "--name", name, "--data", process.dataDir()});
     if (!add.waitForFinished(30000) || add.exitCode() != 0) {
         failure = QString::fromUtf8(add.readAllStandardError());
         return false;
@@ -54,16 +54,7 @@ bool Cloud::addUser(const QString& email, const QString& password, const QString
 
 QList<QJsonObject> Cloud::requests(const QString& path) const
 {
-    QList<QJsonObject> out;
-    QFile log(process.dataDir() + QStringLiteral("/requests.log"));
-    if (!log.open(QIODevice::ReadOnly))
-        return out;
-    for (const QByteArray& line : log.readAll().split('\n')) {
-        const QJsonObject entry = QJsonDocument::fromJson(line).object();
-        if (!entry.isEmpty() && (path.isEmpty() || entry.value("path").toString() == path))
-            out.append(entry);
-    }
-    return out;
+    return process.requests(path);
 }
 
 bool Cloud::upload(const QString& token, const QString& userId)

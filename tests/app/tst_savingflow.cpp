@@ -47,17 +47,7 @@ QByteArray xclip(const QStringList& args)
 // The upload requests zorvane-cloud answered with 200.
 int uploadsLogged(const CloudServerProcess& server)
 {
-    QFile log(server.dataDir() + QStringLiteral("/requests.log"));
-    if (!log.open(QIODevice::ReadOnly))
-        return 0;
-    int count = 0;
-    for (const QByteArray& line : log.readAll().split('\n')) {
-        const QJsonObject entry = QJsonDocument::fromJson(line).object();
-        if (entry.value("path").toString() == QLatin1String("/api/upload.php") &&
-            entry.value("status").toInt() == 200)
-            ++count;
-    }
-    return count;
+    return server.requestCount(QStringLiteral("/api/upload.php"), 200);
 }
 
 bool editorShown(AppComposition& app)

@@ -46,17 +46,7 @@ class TestUploadSharing : public QObject {
     }
 
     // The uploads the server took, from its request log.
-    int uploadsReceived()
-    {
-        QFile log(server.dataDir() + "/requests.log");
-        if (!log.open(QIODevice::ReadOnly))
-            return 0;
-        int count = 0;
-        for (const QByteArray& line : log.readAll().split('\n'))
-            if (QJsonDocument::fromJson(line).object().value("path") == "/api/upload.php")
-                ++count;
-        return count;
-    }
+    int uploadsReceived() { return server.requestCount("/api/upload.php"); }
 
     // Uploads a small picture from the editor; the link the box copied.
     QString uploadFromEditor(AppComposition& app)

@@ -134,15 +134,7 @@ QString E2eSession::serverDataDir() const
 
 QList<QJsonObject> E2eSession::requestLog() const
 {
-    QList<QJsonObject> entries;
-    QFile log(serverDataDir() + QStringLiteral("/requests.log"));
-    if (!log.open(QIODevice::ReadOnly))
-        return entries;
-    for (const QByteArray& line : log.readAll().split('\n')) {
-        if (!line.trimmed().isEmpty())
-            entries << QJsonDocument::fromJson(line).object();
-    }
-    return entries;
+    return server_process.requests();
 }
 
 // --- the application

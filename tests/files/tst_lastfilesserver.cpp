@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The uploaded files window against a real zorvane-cloud on loopback with a
 // signed-in account: cards, thumbnails, copy, open, remove, reload.
-#include "files/allfilesentry.h"
 #include "app/appcomposition.h"
+#include "app/trayicon.h"
 #include "appcloud.h"
-#include "core/appsettings.h"
 #include "cloudaccount.h"
-#include "httprecorder.h"
+#include "core/appsettings.h"
+#include "files/allfilesentry.h"
 #include "files/imagelabel.h"
 #include "files/lastfiles.h"
-#include "testenv.h"
 #include "files/thumbnailloader.h"
-#include "app/trayicon.h"
+#include "httprecorder.h"
+#include "testenv.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -99,10 +99,7 @@ private:
 
     int requestsLogged(const QByteArray& path)
     {
-        QFile log(server.dataDir() + QStringLiteral("/requests.log"));
-        if (!log.open(QIODevice::ReadOnly))
-            return 0;
-        return log.readAll().count("\"path\":\"" + path + "\"");
+        return server.requestCount(QString::fromUtf8(path));
     }
 
     // Opens the window from the tray menu and waits for its list.

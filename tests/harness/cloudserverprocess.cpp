@@ -130,6 +130,28 @@ qint64 CloudServerProcess::pid() const
     return process_ ? process_->processId() : 0;
 }
 
+QList<QJsonObject> CloudServerProcess::requests(const QString& path) const
+{
+    QList<QJsonObject> out;
+    QFile log(dataDir() + QStringLiteral("/requests.log"));
+    if (!log.open(QIODevice::ReadOnly))
+        return out;
+    for (const QByteArray& line : log.readAll().split('\n')) {
+        const QJsonObject entry = QJsonDocument::fromJson(line).object();
+        if (!entry.isEmpty() && (path.isEmpty() || entry.value("path").toString() == path))
+            out.append(entry);
+    }
+    return out;
+}
+
+int CloudServerProcess::requestCount(const QString& path, int status) const
+{
+    int n = 0;
+    for (const QJsonObject& entry : requests(path))
+        n += status == 0 || entry.value("status").toInt() == status;
+    return n;
+}
+
 int CloudServerProcess::storedFileCount() const
 {
     int n = 0;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QList>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -53,6 +54,12 @@ public:
     QString dataDir() const;
     // How many uploaded files the server keeps in its data folder.
     int storedFileCount() const;
+    // Its request log (requests.log), one object per request, oldest first;
+    // with path, only the requests of that path.
+    QList<QJsonObject> requests(const QString& path = QString()) const;
+    // How many requests of path it logged; with status, only those it
+    // answered so.
+    int requestCount(const QString& path, int status = 0) const;
     // Signs in through the login API as the program does (the password is
     // sent as its salted digest) and returns the JSON answer; empty when none
     // came within 10 s.

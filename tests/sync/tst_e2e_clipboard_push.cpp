@@ -34,23 +34,8 @@ private:
     QString userId;
     int posted = 0; // texts copied on A that were to be sent
 
-    QList<QJsonObject> log() const
-    {
-        QList<QJsonObject> entries;
-        QFile f(server.dataDir() + QStringLiteral("/requests.log"));
-        if (f.open(QIODevice::ReadOnly))
-            for (const QByteArray& line : f.readAll().split('\n'))
-                if (!line.trimmed().isEmpty())
-                    entries << QJsonDocument::fromJson(line).object();
-        return entries;
-    }
-    int count(const QString& path) const
-    {
-        int n = 0;
-        for (const QJsonObject& e : log())
-            n += e.value("path").toString() == path;
-        return n;
-    }
+    QList<QJsonObject> log() const { return server.requests(); }
+    int count(const QString& path) const { return server.requestCount(path); }
     // The identifiers of the polls in the log, in order.
     QStringList identifiers() const
     {

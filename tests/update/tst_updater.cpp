@@ -2,12 +2,12 @@
 // The update check against a real zorvane-cloud on loopback: what is asked
 // and said, what is downloaded, and that a tampered, unsafe or unavailable
 // update never touches the installation and leaves nothing behind.
-#include "core/appsettings.h"
 #include "cloudserverprocess.h"
+#include "core/appsettings.h"
 #include "testenv.h"
-#include "updatefixture.h"
 #include "update/updater.h"
 #include "update/updateservice.h"
+#include "updatefixture.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -163,10 +163,8 @@ private:
     int archiveRequests() const
     {
         int n = 0;
-        for (const QByteArray& line :
-             UpdateFixture::readFile(server.dataDir() + "/requests.log").split('\n'))
-            n += QJsonDocument::fromJson(line).object().value("path").toString().endsWith(
-                "/update.zip");
+        for (const QJsonObject& entry : server.requests())
+            n += entry.value("path").toString().endsWith("/update.zip");
         return n;
     }
 
