@@ -52,8 +52,8 @@ void xclipIn(const QString& type, const QByteArray& bytes)
              0);
     // xclip takes the clipboard after it went to the background: taken once
     // the clipboard offers the type.
-    const QString offered = type == QLatin1String("UTF8_STRING") ? QStringLiteral("text/plain")
-                                                                 : type;
+    const QString offered =
+        type == QLatin1String("UTF8_STRING") ? QStringLiteral("text/plain") : type;
     QVERIFY(TestEnv::waitFor([&] {
         const QMimeData* data = QApplication::clipboard()->mimeData();
         return data && data->formats().contains(offered);
@@ -70,11 +70,7 @@ QByteArray encoded(const QImage& image, const char* format)
 
 QAction* trayEntry(AppComposition& app, const QString& text)
 {
-    for (QAction* action : app.tray()->systemTrayMenu()->actions()) {
-        if (action->text() == text)
-            return action;
-    }
-    return nullptr;
+    return TestEnv::menuEntry(app.tray()->systemTrayMenu(), text);
 }
 
 // --- A clipboard manager as small as it gets -----------------------------------------
@@ -88,8 +84,7 @@ Atom atom(const char* name)
 }
 
 // Waits for the owner's answer to a conversion; the property's bytes.
-bool fetch(Atom selection, Atom target, Time time, std::vector<unsigned char>* bytes,
-           Atom* type)
+bool fetch(Atom selection, Atom target, Time time, std::vector<unsigned char>* bytes, Atom* type)
 {
     const Atom into = atom("ZORVANE_TEST_SAVED");
     XConvertSelection(managerDisplay, selection, target, into, managerWindow, time);
@@ -132,8 +127,8 @@ int runManager()
     managerDisplay = XOpenDisplay(nullptr);
     if (!managerDisplay)
         return 2;
-    managerWindow = XCreateSimpleWindow(managerDisplay, DefaultRootWindow(managerDisplay), 0, 0,
-                                        1, 1, 0, 0, 0);
+    managerWindow =
+        XCreateSimpleWindow(managerDisplay, DefaultRootWindow(managerDisplay), 0, 0, 1, 1, 0, 0, 0);
     XSetSelectionOwner(managerDisplay, atom("CLIPBOARD_MANAGER"), managerWindow, CurrentTime);
     XSync(managerDisplay, False);
     std::puts("ready");
@@ -153,8 +148,7 @@ int runManager()
             std::printf("saved %d %zu\n", int(saved), png.size());
             std::fflush(stdout);
             if (saved)
-                XSetSelectionOwner(managerDisplay, atom("CLIPBOARD"), managerWindow,
-                                   CurrentTime);
+                XSetSelectionOwner(managerDisplay, atom("CLIPBOARD"), managerWindow, CurrentTime);
             answer(request, saved ? request.property : None);
         } else if (request.selection == atom("CLIPBOARD") && request.target == atom("TARGETS")) {
             const Atom targets[] = {atom("TARGETS"), pngType};
@@ -211,10 +205,10 @@ private slots:
         const QString file = TestEnv::root() + QStringLiteral("/copied picture.png");
         picture.save(file, "PNG");
         QTest::newRow("image/png") << "image/png" << encoded(picture, "PNG") << picture;
-        QTest::newRow("image/jpeg") << "image/jpeg" << jpeg
-                                    << QImage::fromData(jpeg, "JPEG");
+        QTest::newRow("image/jpeg") << "image/jpeg" << jpeg << QImage::fromData(jpeg, "JPEG");
         QTest::newRow("copied file")
-            << "text/uri-list" << QUrl::fromLocalFile(file).toEncoded() + "\r\n" << picture;
+            << "text/uri-list" << QUrl::fromLocalFile(file).toEncoded() + "\r\n"
+            << picture;
         QTest::newRow("text") << "UTF8_STRING" << QByteArray("no picture here") << QImage();
     }
 

@@ -29,16 +29,7 @@ const QPoint parked(600, 400);
 
 QAction* entry(AppComposition& app, const QString& text)
 {
-    const QList<QAction*> top = app.tray()->systemTrayMenu()->actions();
-    for (QAction* action : top) {
-        if (action->text() == text)
-            return action;
-        if (action->menu())
-            for (QAction* sub : action->menu()->actions())
-                if (sub->text() == text)
-                    return sub;
-    }
-    return nullptr;
+    return TestEnv::menuEntry(app.tray()->systemTrayMenu(), text);
 }
 
 } // namespace

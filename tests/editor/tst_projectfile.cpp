@@ -77,8 +77,8 @@ QList<DrawObject> scene()
     add(k.KindStep, 60, 150, 60, 150, Qt::red, 6);
     add(k.KindStep, 380, 40, 380, 40, Qt::blue, 8);
     for (int style = 0; style < 3; ++style) {
-        DrawObject& text = add(k.KindText, 240 + style * 40, 60 + style * 22, 0, 0,
-                               QColor(30, 30, 30), 3 + style);
+        DrawObject& text =
+            add(k.KindText, 240 + style * 40, 60 + style * 22, 0, 0, QColor(30, 30, 30), 3 + style);
         text.text = style == 1 ? QStringLiteral("two\nlines") : QStringLiteral("Ag %1").arg(style);
         text.textStyle = style;
         TextMetrics::measure(text);
@@ -158,18 +158,18 @@ QByteArray json(QJsonObject project)
 
 QJsonObject annotation(const QString& kind, const QJsonArray& points)
 {
-    return {{"kind", kind}, {"color", "#ffff0000"}, {"size", 4}, {"points", points},
+    return {{"kind", kind},
+            {"color", "#ffff0000"},
+            {"size", 4},
+            {"points", points},
             {"box", QJsonArray{1, 2, 30, 20, 29, 18}}};
 }
 
 QJsonObject validProject()
 {
-    return {{"format", 1},
-            {"width", 40},
-            {"height", 30},
-            {"images", QJsonArray{"images/0.png"}},
-            {"step_start", 1},
-            {"annotations", QJsonArray{annotation("line", {1, 2, 30, 20})}}};
+    return {{"format", 1},     {"width", 40},
+            {"height", 30},    {"images", QJsonArray{"images/0.png"}},
+            {"step_start", 1}, {"annotations", QJsonArray{annotation("line", {1, 2, 30, 20})}}};
 }
 
 void writeFile(const QString& path, const QByteArray& bytes)
@@ -224,11 +224,8 @@ private slots:
         Screenshot& editor = *app.editor();
 
         if (way == QLatin1String("tray")) {
-            QAction* open = nullptr;
-            for (QAction* action : app.tray()->systemTrayMenu()->actions()) {
-                if (action->text() == QLatin1String("&Open image file"))
-                    open = action;
-            }
+            QAction* open = TestEnv::menuEntry(app.tray()->systemTrayMenu(),
+                                               QStringLiteral("&Open image file"));
             QVERIFY(open);
             script.answer(projectPath);
             open->trigger();
@@ -251,8 +248,7 @@ private slots:
             shell.setWorkingDirectory(TestEnv::root());
             shell.start(TestEnv::binDir() + QStringLiteral("/zorvane"),
                         {"open", QFileInfo(projectPath).fileName()});
-            QVERIFY(TestEnv::waitFor([&] { return shell.state() == QProcess::NotRunning; },
-                                     20000));
+            QVERIFY(TestEnv::waitFor([&] { return shell.state() == QProcess::NotRunning; }, 20000));
             QCOMPARE(shell.exitCode(), 0);
         }
         QVERIFY(TestEnv::waitFor([&] { return !editor.document()->isEmpty(); }, 20000));
@@ -308,7 +304,8 @@ private slots:
         fraction["annotations"] = QJsonArray{annotation("line", {0.5, 0, 1, 1})};
         QJsonObject bigger = validProject();
         bigger["width"] = 4000;
-        const QByteArray good = zip({{"project.json", json(validProject())}, {"images/0.png", png}});
+        const QByteArray good =
+            zip({{"project.json", json(validProject())}, {"images/0.png", png}});
 
         QTest::newRow("newer format")
             << zip({{"project.json", json(newer)}, {"images/0.png", png}})
@@ -326,8 +323,7 @@ private slots:
             << zip({{"project.json", "{\"format\": 1,"}, {"images/0.png", png}}) << damaged;
         QTest::newRow("no picture") << zip({{"project.json", json(validProject())}}) << damaged;
         QTest::newRow("picture not PNG")
-            << zip({{"project.json", json(validProject())}, {"images/0.png", "GIF89a"}})
-            << damaged;
+            << zip({{"project.json", json(validProject())}, {"images/0.png", "GIF89a"}}) << damaged;
         QTest::newRow("size differs")
             << zip({{"project.json", json(bigger)}, {"images/0.png", png}}) << damaged;
         QTest::newRow("unknown kind")

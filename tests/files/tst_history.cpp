@@ -82,10 +82,7 @@ class TestHistory : public QObject {
 private:
     CloudServerProcess server;
 
-    void clearHistory()
-    {
-        QDir(CaptureHistory::folder()).removeRecursively();
-    }
+    void clearHistory() { QDir(CaptureHistory::folder()).removeRecursively(); }
 
 private slots:
     void initTestCase()
@@ -156,8 +153,7 @@ private slots:
         QCOMPARE(records.size(), 3);
         QCOMPARE(records.at(0).destinations, QStringList({"uploaded"}));
         const QString id = records.at(0).id;
-        QVERIFY(TestEnv::waitFor([&] { return !CaptureHistory::find(id).link.isEmpty(); },
-                                 60000));
+        QVERIFY(TestEnv::waitFor([&] { return !CaptureHistory::find(id).link.isEmpty(); }, 60000));
         QVERIFY2(CaptureHistory::find(id).link.startsWith(server.baseUrl() + "f/"),
                  qPrintable(CaptureHistory::find(id).link));
     }
@@ -201,11 +197,8 @@ private slots:
         QVERIFY(!olderId.isEmpty() && !newerId.isEmpty());
 
         // From the tray.
-        QAction* entry = nullptr;
-        for (QAction* action : app.tray()->systemTrayMenu()->actions()) {
-            if (action->text() == QLatin1String("&History"))
-                entry = action;
-        }
+        QAction* entry =
+            TestEnv::menuEntry(app.tray()->systemTrayMenu(), QStringLiteral("&History"));
         QVERIFY(entry);
         entry->trigger();
         auto* window = qobject_cast<HistoryWindow*>(QApplication::activeWindow());
@@ -222,9 +215,8 @@ private slots:
 
         // Copy: the X clipboard serves the picture.
         click(cardButton(window, olderId, "bt_copy"));
-        QVERIFY(TestEnv::waitFor([&] {
-            return rgb(QImage::fromData(xclipPng(), "PNG")) == rgb(older.toImage());
-        }));
+        QVERIFY(TestEnv::waitFor(
+            [&] { return rgb(QImage::fromData(xclipPng(), "PNG")) == rgb(older.toImage()); }));
 
         // Save as: a file of the user's.
         const QString saved = TestEnv::root() + QStringLiteral("/again.png");
@@ -248,9 +240,8 @@ private slots:
 
         // Open: in the editor, as the picture to work on.
         click(cardButton(window, newerId, "bt_open"));
-        QVERIFY(TestEnv::waitFor([&] {
-            return app.existingEditor() && app.existingEditor()->isVisible();
-        }));
+        QVERIFY(TestEnv::waitFor(
+            [&] { return app.existingEditor() && app.existingEditor()->isVisible(); }));
         QCOMPARE(rgb(app.existingEditor()->document()->screenImage.toImage()),
                  rgb(newer.toImage()));
         app.existingEditor()->hide();
@@ -258,8 +249,8 @@ private slots:
 
         // Upload: the record gets its link.
         click(cardButton(window, olderId, "bt_upload"));
-        QVERIFY(TestEnv::waitFor([&] { return !CaptureHistory::find(olderId).link.isEmpty(); },
-                                 60000));
+        QVERIFY(
+            TestEnv::waitFor([&] { return !CaptureHistory::find(olderId).link.isEmpty(); }, 60000));
         QCOMPARE(CaptureHistory::find(olderId).destinations, QStringList({"saved", "uploaded"}));
         QVERIFY(TestEnv::waitFor(
             [&] { return window->card(olderId)->findChild<QLabel*>("link") != nullptr; }));

@@ -50,11 +50,7 @@ QString xclipText()
 
 QAction* allFilesAction(TrayIcon* tray)
 {
-    for (QAction* action : tray->systemTrayMenu()->actions()) {
-        if (action->text() == QLatin1String("&All my files / My account"))
-            return action;
-    }
-    return nullptr;
+    return TestEnv::menuEntry(tray->systemTrayMenu(), QStringLiteral("&All my files / My account"));
 }
 
 QString nameOnCard(QFrame* card)

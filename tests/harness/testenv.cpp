@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QMenu>
 #include <QThread>
 #include <QWidget>
 
@@ -80,6 +81,20 @@ QByteArray runServingEvents(const QString& program, const QStringList& args)
         return {};
     waitFor([&] { return p.state() == QProcess::NotRunning; }, 10000);
     return p.readAllStandardOutput();
+}
+
+QAction* menuEntry(const QMenu* menu, const QString& text)
+{
+    if (!menu)
+        return nullptr;
+    const QList<QAction*> entries = menu->actions();
+    for (QAction* action : entries)
+        if (action->text() == text)
+            return action;
+    for (QAction* action : entries)
+        if (QAction* inside = menuEntry(action->menu(), text))
+            return inside;
+    return nullptr;
 }
 
 } // namespace TestEnv

@@ -11,6 +11,9 @@
 #include <QString>
 #include <QVariant>
 
+class QAction;
+class QMenu;
+
 class QWidget;
 
 namespace TestEnv {
@@ -34,6 +37,9 @@ bool uploadFromEditor(QWidget* editor, const char* slot = "on_bt_upload_clicked"
 // Runs program to its end while this process goes on answering events (it
 // may own the clipboard the program reads); its standard output.
 QByteArray runServingEvents(const QString& program, const QStringList& args);
+// The entry of menu (the tray's, say) whose text is text, "&" marks and
+// all, looked up in its submenus too; null when there is none.
+QAction* menuEntry(const QMenu* menu, const QString& text);
 // Ends a child the test started: SIGTERM, then SIGKILL if it lingers.
 void stopProcess(QProcess& process);
 } // namespace TestEnv

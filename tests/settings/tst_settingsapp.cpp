@@ -23,9 +23,9 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -41,11 +41,7 @@ class TestSettingsApp : public QObject {
 private:
     static QAction* entry(AppComposition& app, const QString& text)
     {
-        for (QAction* action : app.tray()->systemTrayMenu()->actions()) {
-            if (action->text() == text)
-                return action;
-        }
-        return nullptr;
+        return TestEnv::menuEntry(app.tray()->systemTrayMenu(), text);
     }
     static Settings* openSettings(AppComposition& app)
     {
@@ -325,9 +321,9 @@ private slots:
         for (QAbstractButton* button : editor->findChildren<QAbstractButton*>()) {
             if (button->shortcut().isEmpty() || button->objectName() == "bt_upload")
                 continue;
-            QVERIFY2(button->toolTip().contains(
-                         button->shortcut().toString(QKeySequence::NativeText)),
-                     qPrintable(button->objectName() + ": " + button->toolTip()));
+            QVERIFY2(
+                button->toolTip().contains(button->shortcut().toString(QKeySequence::NativeText)),
+                qPrintable(button->objectName() + ": " + button->toolTip()));
         }
         QCOMPARE(editor->findChild<QPushButton*>(QStringLiteral("bt_external_editor"))->toolTip(),
                  QString::fromUtf8("Открыть во внешнем редакторе (Ctrl+E)"));
@@ -340,14 +336,15 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QStringList>("texts"); // Yes, No, Cancel, "Look in:"
-        QTest::newRow("ru") << "Russian.ru.qm" << "ru"
+        QTest::newRow("ru") << "Russian.ru.qm"
+                            << "ru"
                             << QStringList{QString::fromUtf8("&Да"), QString::fromUtf8("&Нет"),
                                            QString::fromUtf8("Отмена"),
                                            QString::fromUtf8("Перейти к:")};
-        QTest::newRow("de") << "Deutsch.de.qm" << "de"
-                            << QStringList{"&Ja", "&Nein", "Abbrechen", "Suchen in:"};
-        QTest::newRow("en") << "English.en.qm" << "en"
-                            << QStringList{"&Yes", "&No", "Cancel", "Look in:"};
+        QTest::newRow("de") << "Deutsch.de.qm"
+                            << "de" << QStringList{"&Ja", "&Nein", "Abbrechen", "Suchen in:"};
+        QTest::newRow("en") << "English.en.qm"
+                            << "en" << QStringList{"&Yes", "&No", "Cancel", "Look in:"};
     }
     void qtDialogsFollowTheLanguage()
     {
