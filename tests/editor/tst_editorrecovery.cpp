@@ -191,7 +191,7 @@ private slots:
             left = file.readAll();
         }
         // An orderly end without quitting leaves nothing behind.
-        QVERIFY(kept(folder).isEmpty());
+        QVERIFY2(kept(folder).isEmpty(), qPrintable(kept(folder).join(' ') + ' ' + crashed));
         QString error;
         QVERIFY(RecoveryWriter::writeAtomically(crashed, left, &error));
         QFile damaged(folder + QStringLiteral("/editor-0-1.zorvane"));
