@@ -1835,4 +1835,23 @@ Rückgabewert: 0 erledigt, 2 Fehler.
         <translation>Aufgenommener Bereich</translation>
     </message>
 </context>
+<context>
+    <name>EditorRecovery</name>
+    <message>
+        <source>Zorvane did not close properly: the picture you were editing is back in the editor.</source>
+        <translation>Zorvane wurde nicht ordnungsgemäß beendet: Das Bild, das Sie bearbeitet haben, ist wieder im Editor.</translation>
+    </message>
+    <message>
+        <source>Zorvane did not close properly: the picture you were editing is back in the editor. The other recovered pictures follow once it is saved, copied, uploaded or closed.</source>
+        <translation>Zorvane wurde nicht ordnungsgemäß beendet: Das Bild, das Sie bearbeitet haben, ist wieder im Editor. Die anderen wiederhergestellten Bilder folgen, sobald es gespeichert, kopiert, hochgeladen oder geschlossen ist.</translation>
+    </message>
+    <message>
+        <source>A picture kept from the last session could not be recovered and was removed: %1</source>
+        <translation>Ein aus der letzten Sitzung aufbewahrtes Bild konnte nicht wiederhergestellt werden und wurde entfernt: %1</translation>
+    </message>
+    <message>
+        <source>A picture kept from the last session could not be recovered: %1 It was moved to %2.</source>
+        <translation>Ein aus der letzten Sitzung aufbewahrtes Bild konnte nicht wiederhergestellt werden: %1 Es wurde nach %2 verschoben.</translation>
+    </message>
+</context>
 </TS>

@@ -1835,4 +1835,23 @@ Exit status: 0 done, 2 error.
         <translation>Recorded area</translation>
     </message>
 </context>
+<context>
+    <name>EditorRecovery</name>
+    <message>
+        <source>Zorvane did not close properly: the picture you were editing is back in the editor.</source>
+        <translation>Zorvane did not close properly: the picture you were editing is back in the editor.</translation>
+    </message>
+    <message>
+        <source>Zorvane did not close properly: the picture you were editing is back in the editor. The other recovered pictures follow once it is saved, copied, uploaded or closed.</source>
+        <translation>Zorvane did not close properly: the picture you were editing is back in the editor. The other recovered pictures follow once it is saved, copied, uploaded or closed.</translation>
+    </message>
+    <message>
+        <source>A picture kept from the last session could not be recovered and was removed: %1</source>
+        <translation>A picture kept from the last session could not be recovered and was removed: %1</translation>
+    </message>
+    <message>
+        <source>A picture kept from the last session could not be recovered: %1 It was moved to %2.</source>
+        <translation>A picture kept from the last session could not be recovered: %1 It was moved to %2.</translation>
+    </message>
+</context>
 </TS>

@@ -1837,4 +1837,23 @@ Exit status: 0 done, 2 error.
         <translation>Записываемая область</translation>
     </message>
 </context>
+<context>
+    <name>EditorRecovery</name>
+    <message>
+        <source>Zorvane did not close properly: the picture you were editing is back in the editor.</source>
+        <translation>Zorvane завершился некорректно: изображение, которое вы редактировали, снова в редакторе.</translation>
+    </message>
+    <message>
+        <source>Zorvane did not close properly: the picture you were editing is back in the editor. The other recovered pictures follow once it is saved, copied, uploaded or closed.</source>
+        <translation>Zorvane завершился некорректно: изображение, которое вы редактировали, снова в редакторе. Остальные восстановленные изображения откроются, когда оно будет сохранено, скопировано, загружено или закрыто.</translation>
+    </message>
+    <message>
+        <source>A picture kept from the last session could not be recovered and was removed: %1</source>
+        <translation>Изображение, сохранённое в прошлом сеансе, не удалось восстановить, и оно было удалено: %1</translation>
+    </message>
+    <message>
+        <source>A picture kept from the last session could not be recovered: %1 It was moved to %2.</source>
+        <translation>Изображение, сохранённое в прошлом сеансе, не удалось восстановить: %1 Оно перемещено в %2.</translation>
+    </message>
+</context>
 </TS>

@@ -18,15 +18,16 @@
 #include "core/dialogs.h"
 #include "core/exportfiles.h"
 #include "core/networkcontext.h"
+#include "core/settingsstore.h"
+#include "editor/editorrecovery.h"
 #include "editor/pensettings.h"
 #include "editor/pinwindow.h"
 #include "editor/screenshot.h"
 #include "files/allfilesentry.h"
 #include "files/lastfiles.h"
-#include "recognition/textcapture.h"
 #include "platform/platform.h"
+#include "recognition/textcapture.h"
 #include "settings/settings.h"
-#include "core/settingsstore.h"
 #include "sync/clipboardsync.h"
 #include "sync/pushchannel.h"
 #include "update/updateservice.h"
@@ -112,6 +113,7 @@ AppComposition::AppComposition(QObject* parent) : QObject(parent)
     connectJobs();
     connectHistory();
     connectText();
+    connectRecovery();
     connect(networkContext, &NetworkContext::accessibilityChanged, trayIcon,
             &TrayIcon::networkSessionError);
 
@@ -180,6 +182,15 @@ void AppComposition::connectTray()
     trayIcon->setSettingsEnabled(true);
 }
 
+void AppComposition::connectRecovery()
+{
+    editorRecovery = new EditorRecovery(this);
+    connect(editorRecovery, &EditorRecovery::editorNeeded, this, &AppComposition::editor);
+    connect(editorRecovery, &EditorRecovery::notice, notices, &DesktopNotices::say);
+    // Once the event loop runs, before any file given on the command line.
+    QTimer::singleShot(0, editorRecovery, &EditorRecovery::recoverLeftovers);
+}
+
 void AppComposition::connectSettings()
 {
     // The global hotkeys are released while the window is open, so the keys
@@ -191,13 +202,12 @@ void AppComposition::connectSettings()
         hotkeyService->suspend();
         connect(window, &Settings::changeLang, languageSwitcher, &LanguageSwitcher::changeLang);
     });
-    connect(coordinator, &WindowCoordinator::settingsClosed, hotkeyService,
-            &HotkeyService::resume);
+    connect(coordinator, &WindowCoordinator::settingsClosed, hotkeyService, &HotkeyService::resume);
     // A key changed with the window closed is taken at once.
     SettingsStore& settings = SettingsStore::instance();
-    for (const SettingKey* key : {&Keys::regionCapture, &Keys::fullScreenCapture,
-                                  &Keys::windowCapture, &Keys::activeWindowCapture,
-                                  &Keys::lastRegionCapture, &Keys::textCapture})
+    for (const SettingKey* key :
+         {&Keys::regionCapture, &Keys::fullScreenCapture, &Keys::windowCapture,
+          &Keys::activeWindowCapture, &Keys::lastRegionCapture, &Keys::textCapture})
         settings.watch(*key, hotkeyService, &HotkeyService::keyChanged);
     // A key another program holds is said once at start and once each time
     // the window closes; the window marks it too.
@@ -258,6 +268,7 @@ Screenshot* AppComposition::editor()
         return editorWindow;
     editorWindow = new Screenshot;
     coordinator->setEditor(editorWindow);
+    editorRecovery->attach(editorWindow);
     captureController->setDialogParent(editorWindow);
     connectEditorHistory();
     connect(editorWindow, &Screenshot::addPictureRequested, captureController,

@@ -15,6 +15,7 @@ class Analytics;
 class CaptureController;
 class CaptureJobs;
 class DesktopNotices;
+class EditorRecovery;
 class ClipboardSync;
 class HotkeyService;
 class InstanceChannel;
@@ -55,6 +56,7 @@ public:
     PushChannel* push() const { return pushChannel; }
     VideoEntry* video() const { return videoEntry; }
     TextCapture* text() const { return textCapture; }
+    EditorRecovery* recovery() const { return editorRecovery; }
     // The editor window, built on first use.
     Screenshot* editor();
     // Opens an image or project file ("zorvane open FILE") in the editor.
@@ -77,6 +79,8 @@ private:
     // Uploads the picture at path (a temporary file the upload owns); the
     // history record id (none when empty) gets its link.
     void uploadKept(const QString& path, const UploadRules* rules, const QFuture<QString>& record);
+    // The editor's picture kept safe from a crash, and brought back.
+    void connectRecovery();
     // Capture text: a region read for its text and codes.
     void connectText();
     void startTextCapture();
@@ -100,6 +104,7 @@ private:
     PushChannel* pushChannel = nullptr;
     VideoEntry* videoEntry;
     TextCapture* textCapture = nullptr;
+    EditorRecovery* editorRecovery = nullptr;
     // The capture job whose picture is to be read; 0 when none runs.
     quint64 textJob = 0;
     quint64 textJobsStarted = 0;

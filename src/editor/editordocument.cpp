@@ -24,6 +24,7 @@ void EditorDocument::reset()
     screenImage = QPixmap();
     setUndoEnabled(false);
     setRedoEnabled(false);
+    emit changed();
 }
 
 void EditorDocument::enterImage()
@@ -35,6 +36,7 @@ void EditorDocument::enterImage()
     marker.imageIndex = currentImageIndex();
     objects.append(marker);
     history.append(objects);
+    emit changed();
 }
 
 void EditorDocument::startHistoryHere()
@@ -49,6 +51,7 @@ void EditorDocument::startHistoryHere()
     historyIndex = -1;
     setUndoEnabled(false);
     setRedoEnabled(false);
+    emit changed();
 }
 
 void EditorDocument::pushHistory()
@@ -87,6 +90,7 @@ void EditorDocument::recordState()
     historyIndex = -1;
     setUndoEnabled(true);
     setRedoEnabled(false);
+    emit changed();
 }
 
 void EditorDocument::truncateRedo()
@@ -133,6 +137,7 @@ void EditorDocument::restoreSnapshot(int index)
             emit imageRestored(screenImage);
         }
     }
+    emit changed();
 }
 
 void EditorDocument::undo()

@@ -87,6 +87,9 @@ signals:
     // screenImage was replaced by an older or newer base image.
     void imageRestored(const QPixmap& image);
     void repaintNeeded();
+    // The picture or its annotations changed: a new state, undo, redo, a
+    // new picture or none.
+    void changed();
 
 private:
     void restoreSnapshot(int index);

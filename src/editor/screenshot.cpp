@@ -8,19 +8,19 @@
 #include "editor/imageoperations.h"
 #include "editor/maineditor.h"
 #include "editor/pinwindow.h"
+#include "editor/shortcuthints.h"
 #include "editor/texttool.h"
 #include "editor/toolrow.h"
-#include "editor/shortcuthints.h"
 #include "ui_screenshot.h"
 
-#include <QMenu>
-#include <QPainter>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QScreen>
 #include <QShortcut>
 #include <QThread>
@@ -31,6 +31,7 @@ Screenshot::Screenshot(QWidget* parent) : QWidget(parent)
     exporter = new ExportActions(this, this);
     connect(exporter, &ExportActions::saved, this, &Screenshot::saved);
     connect(exporter, &ExportActions::quickSaved, this, &Screenshot::quickSaved);
+    connect(this, &Screenshot::pictureLeft, this, [this] { leftSinceArrival = true; });
     setupPen();
     setupForm();
 
@@ -204,6 +205,11 @@ bool Screenshot::hasUnexportedWork() const
            doc->historyIndex != exportedHistoryIndex;
 }
 
+bool Screenshot::holdsUnleftPicture() const
+{
+    return !doc->isEmpty() && (!leftSinceArrival || hasUnexportedWork());
+}
+
 bool Screenshot::confirmDiscard()
 {
     if (!hasUnexportedWork())
@@ -313,6 +319,7 @@ void Screenshot::showCapture(const QPixmap& picture)
     placeWindow();
     doc->enterImage();
     markExported();
+    leftSinceArrival = false;
     finishImageLoad();
     // A picture larger than the window (a whole screen) is shown whole.
     layout()->activate();
@@ -326,6 +333,7 @@ void Screenshot::openPicture(const QPixmap& picture)
         placeWindow();
         doc->enterImage();
         markExported();
+        leftSinceArrival = false;
     } else {
         // Stacked like an added region: every record moves onto the new
         // image, so no later undo, redo or restacking brings back the

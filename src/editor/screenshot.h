@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/uploadrules.h"
+#include "editor/projectfile.h"
 #include <QImage>
 #include <QPixmap>
 #include <QStringList>
@@ -38,6 +39,9 @@ public:
     // The picture holds work that was not saved, copied, uploaded or handed
     // to the external editor since it arrived.
     bool hasUnexportedWork() const;
+    // The picture has not left since it arrived (copied, saved, uploaded,
+    // handed over or discarded), or has changed since it last left.
+    bool holdsUnleftPicture() const;
     // Asks whether to discard unexported work; true when there is none or
     // the user agrees.
     bool confirmDiscard();
@@ -69,6 +73,10 @@ public slots:
     // the history (after the question when unexported work would go); a
     // file that cannot be read is told and changes nothing.
     bool openProject(const QString& path);
+    // A picture kept from a run that did not end cleanly, into the empty
+    // editor: its annotations editable, its history starting there, its
+    // work not yet saved.
+    void restoreRecovered(const ProjectFile::Content& content);
     // The clipboard's picture: new in an empty editor, else stacked below.
     void pasteFromClipboard();
     void updateExternalEditorButton();
@@ -92,9 +100,8 @@ signals:
     // savedPath), "edited" (the external editor) or "discarded" (after the
     // question). Uploads are told by uploadRequested.
     // png is the picture already encoded, where it was.
-    void pictureLeft(const QImage& picture, const QString& destination,
-                     const QString& savedPath, const QByteArray& project,
-                     const QByteArray& png = QByteArray());
+    void pictureLeft(const QImage& picture, const QString& destination, const QString& savedPath,
+                     const QByteArray& project, const QByteArray& png = QByteArray());
     void analyticsEvent(const QString& params);
 
 protected:
@@ -176,8 +183,8 @@ private:
     void finishUpload(const QImage& picture, const QByteArray& png, const QByteArray& project,
                       const UploadRules* rules, qint64 pictureKey);
     // The temporary file once written and agreed to; empty otherwise.
-    QString handOverUpload(const QImage& picture, const QByteArray& png,
-                           const QByteArray& project, qint64 pictureKey);
+    QString handOverUpload(const QImage& picture, const QByteArray& png, const QByteArray& project,
+                           qint64 pictureKey);
     // An upload's PNG is being encoded: the editor takes no input meanwhile.
     bool uploadPreparing = false;
     void retranslatePinButton();
@@ -189,6 +196,8 @@ private:
     void copyText();
     // After a picture left through save, upload or the external editor.
     void pictureExported();
+    // Shows a project's content as the document, its history starting there.
+    void showProject(const ProjectFile::Content& content);
     // The shown state is what the user has: nothing to lose from here.
     void markExported();
 
@@ -213,4 +222,6 @@ private:
     // The history position last exported (or the picture's arrival).
     int exportedHistorySize = 0;
     int exportedHistoryIndex = -1;
+    // The picture left the editor in one of its ways since it arrived.
+    bool leftSinceArrival = false;
 };

@@ -44,9 +44,10 @@ bool Screenshot::saveProject()
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     QDir().mkpath(ExportFiles::saveFolder(desktop));
     const QString suffix = QLatin1String(ProjectFile::suffix);
-    QString name = Dialogs::saveFileName(
-        this, tr("Save project"), ExportFiles::saveProposal(desktop, QStringLiteral("project"), suffix),
-        tr("Zorvane projects (*.%1);;All Files (*)").arg(suffix));
+    QString name =
+        Dialogs::saveFileName(this, tr("Save project"),
+                              ExportFiles::saveProposal(desktop, QStringLiteral("project"), suffix),
+                              tr("Zorvane projects (*.%1);;All Files (*)").arg(suffix));
     if (name.isEmpty())
         return false;
     if (QFileInfo(name).suffix().isEmpty())
@@ -77,6 +78,22 @@ bool Screenshot::openProject(const QString& path)
             return false;
         resetDocument();
     }
+    showProject(content);
+    // The project is on disk as it is shown.
+    leftSinceArrival = true;
+    return true;
+}
+
+void Screenshot::restoreRecovered(const ProjectFile::Content& content)
+{
+    showProject(content);
+    leftSinceArrival = false;
+    // Nothing of it was saved: closing or quitting asks first.
+    exportedHistorySize = -1;
+}
+
+void Screenshot::showProject(const ProjectFile::Content& content)
+{
     ProjectFile::restore(*doc, content);
     showImageInCanvas();
     doc->toolState->resetPoints();
@@ -85,7 +102,6 @@ bool Screenshot::openProject(const QString& path)
     finishImageLoad();
     layout()->activate();
     zoom->fit();
-    return true;
 }
 
 void Screenshot::pasteFromClipboard()
