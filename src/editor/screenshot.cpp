@@ -98,19 +98,30 @@ void Screenshot::setupForm()
                 ui->bt_redo->animateClick();
         });
     }
+    takeToolKeys();
+    updateExternalEditorButton();
+}
+
+void Screenshot::takeToolKeys()
+{
     // A tool's key picks it at once: the button's own shortcut clicks it
     // only when its pressed look ends, and a click on the canvas in between
-    // (a text box opened) would be undone by the late pick.
+    // (a text box opened) would be undone by the late pick. A new language
+    // gives the buttons their keys back: they are taken again, or both
+    // would hold the key and neither would answer it.
     QList<QPushButton*> keyed = toolButtons();
     keyed << tools->findChildren<QPushButton*>();
     for (QPushButton* tool : keyed) {
         if (tool->shortcut().isEmpty())
             continue;
-        auto* pick = new QShortcut(tool->shortcut(), this);
+        QShortcut*& pick = toolKeys[tool];
+        if (!pick) {
+            pick = new QShortcut(this);
+            connect(pick, &QShortcut::activated, tool, &QAbstractButton::click);
+        }
+        pick->setKey(tool->shortcut());
         tool->setShortcut(QKeySequence());
-        connect(pick, &QShortcut::activated, tool, &QAbstractButton::click);
     }
-    updateExternalEditorButton();
 }
 
 void Screenshot::setupPinButton()
@@ -237,6 +248,7 @@ void Screenshot::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
         retranslatePinButton();
+        takeToolKeys();
         return;
     }
     QWidget::changeEvent(event);

@@ -3,6 +3,7 @@
 
 #include "core/uploadrules.h"
 #include "editor/projectfile.h"
+#include <QHash>
 #include <QImage>
 #include <QPixmap>
 #include <QStringList>
@@ -18,6 +19,7 @@ class ExportActions;
 class MainEditor;
 class QPlainTextEdit;
 class QPushButton;
+class QShortcut;
 class TextTool;
 class ToolRow;
 
@@ -158,6 +160,8 @@ private:
     void applyOpacity(qreal opacity);
     // Every tool button, both rows.
     QList<QPushButton*> toolButtons() const;
+    // Moves the tool buttons' keys to shortcuts of the window's own.
+    void takeToolKeys();
     void showImageInCanvas();
     void finishImageLoad();
     void restoreWindow();
@@ -218,6 +222,7 @@ private:
     EditorInteraction* interaction = nullptr;
     ExportActions* exporter = nullptr;
     ToolRow* tools = nullptr;
+    QHash<QPushButton*, QShortcut*> toolKeys;
     CanvasZoom* zoom = nullptr;
     // The history position last exported (or the picture's arrival).
     int exportedHistorySize = 0;

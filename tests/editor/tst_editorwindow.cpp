@@ -4,8 +4,8 @@
 #include "editor/editordocument.h"
 #include "editor/maineditor.h"
 #include "editor/screenshot.h"
-#include "testenv.h"
 #include "editor/textmetrics.h"
+#include "testenv.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -199,6 +199,13 @@ void TestEditorWindow::toolButtonsAreExclusive()
     // The single-key shortcut of the form picks a tool too (an animated click).
     key(Qt::Key_3);
     QTRY_COMPARE(doc->toolState->kind, k.KindLine);
+    // And still after the language changed while the window was open.
+    QEvent languageChange(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(window, &languageChange);
+    key(Qt::Key_2);
+    QTRY_COMPARE(doc->toolState->kind, k.KindArrow);
+    key(Qt::Key_4);
+    QTRY_COMPARE(doc->toolState->kind, k.KindSquare);
 }
 
 void TestEditorWindow::dragThreshold()
