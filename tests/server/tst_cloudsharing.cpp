@@ -146,13 +146,18 @@ private slots:
         QCOMPARE(reply.value("max_views").toString(), QString("2"));
         const QString url = reply.value("fileurl").toString(), id = reply.value("id").toString();
         CloudClient client(server.port());
+        // Its thumbnail shows it without a view: it opens only with the key
+        // the uploader got.
+        const QString thumb = reply.value("thumbnail").toString();
+        QCOMPARE(client.get(server.baseUrl() + "t/" + id + ".png").status, 404);
+        QCOMPARE(client.get(thumb.section('?', 0, 0) + "?key=" + QString(32, '0')).status, 404);
         // The share page, the thumbnail and a HEAD use up no view.
         const QByteArray head = "HEAD " + CloudClient::pathOf(url).toUtf8() +
                                 " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
         for (int i = 0; i < 3; ++i)
             QCOMPARE(CloudClient::raw(server.port(), head).status, 200);
         QCOMPARE(client.get(reply.value("share_url").toString()).status, 200);
-        QCOMPARE(client.get(reply.value("thumbnail").toString()).status, 200);
+        QCOMPARE(client.get(thumb).status, 200);
         QCOMPARE(client.get(url).body, picture);
         QVERIFY(QFile::exists(diskPath(id)));
         const HttpReply last = client.get(url);
@@ -162,7 +167,49 @@ private slots:
         QVERIFY(!QFile::exists(diskPath(id)));
         QCOMPARE(client.get(url).status, 410);
         QCOMPARE(client.get(reply.value("share_url").toString()).status, 410);
-        QCOMPARE(client.get(reply.value("thumbnail").toString()).status, 410);
+        QCOMPARE(client.get(thumb).status, 410);
+    }
+
+    // Whatever a Range asks, a view-limited file's bytes go out once per
+    // allowed view, also behind its password.
+    void rangesTakeAViewOfALimitedFile_data()
+    {
+        QTest::addColumn<QString>("range");
+        QTest::newRow("suffix") << "bytes=-999999999";
+        QTest::newRow("leading zero") << "bytes=00-";
+        QTest::newRow("from the second byte") << "bytes=1-";
+        QTest::newRow("two ranges") << "bytes=0-0,1-";
+        QTest::newRow("whole file") << "bytes=0-";
+    }
+    void rangesTakeAViewOfALimitedFile()
+    {
+        QFETCH(QString, range);
+        for (const bool guarded : {false, true}) {
+            QMap<QString, QString> rules = {{"max_views", "2"}};
+            if (guarded)
+                rules.insert("password", "pw");
+            const QJsonObject reply = upload(rules);
+            const QString url = reply.value("fileurl").toString();
+            CloudClient client(server.port());
+            int copies = 0;
+            bool whole = true;
+            for (int i = 0; i < 6; ++i) {
+                const HttpReply got =
+                    guarded ? client.post(url, "password=pw", "application/x-www-form-urlencoded",
+                                          {{"Range", range}})
+                            : client.get(url, {{"Range", range}});
+                if (got.status == 410)
+                    continue;
+                QVERIFY2(got.status == 200 || got.status == 206, qPrintable(range));
+                ++copies;
+                // Sent whole, saying that ranges are not taken.
+                whole = whole && got.status == 200 && got.body == picture &&
+                        got.header("Accept-Ranges") == "none";
+            }
+            QCOMPARE(copies, 2);
+            QVERIFY(whole);
+            QCOMPARE(client.get(url).status, 410);
+        }
     }
 
     void theSweepRemovesExpiredFilesNobodyAsksFor()
@@ -219,7 +266,10 @@ private slots:
         QCOMPARE(asked.status, 401);
         QVERIFY(asked.body.contains("type=\"password\""));
         QVERIFY(!asked.body.contains(picture.left(16)));
-        QCOMPARE(client.get(reply.value("thumbnail").toString()).status, 404);
+        // Its thumbnail opens with the key the uploader got, to nobody else.
+        const QString thumb = reply.value("thumbnail").toString();
+        QCOMPARE(client.get(thumb.section('?', 0, 0)).status, 404);
+        QCOMPARE(client.get(thumb).status, 200);
         QCOMPARE(client.post(url, "password=wrong").status, 403);
         const HttpReply opened = client.post(url, "password=s3cret+pass");
         QCOMPARE(opened.status, 200);

@@ -87,15 +87,18 @@ void passwordPage(const httplib::Request& req, httplib::Response& res, int statu
     reply::html(res, status, pages::layout(l, messages::say(l, "Password needed"), body));
 }
 
-// Serves the file as one view. A request for a later part of the file
-// (a player seeking) continues a view already counted; a HEAD (a link
-// previewer looking) is no view.
+// Serves the file as one view; a HEAD (a link previewer looking) is no
+// view. A view-limited file is sent whole to every request that gets bytes,
+// each a counted view: a range would hand out parts of it without one. A
+// download that broke off starts again as the next view, and the reply says
+// that ranges are not taken.
 void serveView(ServerContext& ctx, const httplib::Request& req, httplib::Response& res,
                const StoredFile& f)
 {
-    const std::string range = req.get_header_value("Range");
-    const bool counts =
-        req.method != "HEAD" && (range.empty() || range.rfind("bytes=0-", 0) == 0);
+    const bool limited = f.maxViews > 0;
+    if (limited)
+        const_cast<httplib::Request&>(req).ranges.clear();
+    const bool counts = limited && req.method != "HEAD";
     const FileStore::View view =
         counts ? ctx.files.takeView(f.id, text::now()) : FileStore::View::Serve;
     if (view == FileStore::View::Gone) {
@@ -107,6 +110,8 @@ void serveView(ServerContext& ctx, const httplib::Request& req, httplib::Respons
     const bool inlineImage = text::isInlineImage(f.mime);
     res.set_header("Content-Disposition", text::contentDisposition(!inlineImage, f.name));
     res.set_header("Content-Security-Policy", "default-src 'none'; img-src 'self'; sandbox");
+    if (limited)
+        res.set_header("Accept-Ranges", "none");
     // A limited or protected file is never kept by a cache in between.
     if (f.isProtected() || f.maxViews > 0 || f.expires > 0) {
         res.set_header("Cache-Control", "private, no-store");
@@ -165,9 +170,10 @@ void thumbnailFile(ServerContext& ctx, const httplib::Request& req, httplib::Res
     auto f = current(ctx, req, req.matches[1], res);
     if (!f)
         return;
-    // A protected file's thumbnail opens only with its key (in the owner's
-    // list); to anyone else it does not exist.
-    if (f->isProtected() &&
+    // The thumbnail of a protected or view-limited file shows it without a
+    // password or a view: it opens only with its key (in the owner's list
+    // and the upload's reply); to anyone else it does not exist.
+    if (f->isGuarded() &&
         !crypto::constantTimeEqual(text::formValue(text::parseQuery(req.target), "key"),
                                    FileStore::thumbnailKey(*f)))
         return notFound(res);

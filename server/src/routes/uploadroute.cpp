@@ -212,7 +212,7 @@ std::string successReply(const ServerContext& ctx, const StoredFile& stored, boo
         .add("success", "true")
         .add("fileurl", ctx.fileUrl(stored.id, stored.name))
         .add("id", stored.id)
-        .add("thumbnail", ctx.thumbUrl(stored.id))
+        .add("thumbnail", ctx.thumbUrl(stored))
         .add("original_filename", stored.name)
         .add("size", std::to_string(stored.size))
         .add("sha256", stored.sha256)

@@ -31,6 +31,8 @@ struct StoredFile {
     std::string deleteHash; // hex SHA-256 of the delete link's secret; empty: none
 
     bool isProtected() const { return !passHash.empty(); }
+    // Whether its content is shown only through a password or a view.
+    bool isGuarded() const { return isProtected() || maxViews > 0; }
     bool expiredAt(int64_t now) const { return expires > 0 && expires <= now; }
 };
 
