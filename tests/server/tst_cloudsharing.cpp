@@ -14,6 +14,9 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 QByteArray pngBytes()
@@ -302,6 +305,68 @@ private slots:
         QVERIFY(refused >= 3);
         // The right password waits too once the file is blocked.
         QCOMPARE(client.post(url, "password=right").status, 429);
+    }
+
+    // Password tries that arrive together: each is counted before its check,
+    // so no more than one address's allowance is checked, on a file as on a
+    // sign-in; and every hash (file passwords on upload and on the form,
+    // sign-ins) passes one bounded gate, so the memory stays small.
+    void tryingPasswordsSideBySideIsBounded()
+    {
+        QCOMPARE(server.command({"user", "add", "bob@example.com", "bobpassword"}).exitCode, 0);
+        const QString url = upload({{"password", "right"}}).value("fileurl").toString();
+        const QString wrongSignIn = "/api/login.php?email=bob%40example.com&pass=" +
+                                    CloudClient::clientDigest("bob@example.com", "wrong") +
+                                    "&ver=203&lang=en";
+        QVERIFY(server.resetPeakRss());
+        constexpr int kEach = 16;
+        constexpr int kAllowed = 5; // failures of one address on one account or file
+        std::atomic<int> guessesChecked{0}, signInsChecked{0}, protectedUploads{0};
+        std::vector<std::thread> threads;
+        for (int i = 0; i < 3 * kEach; ++i)
+            threads.emplace_back([&, i] {
+                CloudClient client(server.port());
+                if (i % 3 == 0) {
+                    const HttpReply r =
+                        client.post(url, "password=guess", "application/x-www-form-urlencoded",
+                                    {{"X-Forwarded-For", "198.51.100.7"}});
+                    guessesChecked += r.status == 403;
+                } else if (i % 3 == 1) {
+                    const QJsonObject r =
+                        client.get(wrongSignIn, {{"X-Forwarded-For", "198.51.100.8"}}).json();
+                    signInsChecked += r.value("error").toString() == "Wrong e-mail or password.";
+                } else {
+                    const QJsonObject r =
+                        client
+                            .post("/api/upload.php?password=p" + QString::number(i),
+                                  formWithRules({}, picture, "p.png"),
+                                  QString("multipart/form-data; boundary=") +
+                                      CloudClient::kBoundary,
+                                  {{"X-Forwarded-For", "198.51.100." + QString::number(i)}})
+                            .json();
+                    protectedUploads += r.value("protected").toString() == "1";
+                }
+            });
+        for (auto& t : threads)
+            t.join();
+        // Argon2id takes 64 MiB a hash: two at a time, not dozens.
+        const qint64 peakMb = server.peakRssKb() / 1024;
+        const QString figures = QString("file guesses checked %1, sign-ins checked %2, "
+                                        "protected uploads %3, peak %4 MB")
+                                    .arg(guessesChecked)
+                                    .arg(signInsChecked)
+                                    .arg(protectedUploads)
+                                    .arg(peakMb);
+        qInfo("%s", qPrintable(figures));
+        QVERIFY2(guessesChecked >= 1 && guessesChecked <= kAllowed && signInsChecked >= 1 &&
+                     signInsChecked <= kAllowed && protectedUploads >= 1 && peakMb < 400,
+                 qPrintable(figures));
+        // The rightful password still opens the file from another address.
+        QCOMPARE(CloudClient(server.port())
+                     .post(url, "password=right", "application/x-www-form-urlencoded",
+                           {{"X-Forwarded-For", "198.51.100.200"}})
+                     .status,
+                 200);
     }
 
     void theDeleteLinkAsksThenDeletesWithoutASignIn()

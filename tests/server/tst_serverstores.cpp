@@ -18,8 +18,10 @@
 
 #include <QtTest>
 
+#include <atomic>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -91,6 +93,8 @@ private slots:
     void analyticsUploadKeysAndReleases();
     void signInThrottle_data() { backends(); }
     void signInThrottle();
+    void triesSideBySideAreCountedBeforeTheirCheck_data() { backends(); }
+    void triesSideBySideAreCountedBeforeTheirCheck();
     void reopening_data() { backends(); }
     void reopening();
 
@@ -404,6 +408,53 @@ void TestServerStores::signInThrottle()
     QVERIFY(other.codeRetryAfter("10.0.0.1") > 0);
     QVERIFY(other.retryAfter("carol@example.org", "10.0.0.1") > 0);
     QCOMPARE(other.codeRetryAfter("10.0.0.3"), 0);
+}
+
+void TestServerStores::triesSideBySideAreCountedBeforeTheirCheck()
+{
+    OPEN_STORE(store);
+    // Two servers of 8 connections each on PostgreSQL; one in memory on SQLite.
+    Database first, second;
+    std::string error;
+    QVERIFY(openStore(first, store.location.toStdString(), store.path(), error, 8));
+    QVERIFY(openStore(second, store.location.toStdString(), store.path(), error, 8));
+    LoginThrottle one, two;
+    if (store.db.isPostgres()) {
+        one.shareThrough(first);
+        two.shareThrough(second);
+    }
+    LoginThrottle& other = store.db.isPostgres() ? two : one;
+    std::atomic<int> admitted{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 40; ++i)
+        threads.emplace_back([&, i] {
+            if ((i % 2 ? one : other).admit("file:abc", "10.0.0.9") == 0)
+                ++admitted;
+        });
+    for (auto& t : threads)
+        t.join();
+    QCOMPARE(admitted.load(), LoginThrottle::kPairFailures);
+    // Wrong ones stay counted; a try the server was too busy to check is not
+    // held against anyone, and a right one clears the file's counts.
+    QVERIFY(one.admit("file:abc", "10.0.0.9") > 0);
+    QCOMPARE(other.admit("file:abc", "10.0.0.10"), 0);
+    one.settle("file:abc", "10.0.0.10", LoginThrottle::Outcome::Unchecked);
+    for (int i = 0; i < LoginThrottle::kPairFailures - 1; ++i) {
+        QCOMPARE(other.admit("file:abc", "10.0.0.10"), 0);
+        one.settle("file:abc", "10.0.0.10", LoginThrottle::Outcome::Wrong);
+    }
+    QCOMPARE(one.admit("file:abc", "10.0.0.10"), 0);
+    for (int i = 0; i < LoginThrottle::kPairFailures - 1; ++i) {
+        QCOMPARE(other.admit("file:def", "10.0.0.10"), 0);
+        one.settle("file:def", "10.0.0.10", LoginThrottle::Outcome::Wrong);
+    }
+    QCOMPARE(one.admit("file:def", "10.0.0.10"), 0);
+    other.settle("file:def", "10.0.0.10", LoginThrottle::Outcome::Right);
+    for (int i = 0; i < LoginThrottle::kPairFailures - 1; ++i) {
+        QCOMPARE(other.admit("file:def", "10.0.0.10"), 0);
+        one.settle("file:def", "10.0.0.10", LoginThrottle::Outcome::Wrong);
+    }
+    QCOMPARE(other.retryAfter("file:def", "10.0.0.10"), 0);
 }
 
 void TestServerStores::reopening()

@@ -135,7 +135,8 @@ void uploadedFile(ServerContext& ctx, const httplib::Request& req, httplib::Resp
 }
 
 // The password form of a protected file; guesses are throttled like
-// sign-ins, counted on the file and the client's address.
+// sign-ins, counted on the file and the client's address before the
+// password is checked.
 void unlockFile(ServerContext& ctx, const httplib::Request& req, httplib::Response& res,
                 const httplib::ContentReader& reader)
 {
@@ -150,18 +151,25 @@ void unlockFile(ServerContext& ctx, const httplib::Request& req, httplib::Respon
         return passwordPage(req, res, 400, *f, "The form could not be read.");
     const std::string account = "file:" + f->id;
     const std::string address = LoginThrottle::clientAddress(req);
-    const int wait = ctx.logins.retryAfter(account, address);
+    const int wait = ctx.logins.admit(account, address);
     if (wait > 0) {
         res.set_header("Retry-After", std::to_string(wait));
         return passwordPage(req, res, 429, *f, "Too many wrong passwords. Try again in {1}.",
                             {messages::seconds(lang(req), wait)});
     }
     const std::string password = text::formValue(text::parseForm(body), "password");
-    if (!ctx.files.passwordMatches(*f, password)) {
-        ctx.logins.failed(account, address);
-        return passwordPage(req, res, 403, *f, "Wrong password.");
+    bool busy = false;
+    const bool right = ctx.files.passwordMatches(*f, password, &busy);
+    ctx.logins.settle(account, address,
+                      busy    ? LoginThrottle::Outcome::Unchecked
+                      : right ? LoginThrottle::Outcome::Right
+                              : LoginThrottle::Outcome::Wrong);
+    if (busy) {
+        res.set_header("Retry-After", "2");
+        return passwordPage(req, res, 503, *f, "The server is busy. Try again in a moment.");
     }
-    ctx.logins.succeeded(account, address);
+    if (!right)
+        return passwordPage(req, res, 403, *f, "Wrong password.");
     serveView(ctx, req, res, *f);
 }
 

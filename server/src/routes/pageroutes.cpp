@@ -211,11 +211,17 @@ void brokerSubmit(ServerContext& ctx, const Request& req, Response& res,
     if (redirectTooLong(shown, redirect, res))
         return;
     const std::string email = text::trim(text::formValue(form, "email"));
-    int wait = ctx.logins.retryAfter(email, LoginThrottle::clientAddress(req));
+    const std::string address = LoginThrottle::clientAddress(req);
+    int wait = ctx.logins.admit(email, address);
     bool busy = false;
     const auto user =
         wait ? std::nullopt
              : ctx.accounts.verifyPassword(email, text::formValue(form, "password"), &busy);
+    if (!wait)
+        ctx.logins.settle(email, address,
+                          busy   ? LoginThrottle::Outcome::Unchecked
+                          : user ? LoginThrottle::Outcome::Right
+                                 : LoginThrottle::Outcome::Wrong);
     if (busy)
         wait = 2;
     if (wait) {
@@ -225,12 +231,10 @@ void brokerSubmit(ServerContext& ctx, const Request& req, Response& res,
             brokerForm(req, network, lang, redirect, email, messages::retryIn(shown, wait)));
     }
     if (!user) {
-        ctx.logins.failed(email, LoginThrottle::clientAddress(req));
         return reply::html(res, 200,
                            brokerForm(req, network, lang, redirect, email,
                                       messages::say(shown, "Wrong e-mail or password.")));
     }
-    ctx.logins.succeeded(email, LoginThrottle::clientAddress(req));
     const std::string code = ctx.accounts.issueCode(user->id);
     if (code.empty())
         return reply::html(res, 500,

@@ -15,6 +15,7 @@
 #include "util/crypto.h"
 #include "util/json.h"
 #include "util/messages.h"
+#include "util/passwordgate.h"
 #include "util/text.h"
 
 #include <httplib.h>
@@ -166,6 +167,9 @@ std::string readRules(const Query& q, const UploadState& st, ShareRules& rules,
     if (expiresIn > 0)
         rules.expires = text::now() + expiresIn;
     if (!password.empty()) {
+        PasswordGate::Turn turn;
+        if (!turn.entered())
+            return "The server is busy. Try again in a moment.";
         rules.passHash = crypto::passwordHash(password);
         if (rules.passHash.empty())
             return "The server could not protect the file. Try again later.";

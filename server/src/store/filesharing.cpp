@@ -7,6 +7,7 @@
 #include "store/statement.h"
 #include "store/transaction.h"
 #include "util/crypto.h"
+#include "util/passwordgate.h"
 #include "util/text.h"
 
 #include <vector>
@@ -92,7 +93,16 @@ std::string FileStore::thumbnailKey(const StoredFile& file)
     return crypto::sha256Hex("thumbnail:" + file.deleteHash + ":" + file.id).substr(0, 32);
 }
 
-bool FileStore::passwordMatches(const StoredFile& file, const std::string& password) const
+bool FileStore::passwordMatches(const StoredFile& file, const std::string& password,
+                                bool* busy) const
 {
-    return file.isProtected() && crypto::passwordVerify(file.passHash, password);
+    if (!file.isProtected())
+        return false;
+    PasswordGate::Turn turn;
+    if (!turn.entered()) {
+        if (busy)
+            *busy = true;
+        return false;
+    }
+    return crypto::passwordVerify(file.passHash, password);
 }

@@ -95,7 +95,10 @@ public:
     bool removeWithSecret(const std::string& id, const std::string& secret);
     // The key that opens a protected file's thumbnail to its owner's list.
     static std::string thumbnailKey(const StoredFile& file);
-    bool passwordMatches(const StoredFile& file, const std::string& password) const;
+    // Slow on purpose (Argon2id) and bounded like sign-ins: busy is set when
+    // the check was turned away.
+    bool passwordMatches(const StoredFile& file, const std::string& password,
+                         bool* busy = nullptr) const;
 
     std::string filePath(const std::string& id) const;
     std::string thumbPath(const std::string& id) const;
