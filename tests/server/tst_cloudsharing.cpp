@@ -394,10 +394,32 @@ private slots:
         const QJsonObject again =
             client.post(link, QByteArray(), "text/plain", {{"Accept", "application/json"}}).json();
         QCOMPARE(again.value("error").toString(), QString("The file is already gone."));
-        // The secret never reaches the request log.
+        // The secret never reaches the request log, however the path is
+        // spelled, nor from a Referer; nor does a thumbnail's key.
+        const QString secret = link.section('/', -1);
+        const QString other = upload({}).value("delete_url").toString();
+        const QString otherSecret = other.section('/', -1);
+        const QString otherPath = CloudClient::pathOf(other);
+        QCOMPARE(client.get("/" + otherPath).status, 200);
+        QCOMPARE(client.get(QString(otherPath).replace("/d/", "/%64/")).status, 200);
+        QCOMPARE(client.get("/s/" + id, {{"Referer", "http://x.org//d/" + id + "/" + otherSecret}})
+                     .status,
+                 410);
+        const QString guarded = upload({{"password", "pw"}}, signedIn()).value("id").toString();
+        QString thumb;
+        const QJsonObject list = client.get("/api/get_last_user_files.php?x=1" + signedIn()).json();
+        for (const QJsonValue& v : list.value("photos").toArray())
+            if (v.toObject().value("id").toString() == guarded)
+                thumb = v.toObject().value("image").toString();
+        const QString key = thumb.section("key=", 1);
+        QCOMPARE(key.size(), 32);
+        QCOMPARE(client.get(thumb).status, 200);
         QFile log(server.dataDir() + "/requests.log");
         QVERIFY(log.open(QIODevice::ReadOnly));
-        QVERIFY(!log.readAll().contains(link.section('/', -1).toUtf8()));
+        const QByteArray logged = log.readAll();
+        for (const QString& hidden : {secret, otherSecret, key})
+            QVERIFY2(!logged.contains(hidden.toUtf8()), qPrintable(hidden));
+        QVERIFY(logged.contains("/d/" + id.toUtf8() + "/[redacted]"));
     }
 
     void theSharePagePreviewsThePicture()
