@@ -84,7 +84,7 @@ void submit(ServerContext& ctx, const Request& req, Response& res,
 {
     const std::string lang = pageLanguage(req);
     std::multimap<std::string, std::string> form;
-    if (!pages::readForm(lang, req, res, reader, form))
+    if (!pages::readForm(lang, req, res, reader, ctx.config.publicUrl, form))
         return;
     const std::string email = text::trim(text::formValue(form, "email"));
     const std::string action = text::formValue(form, "action");

@@ -95,7 +95,7 @@ void registerSubmit(ServerContext& ctx, const Request& req, Response& res,
 {
     const std::string lang = pageLanguage(req);
     std::multimap<std::string, std::string> form;
-    if (!pages::readForm(lang, req, res, reader, form))
+    if (!pages::readForm(lang, req, res, reader, ctx.config.publicUrl, form))
         return;
     const std::string email = text::trim(text::formValue(form, "email"));
     const std::string name = text::formValue(form, "name");
@@ -202,7 +202,8 @@ void brokerSubmit(ServerContext& ctx, const Request& req, Response& res,
                   const httplib::ContentReader& reader)
 {
     std::multimap<std::string, std::string> form;
-    if (!pages::readForm(messages::pageLanguage(req, ""), req, res, reader, form))
+    if (!pages::readForm(messages::pageLanguage(req, ""), req, res, reader, ctx.config.publicUrl,
+                         form))
         return;
     const std::string network = text::formValue(form, "name");
     const std::string lang = text::formValue(form, "lang");
