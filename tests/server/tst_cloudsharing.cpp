@@ -463,6 +463,37 @@ private slots:
         QCOMPARE(upload({}, signedIn()).value("success").toString(), QString("true"));
     }
 
+    // Uploads that arrive together cannot pass the quota together.
+    void theQuotaHoldsAgainstUploadsSideBySide()
+    {
+        QCOMPARE(server.command({"user", "add", "carol@example.com", "carolpassword"}).exitCode, 0);
+        QCOMPARE(server.command({"user", "quota", "carol@example.com", "1000000"}).exitCode, 0);
+        const QJsonObject login =
+            CloudClient(server.port()).login("carol@example.com", "carolpassword");
+        const QString auth = "&token=" + login.value("token").toString() +
+                             "&user_id=" + login.value("user_id").toString();
+        const QByteArray body = formWithRules({}, QByteArray(400 * 1000, 'q'), "big.bin");
+        std::atomic<int> stored{0}, full{0};
+        std::vector<std::thread> threads;
+        for (int i = 0; i < 20; ++i)
+            threads.emplace_back([&] {
+                const QJsonObject r =
+                    CloudClient(server.port())
+                        .post("/api/upload.php?lang=en" + auth, body,
+                              QString("multipart/form-data; boundary=") + CloudClient::kBoundary)
+                        .json();
+                stored += r.value("success").toString() == "true";
+                full += r.value("error").toString().startsWith("Your storage is full");
+            });
+        for (auto& t : threads)
+            t.join();
+        QCOMPARE(stored.load(), 2);
+        QCOMPARE(full.load(), 18);
+        const QJsonObject info =
+            CloudClient(server.port()).get("/api/get_user_info.php?x=1" + auth).json();
+        QCOMPARE(info.value("storage_used").toString(), QString("800000"));
+    }
+
     // A data folder written before the sharing rules: its files keep
     // serving and it takes the new rules.
     void anOlderDataFolderIsMigrated()

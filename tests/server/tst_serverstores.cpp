@@ -87,6 +87,8 @@ private slots:
     void sessions();
     void files_data() { backends(); }
     void files();
+    void quotaHoldsAgainstUploadsSideBySide_data() { backends(); }
+    void quotaHoldsAgainstUploadsSideBySide();
     void push_data() { backends(); }
     void push();
     void analyticsUploadKeysAndReleases_data() { backends(); }
@@ -277,6 +279,44 @@ void TestServerStores::files()
     QVERIFY(!QFile::exists(QString::fromStdString(files.filePath(a->id))));
     QCOMPARE(files.removeAllForUser(7), 1);
     QVERIFY(files.find(c->id));
+}
+
+void TestServerStores::quotaHoldsAgainstUploadsSideBySide()
+{
+    OPEN_STORE(store);
+    // On PostgreSQL the uploads commit on connections of their own.
+    Database pool;
+    std::string error;
+    QVERIFY2(openStore(pool, store.location.toStdString(), store.path(), error, 8), error.c_str());
+    Database& db = store.db.isPostgres() ? pool : store.db;
+    Accounts accounts(db);
+    const int64_t ann = accounts.addUser("ann@example.org", "secret1", "", error);
+    QVERIFY(ann > 0);
+    QVERIFY(accounts.setQuota(ann, 1000 * 1000));
+    FileStore files(db, store.path());
+    QVERIFY2(files.prepare(error), error.c_str());
+    const std::string bytes(400 * 1000, 'q');
+    std::atomic<int> stored{0}, refused{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 20; ++i)
+        threads.emplace_back([&] {
+            std::unique_ptr<UploadFile> part = files.begin();
+            if (!part || !part->open() || !part->write(bytes.data(), bytes.size()))
+                return;
+            std::string failure;
+            QuotaRefusal full;
+            if (files.commit(*part, "big.bin", "", ann, "", failure, {}, &full))
+                ++stored;
+            else if (full.refused && full.quota == 1000 * 1000)
+                ++refused;
+        });
+    for (auto& t : threads)
+        t.join();
+    QCOMPARE(stored.load(), 2);
+    QCOMPARE(refused.load(), 18);
+    int64_t count = 0, used = 0;
+    files.usage(ann, count, used);
+    QCOMPARE(used, int64_t(800 * 1000));
 }
 
 void TestServerStores::push()

@@ -45,6 +45,13 @@ struct ShareRules {
     std::string deleteHash;
 };
 
+// A user's storage when an upload did not fit it.
+struct QuotaRefusal {
+    bool refused = false;
+    int64_t used = 0;
+    int64_t quota = 0;
+};
+
 // Uploaded files: bytes under <data>/files/<aa>/<id>, thumbnails under
 // <data>/thumbs/<aa>/<id>.png, metadata in the database. A file exists for
 // clients once its row is committed; the bytes are in place before that.
@@ -62,10 +69,13 @@ public:
 
     std::unique_ptr<UploadFile> begin();
     bool hasSpaceFor(int64_t bytes) const;
+    // The row goes in only when the user's quota (if any) holds the file,
+    // checked in the transaction that inserts it, so that uploads committing
+    // side by side cannot pass it together; quota tells when it did not.
     std::optional<StoredFile> commit(UploadFile& upload, const std::string& name,
                                      const std::string& declaredMime, int64_t userId,
                                      const std::string& uuid, std::string& error,
-                                     const ShareRules& rules = {});
+                                     const ShareRules& rules = {}, QuotaRefusal* quota = nullptr);
 
     std::optional<StoredFile> find(const std::string& id);
     // Queues the thumbnail of a picture whose thumbnail was neither made
@@ -106,6 +116,7 @@ public:
 
 private:
     void removeFromDisk(const std::string& id);
+    QuotaRefusal quotaRefusal(int64_t userId, int64_t size);
     void thumbnailDone(const std::string& id, bool made);
     // Shared folder: takes the thumbnail job of a file for this server for a
     // while; false when another server has it or it is done.
