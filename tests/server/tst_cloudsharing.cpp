@@ -4,6 +4,7 @@
 // storage quota; and a data folder from before these rules still serves.
 #include "cloudclient.h"
 #include "cloudserverprocess.h"
+#include "postgres/postgresserver.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -58,6 +59,10 @@ class TestCloudSharing : public QObject {
     Q_OBJECT
 
     CloudServerProcess server;
+    // The same server on a PostgreSQL database, for the cases that race.
+    PostgresServer postgres;
+    CloudServerProcess onPostgres;
+    QString database;
     QString token, userId;
     const QByteArray picture = pngBytes();
 
@@ -70,6 +75,27 @@ class TestCloudSharing : public QObject {
             .json();
     }
     QString signedIn() const { return "&token=" + token + "&user_id=" + userId; }
+    void backends()
+    {
+        QTest::addColumn<bool>("postgresql");
+        QTest::newRow("sqlite") << false;
+        QTest::newRow("postgresql") << true;
+    }
+    // The server of a row of backends(), and the options its commands need.
+    CloudServerProcess* serverOf(bool postgresql, QStringList& options)
+    {
+        if (!postgresql)
+            return &server;
+        if (database.isEmpty()) {
+            if (!postgres.start())
+                return nullptr;
+            database = postgres.createDatabase("sharing");
+            if (database.isEmpty() || !onPostgres.start({"--database", database}))
+                return nullptr;
+        }
+        options = QStringList{"--database", database};
+        return &onPostgres;
+    }
     int storedFiles() const
     {
         int count = 0;
@@ -464,12 +490,19 @@ private slots:
     }
 
     // Uploads that arrive together cannot pass the quota together.
+    void theQuotaHoldsAgainstUploadsSideBySide_data() { backends(); }
     void theQuotaHoldsAgainstUploadsSideBySide()
     {
-        QCOMPARE(server.command({"user", "add", "carol@example.com", "carolpassword"}).exitCode, 0);
-        QCOMPARE(server.command({"user", "quota", "carol@example.com", "1000000"}).exitCode, 0);
+        QFETCH(bool, postgresql);
+        QStringList options;
+        CloudServerProcess* host = serverOf(postgresql, options);
+        QVERIFY2(host, qPrintable(postgres.error() + onPostgres.error()));
+        const QStringList add = {"user", "add", "carol@example.com", "carolpassword"};
+        QCOMPARE(host->command(add + options).exitCode, 0);
+        const QStringList quota = {"user", "quota", "carol@example.com", "1000000"};
+        QCOMPARE(host->command(quota + options).exitCode, 0);
         const QJsonObject login =
-            CloudClient(server.port()).login("carol@example.com", "carolpassword");
+            CloudClient(host->port()).login("carol@example.com", "carolpassword");
         const QString auth = "&token=" + login.value("token").toString() +
                              "&user_id=" + login.value("user_id").toString();
         const QByteArray body = formWithRules({}, QByteArray(400 * 1000, 'q'), "big.bin");
@@ -478,7 +511,7 @@ private slots:
         for (int i = 0; i < 20; ++i)
             threads.emplace_back([&] {
                 const QJsonObject r =
-                    CloudClient(server.port())
+                    CloudClient(host->port())
                         .post("/api/upload.php?lang=en" + auth, body,
                               QString("multipart/form-data; boundary=") + CloudClient::kBoundary)
                         .json();
@@ -490,7 +523,7 @@ private slots:
         QCOMPARE(stored.load(), 2);
         QCOMPARE(full.load(), 18);
         const QJsonObject info =
-            CloudClient(server.port()).get("/api/get_user_info.php?x=1" + auth).json();
+            CloudClient(host->port()).get("/api/get_user_info.php?x=1" + auth).json();
         QCOMPARE(info.value("storage_used").toString(), QString("800000"));
     }
 
