@@ -241,6 +241,39 @@ private slots:
         }
     }
 
+    // Viewers side by side: exactly one gets a file of one view, and those
+    // refused do not take it from that one.
+    void aSingleViewGoesToExactlyOneOfManyAtOnce_data() { backends(); }
+    void aSingleViewGoesToExactlyOneOfManyAtOnce()
+    {
+        QFETCH(bool, postgresql);
+        QStringList options;
+        CloudServerProcess* host = serverOf(postgresql, options);
+        QVERIFY2(host, qPrintable(postgres.error() + onPostgres.error()));
+        for (int round = 0; round < 8; ++round) {
+            const QString url =
+                CloudClient(host->port())
+                    .post("/api/upload.php?max_views=1", formWithRules({}, picture, "one.png"),
+                          QString("multipart/form-data; boundary=") + CloudClient::kBoundary)
+                    .json()
+                    .value("fileurl")
+                    .toString();
+            QVERIFY(!url.isEmpty());
+            std::atomic<int> copies{0}, refused{0};
+            std::vector<std::thread> threads;
+            for (int i = 0; i < 16; ++i)
+                threads.emplace_back([&] {
+                    const HttpReply r = CloudClient(host->port()).get(url);
+                    copies += r.status == 200 && r.body == picture;
+                    refused += r.status == 410;
+                });
+            for (auto& t : threads)
+                t.join();
+            QCOMPARE(copies.load(), 1);
+            QCOMPARE(refused.load(), 15);
+        }
+    }
+
     void theSweepRemovesExpiredFilesNobodyAsksFor()
     {
         const QJsonObject reply = upload({{"expires_in", "2"}});

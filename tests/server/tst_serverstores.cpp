@@ -89,6 +89,8 @@ private slots:
     void files();
     void quotaHoldsAgainstUploadsSideBySide_data() { backends(); }
     void quotaHoldsAgainstUploadsSideBySide();
+    void viewsTakenSideBySide_data() { backends(); }
+    void viewsTakenSideBySide();
     void push_data() { backends(); }
     void push();
     void analyticsUploadKeysAndReleases_data() { backends(); }
@@ -317,6 +319,48 @@ void TestServerStores::quotaHoldsAgainstUploadsSideBySide()
     int64_t count = 0, used = 0;
     files.usage(ann, count, used);
     QCOMPARE(used, int64_t(800 * 1000));
+}
+
+void TestServerStores::viewsTakenSideBySide()
+{
+    OPEN_STORE(store);
+    // Two servers of 8 connections each on PostgreSQL.
+    Database first, second;
+    std::string error;
+    QVERIFY(openStore(first, store.location.toStdString(), store.path(), error, 8));
+    QVERIFY(openStore(second, store.location.toStdString(), store.path(), error, 8));
+    FileStore one(first, store.path()), two(second, store.path());
+    QVERIFY2(one.prepare(error), error.c_str());
+    for (const int64_t allowed : {1, 3}) {
+        ShareRules rules;
+        rules.maxViews = allowed;
+        const auto file = upload(one, "seen " + std::to_string(allowed) + " times", 0, rules);
+        QVERIFY(file);
+        std::atomic<int> served{0}, last{0}, gone{0};
+        std::vector<std::thread> threads;
+        for (int i = 0; i < 40; ++i)
+            threads.emplace_back([&, i] {
+                switch ((i % 2 ? one : two).takeView(file->id, text::now())) {
+                case FileStore::View::Serve:
+                    ++served;
+                    break;
+                case FileStore::View::Last:
+                    ++last;
+                    break;
+                case FileStore::View::Gone:
+                    ++gone;
+                    break;
+                case FileStore::View::Missing:
+                    break;
+                }
+            });
+        for (auto& t : threads)
+            t.join();
+        QCOMPARE(served.load(), int(allowed) - 1);
+        QCOMPARE(last.load(), 1);
+        QCOMPARE(gone.load(), 40 - int(allowed));
+        QCOMPARE(one.find(file->id)->views, allowed);
+    }
 }
 
 void TestServerStores::push()

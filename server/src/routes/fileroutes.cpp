@@ -99,14 +99,19 @@ void serveView(ServerContext& ctx, const httplib::Request& req, httplib::Respons
     if (limited)
         const_cast<httplib::Request&>(req).ranges.clear();
     const bool counts = limited && req.method != "HEAD";
+    // Opened before the view is taken: whoever retires the file after that
+    // (the last viewer, the sweep) cannot take it from a viewer counted.
+    ServedFile file(ctx.files.filePath(f.id));
+    if (!file.isOpen())
+        return missing(ctx, req, f.id, res);
     const FileStore::View view =
         counts ? ctx.files.takeView(f.id, text::now()) : FileStore::View::Serve;
-    if (view == FileStore::View::Gone) {
-        ctx.files.retire(f.id);
+    // A view refused retires nothing: the last viewer, or the sweep, does.
+    if (view == FileStore::View::Gone)
         return gone(req, res);
-    }
-    if (view == FileStore::View::Missing || !serveFile(res, ctx.files.filePath(f.id), f.mime))
+    if (view == FileStore::View::Missing)
         return missing(ctx, req, f.id, res);
+    file.serve(res, f.mime);
     const bool inlineImage = text::isInlineImage(f.mime);
     res.set_header("Content-Disposition", text::contentDisposition(!inlineImage, f.name));
     res.set_header("Content-Security-Policy", "default-src 'none'; img-src 'self'; sandbox");
