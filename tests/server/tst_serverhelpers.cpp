@@ -290,6 +290,8 @@ void TestServerHelpers::logRedactsPaths_data()
                              << QByteArray("https://x.org/d/" + id + "/[redacted]?a=1#b");
     QTest::newRow("referer query") << QByteArray("http://x.org/t/" + id + ".png?key=" + secret)
                                    << QByteArray("http://x.org/t/" + id + ".png?key=[redacted]");
+    QTest::newRow("referer query without path")
+        << QByteArray("http://x.org?token=abc") << QByteArray("http://x.org?token=[redacted]");
     QTest::newRow("referer without path")
         << QByteArray("http://x.org") << QByteArray("http://x.org");
 }

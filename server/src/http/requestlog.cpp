@@ -102,7 +102,7 @@ std::string RequestLog::redactUrl(const std::string& url)
 {
     // scheme://host/path?query, or a bare path.
     const size_t scheme = url.find("://");
-    const size_t start = scheme == std::string::npos ? 0 : url.find('/', scheme + 3);
+    const size_t start = scheme == std::string::npos ? 0 : url.find_first_of("/?#", scheme + 3);
     if (start == std::string::npos)
         return url;
     const size_t query = url.find('?', start);
