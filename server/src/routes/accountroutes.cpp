@@ -97,10 +97,7 @@ void submit(ServerContext& ctx, const Request& req, Response& res,
         wait ? std::nullopt
              : ctx.accounts.verifyPassword(email, text::formValue(form, "password"), &busy);
     if (!wait)
-        ctx.logins.settle(email, address,
-                          busy   ? LoginThrottle::Outcome::Unchecked
-                          : user ? LoginThrottle::Outcome::Right
-                                 : LoginThrottle::Outcome::Wrong);
+        ctx.logins.settle(email, address, LoginThrottle::outcome(busy, user.has_value()));
     if (busy)
         wait = 2;
     if (wait) {

@@ -76,10 +76,7 @@ void login(ServerContext& ctx, const httplib::Request& req, httplib::Response& r
         return tooManyAttempts(req, res, wait);
     bool busy = false;
     const auto user = ctx.accounts.verifyLogin(email, pass, &busy);
-    ctx.logins.settle(email, address,
-                      busy   ? LoginThrottle::Outcome::Unchecked
-                      : user ? LoginThrottle::Outcome::Right
-                             : LoginThrottle::Outcome::Wrong);
+    ctx.logins.settle(email, address, LoginThrottle::outcome(busy, user.has_value()));
     if (busy)
         return tooManyAttempts(req, res, 2);
     if (!user)

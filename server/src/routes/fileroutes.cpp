@@ -165,10 +165,7 @@ void unlockFile(ServerContext& ctx, const httplib::Request& req, httplib::Respon
     const std::string password = text::formValue(text::parseForm(body), "password");
     bool busy = false;
     const bool right = ctx.files.passwordMatches(*f, password, &busy);
-    ctx.logins.settle(account, address,
-                      busy    ? LoginThrottle::Outcome::Unchecked
-                      : right ? LoginThrottle::Outcome::Right
-                              : LoginThrottle::Outcome::Wrong);
+    ctx.logins.settle(account, address, LoginThrottle::outcome(busy, right));
     if (busy) {
         res.set_header("Retry-After", "2");
         return passwordPage(req, res, 503, *f, "The server is busy. Try again in a moment.");

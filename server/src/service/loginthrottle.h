@@ -52,6 +52,11 @@ public:
     // against the address; Wrong: it stays counted; Unchecked (the server
     // was too busy to check it): it is not counted at all.
     enum class Outcome { Right, Wrong, Unchecked };
+    // busy: the check was turned away; right: the password matched.
+    static Outcome outcome(bool busy, bool right)
+    {
+        return busy ? Outcome::Unchecked : right ? Outcome::Right : Outcome::Wrong;
+    }
     void settle(const std::string& account, const std::string& address, Outcome outcome);
 
     // One-time codes: the address alone is counted.
