@@ -293,11 +293,22 @@ void TestCloudAccount::registerPage()
     const QJsonObject login = client.login("new@example.com", "s&cret 1");
     QCOMPARE(login.value("success").toString(), QString("true"));
 
-    // Another site cannot post the form.
-    const HttpReply foreign =
-        client.post("/users/register/", "email=x%40example.com&password=abcdef&password2=abcdef",
-                    "application/x-www-form-urlencoded", {{"Origin", "http://evil.example"}});
-    QCOMPARE(foreign.status, 403);
+    // Another site cannot post the form, even naming itself as the Host;
+    // this site's own address (as configured) can.
+    const QByteArray other = "email=x%40example.com&password=abcdef&password2=abcdef";
+    const QString ours = server.baseUrl().chopped(1);
+    const QList<QPair<QMap<QString, QString>, int>> origins = {
+        {{{"Origin", "http://evil.example"}}, 403},
+        {{{"Origin", "http://evil.example"}, {"Host", "evil.example"}}, 403},
+        {{{"Origin", "null"}}, 403},
+        {{{"Origin", ours}, {"Host", "evil.example"}}, 200},
+        {{{"Origin", ours.toUpper()}}, 200},
+    };
+    for (const auto& [headers, status] : origins) {
+        const HttpReply sent =
+            client.post("/users/register/", other, "application/x-www-form-urlencoded", headers);
+        QVERIFY2(sent.status == status, qPrintable(headers.value("Origin")));
+    }
 }
 
 void TestCloudAccount::fileListAndOwnership()

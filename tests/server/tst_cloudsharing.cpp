@@ -4,6 +4,7 @@
 // storage quota; and a data folder from before these rules still serves.
 #include "cloudclient.h"
 #include "cloudserverprocess.h"
+#include "postgres/postgresserver.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -13,6 +14,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -55,6 +59,10 @@ class TestCloudSharing : public QObject {
     Q_OBJECT
 
     CloudServerProcess server;
+    // The same server on a PostgreSQL database, for the cases that race.
+    PostgresServer postgres;
+    CloudServerProcess onPostgres;
+    QString database;
     QString token, userId;
     const QByteArray picture = pngBytes();
 
@@ -67,6 +75,27 @@ class TestCloudSharing : public QObject {
             .json();
     }
     QString signedIn() const { return "&token=" + token + "&user_id=" + userId; }
+    void backends()
+    {
+        QTest::addColumn<bool>("postgresql");
+        QTest::newRow("sqlite") << false;
+        QTest::newRow("postgresql") << true;
+    }
+    // The server of a row of backends(), and the options its commands need.
+    CloudServerProcess* serverOf(bool postgresql, QStringList& options)
+    {
+        if (!postgresql)
+            return &server;
+        if (database.isEmpty()) {
+            if (!postgres.start())
+                return nullptr;
+            database = postgres.createDatabase("sharing");
+            if (database.isEmpty() || !onPostgres.start({"--database", database}))
+                return nullptr;
+        }
+        options = QStringList{"--database", database};
+        return &onPostgres;
+    }
     int storedFiles() const
     {
         int count = 0;
@@ -146,13 +175,18 @@ private slots:
         QCOMPARE(reply.value("max_views").toString(), QString("2"));
         const QString url = reply.value("fileurl").toString(), id = reply.value("id").toString();
         CloudClient client(server.port());
+        // Its thumbnail shows it without a view: it opens only with the key
+        // the uploader got.
+        const QString thumb = reply.value("thumbnail").toString();
+        QCOMPARE(client.get(server.baseUrl() + "t/" + id + ".png").status, 404);
+        QCOMPARE(client.get(thumb.section('?', 0, 0) + "?key=" + QString(32, '0')).status, 404);
         // The share page, the thumbnail and a HEAD use up no view.
         const QByteArray head = "HEAD " + CloudClient::pathOf(url).toUtf8() +
                                 " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
         for (int i = 0; i < 3; ++i)
             QCOMPARE(CloudClient::raw(server.port(), head).status, 200);
         QCOMPARE(client.get(reply.value("share_url").toString()).status, 200);
-        QCOMPARE(client.get(reply.value("thumbnail").toString()).status, 200);
+        QCOMPARE(client.get(thumb).status, 200);
         QCOMPARE(client.get(url).body, picture);
         QVERIFY(QFile::exists(diskPath(id)));
         const HttpReply last = client.get(url);
@@ -162,7 +196,82 @@ private slots:
         QVERIFY(!QFile::exists(diskPath(id)));
         QCOMPARE(client.get(url).status, 410);
         QCOMPARE(client.get(reply.value("share_url").toString()).status, 410);
-        QCOMPARE(client.get(reply.value("thumbnail").toString()).status, 410);
+        QCOMPARE(client.get(thumb).status, 410);
+    }
+
+    // Whatever a Range asks, a view-limited file's bytes go out once per
+    // allowed view, also behind its password.
+    void rangesTakeAViewOfALimitedFile_data()
+    {
+        QTest::addColumn<QString>("range");
+        QTest::newRow("suffix") << "bytes=-999999999";
+        QTest::newRow("leading zero") << "bytes=00-";
+        QTest::newRow("from the second byte") << "bytes=1-";
+        QTest::newRow("two ranges") << "bytes=0-0,1-";
+        QTest::newRow("whole file") << "bytes=0-";
+    }
+    void rangesTakeAViewOfALimitedFile()
+    {
+        QFETCH(QString, range);
+        for (const bool guarded : {false, true}) {
+            QMap<QString, QString> rules = {{"max_views", "2"}};
+            if (guarded)
+                rules.insert("password", "pw");
+            const QJsonObject reply = upload(rules);
+            const QString url = reply.value("fileurl").toString();
+            CloudClient client(server.port());
+            int copies = 0;
+            bool whole = true;
+            for (int i = 0; i < 6; ++i) {
+                const HttpReply got =
+                    guarded ? client.post(url, "password=pw", "application/x-www-form-urlencoded",
+                                          {{"Range", range}})
+                            : client.get(url, {{"Range", range}});
+                if (got.status == 410)
+                    continue;
+                QVERIFY2(got.status == 200 || got.status == 206, qPrintable(range));
+                ++copies;
+                // Sent whole, saying that ranges are not taken.
+                whole = whole && got.status == 200 && got.body == picture &&
+                        got.header("Accept-Ranges") == "none";
+            }
+            QCOMPARE(copies, 2);
+            QVERIFY(whole);
+            QCOMPARE(client.get(url).status, 410);
+        }
+    }
+
+    // Viewers side by side: exactly one gets a file of one view, and those
+    // refused do not take it from that one.
+    void aSingleViewGoesToExactlyOneOfManyAtOnce_data() { backends(); }
+    void aSingleViewGoesToExactlyOneOfManyAtOnce()
+    {
+        QFETCH(bool, postgresql);
+        QStringList options;
+        CloudServerProcess* host = serverOf(postgresql, options);
+        QVERIFY2(host, qPrintable(postgres.error() + onPostgres.error()));
+        for (int round = 0; round < 8; ++round) {
+            const QString url =
+                CloudClient(host->port())
+                    .post("/api/upload.php?max_views=1", formWithRules({}, picture, "one.png"),
+                          QString("multipart/form-data; boundary=") + CloudClient::kBoundary)
+                    .json()
+                    .value("fileurl")
+                    .toString();
+            QVERIFY(!url.isEmpty());
+            std::atomic<int> copies{0}, refused{0};
+            std::vector<std::thread> threads;
+            for (int i = 0; i < 16; ++i)
+                threads.emplace_back([&] {
+                    const HttpReply r = CloudClient(host->port()).get(url);
+                    copies += r.status == 200 && r.body == picture;
+                    refused += r.status == 410;
+                });
+            for (auto& t : threads)
+                t.join();
+            QCOMPARE(copies.load(), 1);
+            QCOMPARE(refused.load(), 15);
+        }
     }
 
     void theSweepRemovesExpiredFilesNobodyAsksFor()
@@ -219,7 +328,10 @@ private slots:
         QCOMPARE(asked.status, 401);
         QVERIFY(asked.body.contains("type=\"password\""));
         QVERIFY(!asked.body.contains(picture.left(16)));
-        QCOMPARE(client.get(reply.value("thumbnail").toString()).status, 404);
+        // Its thumbnail opens with the key the uploader got, to nobody else.
+        const QString thumb = reply.value("thumbnail").toString();
+        QCOMPARE(client.get(thumb.section('?', 0, 0)).status, 404);
+        QCOMPARE(client.get(thumb).status, 200);
         QCOMPARE(client.post(url, "password=wrong").status, 403);
         const HttpReply opened = client.post(url, "password=s3cret+pass");
         QCOMPARE(opened.status, 200);
@@ -254,6 +366,68 @@ private slots:
         QCOMPARE(client.post(url, "password=right").status, 429);
     }
 
+    // Password tries that arrive together: each is counted before its check,
+    // so no more than one address's allowance is checked, on a file as on a
+    // sign-in; and every hash (file passwords on upload and on the form,
+    // sign-ins) passes one bounded gate, so the memory stays small.
+    void tryingPasswordsSideBySideIsBounded()
+    {
+        QCOMPARE(server.command({"user", "add", "bob@example.com", "bobpassword"}).exitCode, 0);
+        const QString url = upload({{"password", "right"}}).value("fileurl").toString();
+        const QString wrongSignIn = "/api/login.php?email=bob%40example.com&pass=" +
+                                    CloudClient::clientDigest("bob@example.com", "wrong") +
+                                    "&ver=203&lang=en";
+        QVERIFY(server.resetPeakRss());
+        constexpr int kEach = 16;
+        constexpr int kAllowed = 5; // failures of one address on one account or file
+        std::atomic<int> guessesChecked{0}, signInsChecked{0}, protectedUploads{0};
+        std::vector<std::thread> threads;
+        for (int i = 0; i < 3 * kEach; ++i)
+            threads.emplace_back([&, i] {
+                CloudClient client(server.port());
+                if (i % 3 == 0) {
+                    const HttpReply r =
+                        client.post(url, "password=guess", "application/x-www-form-urlencoded",
+                                    {{"X-Forwarded-For", "198.51.100.7"}});
+                    guessesChecked += r.status == 403;
+                } else if (i % 3 == 1) {
+                    const QJsonObject r =
+                        client.get(wrongSignIn, {{"X-Forwarded-For", "198.51.100.8"}}).json();
+                    signInsChecked += r.value("error").toString() == "Wrong e-mail or password.";
+                } else {
+                    const QJsonObject r =
+                        client
+                            .post("/api/upload.php?password=p" + QString::number(i),
+                                  formWithRules({}, picture, "p.png"),
+                                  QString("multipart/form-data; boundary=") +
+                                      CloudClient::kBoundary,
+                                  {{"X-Forwarded-For", "198.51.100." + QString::number(i)}})
+                            .json();
+                    protectedUploads += r.value("protected").toString() == "1";
+                }
+            });
+        for (auto& t : threads)
+            t.join();
+        // Argon2id takes 64 MiB a hash: two at a time, not dozens.
+        const qint64 peakMb = server.peakRssKb() / 1024;
+        const QString figures = QString("file guesses checked %1, sign-ins checked %2, "
+                                        "protected uploads %3, peak %4 MB")
+                                    .arg(guessesChecked)
+                                    .arg(signInsChecked)
+                                    .arg(protectedUploads)
+                                    .arg(peakMb);
+        qInfo("%s", qPrintable(figures));
+        QVERIFY2(guessesChecked >= 1 && guessesChecked <= kAllowed && signInsChecked >= 1 &&
+                     signInsChecked <= kAllowed && protectedUploads >= 1 && peakMb < 400,
+                 qPrintable(figures));
+        // The rightful password still opens the file from another address.
+        QCOMPARE(CloudClient(server.port())
+                     .post(url, "password=right", "application/x-www-form-urlencoded",
+                           {{"X-Forwarded-For", "198.51.100.200"}})
+                     .status,
+                 200);
+    }
+
     void theDeleteLinkAsksThenDeletesWithoutASignIn()
     {
         const QJsonObject reply = upload({});
@@ -279,10 +453,32 @@ private slots:
         const QJsonObject again =
             client.post(link, QByteArray(), "text/plain", {{"Accept", "application/json"}}).json();
         QCOMPARE(again.value("error").toString(), QString("The file is already gone."));
-        // The secret never reaches the request log.
+        // The secret never reaches the request log, however the path is
+        // spelled, nor from a Referer; nor does a thumbnail's key.
+        const QString secret = link.section('/', -1);
+        const QString other = upload({}).value("delete_url").toString();
+        const QString otherSecret = other.section('/', -1);
+        const QString otherPath = CloudClient::pathOf(other);
+        QCOMPARE(client.get("/" + otherPath).status, 200);
+        QCOMPARE(client.get(QString(otherPath).replace("/d/", "/%64/")).status, 200);
+        QCOMPARE(client.get("/s/" + id, {{"Referer", "http://x.org//d/" + id + "/" + otherSecret}})
+                     .status,
+                 410);
+        const QString guarded = upload({{"password", "pw"}}, signedIn()).value("id").toString();
+        QString thumb;
+        const QJsonObject list = client.get("/api/get_last_user_files.php?x=1" + signedIn()).json();
+        for (const QJsonValue& v : list.value("photos").toArray())
+            if (v.toObject().value("id").toString() == guarded)
+                thumb = v.toObject().value("image").toString();
+        const QString key = thumb.section("key=", 1);
+        QCOMPARE(key.size(), 32);
+        QCOMPARE(client.get(thumb).status, 200);
         QFile log(server.dataDir() + "/requests.log");
         QVERIFY(log.open(QIODevice::ReadOnly));
-        QVERIFY(!log.readAll().contains(link.section('/', -1).toUtf8()));
+        const QByteArray logged = log.readAll();
+        for (const QString& hidden : {secret, otherSecret, key})
+            QVERIFY2(!logged.contains(hidden.toUtf8()), qPrintable(hidden));
+        QVERIFY(logged.contains("/d/" + id.toUtf8() + "/[redacted]"));
     }
 
     void theSharePagePreviewsThePicture()
@@ -324,6 +520,44 @@ private slots:
         QCOMPARE(upload({}).value("success").toString(), QString("true"));
         QCOMPARE(server.command({"user", "quota", "ann@example.com", "none"}).exitCode, 0);
         QCOMPARE(upload({}, signedIn()).value("success").toString(), QString("true"));
+    }
+
+    // Uploads that arrive together cannot pass the quota together.
+    void theQuotaHoldsAgainstUploadsSideBySide_data() { backends(); }
+    void theQuotaHoldsAgainstUploadsSideBySide()
+    {
+        QFETCH(bool, postgresql);
+        QStringList options;
+        CloudServerProcess* host = serverOf(postgresql, options);
+        QVERIFY2(host, qPrintable(postgres.error() + onPostgres.error()));
+        const QStringList add = {"user", "add", "carol@example.com", "carolpassword"};
+        QCOMPARE(host->command(add + options).exitCode, 0);
+        const QStringList quota = {"user", "quota", "carol@example.com", "1000000"};
+        QCOMPARE(host->command(quota + options).exitCode, 0);
+        const QJsonObject login =
+            CloudClient(host->port()).login("carol@example.com", "carolpassword");
+        const QString auth = "&token=" + login.value("token").toString() +
+                             "&user_id=" + login.value("user_id").toString();
+        const QByteArray body = formWithRules({}, QByteArray(400 * 1000, 'q'), "big.bin");
+        std::atomic<int> stored{0}, full{0};
+        std::vector<std::thread> threads;
+        for (int i = 0; i < 20; ++i)
+            threads.emplace_back([&] {
+                const QJsonObject r =
+                    CloudClient(host->port())
+                        .post("/api/upload.php?lang=en" + auth, body,
+                              QString("multipart/form-data; boundary=") + CloudClient::kBoundary)
+                        .json();
+                stored += r.value("success").toString() == "true";
+                full += r.value("error").toString().startsWith("Your storage is full");
+            });
+        for (auto& t : threads)
+            t.join();
+        QCOMPARE(stored.load(), 2);
+        QCOMPARE(full.load(), 18);
+        const QJsonObject info =
+            CloudClient(host->port()).get("/api/get_user_info.php?x=1" + auth).json();
+        QCOMPARE(info.value("storage_used").toString(), QString("800000"));
     }
 
     // A data folder written before the sharing rules: its files keep

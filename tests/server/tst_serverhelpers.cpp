@@ -52,6 +52,8 @@ private slots:
     void contentLength();
     void logRedaction_data();
     void logRedaction();
+    void logRedactsPaths_data();
+    void logRedactsPaths();
     void hex();
     void arguments_data();
     void arguments();
@@ -265,6 +267,42 @@ void TestServerHelpers::logRedaction()
     QFETCH(QByteArray, query);
     QFETCH(QByteArray, logged);
     QCOMPARE(q(RequestLog::redactQuery(s(query))), logged);
+}
+
+void TestServerHelpers::logRedactsPaths_data()
+{
+    const QByteArray id(24, 'b'), secret(32, 'c');
+    QTest::addColumn<QByteArray>("url");
+    QTest::addColumn<QByteArray>("logged");
+    QTest::newRow("delete link") << QByteArray("/d/" + id + "/" + secret)
+                                 << QByteArray("/d/" + id + "/[redacted]");
+    QTest::newRow("doubled slashes")
+        << QByteArray("//d//" + id + "/" + secret) << QByteArray("/d/" + id + "/[redacted]");
+    QTest::newRow("encoded d") << QByteArray("/%64/" + id + "/" + secret)
+                               << QByteArray("/d/" + id + "/[redacted]");
+    QTest::newRow("encoded slash")
+        << QByteArray("/d%2F" + id + "%2f" + secret) << QByteArray("/d/" + id + "/[redacted]");
+    QTest::newRow("unicode escape")
+        << QByteArray("/%u0064/" + id + "/" + secret) << QByteArray("/d/" + id + "/[redacted]");
+    QTest::newRow("other path") << QByteArray("/f/" + id + "/%64.png")
+                                << QByteArray("/f/" + id + "/%64.png");
+    QTest::newRow("referer") << QByteArray("https://x.org//d/" + id + "/" + secret + "?a=1#b")
+                             << QByteArray("https://x.org/d/" + id + "/[redacted]?a=1#b");
+    QTest::newRow("referer query") << QByteArray("http://x.org/t/" + id + ".png?key=" + secret)
+                                   << QByteArray("http://x.org/t/" + id + ".png?key=[redacted]");
+    QTest::newRow("referer query without path")
+        << QByteArray("http://x.org?token=abc") << QByteArray("http://x.org?token=[redacted]");
+    QTest::newRow("referer without path")
+        << QByteArray("http://x.org") << QByteArray("http://x.org");
+}
+
+void TestServerHelpers::logRedactsPaths()
+{
+    QFETCH(QByteArray, url);
+    QFETCH(QByteArray, logged);
+    QCOMPARE(q(RequestLog::redactUrl(s(url))), logged);
+    if (url.startsWith('/'))
+        QCOMPARE(q(RequestLog::redactPath(s(url))), logged);
 }
 
 void TestServerHelpers::hex()

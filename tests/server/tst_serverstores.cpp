@@ -18,8 +18,10 @@
 
 #include <QtTest>
 
+#include <atomic>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -85,12 +87,18 @@ private slots:
     void sessions();
     void files_data() { backends(); }
     void files();
+    void quotaHoldsAgainstUploadsSideBySide_data() { backends(); }
+    void quotaHoldsAgainstUploadsSideBySide();
+    void viewsTakenSideBySide_data() { backends(); }
+    void viewsTakenSideBySide();
     void push_data() { backends(); }
     void push();
     void analyticsUploadKeysAndReleases_data() { backends(); }
     void analyticsUploadKeysAndReleases();
     void signInThrottle_data() { backends(); }
     void signInThrottle();
+    void triesSideBySideAreCountedBeforeTheirCheck_data() { backends(); }
+    void triesSideBySideAreCountedBeforeTheirCheck();
     void reopening_data() { backends(); }
     void reopening();
 
@@ -275,6 +283,86 @@ void TestServerStores::files()
     QVERIFY(files.find(c->id));
 }
 
+void TestServerStores::quotaHoldsAgainstUploadsSideBySide()
+{
+    OPEN_STORE(store);
+    // On PostgreSQL the uploads commit on connections of their own.
+    Database pool;
+    std::string error;
+    QVERIFY2(openStore(pool, store.location.toStdString(), store.path(), error, 8), error.c_str());
+    Database& db = store.db.isPostgres() ? pool : store.db;
+    Accounts accounts(db);
+    const int64_t ann = accounts.addUser("ann@example.org", "secret1", "", error);
+    QVERIFY(ann > 0);
+    QVERIFY(accounts.setQuota(ann, 1000 * 1000));
+    FileStore files(db, store.path());
+    QVERIFY2(files.prepare(error), error.c_str());
+    const std::string bytes(400 * 1000, 'q');
+    std::atomic<int> stored{0}, refused{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 20; ++i)
+        threads.emplace_back([&] {
+            std::unique_ptr<UploadFile> part = files.begin();
+            if (!part || !part->open() || !part->write(bytes.data(), bytes.size()))
+                return;
+            std::string failure;
+            QuotaRefusal full;
+            if (files.commit(*part, "big.bin", "", ann, "", failure, {}, &full))
+                ++stored;
+            else if (full.refused && full.quota == 1000 * 1000)
+                ++refused;
+        });
+    for (auto& t : threads)
+        t.join();
+    QCOMPARE(stored.load(), 2);
+    QCOMPARE(refused.load(), 18);
+    int64_t count = 0, used = 0;
+    files.usage(ann, count, used);
+    QCOMPARE(used, int64_t(800 * 1000));
+}
+
+void TestServerStores::viewsTakenSideBySide()
+{
+    OPEN_STORE(store);
+    // Two servers of 8 connections each on PostgreSQL.
+    Database first, second;
+    std::string error;
+    QVERIFY(openStore(first, store.location.toStdString(), store.path(), error, 8));
+    QVERIFY(openStore(second, store.location.toStdString(), store.path(), error, 8));
+    FileStore one(first, store.path()), two(second, store.path());
+    QVERIFY2(one.prepare(error), error.c_str());
+    for (const int64_t allowed : {1, 3}) {
+        ShareRules rules;
+        rules.maxViews = allowed;
+        const auto file = upload(one, "seen " + std::to_string(allowed) + " times", 0, rules);
+        QVERIFY(file);
+        std::atomic<int> served{0}, last{0}, gone{0};
+        std::vector<std::thread> threads;
+        for (int i = 0; i < 40; ++i)
+            threads.emplace_back([&, i] {
+                switch ((i % 2 ? one : two).takeView(file->id, text::now())) {
+                case FileStore::View::Serve:
+                    ++served;
+                    break;
+                case FileStore::View::Last:
+                    ++last;
+                    break;
+                case FileStore::View::Gone:
+                    ++gone;
+                    break;
+                case FileStore::View::Missing:
+                    break;
+                }
+            });
+        for (auto& t : threads)
+            t.join();
+        QCOMPARE(served.load(), int(allowed) - 1);
+        QCOMPARE(last.load(), 1);
+        QCOMPARE(gone.load(), 40 - int(allowed));
+        QCOMPARE(one.find(file->id)->views, allowed);
+    }
+}
+
 void TestServerStores::push()
 {
     OPEN_STORE(store);
@@ -404,6 +492,53 @@ void TestServerStores::signInThrottle()
     QVERIFY(other.codeRetryAfter("10.0.0.1") > 0);
     QVERIFY(other.retryAfter("carol@example.org", "10.0.0.1") > 0);
     QCOMPARE(other.codeRetryAfter("10.0.0.3"), 0);
+}
+
+void TestServerStores::triesSideBySideAreCountedBeforeTheirCheck()
+{
+    OPEN_STORE(store);
+    // Two servers of 8 connections each on PostgreSQL; one in memory on SQLite.
+    Database first, second;
+    std::string error;
+    QVERIFY(openStore(first, store.location.toStdString(), store.path(), error, 8));
+    QVERIFY(openStore(second, store.location.toStdString(), store.path(), error, 8));
+    LoginThrottle one, two;
+    if (store.db.isPostgres()) {
+        one.shareThrough(first);
+        two.shareThrough(second);
+    }
+    LoginThrottle& other = store.db.isPostgres() ? two : one;
+    std::atomic<int> admitted{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 40; ++i)
+        threads.emplace_back([&, i] {
+            if ((i % 2 ? one : other).admit("file:abc", "10.0.0.9") == 0)
+                ++admitted;
+        });
+    for (auto& t : threads)
+        t.join();
+    QCOMPARE(admitted.load(), LoginThrottle::kPairFailures);
+    // Wrong ones stay counted; a try the server was too busy to check is not
+    // held against anyone, and a right one clears the file's counts.
+    QVERIFY(one.admit("file:abc", "10.0.0.9") > 0);
+    QCOMPARE(other.admit("file:abc", "10.0.0.10"), 0);
+    one.settle("file:abc", "10.0.0.10", LoginThrottle::Outcome::Unchecked);
+    for (int i = 0; i < LoginThrottle::kPairFailures - 1; ++i) {
+        QCOMPARE(other.admit("file:abc", "10.0.0.10"), 0);
+        one.settle("file:abc", "10.0.0.10", LoginThrottle::Outcome::Wrong);
+    }
+    QCOMPARE(one.admit("file:abc", "10.0.0.10"), 0);
+    for (int i = 0; i < LoginThrottle::kPairFailures - 1; ++i) {
+        QCOMPARE(other.admit("file:def", "10.0.0.10"), 0);
+        one.settle("file:def", "10.0.0.10", LoginThrottle::Outcome::Wrong);
+    }
+    QCOMPARE(one.admit("file:def", "10.0.0.10"), 0);
+    other.settle("file:def", "10.0.0.10", LoginThrottle::Outcome::Right);
+    for (int i = 0; i < LoginThrottle::kPairFailures - 1; ++i) {
+        QCOMPARE(other.admit("file:def", "10.0.0.10"), 0);
+        one.settle("file:def", "10.0.0.10", LoginThrottle::Outcome::Wrong);
+    }
+    QCOMPARE(other.retryAfter("file:def", "10.0.0.10"), 0);
 }
 
 void TestServerStores::reopening()

@@ -26,7 +26,8 @@ std::string lower(std::string s)
 bool secretKey(const std::string& key)
 {
     const std::string k = lower(key);
-    return k == "token" || k == "pass" || k == "password" || k == "code";
+    // key: the key of a protected or view-limited file's thumbnail.
+    return k == "token" || k == "pass" || k == "password" || k == "code" || k == "key";
 }
 
 bool secretHeader(const std::string& name)
@@ -83,19 +84,51 @@ std::string RequestLog::redactQuery(const std::string& query)
     return out;
 }
 
+std::string RequestLog::redactPath(const std::string& path)
+{
+    // The path as the routes see it (decoded by the library, slashes
+    // collapsed): a delete link's last part is its secret, however the path
+    // was spelled.
+    const std::string routed = text::collapseSlashes(httplib::detail::decode_url(path, false));
+    if (routed.compare(0, 3, "/d/") != 0)
+        return path;
+    const size_t secret = routed.find('/', 3);
+    if (secret == std::string::npos)
+        return path;
+    return routed.substr(0, secret + 1) + kRedacted;
+}
+
+std::string RequestLog::redactUrl(const std::string& url)
+{
+    // scheme://host/path?query, or a bare path.
+    const size_t scheme = url.find("://");
+    const size_t start = scheme == std::string::npos ? 0 : url.find_first_of("/?#", scheme + 3);
+    if (start == std::string::npos)
+        return url;
+    const size_t query = url.find('?', start);
+    const size_t fragment = url.find('#', start);
+    const size_t pathEnd = std::min(query, fragment);
+    std::string out = url.substr(0, start) + redactPath(url.substr(start, pathEnd - start));
+    if (query != std::string::npos && query < fragment)
+        out += "?" + redactQuery(url.substr(query + 1, fragment == std::string::npos
+                                                           ? std::string::npos
+                                                           : fragment - query - 1));
+    if (fragment != std::string::npos)
+        out += url.substr(fragment);
+    return out;
+}
+
 void RequestLog::write(const httplib::Request& req, const httplib::Response& res)
 {
     if (!file_)
         return;
-    // The path and query as the client sent them (not decoded).
+    // The path and query as the client sent them (not decoded), but for
+    // their secrets.
     std::string query;
     const size_t q = req.target.find('?');
     if (q != std::string::npos)
         query = redactQuery(req.target.substr(q + 1));
-    std::string path = req.target.substr(0, q);
-    // A delete link's last part is its secret.
-    if (path.compare(0, 3, "/d/") == 0 && path.size() > 28)
-        path = path.substr(0, 28) + kRedacted;
+    const std::string path = redactPath(req.target.substr(0, q));
 
     std::map<std::string, std::string> headers;
     for (const auto& h : req.headers) {
@@ -105,11 +138,8 @@ void RequestLog::write(const httplib::Request& req, const httplib::Response& res
             (h.first == "Content-Length" && RequestStats::lengthSupplied()))
             continue;
         std::string value = secretHeader(h.first) ? kRedacted : h.second;
-        if (lower(h.first) == "referer") {
-            const size_t rq = value.find('?');
-            if (rq != std::string::npos)
-                value = value.substr(0, rq + 1) + redactQuery(value.substr(rq + 1));
-        }
+        if (lower(h.first) == "referer")
+            value = redactUrl(value);
         auto it = headers.find(h.first);
         if (it == headers.end())
             headers.emplace(h.first, value);

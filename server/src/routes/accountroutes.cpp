@@ -84,18 +84,20 @@ void submit(ServerContext& ctx, const Request& req, Response& res,
 {
     const std::string lang = pageLanguage(req);
     std::multimap<std::string, std::string> form;
-    if (!pages::readForm(lang, req, res, reader, form))
+    if (!pages::readForm(lang, req, res, reader, ctx.config.publicUrl, form))
         return;
     const std::string email = text::trim(text::formValue(form, "email"));
     const std::string action = text::formValue(form, "action");
     if (action != "sxcu" && action != "revoke")
         return reply::html(res, 400, pages::errorPage(lang, 400, "Unknown action."));
     const std::string address = LoginThrottle::clientAddress(req);
-    int wait = ctx.logins.retryAfter(email, address);
+    int wait = ctx.logins.admit(email, address);
     bool busy = false;
     const auto user =
         wait ? std::nullopt
              : ctx.accounts.verifyPassword(email, text::formValue(form, "password"), &busy);
+    if (!wait)
+        ctx.logins.settle(email, address, LoginThrottle::outcome(busy, user.has_value()));
     if (busy)
         wait = 2;
     if (wait) {
@@ -104,11 +106,9 @@ void submit(ServerContext& ctx, const Request& req, Response& res,
             res, 429, accountPage(lang, email, text::htmlEscape(messages::retryIn(lang, wait))));
     }
     if (!user) {
-        ctx.logins.failed(email, address);
         return reply::html(res, 200,
                            accountPage(lang, email, pages::say(lang, "Wrong e-mail or password.")));
     }
-    ctx.logins.succeeded(email, address);
     UploadKeys keys(ctx.db);
     if (action == "revoke") {
         const bool had = keys.revoke(user->id);

@@ -72,17 +72,15 @@ void login(ServerContext& ctx, const httplib::Request& req, httplib::Response& r
         return refuse(req, res, "Please enter your e-mail and password.");
     const std::string address = LoginThrottle::clientAddress(req);
     const bool knownDevice = ctx.accounts.knownInstallation(email, param(q, "uuid"));
-    if (const int wait = ctx.logins.retryAfter(email, address, knownDevice))
+    if (const int wait = ctx.logins.admit(email, address, knownDevice))
         return tooManyAttempts(req, res, wait);
     bool busy = false;
     const auto user = ctx.accounts.verifyLogin(email, pass, &busy);
+    ctx.logins.settle(email, address, LoginThrottle::outcome(busy, user.has_value()));
     if (busy)
         return tooManyAttempts(req, res, 2);
-    if (!user) {
-        ctx.logins.failed(email, address);
+    if (!user)
         return refuse(req, res, "Wrong e-mail or password.");
-    }
-    ctx.logins.succeeded(email, address);
     const std::string body = signInReply(ctx, *user, q);
     if (body.empty())
         return refuse(req, res, "The server could not sign you in. Try again later.");

@@ -87,26 +87,36 @@ void passwordPage(const httplib::Request& req, httplib::Response& res, int statu
     reply::html(res, status, pages::layout(l, messages::say(l, "Password needed"), body));
 }
 
-// Serves the file as one view. A request for a later part of the file
-// (a player seeking) continues a view already counted; a HEAD (a link
-// previewer looking) is no view.
+// Serves the file as one view; a HEAD (a link previewer looking) is no
+// view. A view-limited file is sent whole to every request that gets bytes,
+// each a counted view: a range would hand out parts of it without one. A
+// download that broke off starts again as the next view, and the reply says
+// that ranges are not taken.
 void serveView(ServerContext& ctx, const httplib::Request& req, httplib::Response& res,
                const StoredFile& f)
 {
-    const std::string range = req.get_header_value("Range");
-    const bool counts =
-        req.method != "HEAD" && (range.empty() || range.rfind("bytes=0-", 0) == 0);
+    const bool limited = f.maxViews > 0;
+    if (limited)
+        const_cast<httplib::Request&>(req).ranges.clear();
+    const bool counts = limited && req.method != "HEAD";
+    // Opened before the view is taken: whoever retires the file after that
+    // (the last viewer, the sweep) cannot take it from a viewer counted.
+    ServedFile file(ctx.files.filePath(f.id));
+    if (!file.isOpen())
+        return missing(ctx, req, f.id, res);
     const FileStore::View view =
         counts ? ctx.files.takeView(f.id, text::now()) : FileStore::View::Serve;
-    if (view == FileStore::View::Gone) {
-        ctx.files.retire(f.id);
+    // A view refused retires nothing: the last viewer, or the sweep, does.
+    if (view == FileStore::View::Gone)
         return gone(req, res);
-    }
-    if (view == FileStore::View::Missing || !serveFile(res, ctx.files.filePath(f.id), f.mime))
+    if (view == FileStore::View::Missing)
         return missing(ctx, req, f.id, res);
+    file.serve(res, f.mime);
     const bool inlineImage = text::isInlineImage(f.mime);
     res.set_header("Content-Disposition", text::contentDisposition(!inlineImage, f.name));
     res.set_header("Content-Security-Policy", "default-src 'none'; img-src 'self'; sandbox");
+    if (limited)
+        res.set_header("Accept-Ranges", "none");
     // A limited or protected file is never kept by a cache in between.
     if (f.isProtected() || f.maxViews > 0 || f.expires > 0) {
         res.set_header("Cache-Control", "private, no-store");
@@ -130,7 +140,8 @@ void uploadedFile(ServerContext& ctx, const httplib::Request& req, httplib::Resp
 }
 
 // The password form of a protected file; guesses are throttled like
-// sign-ins, counted on the file and the client's address.
+// sign-ins, counted on the file and the client's address before the
+// password is checked.
 void unlockFile(ServerContext& ctx, const httplib::Request& req, httplib::Response& res,
                 const httplib::ContentReader& reader)
 {
@@ -145,18 +156,22 @@ void unlockFile(ServerContext& ctx, const httplib::Request& req, httplib::Respon
         return passwordPage(req, res, 400, *f, "The form could not be read.");
     const std::string account = "file:" + f->id;
     const std::string address = LoginThrottle::clientAddress(req);
-    const int wait = ctx.logins.retryAfter(account, address);
+    const int wait = ctx.logins.admit(account, address);
     if (wait > 0) {
         res.set_header("Retry-After", std::to_string(wait));
         return passwordPage(req, res, 429, *f, "Too many wrong passwords. Try again in {1}.",
                             {messages::seconds(lang(req), wait)});
     }
     const std::string password = text::formValue(text::parseForm(body), "password");
-    if (!ctx.files.passwordMatches(*f, password)) {
-        ctx.logins.failed(account, address);
-        return passwordPage(req, res, 403, *f, "Wrong password.");
+    bool busy = false;
+    const bool right = ctx.files.passwordMatches(*f, password, &busy);
+    ctx.logins.settle(account, address, LoginThrottle::outcome(busy, right));
+    if (busy) {
+        res.set_header("Retry-After", "2");
+        return passwordPage(req, res, 503, *f, "The server is busy. Try again in a moment.");
     }
-    ctx.logins.succeeded(account, address);
+    if (!right)
+        return passwordPage(req, res, 403, *f, "Wrong password.");
     serveView(ctx, req, res, *f);
 }
 
@@ -165,9 +180,10 @@ void thumbnailFile(ServerContext& ctx, const httplib::Request& req, httplib::Res
     auto f = current(ctx, req, req.matches[1], res);
     if (!f)
         return;
-    // A protected file's thumbnail opens only with its key (in the owner's
-    // list); to anyone else it does not exist.
-    if (f->isProtected() &&
+    // The thumbnail of a protected or view-limited file shows it without a
+    // password or a view: it opens only with its key (in the owner's list
+    // and the upload's reply); to anyone else it does not exist.
+    if (f->isGuarded() &&
         !crypto::constantTimeEqual(text::formValue(text::parseQuery(req.target), "key"),
                                    FileStore::thumbnailKey(*f)))
         return notFound(res);

@@ -12,9 +12,11 @@ class ContentReader;
 
 namespace pages {
 
-// Reads a page's posted form (at most 16 KiB, from this site only); false
-// with the error page (in lang) already answered otherwise.
+// Reads a page's posted form (at most 16 KiB, from this site only: a
+// browser's Origin must be publicUrl's); false with the error page (in
+// lang) already answered otherwise.
 bool readForm(const std::string& lang, const httplib::Request& req, httplib::Response& res,
-              const httplib::ContentReader& reader, std::multimap<std::string, std::string>& form);
+              const httplib::ContentReader& reader, const std::string& publicUrl,
+              std::multimap<std::string, std::string>& form);
 
 } // namespace pages

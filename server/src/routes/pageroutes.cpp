@@ -95,7 +95,7 @@ void registerSubmit(ServerContext& ctx, const Request& req, Response& res,
 {
     const std::string lang = pageLanguage(req);
     std::multimap<std::string, std::string> form;
-    if (!pages::readForm(lang, req, res, reader, form))
+    if (!pages::readForm(lang, req, res, reader, ctx.config.publicUrl, form))
         return;
     const std::string email = text::trim(text::formValue(form, "email"));
     const std::string name = text::formValue(form, "name");
@@ -202,7 +202,8 @@ void brokerSubmit(ServerContext& ctx, const Request& req, Response& res,
                   const httplib::ContentReader& reader)
 {
     std::multimap<std::string, std::string> form;
-    if (!pages::readForm(messages::pageLanguage(req, ""), req, res, reader, form))
+    if (!pages::readForm(messages::pageLanguage(req, ""), req, res, reader, ctx.config.publicUrl,
+                         form))
         return;
     const std::string network = text::formValue(form, "name");
     const std::string lang = text::formValue(form, "lang");
@@ -211,11 +212,14 @@ void brokerSubmit(ServerContext& ctx, const Request& req, Response& res,
     if (redirectTooLong(shown, redirect, res))
         return;
     const std::string email = text::trim(text::formValue(form, "email"));
-    int wait = ctx.logins.retryAfter(email, LoginThrottle::clientAddress(req));
+    const std::string address = LoginThrottle::clientAddress(req);
+    int wait = ctx.logins.admit(email, address);
     bool busy = false;
     const auto user =
         wait ? std::nullopt
              : ctx.accounts.verifyPassword(email, text::formValue(form, "password"), &busy);
+    if (!wait)
+        ctx.logins.settle(email, address, LoginThrottle::outcome(busy, user.has_value()));
     if (busy)
         wait = 2;
     if (wait) {
@@ -225,12 +229,10 @@ void brokerSubmit(ServerContext& ctx, const Request& req, Response& res,
             brokerForm(req, network, lang, redirect, email, messages::retryIn(shown, wait)));
     }
     if (!user) {
-        ctx.logins.failed(email, LoginThrottle::clientAddress(req));
         return reply::html(res, 200,
                            brokerForm(req, network, lang, redirect, email,
                                       messages::say(shown, "Wrong e-mail or password.")));
     }
-    ctx.logins.succeeded(email, LoginThrottle::clientAddress(req));
     const std::string code = ctx.accounts.issueCode(user->id);
     if (code.empty())
         return reply::html(res, 500,

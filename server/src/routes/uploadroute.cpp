@@ -15,6 +15,7 @@
 #include "util/crypto.h"
 #include "util/json.h"
 #include "util/messages.h"
+#include "util/passwordgate.h"
 #include "util/text.h"
 
 #include <httplib.h>
@@ -166,6 +167,9 @@ std::string readRules(const Query& q, const UploadState& st, ShareRules& rules,
     if (expiresIn > 0)
         rules.expires = text::now() + expiresIn;
     if (!password.empty()) {
+        PasswordGate::Turn turn;
+        if (!turn.entered())
+            return "The server is busy. Try again in a moment.";
         rules.passHash = crypto::passwordHash(password);
         if (rules.passHash.empty())
             return "The server could not protect the file. Try again later.";
@@ -175,9 +179,18 @@ std::string readRules(const Query& q, const UploadState& st, ShareRules& rules,
     return {};
 }
 
-// Whether the user's storage quota holds the file; the refusal otherwise.
-std::string quotaRefusal(ServerContext& ctx, int64_t userId, int64_t size,
-                         const std::string& lang)
+std::string storageFull(const std::string& lang, int64_t used, int64_t quota, int64_t size)
+{
+    return messages::say(
+        lang,
+        "Your storage is full: {1} of {2} are used, and this file needs {3}. "
+        "Delete some files first.",
+        {text::formatBytes(used), text::formatBytes(quota), text::formatBytes(size)});
+}
+
+// Whether the user's storage quota holds the file, as far as can be told
+// before it is stored (the commit checks again); the refusal otherwise.
+std::string quotaRefusal(ServerContext& ctx, int64_t userId, int64_t size, const std::string& lang)
 {
     const int64_t quota = userId > 0 ? ctx.accounts.quota(userId) : 0;
     if (quota <= 0)
@@ -186,11 +199,7 @@ std::string quotaRefusal(ServerContext& ctx, int64_t userId, int64_t size,
     ctx.files.usage(userId, files, used);
     if (used + size <= quota)
         return {};
-    return messages::say(lang,
-                         "Your storage is full: {1} of {2} are used, and this file needs {3}. "
-                         "Delete some files first.",
-                         {text::formatBytes(used), text::formatBytes(quota),
-                          text::formatBytes(size)});
+    return storageFull(lang, used, quota, size);
 }
 
 // The stored file as the request log shows it.
@@ -212,7 +221,7 @@ std::string successReply(const ServerContext& ctx, const StoredFile& stored, boo
         .add("success", "true")
         .add("fileurl", ctx.fileUrl(stored.id, stored.name))
         .add("id", stored.id)
-        .add("thumbnail", ctx.thumbUrl(stored.id))
+        .add("thumbnail", ctx.thumbUrl(stored))
         .add("original_filename", stored.name)
         .add("size", std::to_string(stored.size))
         .add("sha256", stored.sha256)
@@ -278,8 +287,12 @@ void storeAndReply(ServerContext& ctx, const httplib::Request& req, httplib::Res
         error = quotaRefusal(ctx, userId, st.file->size(), who.lang);
     if (!error.empty())
         return refuse(res, who, error);
+    const int64_t size = st.file->size();
+    QuotaRefusal full;
     const auto stored = ctx.files.commit(*st.file, st.filename, st.contentType, userId,
-                                         text::formValue(q, "uuid"), error, rules);
+                                         text::formValue(q, "uuid"), error, rules, &full);
+    if (!stored && full.refused)
+        return refuse(res, who, storageFull(who.lang, full.used, full.quota, size));
     if (!stored)
         return refuse(res, who, error, 500);
     RequestStats::setFile(logEntry(*stored));

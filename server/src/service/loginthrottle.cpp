@@ -152,6 +152,117 @@ void LoginThrottle::succeeded(const std::string& account, const std::string& add
     trusted_[pair] = Clock::now();
 }
 
+int LoginThrottle::admit(const std::string& account, const std::string& address, bool knownDevice)
+{
+    const std::string pair = pairKey(account, address);
+    if (shared_)
+        return sharedAdmit(pair, accountKey(account), address, knownDevice);
+    std::lock_guard lock(mutex_);
+    const auto now = Clock::now();
+    const bool known = knownDevice || trusted_.count(pair);
+    const int wait = std::max({secondsLeft(pairs_, pair, now),
+                               known ? 0 : secondsLeft(accounts_, accountKey(account), now),
+                               secondsLeft(addresses_, address, now)});
+    if (wait > 0)
+        return wait;
+    forget(now);
+    count(pairs_, pair, kPairFailures, now);
+    count(accounts_, accountKey(account), kAccountFailures, now);
+    count(addresses_, address, kAddressFailures, now);
+    return 0;
+}
+
+void LoginThrottle::uncount(std::map<std::string, Entry>& map, const std::string& key, int allowed)
+{
+    const auto it = map.find(key);
+    if (it == map.end())
+        return;
+    if (--it->second.failures < allowed)
+        it->second.blockedUntil = Clock::time_point();
+    if (it->second.failures <= 0)
+        map.erase(it);
+}
+
+void LoginThrottle::settle(const std::string& account, const std::string& address, Outcome outcome)
+{
+    if (outcome == Outcome::Wrong)
+        return;
+    const std::string pair = pairKey(account, address);
+    if (shared_) {
+        if (outcome == Outcome::Unchecked) {
+            sharedUncount('p', pair, kPairFailures);
+            sharedUncount('a', accountKey(account), kAccountFailures);
+        }
+        sharedUncount('d', address, kAddressFailures);
+    } else {
+        std::lock_guard lock(mutex_);
+        if (outcome == Outcome::Unchecked) {
+            uncount(pairs_, pair, kPairFailures);
+            uncount(accounts_, accountKey(account), kAccountFailures);
+        }
+        uncount(addresses_, address, kAddressFailures);
+    }
+    if (outcome == Outcome::Right)
+        succeeded(account, address);
+}
+
+int LoginThrottle::sharedAdmit(const std::string& pair, const std::string& account,
+                               const std::string& address, bool known)
+{
+    const int64_t now = nowMs();
+    {
+        // Each count takes its row's lock until the commit: a try running at
+        // the same time on another connection or server counts after this
+        // one and sees the block it may have set.
+        Transaction tx(*shared_);
+        if (!known) {
+            Statement trusted(*shared_, "SELECT 1 FROM login_trusted WHERE pair = ? AND since > ?");
+            known = trusted.bind(1, pair).bind(2, now - kTrustMs).step();
+        }
+        if (tx.begun() && sharedCountIfOpen('p', pair, kPairFailures, false, now) &&
+            sharedCountIfOpen('a', account, kAccountFailures, known, now) &&
+            sharedCountIfOpen('d', address, kAddressFailures, false, now) && tx.commit())
+            return 0;
+    }
+    // Blocked (or the counts could not be stored): wait as long as the
+    // block says, at least a second.
+    return std::max(1, sharedSecondsLeft(pair, account, address, known));
+}
+
+bool LoginThrottle::sharedCountIfOpen(char kind, const std::string& key, int allowed, bool bypass,
+                                      int64_t now)
+{
+    Statement st(*shared_,
+                 "INSERT INTO login_failures(kind, key, failures, blocked_until, last_failure)"
+                 " VALUES(?, ?, 1, 0, ?) ON CONFLICT(kind, key) DO UPDATE SET"
+                 " failures = CASE WHEN login_failures.last_failure < ? THEN 1"
+                 " ELSE login_failures.failures + 1 END,"
+                 " last_failure = excluded.last_failure"
+                 " WHERE login_failures.blocked_until <= ? OR ? = 1"
+                 " RETURNING failures");
+    st.bind(1, std::string(1, kind)).bind(2, key).bind(3, now).bind(4, now - kMemoryMs);
+    st.bind(5, now).bind(6, bypass ? 1 : 0);
+    if (!st.step())
+        return false;
+    const int64_t failures = st.integer(0);
+    if (failures < allowed)
+        return true;
+    const int doublings = static_cast<int>(std::min<int64_t>(failures - allowed, 10));
+    const int64_t delay = std::min(kMaxDelaySeconds, 1 << doublings);
+    Statement block(*shared_, "UPDATE login_failures SET blocked_until = ?"
+                              " WHERE kind = ? AND key = ?");
+    return block.bind(1, now + delay * 1000).bind(2, std::string(1, kind)).bind(3, key).run();
+}
+
+void LoginThrottle::sharedUncount(char kind, const std::string& key, int allowed)
+{
+    auto lock = shared_->lock();
+    Statement st(*shared_, "UPDATE login_failures SET failures = failures - 1,"
+                           " blocked_until = CASE WHEN failures - 1 < ? THEN 0"
+                           " ELSE blocked_until END WHERE kind = ? AND key = ? AND failures > 0");
+    st.bind(1, allowed).bind(2, std::string(1, kind)).bind(3, key).run();
+}
+
 int LoginThrottle::sharedSecondsLeft(const std::string& pair, const std::string& account,
                                      const std::string& address, bool known)
 {

@@ -43,6 +43,22 @@ public:
     void failed(const std::string& account, const std::string& address);
     void succeeded(const std::string& account, const std::string& address);
 
+    // A password try is decided before its (slow) check: 0 when it may go
+    // ahead, and it is then counted as a failure at once, so that tries
+    // running side by side cannot pass a limit; else the seconds to wait
+    // (nothing counted). Every admitted try is settled once its check ran.
+    int admit(const std::string& account, const std::string& address, bool knownDevice = false);
+    // Right: the account's counts are cleared and the try is not held
+    // against the address; Wrong: it stays counted; Unchecked (the server
+    // was too busy to check it): it is not counted at all.
+    enum class Outcome { Right, Wrong, Unchecked };
+    // busy: the check was turned away; right: the password matched.
+    static Outcome outcome(bool busy, bool right)
+    {
+        return busy ? Outcome::Unchecked : right ? Outcome::Right : Outcome::Wrong;
+    }
+    void settle(const std::string& account, const std::string& address, Outcome outcome);
+
     // One-time codes: the address alone is counted.
     int codeRetryAfter(const std::string& address);
     void codeFailed(const std::string& address);
@@ -59,6 +75,7 @@ private:
     void count(std::map<std::string, Entry>& map, const std::string& key, int allowed,
                Clock::time_point now);
     void forget(Clock::time_point now);
+    void uncount(std::map<std::string, Entry>& map, const std::string& key, int allowed);
 
     // The shared counts, by kind: 'p' account and address, 'a' account,
     // 'd' address. Times in Unix milliseconds.
@@ -68,6 +85,11 @@ private:
     void sharedFailed(const std::string& pair, const std::string& account,
                       const std::string& address);
     void sharedSucceeded(const std::string& pair, const std::string& account);
+    int sharedAdmit(const std::string& pair, const std::string& account, const std::string& address,
+                    bool known);
+    bool sharedCountIfOpen(char kind, const std::string& key, int allowed, bool bypass,
+                           int64_t now);
+    void sharedUncount(char kind, const std::string& key, int allowed);
 
     Database* shared_ = nullptr;
     std::mutex mutex_;

@@ -15,7 +15,7 @@ std::string ServerContext::thumbUrl(const std::string& id) const
 
 std::string ServerContext::thumbUrl(const StoredFile& file) const
 {
-    if (!file.isProtected())
+    if (!file.isGuarded())
         return thumbUrl(file.id);
     return thumbUrl(file.id) + "?key=" + FileStore::thumbnailKey(file);
 }

@@ -5,60 +5,13 @@
 #include "store/statement.h"
 #include "store/transaction.h"
 #include "util/crypto.h"
+#include "util/passwordgate.h"
 #include "util/text.h"
 
 #include <algorithm>
 #include <cctype>
-#include <condition_variable>
-#include <mutex>
 
 namespace {
-
-// Argon2id takes tens of megabytes per call: run at most two at a time,
-// and let only a few more wait; beyond that a sign-in is answered "busy".
-class HashGate {
-public:
-    static constexpr int kRunning = 2;
-    static constexpr int kWaiting = 8;
-
-    bool enter()
-    {
-        std::unique_lock lock(mutex_);
-        if (running_ + waiting_ >= kRunning + kWaiting)
-            return false;
-        ++waiting_;
-        cv_.wait(lock, [this] { return running_ < kRunning; });
-        --waiting_;
-        ++running_;
-        return true;
-    }
-    void leave()
-    {
-        {
-            std::lock_guard lock(mutex_);
-            --running_;
-        }
-        cv_.notify_one();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable cv_;
-    int running_ = 0;
-    int waiting_ = 0;
-};
-
-HashGate gate;
-
-struct GateGuard {
-    GateGuard() : entered(gate.enter()) {}
-    ~GateGuard()
-    {
-        if (entered)
-            gate.leave();
-    }
-    const bool entered;
-};
 
 const char kSalt[] = "vizovoz";
 const char kCodeAlphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
@@ -111,8 +64,8 @@ int64_t Accounts::addUser(const std::string& email, const std::string& password,
     }
     std::string hash;
     {
-        GateGuard guard;
-        if (!guard.entered) {
+        PasswordGate::Turn turn;
+        if (!turn.entered()) {
             error = "The server is busy. Try again in a moment.";
             return 0;
         }
@@ -200,14 +153,14 @@ std::optional<User> Accounts::verifySecret(const std::string& email, const std::
             hash = st.text(4);
         }
     }
-    // Unknown e-mails cost the same time as wrong passwords.
-    static const std::string dummy = crypto::passwordHash("zorvane-cloud timing equaliser");
-    GateGuard guard;
-    if (!guard.entered) {
+    PasswordGate::Turn turn;
+    if (!turn.entered()) {
         if (busy)
             *busy = true;
         return std::nullopt;
     }
+    // Unknown e-mails cost the same time as wrong passwords.
+    static const std::string dummy = crypto::passwordHash("zorvane-cloud timing equaliser");
     bool ok = crypto::passwordVerify(user ? hash : dummy, secret);
     if (user && ok)
         return user;

@@ -7,6 +7,7 @@
 #include "store/statement.h"
 #include "store/transaction.h"
 #include "util/crypto.h"
+#include "util/passwordgate.h"
 #include "util/text.h"
 
 #include <vector>
@@ -15,23 +16,24 @@ FileStore::View FileStore::takeView(const std::string& id, int64_t now)
 {
     if (!validId(id))
         return View::Missing;
-    // One lock over the read and the count: two last views cannot both be
-    // given.
     auto lock = db_.lock();
-    Statement st(db_, "SELECT expires, max_views, views FROM files WHERE id = ?");
+    Statement st(db_, "SELECT expires, max_views FROM files WHERE id = ?");
     st.bind(1, id);
     if (!st.step())
         return isGone(id) ? View::Gone : View::Missing;
-    const int64_t expires = st.integer(0), maxViews = st.integer(1), views = st.integer(2);
-    if ((expires > 0 && expires <= now) || (maxViews > 0 && views >= maxViews))
+    const int64_t expires = st.integer(0), maxViews = st.integer(1);
+    if (expires > 0 && expires <= now)
         return View::Gone;
     if (maxViews == 0)
         return View::Serve;
-    Statement count(db_, "UPDATE files SET views = views + 1 WHERE id = ?");
-    count.bind(1, id);
-    if (!count.run())
+    // One statement checks and counts: servers and threads taking views at
+    // once (each on a connection of its own) cannot take more than there are.
+    Statement take(db_, "UPDATE files SET views = views + 1 WHERE id = ? AND views < max_views"
+                        " AND (expires = 0 OR expires > ?) RETURNING views, max_views");
+    take.bind(1, id).bind(2, now);
+    if (!take.step())
         return View::Gone;
-    return views + 1 == maxViews ? View::Last : View::Serve;
+    return take.integer(0) >= take.integer(1) ? View::Last : View::Serve;
 }
 
 bool FileStore::isGone(const std::string& id)
@@ -92,7 +94,16 @@ std::string FileStore::thumbnailKey(const StoredFile& file)
     return crypto::sha256Hex("thumbnail:" + file.deleteHash + ":" + file.id).substr(0, 32);
 }
 
-bool FileStore::passwordMatches(const StoredFile& file, const std::string& password) const
+bool FileStore::passwordMatches(const StoredFile& file, const std::string& password,
+                                bool* busy) const
 {
-    return file.isProtected() && crypto::passwordVerify(file.passHash, password);
+    if (!file.isProtected())
+        return false;
+    PasswordGate::Turn turn;
+    if (!turn.entered()) {
+        if (busy)
+            *busy = true;
+        return false;
+    }
+    return crypto::passwordVerify(file.passHash, password);
 }

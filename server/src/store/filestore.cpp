@@ -4,6 +4,7 @@
 #include "media/thumbnail.h"
 #include "store/database.h"
 #include "store/statement.h"
+#include "store/transaction.h"
 #include "store/uploadfile.h"
 #include "util/crypto.h"
 #include "util/text.h"
@@ -255,7 +256,7 @@ bool FileStore::hasSpaceFor(int64_t bytes) const
 std::optional<StoredFile> FileStore::commit(UploadFile& upload, const std::string& name,
                                             const std::string& declaredMime, int64_t userId,
                                             const std::string& uuid, std::string& error,
-                                            const ShareRules& rules)
+                                            const ShareRules& rules, QuotaRefusal* quota)
 {
     StoredFile f;
     f.id = crypto::randomHex(12);
@@ -294,8 +295,11 @@ std::optional<StoredFile> FileStore::commit(UploadFile& upload, const std::strin
     f.thumbnail = false; // made after the row is in, see below
 
     bool inserted = false;
+    QuotaRefusal full;
     {
-        auto lock = db_.lock();
+        Transaction tx(db_);
+        if (tx.begun() && userId > 0)
+            full = quotaRefusal(userId, f.size);
         Statement st(db_, "INSERT INTO files(id, user_id, original_name, mime, size, sha256,"
                           " thumbnail, created, uuid, expires, max_views, pass_hash, delete_hash)"
                           " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
@@ -315,11 +319,13 @@ std::optional<StoredFile> FileStore::commit(UploadFile& upload, const std::strin
             .bind(11, f.maxViews)
             .bind(12, f.passHash)
             .bind(13, f.deleteHash);
-        inserted = st.run();
+        inserted = tx.begun() && !full.refused && st.run() && tx.commit();
     }
     if (!inserted) {
         removeFromDisk(f.id);
-        error = "The file could not be recorded.";
+        error = full.refused ? "Your storage is full." : "The file could not be recorded.";
+        if (quota)
+            *quota = full;
         return std::nullopt;
     }
     if (!picture.empty() && (!shared_ || claimThumbnail(f.id)))
@@ -382,6 +388,25 @@ int FileStore::removeAllForUser(int64_t userId)
     for (const auto& id : ids)
         removeFromDisk(id);
     return static_cast<int>(ids.size());
+}
+
+QuotaRefusal FileStore::quotaRefusal(int64_t userId, int64_t size)
+{
+    // In the committing transaction. On PostgreSQL the user's row stays
+    // locked until the commit: the next upload of that user reads the sum
+    // with this file in it. SQLite's write transaction holds the database.
+    QuotaRefusal out;
+    Statement limit(db_, db_.isPostgres() ? "SELECT quota FROM users WHERE id = ? FOR UPDATE"
+                                          : "SELECT quota FROM users WHERE id = ?");
+    limit.bind(1, userId);
+    if (!limit.step() || limit.integer(0) <= 0)
+        return out;
+    out.quota = limit.integer(0);
+    Statement used(db_, "SELECT COALESCE(SUM(size), 0) FROM files WHERE user_id = ?");
+    used.bind(1, userId);
+    out.used = used.step() ? used.integer(0) : 0;
+    out.refused = out.used + size > out.quota;
+    return out;
 }
 
 void FileStore::usage(int64_t userId, int64_t& files, int64_t& bytes)

@@ -31,6 +31,8 @@ struct StoredFile {
     std::string deleteHash; // hex SHA-256 of the delete link's secret; empty: none
 
     bool isProtected() const { return !passHash.empty(); }
+    // Whether its content is shown only through a password or a view.
+    bool isGuarded() const { return isProtected() || maxViews > 0; }
     bool expiredAt(int64_t now) const { return expires > 0 && expires <= now; }
 };
 
@@ -41,6 +43,13 @@ struct ShareRules {
     int64_t maxViews = 0;
     std::string passHash;
     std::string deleteHash;
+};
+
+// A user's storage when an upload did not fit it.
+struct QuotaRefusal {
+    bool refused = false;
+    int64_t used = 0;
+    int64_t quota = 0;
 };
 
 // Uploaded files: bytes under <data>/files/<aa>/<id>, thumbnails under
@@ -60,10 +69,13 @@ public:
 
     std::unique_ptr<UploadFile> begin();
     bool hasSpaceFor(int64_t bytes) const;
+    // The row goes in only when the user's quota (if any) holds the file,
+    // checked in the transaction that inserts it, so that uploads committing
+    // side by side cannot pass it together; quota tells when it did not.
     std::optional<StoredFile> commit(UploadFile& upload, const std::string& name,
                                      const std::string& declaredMime, int64_t userId,
                                      const std::string& uuid, std::string& error,
-                                     const ShareRules& rules = {});
+                                     const ShareRules& rules = {}, QuotaRefusal* quota = nullptr);
 
     std::optional<StoredFile> find(const std::string& id);
     // Queues the thumbnail of a picture whose thumbnail was neither made
@@ -93,7 +105,10 @@ public:
     bool removeWithSecret(const std::string& id, const std::string& secret);
     // The key that opens a protected file's thumbnail to its owner's list.
     static std::string thumbnailKey(const StoredFile& file);
-    bool passwordMatches(const StoredFile& file, const std::string& password) const;
+    // Slow on purpose (Argon2id) and bounded like sign-ins: busy is set when
+    // the check was turned away.
+    bool passwordMatches(const StoredFile& file, const std::string& password,
+                         bool* busy = nullptr) const;
 
     std::string filePath(const std::string& id) const;
     std::string thumbPath(const std::string& id) const;
@@ -101,6 +116,7 @@ public:
 
 private:
     void removeFromDisk(const std::string& id);
+    QuotaRefusal quotaRefusal(int64_t userId, int64_t size);
     void thumbnailDone(const std::string& id, bool made);
     // Shared folder: takes the thumbnail job of a file for this server for a
     // while; false when another server has it or it is done.
