@@ -1315,6 +1315,10 @@ Rückgabewert: 0 erledigt, 1 abgebrochen, 2 Fehler.
         <source>The answer gave no link (HTTP %1).</source>
         <translation>Die Antwort enthielt keinen Link (HTTP %1).</translation>
     </message>
+    <message>
+        <source>The answer is larger than %1 MB and was not read.</source>
+        <translation>Die Antwort ist größer als %1 MB und wurde nicht gelesen.</translation>
+    </message>
 </context>
 <context>
     <name>UploaderSyntax</name>

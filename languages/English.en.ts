@@ -1315,6 +1315,10 @@ Exit status: 0 done, 1 cancelled, 2 error.
         <source>The answer gave no link (HTTP %1).</source>
         <translation>The answer gave no link (HTTP %1).</translation>
     </message>
+    <message>
+        <source>The answer is larger than %1 MB and was not read.</source>
+        <translation>The answer is larger than %1 MB and was not read.</translation>
+    </message>
 </context>
 <context>
     <name>UploaderSyntax</name>

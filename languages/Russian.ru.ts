@@ -1316,6 +1316,10 @@ Exit status: 0 done, 1 cancelled, 2 error.
         <source>The answer gave no link (HTTP %1).</source>
         <translation>В ответе нет ссылки (HTTP %1).</translation>
     </message>
+    <message>
+        <source>The answer is larger than %1 MB and was not read.</source>
+        <translation>Ответ больше %1 МБ и не был прочитан.</translation>
+    </message>
 </context>
 <context>
     <name>UploaderSyntax</name>

@@ -11,6 +11,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QVector>
+#include <QXmlStreamReader>
 
 namespace UploaderSyntax {
 namespace {
@@ -180,6 +181,35 @@ QString fill(const Piece& p, const Context& c)
     return {};
 }
 
+// An answer that the DOM may read: well-formed, nested at most
+// maxXmlDepth deep (Qt's DOM reader recurses per level and runs out of
+// stack on deep nesting) and declaring no entities, so no reference
+// expands (one entity used many times can grow to gigabytes).
+bool isPlainXml(const QByteArray& document)
+{
+    QXmlStreamReader reader(document);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++depth > maxXmlDepth)
+                return false;
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        case QXmlStreamReader::DTD:
+            if (!reader.entityDeclarations().isEmpty() ||
+                reader.text().contains(QLatin1String("<!ENTITY")))
+                return false;
+            break;
+        default:
+            break;
+        }
+    }
+    return !reader.hasError();
+}
+
 } // namespace
 
 QStringList problems(const QString& text, Side side)
@@ -252,7 +282,7 @@ QString xmlPath(const QByteArray& document, const QString& path, bool* found)
     if (found)
         *found = false;
     QDomDocument doc;
-    if (!doc.setContent(document))
+    if (!isPlainXml(document) || !doc.setContent(document))
         return {};
     // "/a/b[2]/c", "//c" (the first c anywhere), ending in "/@name" or
     // "/text()" if wanted; positions count from 1.

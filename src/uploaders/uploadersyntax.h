@@ -17,6 +17,9 @@ namespace UploaderSyntax {
 
 enum class Side { Request, Response };
 
+// Deeper XML answers, and answers that declare entities, read as nothing.
+constexpr int maxXmlDepth = 256;
+
 struct Context {
     QString fileName;
     QByteArray response;

@@ -9,6 +9,7 @@
 #include "core/uploadhistory.h"
 #include "httprecorder.h"
 #include "uploaders/uploaderfile.h"
+#include "uploaders/uploaderrequest.h"
 #include "uploaders/uploadersyntax.h"
 
 #include <QBuffer>
@@ -237,6 +238,11 @@ private slots:
         plain.body = "backend down";
         QTest::newRow("no ErrorMessage: the answer")
             << QString("no-error-message.sxcu") << plain << "backend down";
+        HttpRecorder::Response huge;
+        huge.status = 500;
+        huge.contentType = "text/plain";
+        huge.body = QByteArray(UploaderRequest::maxAnswer + 1, 'x');
+        QTest::newRow("answer too long") << withError << huge << "larger than 4 MB";
         HttpRecorder::Response dropped;
         dropped.dropConnection = true;
         QTest::newRow("connection dropped") << withError << dropped << "closed";
@@ -322,6 +328,51 @@ private slots:
                  QString("12 1.5 true {\"k\":[1,\"x\"]}"));
         QCOMPARE(expand("\\{literal\\} \\| {json:o.k[1]} {json:o.k[5]}", c),
                  QString("{literal} | x "));
+    }
+
+    // {xml:} reads an answer only within bounds: deep nesting and declared
+    // entities (one used many times grows without end) read as nothing.
+    void xmlAnswersWithinBounds_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("text");
+        const int limit = UploaderSyntax::maxXmlDepth;
+        QTest::newRow("nested as deep as allowed")
+            << QByteArray("<a>").repeated(limit - 1) + "<b>v</b>" +
+                   QByteArray("</a>").repeated(limit - 1)
+            << "//b"
+            << "v";
+        QTest::newRow("nested one deeper")
+            << QByteArray("<a>").repeated(limit) + "<b>v</b>" + QByteArray("</a>").repeated(limit)
+            << "//b"
+            << "";
+        QTest::newRow("nested 100,000 deep")
+            << QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000) << "//a"
+            << "";
+        QTest::newRow("an entity used many times")
+            << "<!DOCTYPE r [<!ENTITY e \"" + QByteArray(4000, 'x') + "\">]><r>" +
+                   QByteArray("&e;").repeated(20000) + "</r>"
+            << "/r"
+            << "";
+        QTest::newRow("an entity in an attribute")
+            << QByteArray("<!DOCTYPE r [<!ENTITY e \"v\">]><r a=\"&e;\"/>") << "/r/@a"
+            << "";
+        QTest::newRow("a DOCTYPE without entities")
+            << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE r><r><l>v</l></r>") << "/r/l"
+            << "v";
+        QTest::newRow("predefined and character references")
+            << QByteArray("<r>a&amp;b&#x41;&lt;</r>") << "/r/text()"
+            << "a&bA<";
+    }
+    void xmlAnswersWithinBounds()
+    {
+        QFETCH(QByteArray, document);
+        QFETCH(QString, path);
+        QFETCH(QString, text);
+        bool found = true;
+        QCOMPARE(UploaderSyntax::xmlPath(document, path, &found), text);
+        QCOMPARE(found, !text.isEmpty());
     }
 
     void aSecretNeverReachesTheLog()
