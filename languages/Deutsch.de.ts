@@ -1457,6 +1457,14 @@ Rückgabewert: 0 erledigt, 1 abgebrochen, 2 Fehler.
         <source>the header Content-Type cannot be set for MultipartFormData (the form names its own)</source>
         <translation>der Header Content-Type kann für MultipartFormData nicht gesetzt werden (das Formular nennt seinen eigenen)</translation>
     </message>
+    <message>
+        <source>more than %1 placeholders</source>
+        <translation>mehr als %1 Platzhalter</translation>
+    </message>
+    <message>
+        <source>problems not listed: %1</source>
+        <translation>nicht aufgeführte Probleme: %1</translation>
+    </message>
 </context>
 <context>
     <name>HistoryWindow</name>

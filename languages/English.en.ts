@@ -1457,6 +1457,14 @@ Exit status: 0 done, 1 cancelled, 2 error.
         <source>the header Content-Type cannot be set for MultipartFormData (the form names its own)</source>
         <translation>the header Content-Type cannot be set for MultipartFormData (the form names its own)</translation>
     </message>
+    <message>
+        <source>more than %1 placeholders</source>
+        <translation>more than %1 placeholders</translation>
+    </message>
+    <message>
+        <source>problems not listed: %1</source>
+        <translation>problems not listed: %1</translation>
+    </message>
 </context>
 <context>
     <name>HistoryWindow</name>

@@ -1458,6 +1458,14 @@ Exit status: 0 done, 1 cancelled, 2 error.
         <source>the header Content-Type cannot be set for MultipartFormData (the form names its own)</source>
         <translation>заголовок Content-Type нельзя задать для MultipartFormData (форма задаёт свой)</translation>
     </message>
+    <message>
+        <source>more than %1 placeholders</source>
+        <translation>больше %1 подстановок</translation>
+    </message>
+    <message>
+        <source>problems not listed: %1</source>
+        <translation>не показано проблем: %1</translation>
+    </message>
 </context>
 <context>
     <name>HistoryWindow</name>

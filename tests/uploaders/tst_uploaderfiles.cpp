@@ -16,6 +16,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QtTest>
@@ -312,9 +314,61 @@ private slots:
         QFETCH(QStringList, reasons);
         QString error;
         QVERIFY(!UploaderFile::parse(fixture(sxcu), &error));
-        for (const QString& reason : reasons)
-            QVERIFY2(error.contains(reason), qPrintable(reason + "\n--- in ---\n" + error));
-        QCOMPARE(error.split('\n').size(), reasons.size());
+        // The first five reasons, in the order found, then how many more.
+        QStringList lines = error.split('\n');
+        if (reasons.size() > 5)
+            QCOMPARE(lines.takeLast(), QString("problems not listed: %1").arg(reasons.size() - 5));
+        QCOMPARE(lines.size(), qMin(reasons.size(), 5));
+        for (const QString& line : qAsConst(lines))
+            QVERIFY2(std::any_of(reasons.cbegin(), reasons.cend(),
+                                 [&](const QString& r) { return line.contains(r); }),
+                     qPrintable(line + "\n--- is none of ---\n" + reasons.join('\n')));
+    }
+
+    // Every placeholder reads the answer once an upload ends: a file with
+    // more than a hundred in all its texts is refused, with one reason.
+    void placeholdersAreBounded_data()
+    {
+        QTest::addColumn<int>("inUrl");
+        QTest::addColumn<int>("inParameters");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("a hundred") << 60 << 40 << true;
+        QTest::newRow("one more") << 60 << 41 << false;
+        QTest::newRow("90,000 in the URL") << 90000 << 0 << false;
+        QTest::newRow("spread over parameters") << 0 << 5000 << false;
+    }
+    void placeholdersAreBounded()
+    {
+        QFETCH(int, inUrl);
+        QFETCH(int, inParameters);
+        QFETCH(bool, accepted);
+        QJsonObject parameters;
+        for (int i = 0; i < inParameters; ++i)
+            parameters.insert(QString("p%1").arg(i), "{random:a|b}");
+        const QJsonObject file{{"RequestURL", "https://x.example/up"},
+                               {"FileFormName", "file"},
+                               {"Parameters", parameters},
+                               {"URL", QString("{json:link}").repeated(inUrl)}};
+        QString error;
+        const bool parsed = UploaderFile::parse(QJsonDocument(file).toJson(), &error).has_value();
+        QCOMPARE(parsed, accepted);
+        if (!accepted)
+            QCOMPARE(error, QString("more than 100 placeholders"));
+    }
+
+    // One placeholder fills in at most 64 K characters, and one answer is
+    // read by all the texts of an upload.
+    void placeholdersFillInBoundedText()
+    {
+        using namespace UploaderSyntax;
+        Context c;
+        c.response = "{\"a\":\"" + QByteArray(200000, 'y') + "\"}";
+        QCOMPARE(expand("{response}{response}", c).size(), 2 * maxExpansion);
+        QCOMPARE(expand("{json:a}", c), QString(maxExpansion, 'y'));
+        QCOMPARE(expand("<{regex:\"a\":\"(y)|1}>", c), QString("<y>"));
+        // A new answer in the same context is read afresh.
+        c.response = "{\"a\":\"z\"}";
+        QCOMPARE(expand("{json:a}{regex:z}{response}", c), QString("zz{\"a\":\"z\"}"));
     }
 
     void placeholdersFindNothingQuietly()
