@@ -1315,6 +1315,10 @@ Rückgabewert: 0 erledigt, 1 abgebrochen, 2 Fehler.
         <source>The answer gave no link (HTTP %1).</source>
         <translation>Die Antwort enthielt keinen Link (HTTP %1).</translation>
     </message>
+    <message>
+        <source>The answer is larger than %1 MB and was not read.</source>
+        <translation>Die Antwort ist größer als %1 MB und wurde nicht gelesen.</translation>
+    </message>
 </context>
 <context>
     <name>UploaderSyntax</name>
@@ -1452,6 +1456,14 @@ Rückgabewert: 0 erledigt, 1 abgebrochen, 2 Fehler.
     <message>
         <source>the header Content-Type cannot be set for MultipartFormData (the form names its own)</source>
         <translation>der Header Content-Type kann für MultipartFormData nicht gesetzt werden (das Formular nennt seinen eigenen)</translation>
+    </message>
+    <message>
+        <source>more than %1 placeholders</source>
+        <translation>mehr als %1 Platzhalter</translation>
+    </message>
+    <message>
+        <source>problems not listed: %1</source>
+        <translation>nicht aufgeführte Probleme: %1</translation>
     </message>
 </context>
 <context>

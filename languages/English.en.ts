@@ -1315,6 +1315,10 @@ Exit status: 0 done, 1 cancelled, 2 error.
         <source>The answer gave no link (HTTP %1).</source>
         <translation>The answer gave no link (HTTP %1).</translation>
     </message>
+    <message>
+        <source>The answer is larger than %1 MB and was not read.</source>
+        <translation>The answer is larger than %1 MB and was not read.</translation>
+    </message>
 </context>
 <context>
     <name>UploaderSyntax</name>
@@ -1452,6 +1456,14 @@ Exit status: 0 done, 1 cancelled, 2 error.
     <message>
         <source>the header Content-Type cannot be set for MultipartFormData (the form names its own)</source>
         <translation>the header Content-Type cannot be set for MultipartFormData (the form names its own)</translation>
+    </message>
+    <message>
+        <source>more than %1 placeholders</source>
+        <translation>more than %1 placeholders</translation>
+    </message>
+    <message>
+        <source>problems not listed: %1</source>
+        <translation>problems not listed: %1</translation>
     </message>
 </context>
 <context>

@@ -1316,6 +1316,10 @@ Exit status: 0 done, 1 cancelled, 2 error.
         <source>The answer gave no link (HTTP %1).</source>
         <translation>В ответе нет ссылки (HTTP %1).</translation>
     </message>
+    <message>
+        <source>The answer is larger than %1 MB and was not read.</source>
+        <translation>Ответ больше %1 МБ и не был прочитан.</translation>
+    </message>
 </context>
 <context>
     <name>UploaderSyntax</name>
@@ -1453,6 +1457,14 @@ Exit status: 0 done, 1 cancelled, 2 error.
     <message>
         <source>the header Content-Type cannot be set for MultipartFormData (the form names its own)</source>
         <translation>заголовок Content-Type нельзя задать для MultipartFormData (форма задаёт свой)</translation>
+    </message>
+    <message>
+        <source>more than %1 placeholders</source>
+        <translation>больше %1 подстановок</translation>
+    </message>
+    <message>
+        <source>problems not listed: %1</source>
+        <translation>не показано проблем: %1</translation>
     </message>
 </context>
 <context>

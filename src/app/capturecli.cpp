@@ -8,11 +8,13 @@
 #include "app/languageswitcher.h"
 #include "app/standalonecapturehost.h"
 #include "capture/capturecontroller.h"
+#include "core/instancesocket.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -30,11 +32,17 @@ bool CaptureCli::isCommand(const QStringList& args)
 
 void CaptureCli::print(int status, const QByteArray& output)
 {
+    // The output may come from the running copy: a terminal gets no control
+    // characters from it; a file or a pipe gets the picture as it is.
     if (status == 2) {
-        std::fprintf(stderr, "zorvane: %s\n", output.trimmed().constData());
+        std::fprintf(stderr, "zorvane: %s\n",
+                     InstanceSocket::terminalText(output.trimmed().toStdString()).c_str());
         return;
     }
-    std::fwrite(output.constData(), 1, size_t(output.size()), stdout);
+    const std::string shown = isatty(STDOUT_FILENO)
+                                  ? InstanceSocket::terminalText(output.toStdString())
+                                  : output.toStdString();
+    std::fwrite(shown.data(), 1, shown.size(), stdout);
     std::fflush(stdout);
 }
 

@@ -3,6 +3,7 @@
 
 #include "app/trayicon.h"
 #include "core/settingsstore.h"
+#include "core/weblink.h"
 #include "platform/desktopnotifications.h"
 
 #include <QClipboard>
@@ -25,11 +26,16 @@ void DesktopNotices::linkCopied(const QString& link)
     // their own otherwise.
     if (!SettingsStore::instance().isOn(Keys::desktopNotifications))
         return;
-    notifications->show(
-        tr("Link copied"), link,
-        {{QStringLiteral("open"), tr("Open"), [link] { QDesktopServices::openUrl(QUrl(link)); }},
-         {QStringLiteral("copy"), tr("Copy again"),
-          [link] { QGuiApplication::clipboard()->setText(link); }}});
+    // The link comes from an upload's answer: only a web link is offered
+    // to the browser, as for a link read from a picture.
+    QVector<DesktopNotifications::Action> actions;
+    const QUrl url = WebLink::parse(link);
+    if (url.isValid())
+        actions.append(
+            {QStringLiteral("open"), tr("Open"), [url] { QDesktopServices::openUrl(url); }});
+    actions.append({QStringLiteral("copy"), tr("Copy again"),
+                    [link] { QGuiApplication::clipboard()->setText(link); }});
+    notifications->show(tr("Link copied"), link, actions);
 }
 
 void DesktopNotices::saved(const QString& path)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/instancechannel.h"
+#include "core/instancesocket.h"
 #include "core/jsontext.h"
 
 #include <QCoreApplication>
@@ -8,9 +9,6 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QLocalSocket>
-#include <QStandardPaths>
-
-#include <unistd.h>
 
 namespace {
 constexpr int timeoutMs = 2000;
@@ -28,18 +26,22 @@ InstanceChannel::InstanceChannel(QObject* parent) : QObject(parent)
     connect(&server, &QLocalServer::newConnection, this, &InstanceChannel::readCommand);
 }
 
-QString InstanceChannel::socketPath()
+QString InstanceChannel::socketPath(QString* why)
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
-    return dir + QStringLiteral("/zorvane-%1.socket").arg(getuid());
+    std::string reason;
+    const QString path = QString::fromStdString(InstanceSocket::path(&reason));
+    if (why)
+        *why = QString::fromStdString(reason);
+    return path;
 }
 
 bool InstanceChannel::send(const QString& command)
 {
+    const QString path = socketPath();
     QLocalSocket socket;
-    socket.connectToServer(socketPath());
+    if (path.isEmpty())
+        return false;
+    socket.connectToServer(path);
     if (!socket.waitForConnected(timeoutMs))
         return false;
     socket.write(command.toUtf8() + '\n');
@@ -48,8 +50,11 @@ bool InstanceChannel::send(const QString& command)
 
 int InstanceChannel::sendJob(const QStringList& args, QByteArray* output)
 {
+    const QString path = socketPath();
     QLocalSocket socket;
-    socket.connectToServer(socketPath());
+    if (path.isEmpty())
+        return -1;
+    socket.connectToServer(path);
     if (!socket.waitForConnected(timeoutMs))
         return -1;
     socket.write(jobPrefix +
@@ -103,7 +108,13 @@ void InstanceChannel::reply(quint64 id, int status, const QByteArray& output)
 
 bool InstanceChannel::listen()
 {
-    const QString path = socketPath();
+    QString why;
+    const QString path = socketPath(&why);
+    if (path.isEmpty()) {
+        // The program runs on; a later start cannot hand it anything.
+        qWarning("zorvane: no instance socket: %s", qPrintable(why));
+        return false;
+    }
     if (server.listen(path))
         return true;
     // A socket file left by an instance that ended without closing it.

@@ -38,7 +38,8 @@ signals:
     void jobReceived(quint64 id, const QStringList& args, const QString& folder);
 
 private:
-    static QString socketPath();
+    // Empty when the socket's folder is refused (why says so).
+    static QString socketPath(QString* why = nullptr);
     void readCommand();
 
     void readLine(QLocalSocket* socket);

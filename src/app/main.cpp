@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QTimer>
+#include <cstdio>
 #include <memory>
 
 // A test build of the next release sets its own.
@@ -52,6 +53,10 @@ extern "C" __attribute__((visibility("default"))) int zorvane_main(int argc, cha
     QStringList cliArgs;
     for (int i = 1; i < argc; ++i)
         cliArgs << QString::fromLocal8Bit(argv[i]);
+    if (cliArgs == QStringList{QStringLiteral("--version")}) {
+        std::printf("zorvane %s\n", ZORVANE_APP_VERSION);
+        return 0;
+    }
     // "zorvane text FILE" reads a picture here, without a window system.
     if (TextCli::isCommand(cliArgs)) {
         QCoreApplication reader(argc, argv);

@@ -14,8 +14,17 @@ QVariant SettingKey::defaultValue() const
 
 std::unique_ptr<QSettings> AppSettings::open()
 {
+    // Reading creates nothing: a start that only prints help, the version
+    // or an argument error leaves no settings file behind.
     auto s = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
                                          QStringLiteral("Zorvane"), QStringLiteral("Zorvane"));
+    restrictFile(*s);
+    return s;
+}
+
+std::unique_ptr<QSettings> AppSettings::openForWriting()
+{
+    auto s = open();
     // Create the file owner-only before the store first writes it; later
     // saves replace it keeping these permissions.
     const QString path = s->fileName();
@@ -24,8 +33,6 @@ std::unique_ptr<QSettings> AppSettings::open()
         QFile f(path);
         if (f.open(QIODevice::WriteOnly))
             f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    } else {
-        restrictFile(*s);
     }
     return s;
 }

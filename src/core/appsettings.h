@@ -10,7 +10,10 @@
 // file holds the sign-in token, so it is created owner-only and kept so.
 class AppSettings {
 public:
+    // For reading: a missing file stays missing.
     static std::unique_ptr<QSettings> open();
+    // For writing: the file (and its folder) is made owner-only first.
+    static std::unique_ptr<QSettings> openForWriting();
 
     // The same as SettingsStore's: writes are announced by its changed().
     static QVariant value(const SettingKey& key) { return SettingsStore::instance().value(key); }

@@ -7,12 +7,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace {
 // Builds Qt values as the parser reports them: each object or array is
 // complete before it goes into its parent, so nothing is copied twice.
+// QJsonObject keeps its keys sorted and moves the later ones up at each
+// insertion, so an object's members are gathered first, sorted once and
+// inserted in ascending order, each at the end: keys that arrive in
+// descending order no longer cost quadratic time.
 class QtJsonBuilder : public nlohmann::json_sax<nlohmann::json> {
 public:
     QJsonValue root;
@@ -56,9 +61,13 @@ public:
     }
 
 private:
+    struct Member {
+        QString key;
+        QJsonValue value;
+    };
     struct Frame {
         bool isObject = false;
-        QJsonObject object;
+        QVector<Member> members;
         QJsonArray array;
         QString key;
     };
@@ -73,7 +82,7 @@ private:
         }
         Frame& top = frames.last();
         if (top.isObject)
-            top.object.insert(top.key, v);
+            top.members.append({std::move(top.key), v});
         else
             top.array.append(v);
         return true;
@@ -89,7 +98,21 @@ private:
     {
         Frame done = std::move(frames.last());
         frames.removeLast();
-        return add(done.isObject ? QJsonValue(done.object) : QJsonValue(done.array));
+        return add(done.isObject ? QJsonValue(object(done.members)) : QJsonValue(done.array));
+    }
+    // A repeated key keeps its last value: the sort is stable, so of equal
+    // keys the last one read comes last and the others are skipped.
+    static QJsonObject object(QVector<Member>& members)
+    {
+        std::stable_sort(members.begin(), members.end(),
+                         [](const Member& a, const Member& b) { return a.key < b.key; });
+        QJsonObject o;
+        for (int i = 0; i < members.size(); ++i) {
+            if (i + 1 < members.size() && members.at(i + 1).key == members.at(i).key)
+                continue;
+            o.insert(members.at(i).key, members.at(i).value);
+        }
+        return o;
     }
 };
 } // namespace

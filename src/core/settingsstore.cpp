@@ -44,7 +44,7 @@ void SettingsStore::setValues(std::initializer_list<std::pair<const SettingKey&,
     QVector<Before> before;
     QStringList changedKeys;
     {
-        auto s = AppSettings::open();
+        auto s = AppSettings::openForWriting();
         for (const auto& [key, value] : values) {
             const QString name = QLatin1String(key.name);
             const bool seen = std::any_of(before.cbegin(), before.cend(),

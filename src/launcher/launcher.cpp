@@ -5,6 +5,8 @@
 // the application needs: a few milliseconds instead of a whole start. Every
 // other start, and these when no instance answers, loads the application
 // (zorvane-app.so beside this program) in this same process.
+#include "core/instancesocket.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -12,7 +14,6 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <poll.h>
-#include <pwd.h>
 #include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -22,22 +23,6 @@
 namespace {
 
 constexpr int timeoutMs = 2000;
-
-// Where the running instance listens: the user's runtime folder, as the
-// application finds it.
-std::string socketPath()
-{
-    std::string dir;
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
-        dir = runtime;
-    else if (const passwd* user = getpwuid(getuid()))
-        dir = std::string(std::getenv("TMPDIR") && *std::getenv("TMPDIR") ? std::getenv("TMPDIR")
-                                                                          : "/tmp") +
-              "/runtime-" + user->pw_name;
-    else
-        return {};
-    return dir + "/zorvane-" + std::to_string(getuid()) + ".socket";
-}
 
 bool writeAll(int fd, const std::string& data)
 {
@@ -59,7 +44,9 @@ bool writeAll(int fd, const std::string& data)
 // A connection to the running instance, or -1 when none answers.
 int connectToInstance()
 {
-    const std::string path = socketPath();
+    // A folder that another user could reach is not used: the application
+    // is loaded instead and says why.
+    const std::string path = InstanceSocket::path();
     sockaddr_un address{};
     if (path.empty() || path.size() >= sizeof(address.sun_path))
         return -1;
@@ -99,7 +86,11 @@ std::string jsonString(const char* text)
 bool isUtf8(const char* text)
 {
     for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c;) {
-        int follow = *c < 0x80 ? 0 : (*c >> 5) == 0x6 ? 1 : (*c >> 4) == 0xe ? 2 : (*c >> 3) == 0x1e ? 3 : -1;
+        int follow = *c < 0x80           ? 0
+                     : (*c >> 5) == 0x6  ? 1
+                     : (*c >> 4) == 0xe  ? 2
+                     : (*c >> 3) == 0x1e ? 3
+                                         : -1;
         if (follow < 0 || (follow == 1 && *c < 0xc2))
             return false;
         ++c;
@@ -172,11 +163,16 @@ int handCaptureJob(int argc, char* argv[])
                 // The error line, without the line ends around it.
                 size_t begin = output.find_first_not_of(" \t\r\n");
                 size_t end = output.find_last_not_of(" \t\r\n");
-                const std::string text =
-                    begin == std::string::npos ? std::string() : output.substr(begin, end - begin + 1);
-                std::fprintf(stderr, "zorvane: %s\n", text.c_str());
+                const std::string text = begin == std::string::npos
+                                             ? std::string()
+                                             : output.substr(begin, end - begin + 1);
+                std::fprintf(stderr, "zorvane: %s\n", InstanceSocket::terminalText(text).c_str());
             } else {
-                std::fwrite(output.data(), 1, output.size(), stdout);
+                // A picture (--raw) goes to a file or a pipe as it is; a
+                // terminal gets no control characters from another process.
+                const std::string shown =
+                    isatty(STDOUT_FILENO) ? InstanceSocket::terminalText(output) : output;
+                std::fwrite(shown.data(), 1, shown.size(), stdout);
                 std::fflush(stdout);
             }
             return status;

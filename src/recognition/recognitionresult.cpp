@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "recognition/recognitionresult.h"
 
+#include "core/weblink.h"
+
 QString RecognitionResult::combined() const
 {
     QStringList parts = codes;
@@ -13,10 +15,8 @@ QString RecognitionResult::combined() const
 QUrl RecognitionResult::link() const
 {
     for (const QString& code : codes) {
-        const QUrl url(code.trimmed(), QUrl::StrictMode);
-        const QString scheme = url.scheme().toLower();
-        if (url.isValid() && !url.host().isEmpty() &&
-            (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
+        const QUrl url = WebLink::parse(code);
+        if (url.isValid())
             return url;
     }
     return QUrl();

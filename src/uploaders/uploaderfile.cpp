@@ -27,9 +27,13 @@ const QStringList knownKeys = {
     "Headers",      "Body",        "Arguments",       "FileFormName",  "Data",         "URL",
     "ThumbnailURL", "DeletionURL", "ErrorMessage",    "RegexList",     "ResponseType", "$schema"};
 
+// An import error names the first few problems and how many more there are.
+constexpr int maxReasons = 5;
+
 struct Reader {
     const QJsonObject& object;
     QStringList& problems;
+    int placeholders = 0;
 
     QString text(const char* key)
     {
@@ -65,9 +69,17 @@ struct Reader {
         return out;
     }
 
+    // Each placeholder reads the answer when an upload ends: past the
+    // bound, none is checked further and the file is refused.
     const QString& checked(const QString& value, UploaderSyntax::Side side)
     {
-        problems << UploaderSyntax::problems(value, side);
+        if (placeholders > UploaderSyntax::maxPlaceholders)
+            return value;
+        placeholders += UploaderSyntax::placeholderCount(value);
+        if (placeholders > UploaderSyntax::maxPlaceholders)
+            problems << tr("more than %1 placeholders").arg(UploaderSyntax::maxPlaceholders);
+        else
+            problems << UploaderSyntax::problems(value, side);
         return value;
     }
 };
@@ -175,6 +187,11 @@ std::optional<UploaderFile> UploaderFile::fromJson(const QJsonObject& object, QS
     f.errorMessage = r.checked(r.text("ErrorMessage"), Side::Response);
 
     problems.removeDuplicates();
+    if (problems.size() > maxReasons) {
+        const int more = problems.size() - maxReasons;
+        problems.erase(problems.begin() + maxReasons, problems.end());
+        problems << tr("problems not listed: %1").arg(more);
+    }
     if (!problems.isEmpty()) {
         if (error)
             *error = problems.join(QLatin1Char('\n'));

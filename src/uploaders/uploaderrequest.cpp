@@ -43,6 +43,9 @@ QHttpPart field(const QString& name, const QByteArray& value)
     return part;
 }
 
+// Set on a reply given up for its size.
+const char* const tooLarge = "zorvaneAnswerTooLarge";
+
 bool isHeader(const QString& name, const char* wanted)
 {
     return name.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0;
@@ -109,11 +112,25 @@ QNetworkReply* send(QNetworkAccessManager* manager, const UploaderFile& uploader
                       "multipart/form-data; boundary=" + body->boundary());
     QNetworkReply* reply = manager->sendCustomRequest(request, uploader.method, body);
     body->setParent(reply);
+    // A link needs a short answer: a longer one is not kept in memory.
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received) {
+        if (received > maxAnswer && !reply->property(tooLarge).toBool()) {
+            reply->setProperty(tooLarge, true);
+            reply->abort();
+        }
+    });
     return reply;
 }
 
 Result read(const UploaderFile& uploader, QNetworkReply* reply, const QString& fileName)
 {
+    if (reply->property(tooLarge).toBool() || reply->bytesAvailable() > maxAnswer) {
+        Result r;
+        r.error = QCoreApplication::translate("UploaderRequest",
+                                              "The answer is larger than %1 MB and was not read.")
+                      .arg(maxAnswer / (1024 * 1024));
+        return r;
+    }
     UploaderSyntax::Context context;
     context.fileName = fileName;
     context.response = reply->readAll();

@@ -4,6 +4,7 @@
 #include "uploaders/uploaderfile.h"
 
 #include <QString>
+#include <QtGlobal>
 #include <memory>
 
 class QFile;
@@ -22,6 +23,9 @@ QNetworkRequest build(const UploaderFile& uploader, const QString& fileName);
 // the file and the body built around it, which is streamed from it.
 QNetworkReply* send(QNetworkAccessManager* manager, const UploaderFile& uploader,
                     std::unique_ptr<QFile> file);
+
+// Longer answers are given up while they arrive and read as a failure.
+constexpr qint64 maxAnswer = 4 * 1024 * 1024;
 
 struct Result {
     bool ok = false;

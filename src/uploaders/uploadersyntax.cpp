@@ -11,8 +11,24 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QVector>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <optional>
 
 namespace UploaderSyntax {
+
+// The answer as the placeholders read it, decoded and parsed once for all
+// the texts of one upload.
+struct ParsedAnswer {
+    // The answer read, shared with the context: a new answer given to the
+    // context no longer shares it, and is read afresh.
+    QByteArray source;
+    std::optional<QString> text;
+    std::optional<QJsonDocument> json;
+    std::optional<QDomDocument> xml; // null when it cannot be read
+};
+
 namespace {
 
 QString tr(const char* text)
@@ -155,7 +171,71 @@ QString jsonText(const QJsonValue& v)
     }
 }
 
-QString fill(const Piece& p, const Context& c)
+// An answer that the DOM may read: well-formed, nested at most
+// maxXmlDepth deep (Qt's DOM reader recurses per level and runs out of
+// stack on deep nesting) and declaring no entities, so no reference
+// expands (one entity used many times can grow to gigabytes).
+bool isPlainXml(const QByteArray& document)
+{
+    QXmlStreamReader reader(document);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++depth > maxXmlDepth)
+                return false;
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        case QXmlStreamReader::DTD:
+            if (!reader.entityDeclarations().isEmpty() ||
+                reader.text().contains(QLatin1String("<!ENTITY")))
+                return false;
+            break;
+        default:
+            break;
+        }
+    }
+    return !reader.hasError();
+}
+
+ParsedAnswer& parsed(const Context& c)
+{
+    if (!c.parsed || c.parsed->source.constData() != c.response.constData() ||
+        c.parsed->source.size() != c.response.size()) {
+        c.parsed = std::make_shared<ParsedAnswer>();
+        c.parsed->source = c.response;
+    }
+    return *c.parsed;
+}
+const QString& answerText(const Context& c)
+{
+    ParsedAnswer& a = parsed(c);
+    if (!a.text)
+        a.text = QString::fromUtf8(c.response);
+    return *a.text;
+}
+const QJsonDocument& answerJson(const Context& c)
+{
+    ParsedAnswer& a = parsed(c);
+    if (!a.json)
+        a.json = JsonText::parse(c.response);
+    return *a.json;
+}
+const QDomDocument& answerXml(const Context& c)
+{
+    ParsedAnswer& a = parsed(c);
+    if (!a.xml) {
+        QDomDocument doc;
+        if (!isPlainXml(c.response) || !doc.setContent(c.response))
+            doc = QDomDocument();
+        a.xml = doc;
+    }
+    return *a.xml;
+}
+
+QString fillUncapped(const Piece& p, const Context& c)
 {
     const QString& name = p.text;
     const QString arg = p.args.value(0);
@@ -166,18 +246,26 @@ QString fill(const Piece& p, const Context& c)
     if (name == QLatin1String("base64"))
         return QString::fromLatin1(arg.toUtf8().toBase64());
     if (name == QLatin1String("response"))
-        return QString::fromUtf8(c.response);
+        return answerText(c);
     if (name == QLatin1String("responseurl"))
         return c.responseUrl.toString();
     if (name == QLatin1String("header"))
         return QString::fromUtf8(c.headers.value(arg.toLatin1().toLower()));
     if (name == QLatin1String("json"))
-        return jsonPath(c.response, arg);
+        return jsonAt(answerJson(c), arg, nullptr);
     if (name == QLatin1String("xml"))
-        return xmlPath(c.response, arg);
+        return xmlAt(answerXml(c), arg, nullptr);
     if (name == QLatin1String("regex"))
-        return regexMatch(c.response, arg, p.args.value(1));
+        return regexIn(answerText(c), arg, p.args.value(1));
     return {};
+}
+
+QString fill(const Piece& p, const Context& c)
+{
+    QString out = fillUncapped(p, c);
+    if (out.size() > maxExpansion)
+        out.truncate(maxExpansion);
+    return out;
 }
 
 } // namespace
@@ -203,6 +291,13 @@ QStringList problems(const QString& text, Side side)
     return found;
 }
 
+int placeholderCount(const QString& text)
+{
+    const QVector<Piece> pieces = split(text, nullptr);
+    return int(std::count_if(pieces.cbegin(), pieces.cend(),
+                             [](const Piece& p) { return p.placeholder; }));
+}
+
 QString expand(const QString& text, const Context& context)
 {
     QString out;
@@ -213,9 +308,13 @@ QString expand(const QString& text, const Context& context)
 
 QString jsonPath(const QByteArray& document, const QString& path, bool* found)
 {
+    return jsonAt(JsonText::parse(document), path, found);
+}
+
+QString jsonAt(const QJsonDocument& doc, const QString& path, bool* found)
+{
     if (found)
         *found = false;
-    const QJsonDocument doc = JsonText::parse(document);
     if (doc.isNull())
         return {};
     QJsonValue v = doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
@@ -249,10 +348,17 @@ QString jsonPath(const QByteArray& document, const QString& path, bool* found)
 
 QString xmlPath(const QByteArray& document, const QString& path, bool* found)
 {
+    QDomDocument doc;
+    if (!isPlainXml(document) || !doc.setContent(document))
+        doc = QDomDocument();
+    return xmlAt(doc, path, found);
+}
+
+QString xmlAt(const QDomDocument& doc, const QString& path, bool* found)
+{
     if (found)
         *found = false;
-    QDomDocument doc;
-    if (!doc.setContent(document))
+    if (doc.isNull())
         return {};
     // "/a/b[2]/c", "//c" (the first c anywhere), ending in "/@name" or
     // "/text()" if wanted; positions count from 1.
@@ -312,7 +418,12 @@ QString xmlPath(const QByteArray& document, const QString& path, bool* found)
 
 QString regexMatch(const QByteArray& text, const QString& pattern, const QString& group)
 {
-    const QRegularExpressionMatch m = QRegularExpression(pattern).match(QString::fromUtf8(text));
+    return regexIn(QString::fromUtf8(text), pattern, group);
+}
+
+QString regexIn(const QString& text, const QString& pattern, const QString& group)
+{
+    const QRegularExpressionMatch m = QRegularExpression(pattern).match(text);
     if (!m.hasMatch())
         return {};
     bool isNumber = false;

@@ -100,7 +100,7 @@ private slots:
         server =
             new NotificationServer(QString::fromLocal8Bit(qgetenv("DBUS_SESSION_BUS_ADDRESS")));
         QVERIFY(server->start());
-        for (const char* scheme : {"http", "file"})
+        for (const char* scheme : {"http", "https", "file", "ftp", "smb", "javascript", "zorvane"})
             QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &opened, "open");
         TestEnv::pointEndpointsAt(QStringLiteral("http://127.0.0.1:1/"));
     }
@@ -132,6 +132,50 @@ private slots:
         server->press(notice.id + 100, QStringLiteral("open"));
         QTest::qWait(200);
         QCOMPARE(opened.urls.size(), 1);
+    }
+
+    // A link from an upload's answer reaches the browser only as http or
+    // https with a host: anything else has no Open button, and a press of
+    // "open" anyway (the service sends any key it likes) opens nothing.
+    void onlyWebLinksAreOpened_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QUrl>("opens");
+        QTest::newRow("https") << "https://127.0.0.1:1/f/a.png"
+                               << QUrl("https://127.0.0.1:1/f/a.png");
+        QTest::newRow("upper-case scheme, spaces around")
+            << " HTTP://127.0.0.1:1/f/b " << QUrl("http://127.0.0.1:1/f/b");
+        QTest::newRow("file") << "file:///etc/passwd" << QUrl();
+        QTest::newRow("javascript") << "javascript:alert(1)" << QUrl();
+        QTest::newRow("ftp") << "ftp://127.0.0.1/x" << QUrl();
+        QTest::newRow("smb") << "smb://127.0.0.1/share" << QUrl();
+        QTest::newRow("own scheme") << "zorvane://open?x=1" << QUrl();
+        QTest::newRow("http without a host") << "http:///f/x" << QUrl();
+        QTest::newRow("relative") << "/etc/passwd" << QUrl();
+        QTest::newRow("not a link") << "Upload done" << QUrl();
+    }
+    void onlyWebLinksAreOpened()
+    {
+        QFETCH(QString, link);
+        QFETCH(QUrl, opens);
+        AppComposition app;
+        emit app.uploads()->linkCopied(link);
+        QVERIFY(TestEnv::waitFor([&] { return server->received.size() == 1; }));
+        const NotificationServer::Notice notice = server->received.first();
+        const QStringList copy{"copy", "Copy again"};
+        const QStringList offered = opens.isEmpty() ? copy : QStringList{"open", "Open"} + copy;
+        QCOMPARE(notice.actions, offered);
+        server->press(notice.id, QStringLiteral("open"));
+        if (opens.isEmpty()) {
+            // Copy again, pressed after it, shows the press was handled.
+            QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
+            server->press(notice.id, QStringLiteral("copy"));
+            QVERIFY(TestEnv::waitFor([&] { return QGuiApplication::clipboard()->text() == link; }));
+            QVERIFY(opened.urls.isEmpty());
+        } else {
+            QVERIFY(TestEnv::waitFor([&] { return opened.urls.size() == 1; }));
+            QCOMPARE(opened.urls.first(), opens);
+        }
     }
 
     void savedOffersTheFolder()

@@ -9,6 +9,18 @@
 #include <QJsonObject>
 #include <QtTest>
 
+// Members "k0000":[0] .. in ascending (step 1) or descending (step -1) order.
+static QByteArray members(int count, int step)
+{
+    QByteArrayList list;
+    for (int i = 0; i < count; ++i) {
+        const int n = step > 0 ? i : count - 1 - i;
+        list << "\"k" + QByteArray::number(n).rightJustified(4, '0') + "\":[" +
+                    QByteArray::number(n) + "]";
+    }
+    return list.join(',');
+}
+
 class JsonTextTest : public QObject {
     Q_OBJECT
 private slots:
@@ -38,6 +50,25 @@ private slots:
                    "[{\"data\":{\"m\":\"1\",\"m\":{\"n\":[1]}},\"data\":{\"MessageBox\":\"2\"}}]")
             << QByteArray("[{\"data\":{\"MessageBox\":\"2\"}}]");
         QTest::newRow("empty containers") << QByteArray("[{},[],{\"a\":[]}]") << QByteArray();
+        // Members are gathered and sorted once per object: the order they
+        // arrive in, at every depth, must not change what is read.
+        QTest::newRow("descending keys") << "{" + members(3000, -1) + "}" << QByteArray();
+        QTest::newRow("descending keys, nested")
+            << "{\"z\":{" + members(500, -1) + "},\"y\":[{" + members(300, -1) + "},{" +
+                   members(2, 1) + "}],\"a\":{}}"
+            << QByteArray();
+        QTest::newRow("keys beyond ASCII")
+            << QByteArray("{\"\xef\xbf\xbd\":2,\"\xee\x80\x80\":3,"
+                          "\"\xd0\xb6\":4,\"\xc3\xbc\":5,\"z\":6,\"Z\":7,\"\":8,\"a\\u0000\":9,"
+                          "\"a\":10}")
+            << QByteArray();
+        QTest::newRow("repeated keys among many")
+            << "{\"m\":1," + members(200, -1) + ",\"m\":{\"n\":2}," + members(100, 1) +
+                   ",\"m\":[3]}"
+            << "{" + members(200, -1) + ",\"m\":[3]}";
+        QTest::newRow("repeated key last read wins")
+            << QByteArray("{\"b\":1,\"a\":2,\"b\":3,\"a\":4,\"b\":5,\"c\":{\"b\":6,\"b\":7}}")
+            << QByteArray("{\"a\":4,\"b\":5,\"c\":{\"b\":7}}");
     }
     void readsAsQtDoes()
     {
@@ -47,6 +78,8 @@ private slots:
         const QJsonDocument qts = QJsonDocument::fromJson(same.isNull() ? text : same);
         QVERIFY(!ours.isNull());
         QCOMPARE(ours, qts);
+        if (ours.isObject())
+            QCOMPARE(ours.object().keys(), qts.object().keys());
     }
 
     void repeatedKeyKeepsTheLastValue()
@@ -57,6 +90,27 @@ private slots:
         QCOMPARE(o.size(), 2);
         QCOMPARE(o.value("a").toString(), QStringLiteral("last"));
         QCOMPARE(o.value("b").toObject().value("c").toBool(), true);
+    }
+
+    // Qt's own parser orders keys beyond the BMP by code point, while
+    // QJsonObject looks keys up by UTF-16 unit: each key read must be found.
+    void everyKeyIsFound()
+    {
+        const QStringList keys = {
+            QString::fromUtf8("\xf0\x9f\x98\x80"), QString(QChar(0xe000)), QString(QChar(0xfffd)),
+            QString::fromUtf8("\xd0\xb6"),         QStringLiteral("z"),    QString()};
+        QByteArray text = "{";
+        for (int i = 0; i < keys.size(); ++i)
+            text += (i ? "," : "") +
+                    QJsonDocument(QJsonArray{keys.at(i)})
+                        .toJson(QJsonDocument::Compact)
+                        .mid(1)
+                        .chopped(1) +
+                    ":" + QByteArray::number(i);
+        const QJsonObject o = JsonText::parse(text + "}").object();
+        QCOMPARE(o.size(), keys.size());
+        for (int i = 0; i < keys.size(); ++i)
+            QCOMPARE(o.value(keys.at(i)).toInt(-1), i);
     }
 
     void stringsKeepNulAndNonAscii()

@@ -22,6 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QJsonObject reply = Endpoints::decodeReply(body, &isObject);
     if (!isObject && !reply.isEmpty())
         std::abort();
+    // Members are read into the order QJsonObject looks them up in.
+    for (const QString& key : reply.keys()) {
+        if (!reply.contains(key))
+            std::abort();
+    }
     for (const char* name : {"success", "fileurl", "error", "authfail", "message", "token"})
         Endpoints::field(reply, QString::fromLatin1(name));
     if (Endpoints::isSuccess(reply) && Endpoints::field(reply, QStringLiteral("success")) != "true")

@@ -9,12 +9,15 @@
 #include "core/uploadhistory.h"
 #include "httprecorder.h"
 #include "uploaders/uploaderfile.h"
+#include "uploaders/uploaderrequest.h"
 #include "uploaders/uploadersyntax.h"
 
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QtTest>
@@ -237,6 +240,11 @@ private slots:
         plain.body = "backend down";
         QTest::newRow("no ErrorMessage: the answer")
             << QString("no-error-message.sxcu") << plain << "backend down";
+        HttpRecorder::Response huge;
+        huge.status = 500;
+        huge.contentType = "text/plain";
+        huge.body = QByteArray(UploaderRequest::maxAnswer + 1, 'x');
+        QTest::newRow("answer too long") << withError << huge << "larger than 4 MB";
         HttpRecorder::Response dropped;
         dropped.dropConnection = true;
         QTest::newRow("connection dropped") << withError << dropped << "closed";
@@ -306,9 +314,61 @@ private slots:
         QFETCH(QStringList, reasons);
         QString error;
         QVERIFY(!UploaderFile::parse(fixture(sxcu), &error));
-        for (const QString& reason : reasons)
-            QVERIFY2(error.contains(reason), qPrintable(reason + "\n--- in ---\n" + error));
-        QCOMPARE(error.split('\n').size(), reasons.size());
+        // The first five reasons, in the order found, then how many more.
+        QStringList lines = error.split('\n');
+        if (reasons.size() > 5)
+            QCOMPARE(lines.takeLast(), QString("problems not listed: %1").arg(reasons.size() - 5));
+        QCOMPARE(lines.size(), qMin(reasons.size(), 5));
+        for (const QString& line : qAsConst(lines))
+            QVERIFY2(std::any_of(reasons.cbegin(), reasons.cend(),
+                                 [&](const QString& r) { return line.contains(r); }),
+                     qPrintable(line + "\n--- is none of ---\n" + reasons.join('\n')));
+    }
+
+    // Every placeholder reads the answer once an upload ends: a file with
+    // more than a hundred in all its texts is refused, with one reason.
+    void placeholdersAreBounded_data()
+    {
+        QTest::addColumn<int>("inUrl");
+        QTest::addColumn<int>("inParameters");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("a hundred") << 60 << 40 << true;
+        QTest::newRow("one more") << 60 << 41 << false;
+        QTest::newRow("90,000 in the URL") << 90000 << 0 << false;
+        QTest::newRow("spread over parameters") << 0 << 5000 << false;
+    }
+    void placeholdersAreBounded()
+    {
+        QFETCH(int, inUrl);
+        QFETCH(int, inParameters);
+        QFETCH(bool, accepted);
+        QJsonObject parameters;
+        for (int i = 0; i < inParameters; ++i)
+            parameters.insert(QString("p%1").arg(i), "{random:a|b}");
+        const QJsonObject file{{"RequestURL", "https://x.example/up"},
+                               {"FileFormName", "file"},
+                               {"Parameters", parameters},
+                               {"URL", QString("{json:link}").repeated(inUrl)}};
+        QString error;
+        const bool parsed = UploaderFile::parse(QJsonDocument(file).toJson(), &error).has_value();
+        QCOMPARE(parsed, accepted);
+        if (!accepted)
+            QCOMPARE(error, QString("more than 100 placeholders"));
+    }
+
+    // One placeholder fills in at most 64 K characters, and one answer is
+    // read by all the texts of an upload.
+    void placeholdersFillInBoundedText()
+    {
+        using namespace UploaderSyntax;
+        Context c;
+        c.response = "{\"a\":\"" + QByteArray(200000, 'y') + "\"}";
+        QCOMPARE(expand("{response}{response}", c).size(), 2 * maxExpansion);
+        QCOMPARE(expand("{json:a}", c), QString(maxExpansion, 'y'));
+        QCOMPARE(expand("<{regex:\"a\":\"(y)|1}>", c), QString("<y>"));
+        // A new answer in the same context is read afresh.
+        c.response = "{\"a\":\"z\"}";
+        QCOMPARE(expand("{json:a}{regex:z}{response}", c), QString("zz{\"a\":\"z\"}"));
     }
 
     void placeholdersFindNothingQuietly()
@@ -322,6 +382,51 @@ private slots:
                  QString("12 1.5 true {\"k\":[1,\"x\"]}"));
         QCOMPARE(expand("\\{literal\\} \\| {json:o.k[1]} {json:o.k[5]}", c),
                  QString("{literal} | x "));
+    }
+
+    // {xml:} reads an answer only within bounds: deep nesting and declared
+    // entities (one used many times grows without end) read as nothing.
+    void xmlAnswersWithinBounds_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("text");
+        const int limit = UploaderSyntax::maxXmlDepth;
+        QTest::newRow("nested as deep as allowed")
+            << QByteArray("<a>").repeated(limit - 1) + "<b>v</b>" +
+                   QByteArray("</a>").repeated(limit - 1)
+            << "//b"
+            << "v";
+        QTest::newRow("nested one deeper")
+            << QByteArray("<a>").repeated(limit) + "<b>v</b>" + QByteArray("</a>").repeated(limit)
+            << "//b"
+            << "";
+        QTest::newRow("nested 100,000 deep")
+            << QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000) << "//a"
+            << "";
+        QTest::newRow("an entity used many times")
+            << "<!DOCTYPE r [<!ENTITY e \"" + QByteArray(4000, 'x') + "\">]><r>" +
+                   QByteArray("&e;").repeated(20000) + "</r>"
+            << "/r"
+            << "";
+        QTest::newRow("an entity in an attribute")
+            << QByteArray("<!DOCTYPE r [<!ENTITY e \"v\">]><r a=\"&e;\"/>") << "/r/@a"
+            << "";
+        QTest::newRow("a DOCTYPE without entities")
+            << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE r><r><l>v</l></r>") << "/r/l"
+            << "v";
+        QTest::newRow("predefined and character references")
+            << QByteArray("<r>a&amp;b&#x41;&lt;</r>") << "/r/text()"
+            << "a&bA<";
+    }
+    void xmlAnswersWithinBounds()
+    {
+        QFETCH(QByteArray, document);
+        QFETCH(QString, path);
+        QFETCH(QString, text);
+        bool found = true;
+        QCOMPARE(UploaderSyntax::xmlPath(document, path, &found), text);
+        QCOMPARE(found, !text.isEmpty());
     }
 
     void aSecretNeverReachesTheLog()
