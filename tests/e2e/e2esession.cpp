@@ -296,10 +296,26 @@ bool E2eSession::waitForOnlyTheTray(int timeoutMs) const
 {
     // Read again until it settles: on a loaded machine one reading right
     // after a window closed once listed no window at all.
+    // The tray's own balloon may show beside its icon: a popup that no
+    // window manager frames, unlike every window of the program.
+    const auto balloon = [](const AppWindow& w) {
+        xcb_connection_t* c = QX11Info::connection();
+        std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w.id), nullptr),
+            &std::free);
+        return attributes && attributes->override_redirect && w.geometry.height() < 200;
+    };
     QList<AppWindow> shown;
     const auto onlyTheTray = [&] {
         shown = visibleWindows();
-        return shown.size() == 1 && shown.first().geometry == tray_icon;
+        int icons = 0;
+        for (const AppWindow& w : shown) {
+            if (w.geometry == tray_icon)
+                ++icons;
+            else if (!balloon(w))
+                return false;
+        }
+        return icons == 1;
     };
     if (TestEnv::waitFor(onlyTheTray, timeoutMs))
         return true;

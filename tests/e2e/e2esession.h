@@ -68,7 +68,8 @@ public:
     // --- windows
     QList<AppWindow> visibleWindows() const;
     // Waits until the program shows nothing but its tray icon (no editor,
-    // overlay or message); lists what else is shown when it does not.
+    // overlay or message box; the tray's balloon may show beside it); lists
+    // what else is shown when it does not.
     bool waitForOnlyTheTray(int timeoutMs = 10000) const;
     AppWindow waitForWindow(const QString& name, int timeoutMs = 15000) const;
     AppWindow waitForWindow(const std::function<bool(const AppWindow&)>& pred,

@@ -63,11 +63,11 @@ void TestCloudMigrate::initTestCase()
     const HttpReply once = client.upload("once", "once.txt", "text/plain", "max_views=1");
     QCOMPARE(once.status, 200);
     onceLink = CloudClient::pathOf(once.json().value("fileurl").toString());
-    guardedLink =
-        CloudClient::pathOf(client.upload("guarded", "guarded.txt", "text/plain", "password=s3cret")
-                                .json()
-                                .value("fileurl")
-                                .toString());
+    guardedLink = CloudClient::pathOf(
+        client.upload("behind a password", "guarded.txt", "text/plain", "password=s3cret")
+            .json()
+            .value("fileurl")
+            .toString());
     const QJsonObject deletable = client.upload("deletable", "deletable.txt", "text/plain").json();
     deleteLink = CloudClient::pathOf(deletable.value("delete_url").toString());
     deletableLink = CloudClient::pathOf(deletable.value("fileurl").toString());
@@ -182,11 +182,11 @@ void TestCloudMigrate::serverCarriesOnFromTheCopy()
     QVERIFY(client.get(onceLink).status >= 400);
     const HttpReply asked = client.get(guardedLink);
     QVERIFY2(asked.body.contains("type=\"password\""), asked.body.constData());
-    QVERIFY(!asked.body.contains("guarded"));
+    QVERIFY(!asked.body.contains("behind a password"));
     QCOMPARE(client.post(guardedLink, "password=wrong").status, 403);
     const HttpReply opened = client.post(guardedLink, "password=s3cret");
     QCOMPARE(opened.status, 200);
-    QCOMPARE(opened.body, QByteArray("guarded"));
+    QCOMPARE(opened.body, QByteArray("behind a password"));
     QCOMPARE(client.get(deletableLink).status, 200);
     QCOMPARE(client.post(deleteLink, QByteArray(), "text/plain", {{"Accept", "application/json"}})
                  .json()

@@ -225,12 +225,11 @@ private slots:
             // The newest import, whose key is the live one.
             QCOMPARE(files->currentIndex(), files->count() - 1);
             QVERIFY(files->currentText().startsWith("zorvane-cloud (127.0.0.1:"));
-            QCOMPARE(window.findChild<QComboBox*>("image_uploader")->currentText(),
-                     QString("zorvane-cloud"));
         }
+        // Pictures keep their own destination (the one with the revoked key).
         const QString chosen = UploaderList::active(UploaderList::Kind::Files);
         QVERIFY(!chosen.isEmpty());
-        QCOMPARE(UploaderList::active(UploaderList::Kind::Images), QString());
+        QVERIFY(UploaderList::active(UploaderList::Kind::Images) != chosen);
 
         AppComposition app;
         DialogScript script;

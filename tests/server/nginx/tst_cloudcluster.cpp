@@ -13,6 +13,7 @@
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -285,10 +286,14 @@ void TestCloudCluster::killedServerLosesNothingAcknowledged()
                QByteArray(CloudClient::kBoundary) +
                "\r\nContent-Length: " + QByteArray::number(head.size() + heldSize + tail.size()) +
                "\r\n\r\n" + head + content.left(heldSize / 2));
+    // Each server writes its uploads in progress in a folder of its own
+    // under tmp/.
     const auto partWritten = [&] {
-        const QFileInfoList parts = QDir(shared.path() + "/tmp").entryInfoList(QDir::Files);
-        return std::any_of(parts.begin(), parts.end(),
-                           [](const QFileInfo& f) { return f.size() >= 256 * 1024; });
+        QDirIterator it(shared.path() + "/tmp", QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            if (QFileInfo(it.next()).size() >= 256 * 1024)
+                return true;
+        return false;
     };
     QTRY_VERIFY_WITH_TIMEOUT((held.flush(), partWritten()), 30000);
 
@@ -330,19 +335,32 @@ void TestCloudCluster::killedServerLosesNothingAcknowledged()
         QCOMPARE(size, qint64(content.size()));
     }
 
-    // The held upload failed: no answer, no record, no stored file. An
-    // upload B committed just before it died may be kept without its
-    // answer; every record still has its whole file and every file its
-    // record.
+    // The held upload failed: no answer, no record, no stored bytes.
     QTRY_COMPARE_WITH_TIMEOUT(held.state(), QAbstractSocket::UnconnectedState, 30000);
     QVERIFY2(!held.readAll().contains("\"success\":\"true\""), "the held upload was answered");
     QString heldRows;
     QVERIFY(postgres.psql(
         "cluster", QString("SELECT COUNT(*) FROM files WHERE size = %1").arg(heldSize), &heldRows));
     QCOMPARE(heldRows.trimmed(), QString("0"));
-    QVERIFY(postgres.psql("cluster", "SELECT COUNT(*) FROM files", &rows));
-    QVERIFY(rows.trimmed().toInt() >= rowsBefore + kept.size());
-    QCOMPARE(a.storedFileCount(), rows.trimmed().toInt());
+    // Every record has its whole file. A file B had moved in but not
+    // recorded when it died has no record: it is never served (and goes
+    // when a server starts after it has aged).
+    QString ids;
+    QVERIFY(postgres.psql("cluster", "SELECT id FROM files", &ids));
+    const QStringList recorded = ids.split('\n', Qt::SkipEmptyParts).replaceInStrings(" ", "");
+    QVERIFY(recorded.size() >= rowsBefore + kept.size());
+    QDirIterator stored(shared.path() + "/files", QDir::Files, QDirIterator::Subdirectories);
+    QStringList onDisk;
+    while (stored.hasNext()) {
+        const QFileInfo f(stored.next());
+        QVERIFY2(f.size() != heldSize && f.size() != heldSize / 2, qPrintable(f.fileName()));
+        onDisk << f.fileName();
+    }
+    for (const QString& id : recorded)
+        QVERIFY2(onDisk.contains(id), qPrintable(id));
+    for (const QString& id : onDisk)
+        if (!recorded.contains(id))
+            QCOMPARE(viaA.get("/f/" + id + "/big.bin").status, 404);
 }
 
 QTEST_GUILESS_MAIN(TestCloudCluster)
