@@ -721,6 +721,10 @@ Fehler: </translation>
         <translation>das Archiv enthält einen Eintrag, der aus seinem Ordner hinausführt (%1)</translation>
     </message>
     <message>
+        <source>the archive lacks %1, which the program needs</source>
+        <translation>dem Archiv fehlt %1, das das Programm braucht</translation>
+    </message>
+    <message>
         <source>Zorvane update error</source>
         <translation>Zorvane-Aktualisierungsfehler</translation>
     </message>

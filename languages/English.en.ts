@@ -721,6 +721,10 @@ Error: </translation>
         <translation>the archive holds an entry that points outside its folder (%1)</translation>
     </message>
     <message>
+        <source>the archive lacks %1, which the program needs</source>
+        <translation>the archive lacks %1, which the program needs</translation>
+    </message>
+    <message>
         <source>Zorvane update error</source>
         <translation>Zorvane update error</translation>
     </message>

@@ -722,6 +722,10 @@ Error: </source>
         <translation>в архиве есть запись, ведущая за пределы его папки (%1)</translation>
     </message>
     <message>
+        <source>the archive lacks %1, which the program needs</source>
+        <translation>в архиве нет файла %1, без которого программа не работает</translation>
+    </message>
+    <message>
         <source>Zorvane update error</source>
         <translation>Ошибка обновления Zorvane</translation>
     </message>

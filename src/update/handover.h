@@ -27,6 +27,8 @@ namespace Handover {
 // hand-over deletes its source folder only when this marker is there.
 inline const char* const extractionMarker = ".zorvane-update-extract";
 inline const char* const executableName = "zorvane";
+// The application the executable loads: without it nothing would start.
+inline const char* const libraryName = "zorvane-app.so";
 
 // Why source cannot be copied over target: target is source, lies inside it
 // or holds it (symbolic links resolved). Empty when the copy may go ahead.

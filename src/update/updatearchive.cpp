@@ -110,6 +110,14 @@ UpdateArchive::Result UpdateArchive::extract(const QString& archive, const QStri
     const QFileInfo exe(executable);
     if (!exe.isFile() || exe.isSymLink() || !QFile::setPermissions(executable, runnableFile))
         return NoExecutable;
+    // The executable alone starts nothing: a release without the
+    // application is refused before the running copy hands over to it.
+    const QFileInfo library(root.filePath(QLatin1String(Handover::libraryName)));
+    if (!library.isFile() || library.isSymLink()) {
+        if (unsafeEntry)
+            *unsafeEntry = QLatin1String(Handover::libraryName);
+        return Incomplete;
+    }
     QFile marker(root.filePath(QLatin1String(Handover::extractionMarker)));
     if (!marker.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return Unreadable;

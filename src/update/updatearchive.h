@@ -14,6 +14,7 @@ public:
         Unreadable,   // not a ZIP archive, no entries, or a file failed
         Unsafe,       // an entry would land outside the folder
         NoExecutable, // no regular file "zorvane" at the top level
+        Incomplete,   // another file the program needs is missing (named)
     };
 
     // Makes a new folder only the user can enter (0700), with an
@@ -23,7 +24,8 @@ public:
 
     // Unpacks archive into folder (which must be empty), marks the folder
     // as an extraction folder for the hand-over and makes the new
-    // executable runnable. unsafeEntry names the refused entry.
+    // executable runnable. unsafeEntry names the refused entry, or the
+    // needed file that is missing.
     static Result extract(const QString& archive, const QString& folder,
                           QString* unsafeEntry = nullptr);
 

@@ -217,6 +217,8 @@ void Updater::install()
             tr("the archive holds an entry that points outside its folder (%1)").arg(entry));
     case UpdateArchive::NoExecutable:
         return fail(QStringLiteral("Can't set the permissions on the update file!"));
+    case UpdateArchive::Incomplete:
+        return refuse(tr("the archive lacks %1, which the program needs").arg(entry));
     case UpdateArchive::Unreadable:
         return fail(QStringLiteral("Can't unzip the update file!"));
     }

@@ -43,10 +43,18 @@ private slots:
         QTest::addColumn<QString>("refused");
         const Entry program{"zorvane", "#!/bin/sh\n", false, false};
         const Entry language{"languages/English.en.qm", "qm", false, false};
+        const Entry library{"zorvane-app.so", "library", false, false};
         QTest::newRow("release") << QList<Entry>{program,
+                                                 library,
                                                  language,
                                                  {"languages/", {}, false, false}}
                                  << UpdateArchive::Extracted << QString();
+        QTest::newRow("no application library")
+            << QList<Entry>{program, language} << UpdateArchive::Incomplete
+            << QString("zorvane-app.so");
+        QTest::newRow("application library is a folder")
+            << QList<Entry>{program, {"zorvane-app.so/", {}, false, false}}
+            << UpdateArchive::Incomplete << QString("zorvane-app.so");
         QTest::newRow("parent folder")
             << QList<Entry>{program, language, {"../evil", "x", false, false}}
             << UpdateArchive::Unsafe << "../evil";

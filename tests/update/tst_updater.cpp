@@ -39,6 +39,7 @@ struct Outcome {
 };
 
 const QList<Entry> release = {{"zorvane", "#!/bin/sh\necho 204\n", true, false},
+                              {"zorvane-app.so", "library 204", false, false},
                               {"languages/English.en.qm", "new qm", false, false}};
 
 // Clicks the named button of the watched window once it shows.
@@ -228,7 +229,8 @@ private slots:
         QCOMPARE(st.st_mode & 07777, mode_t(0700));
         QVERIFY(QFileInfo(out.program).isExecutable());
         QCOMPARE(UpdateFixture::readFile(out.program), release[0].data);
-        QCOMPARE(UpdateFixture::readFile(folder + "/languages/English.en.qm"), release[1].data);
+        QCOMPARE(UpdateFixture::readFile(folder + "/zorvane-app.so"), release[1].data);
+        QCOMPARE(UpdateFixture::readFile(folder + "/languages/English.en.qm"), release[2].data);
         QVERIFY(QFileInfo::exists(folder + "/.zorvane-update-extract"));
         // The downloaded archive is gone; the folder is all there is.
         QCOMPARE(QDir(temp()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -266,6 +268,9 @@ private slots:
         QTest::newRow("symbolic link entry")
             << "" << (QList<Entry>{Entry{"languages", temp().toUtf8(), false, true}} + release)
             << true << refused << "outside its folder (languages)";
+        QTest::newRow("no application library")
+            << "" << QList<Entry>{release.first(), release.last()} << true << refused
+            << "lacks zorvane-app.so";
         QTest::newRow("no zorvane at the top")
             << "" << QList<Entry>{Entry{"bin/zorvane", "x", true, false}} << true << "Error"
             << "Can't set the permissions on the update file!";
