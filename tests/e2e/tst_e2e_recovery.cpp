@@ -208,21 +208,24 @@ private slots:
             },
             "the added region"));
 
-        // What the user had: copied. The copy takes the file along; a line
-        // drawn and undone brings it back, holding what was copied.
+        // What the user had: copied. The copy takes the file along.
         s->key(QStringLiteral("ctrl+c"));
         const QImage before = copied();
         QVERIFY(!before.isNull());
         QVERIFY(waitForNoRecovery());
-        // On the added region at the bottom of the view, clear of the
-        // annotations (a drag that starts on one moves it).
-        const QPoint below = back.geometry.bottomLeft();
+        // Undone and redone, the picture is back where it was copied, and
+        // not copied since: its file comes back.
         QVERIFY(s->waitForActive(back));
-        s->key(QStringLiteral("3"));
-        s->drag(below + QPoint(150, -45), below + QPoint(330, -30));
-        QVERIFY(waitForRecoveryWith(10));
         s->key(QStringLiteral("ctrl+z"));
-        QVERIFY(waitForRecoveryWith(9));
+        QVERIFY(waitForRecoveryWhere(
+            [&](const ProjectFile::Content& c) { return c.base.height() == croppedHeight; },
+            "the undone region"));
+        s->key(QStringLiteral("ctrl+y"));
+        QVERIFY(waitForRecoveryWhere(
+            [&](const ProjectFile::Content& c) {
+                return c.annotations.size() == 9 && c.base.height() > croppedHeight + 150;
+            },
+            "the redone region"));
 
         s->app().kill();
         QVERIFY(s->waitForAppExit(10000));
