@@ -17,6 +17,7 @@
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSet>
 #include <QSettings>
 #include <QStyleHints>
 #include <QTest>
@@ -25,6 +26,8 @@
 #include <QX11Info>
 
 #include <xcb/xcb.h>
+
+#include <algorithm>
 
 #include <cstdlib>
 #include <memory>
@@ -348,17 +351,41 @@ AppWindow E2eSession::waitForWindow(const std::function<bool(const AppWindow&)>&
     return found;
 }
 
+namespace {
+
+// Whether the X server shows the window now (asked directly: a listing of
+// windows by name can come back short on a loaded machine).
+bool viewable(quint32 id)
+{
+    xcb_connection_t* c = QX11Info::connection();
+    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr), &std::free);
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+} // namespace
+
 bool E2eSession::waitForWindowGone(const QString& name, int timeoutMs) const
 {
+    // Gone once two listings a moment apart show no window of that name and
+    // the X server shows none of those listed before.
+    QSet<quint32> seen;
+    int emptyListings = 0;
     return TestEnv::waitFor(
         [&] {
+            bool listed = false;
             for (const AppWindow& w : visibleWindows()) {
                 if (w.name == name) {
-                    QThread::msleep(pollMs);
-                    return false;
+                    seen.insert(w.id);
+                    listed = true;
                 }
             }
-            return true;
+            emptyListings = listed ? 0 : emptyListings + 1;
+            const bool shown = std::any_of(seen.cbegin(), seen.cend(), viewable);
+            if (emptyListings >= 2 && !shown)
+                return true;
+            QThread::msleep(pollMs);
+            return false;
         },
         timeoutMs);
 }
@@ -379,13 +406,10 @@ bool E2eSession::waitForWindowGone(const AppWindow& window, int timeoutMs) const
 {
     return TestEnv::waitFor(
         [&] {
-            for (const AppWindow& w : visibleWindows()) {
-                if (w.id == window.id) {
-                    QThread::msleep(pollMs);
-                    return false;
-                }
-            }
-            return true;
+            if (!viewable(window.id))
+                return true;
+            QThread::msleep(pollMs);
+            return false;
         },
         timeoutMs);
 }
