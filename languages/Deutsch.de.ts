@@ -1557,6 +1557,26 @@ Rückgabewert: 0 erledigt, 1 abgebrochen, 2 Fehler.
 <context>
     <name>ProjectFile</name>
     <message>
+        <source>more than %1 MB of annotations</source>
+        <translation>mehr als %1 MB an Anmerkungen</translation>
+    </message>
+    <message>
+        <source>The project %1 is larger than Zorvane can open: %2.</source>
+        <translation>Das Projekt %1 ist größer, als Zorvane öffnen kann: %2.</translation>
+    </message>
+    <message>
+        <source>a picture of %1 × %2 pixels</source>
+        <translation>ein Bild mit %1 × %2 Pixeln</translation>
+    </message>
+    <message>
+        <source>%1 points in its drawings</source>
+        <translation>%1 Punkte in den Zeichnungen</translation>
+    </message>
+    <message>
+        <source>%1 characters of text</source>
+        <translation>%1 Zeichen Text</translation>
+    </message>
+    <message>
         <source>The project could not be put together.</source>
         <translation>Das Projekt konnte nicht zusammengestellt werden.</translation>
     </message>

@@ -1557,6 +1557,26 @@ Exit status: 0 done, 1 cancelled, 2 error.
 <context>
     <name>ProjectFile</name>
     <message>
+        <source>more than %1 MB of annotations</source>
+        <translation>more than %1 MB of annotations</translation>
+    </message>
+    <message>
+        <source>The project %1 is larger than Zorvane can open: %2.</source>
+        <translation>The project %1 is larger than Zorvane can open: %2.</translation>
+    </message>
+    <message>
+        <source>a picture of %1 × %2 pixels</source>
+        <translation>a picture of %1 × %2 pixels</translation>
+    </message>
+    <message>
+        <source>%1 points in its drawings</source>
+        <translation>%1 points in its drawings</translation>
+    </message>
+    <message>
+        <source>%1 characters of text</source>
+        <translation>%1 characters of text</translation>
+    </message>
+    <message>
         <source>The project could not be put together.</source>
         <translation>The project could not be put together.</translation>
     </message>

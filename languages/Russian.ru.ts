@@ -1559,6 +1559,26 @@ Exit status: 0 done, 1 cancelled, 2 error.
 <context>
     <name>ProjectFile</name>
     <message>
+        <source>more than %1 MB of annotations</source>
+        <translation>более %1 МБ аннотаций</translation>
+    </message>
+    <message>
+        <source>The project %1 is larger than Zorvane can open: %2.</source>
+        <translation>Проект %1 больше, чем Zorvane может открыть: %2.</translation>
+    </message>
+    <message>
+        <source>a picture of %1 × %2 pixels</source>
+        <translation>изображение %1 × %2 пикселей</translation>
+    </message>
+    <message>
+        <source>%1 points in its drawings</source>
+        <translation>%1 точек в рисунках</translation>
+    </message>
+    <message>
+        <source>%1 characters of text</source>
+        <translation>%1 символов текста</translation>
+    </message>
+    <message>
         <source>The project could not be put together.</source>
         <translation>Не удалось собрать проект.</translation>
     </message>

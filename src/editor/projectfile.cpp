@@ -22,19 +22,38 @@
 #include <quazipfile.h>
 #include <quazipnewinfo.h>
 
+#include <algorithm>
 #include <array>
 #include <utility>
+
+#include <unistd.h>
 
 namespace {
 
 const QString jsonName = QStringLiteral("project.json");
 const QString imageName = QStringLiteral("images/0.png");
-// What a reader takes at most, whatever the archive claims.
-constexpr qint64 jsonLimit = 64 * 1024 * 1024;
+// What a reader takes at most, whatever the archive claims: a small file
+// can unpack to a picture, strokes or text that would take gigabytes. The
+// description's size bounds what parsing it may take; the picture, the
+// points and the text are counted before anything is made of them.
+constexpr qint64 jsonLimit = 16 * 1024 * 1024;
 constexpr qint64 imageLimit = 512 * 1024 * 1024;
 constexpr int sideLimit = 32768;
+constexpr qint64 pixelLimit = 200 * 1000 * 1000;
 constexpr int coordinateLimit = 1 << 20;
 constexpr int pointLimit = 1 << 20;
+constexpr qint64 totalTextLimit = 1024 * 1024;
+
+// The pixels this machine can hold a few copies of (the picture, what the
+// screen shows and an export), at most pixelLimit.
+qint64 pixelsWithinMemory()
+{
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return pixelLimit;
+    return std::min(pixelLimit, qint64(pages) * pageSize / (4 * 4));
+}
 
 QString tr(const char* text)
 {
@@ -179,8 +198,7 @@ bool addEntry(QuaZip& zip, const QString& name, const QByteArray& bytes)
 {
     QuaZipFile file(&zip);
     QuaZipNewInfo info(name);
-    info.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                        QFile::ReadOther);
+    info.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     // The picture is compressed already: stored as it is.
     const bool png = name.endsWith(QLatin1String(".png"));
     if (!file.open(QIODevice::WriteOnly, info, nullptr, 0, png ? 0 : Z_DEFLATED))
@@ -192,7 +210,8 @@ bool addEntry(QuaZip& zip, const QString& name, const QByteArray& bytes)
 
 // The entry's bytes, at most limit of them; false when it is missing,
 // broken or larger.
-bool readEntry(QuaZip& zip, const QString& name, qint64 limit, QByteArray* bytes)
+bool readEntry(QuaZip& zip, const QString& name, qint64 limit, QByteArray* bytes,
+               bool* tooLarge = nullptr)
 {
     if (!zip.setCurrentFile(name))
         return false;
@@ -203,8 +222,11 @@ bool readEntry(QuaZip& zip, const QString& name, qint64 limit, QByteArray* bytes
     char buffer[1 << 16];
     qint64 n = 0;
     while ((n = file.read(buffer, sizeof buffer)) > 0) {
-        if (data.size() + n > limit)
+        if (data.size() + n > limit) {
+            if (tooLarge)
+                *tooLarge = true;
             return false;
+        }
         data.append(buffer, int(n));
     }
     file.close();
@@ -240,8 +262,7 @@ ProjectFile::Snapshot ProjectFile::snapshot(const EditorDocument& document)
                               {"images", QJsonArray{imageName}},
                               {"step_start", document.stepStart()},
                               {"annotations", annotations}};
-    return {QJsonDocument(project).toJson(QJsonDocument::Indented),
-            document.screenImage.toImage()};
+    return {QJsonDocument(project).toJson(QJsonDocument::Indented), document.screenImage.toImage()};
 }
 
 QByteArray ProjectFile::pack(const Snapshot& snapshot)
@@ -272,8 +293,7 @@ bool ProjectFile::save(const EditorDocument& document, const QString& path, QStr
         return false;
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
-        !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         *error = file.errorString();
         return false;
     }
@@ -293,16 +313,23 @@ ProjectFile::Failure ProjectFile::read(const QString& path, Content* content, QS
     return decode(file.readAll(), content, error, name);
 }
 
-ProjectFile::Failure ProjectFile::decode(const QByteArray& bytes, Content* content,
-                                         QString* error, const QString& name)
+ProjectFile::Failure ProjectFile::decode(const QByteArray& bytes, Content* content, QString* error,
+                                         const QString& name)
 {
     const QString damaged = tr("The file %1 is not a Zorvane project or it is damaged.").arg(name);
     QByteArray data = bytes;
     QBuffer buffer(&data);
     QuaZip zip(&buffer);
+    const auto tooLarge = [&](const QString& what) {
+        return fail(Failure::TooLarge, error,
+                    tr("The project %1 is larger than Zorvane can open: %2.").arg(name, what));
+    };
     QByteArray json;
-    if (!zip.open(QuaZip::mdUnzip) || !readEntry(zip, jsonName, jsonLimit, &json))
-        return fail(Failure::Damaged, error, damaged);
+    bool jsonTooLarge = false;
+    if (!zip.open(QuaZip::mdUnzip) || !readEntry(zip, jsonName, jsonLimit, &json, &jsonTooLarge))
+        return jsonTooLarge
+                   ? tooLarge(tr("more than %1 MB of annotations").arg(jsonLimit / (1024 * 1024)))
+                   : fail(Failure::Damaged, error, damaged);
     const QJsonDocument parsed = JsonText::parse(json);
     const QJsonObject project = parsed.object();
     const QJsonValue format = project.value("format");
@@ -320,10 +347,24 @@ ProjectFile::Failure ProjectFile::decode(const QByteArray& bytes, Content* conte
 
     const QJsonArray images = project.value("images").toArray();
     const QSize size(project.value("width").toInt(), project.value("height").toInt());
-    QByteArray png;
     if (images.size() != 1 || images.at(0).toString() != imageName || size.isEmpty() ||
-        size.width() > sideLimit || size.height() > sideLimit ||
-        !readEntry(zip, imageName, imageLimit, &png))
+        size.width() > sideLimit || size.height() > sideLimit)
+        return fail(Failure::Damaged, error, damaged);
+    if (qint64(size.width()) * size.height() > pixelsWithinMemory())
+        return tooLarge(tr("a picture of %1 × %2 pixels").arg(size.width()).arg(size.height()));
+    // Drawn points and text, counted before a single one is read.
+    qint64 points = 0, characters = 0;
+    for (const QJsonValue& value : project.value("annotations").toArray()) {
+        const QJsonObject o = value.toObject();
+        points += o.value("path").toArray().size();
+        characters += o.value("text").toString().size();
+    }
+    if (points > pointLimit)
+        return tooLarge(tr("%1 points in its drawings").arg(points));
+    if (characters > totalTextLimit)
+        return tooLarge(tr("%1 characters of text").arg(characters));
+    QByteArray png;
+    if (!readEntry(zip, imageName, imageLimit, &png))
         return fail(Failure::Damaged, error, damaged);
     QBuffer pngBuffer(&png);
     QImageReader reader(&pngBuffer, "png");

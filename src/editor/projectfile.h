@@ -23,7 +23,8 @@ public:
     static constexpr int formatVersion = 1;
     static constexpr const char* suffix = "zorvane";
 
-    enum class Failure { None, Unreadable, Damaged, Newer };
+    // TooLarge: it claims more (pixels, points, text) than is opened.
+    enum class Failure { None, Unreadable, Damaged, Newer, TooLarge };
 
     // What a project restores into the editor.
     struct Content {

@@ -330,6 +330,32 @@ private slots:
             << zip({{"project.json", json(unknownKind)}, {"images/0.png", png}}) << damaged;
         QTest::newRow("fractional point")
             << zip({{"project.json", json(fraction)}, {"images/0.png", png}}) << damaged;
+        // A small file that would unpack to gigabytes is refused for what it
+        // claims, before any of it is made.
+        const auto described = [&](const QByteArray& annotations, int side = 40) {
+            return zip(
+                {{"project.json", "{\"format\":1,\"width\":" + QByteArray::number(side) +
+                                      ",\"height\":" + QByteArray::number(side == 40 ? 30 : side) +
+                                      ",\"images\":[\"images/0.png\"],\"step_start\":1,"
+                                      "\"annotations\":[" +
+                                      annotations + "]}"},
+                 {"images/0.png", png}});
+        };
+        const QString tooLarge = QStringLiteral("is larger than Zorvane can open: ");
+        QTest::newRow("picture of a billion pixels")
+            << described({}, 32768) << tooLarge + QStringLiteral("a picture of 32768 × 32768");
+        QByteArray stroke = "{\"kind\":\"pen\",\"path\":[";
+        for (int i = 0; i < 1100000; ++i)
+            stroke += i ? ",[1,1]" : "[1,1]";
+        stroke += "]}";
+        QTest::newRow("a million points and more")
+            << described(stroke) << tooLarge + QStringLiteral("1100000 points in its drawings");
+        QTest::newRow("a million characters and more")
+            << described("{\"kind\":\"text\",\"text\":\"" + QByteArray(1100000, 'a') + "\"}")
+            << tooLarge + QStringLiteral("1100000 characters of text");
+        QTest::newRow("annotations past 16 MB")
+            << described("{\"kind\":\"text\",\"text\":\"" + QByteArray(17 << 20, 'a') + "\"}")
+            << tooLarge + QStringLiteral("more than 16 MB of annotations");
         // The same archive, whole, opens: the cases above fail for their fault.
         QTest::newRow("valid") << good << QString();
     }
