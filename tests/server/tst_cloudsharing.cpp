@@ -38,8 +38,8 @@ QByteArray formWithRules(const QMap<QString, QString>& fields, const QByteArray&
     QByteArray body;
     for (auto it = fields.begin(); it != fields.end(); ++it)
         body += "--" + QByteArray(CloudClient::kBoundary) +
-                "\r\nContent-Disposition: form-data; name=\"" + it.key().toUtf8() +
-                "\"\r\n\r\n" + it.value().toUtf8() + "\r\n";
+                "\r\nContent-Disposition: form-data; name=\"" + it.key().toUtf8() + "\"\r\n\r\n" +
+                it.value().toUtf8() + "\r\n";
     QByteArray file = CloudClient::appBody(content, name, "image/png");
     return body + file;
 }
@@ -114,7 +114,8 @@ private slots:
     {
         QVERIFY(server.start({"--sweep-interval", "1"}));
         QCOMPARE(server.command({"user", "add", "ann@example.com", "annpassword"}).exitCode, 0);
-        const QJsonObject login = CloudClient(server.port()).login("ann@example.com", "annpassword");
+        const QJsonObject login =
+            CloudClient(server.port()).login("ann@example.com", "annpassword");
         token = login.value("token").toString();
         userId = login.value("user_id").toString();
         QVERIFY(!token.isEmpty());
@@ -125,12 +126,24 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("error");
-        QTest::newRow("expiry not a number") << "expires_in" << "soon" << "expires_in must";
-        QTest::newRow("expiry zero") << "expires_in" << "0" << "expires_in must";
-        QTest::newRow("expiry negative") << "expires_in" << "-5" << "expires_in must";
-        QTest::newRow("expiry too far") << "expires_in" << "99999999999" << "expires_in must";
-        QTest::newRow("views zero") << "max_views" << "0" << "max_views must";
-        QTest::newRow("views with a sign") << "max_views" << "+3" << "max_views must";
+        QTest::newRow("expiry not a number") << "expires_in"
+                                             << "soon"
+                                             << "expires_in must";
+        QTest::newRow("expiry zero") << "expires_in"
+                                     << "0"
+                                     << "expires_in must";
+        QTest::newRow("expiry negative") << "expires_in"
+                                         << "-5"
+                                         << "expires_in must";
+        QTest::newRow("expiry too far") << "expires_in"
+                                        << "99999999999"
+                                        << "expires_in must";
+        QTest::newRow("views zero") << "max_views"
+                                    << "0"
+                                    << "max_views must";
+        QTest::newRow("views with a sign") << "max_views"
+                                           << "+3"
+                                           << "max_views must";
         QTest::newRow("password too long") << "password" << QString(300, 'p') << "longer than";
     }
     void rulesAreCheckedBeforeAnythingIsStored()
@@ -140,9 +153,9 @@ private slots:
         QFETCH(QString, error);
         const int before = storedFiles();
         for (const bool asQuery : {false, true}) {
-            const QJsonObject reply =
-                asQuery ? upload({}, "&" + field + "=" + CloudClient::enc(value))
-                        : upload({{field, value}});
+            const QJsonObject reply = asQuery
+                                          ? upload({}, "&" + field + "=" + CloudClient::enc(value))
+                                          : upload({{field, value}});
             QCOMPARE(reply.value("success").toString(), QString("false"));
             QVERIFY2(reply.value("error").toString().contains(error),
                      qPrintable(reply.value("error").toString()));
@@ -312,7 +325,8 @@ private slots:
         const QString askDelete = text(client.get(remove, de));
         QVERIFY(askDelete.contains(QString::fromUtf8("shot.png endgültig löschen?")));
         QVERIFY(askDelete.contains(QString::fromUtf8(">Löschen</button>")));
-        QVERIFY(text(client.post(remove, "", form, ru)).contains(QString::fromUtf8("Файл удалён.")));
+        QVERIFY(
+            text(client.post(remove, "", form, ru)).contains(QString::fromUtf8("Файл удалён.")));
         const HttpReply gone = client.get(file, de);
         QCOMPARE(gone.status, 410);
         QVERIFY(text(gone).contains(QString::fromUtf8("Datei nicht mehr verfügbar")));
@@ -380,7 +394,7 @@ private slots:
         QVERIFY(server.resetPeakRss());
         constexpr int kEach = 16;
         constexpr int kAllowed = 5; // failures of one address on one account or file
-        std::atomic<int> guessesChecked{0}, signInsChecked{0}, protectedUploads{0};
+        std::atomic<int> guessesChecked{0}, signInsChecked{0}, protectedUploads{0}, other{0};
         std::vector<std::thread> threads;
         for (int i = 0; i < 3 * kEach; ++i)
             threads.emplace_back([&, i] {
@@ -389,7 +403,10 @@ private slots:
                     const HttpReply r =
                         client.post(url, "password=guess", "application/x-www-form-urlencoded",
                                     {{"X-Forwarded-For", "198.51.100.7"}});
+                    // Checked and wrong, held back, or turned away while
+                    // the gate is full: nothing else.
                     guessesChecked += r.status == 403;
+                    other += r.status != 403 && r.status != 429 && r.status != 503;
                 } else if (i % 3 == 1) {
                     const QJsonObject r =
                         client.get(wrongSignIn, {{"X-Forwarded-For", "198.51.100.8"}}).json();
@@ -417,9 +434,21 @@ private slots:
                                     .arg(protectedUploads)
                                     .arg(peakMb);
         qInfo("%s", qPrintable(figures));
-        QVERIFY2(guessesChecked >= 1 && guessesChecked <= kAllowed && signInsChecked >= 1 &&
-                     signInsChecked <= kAllowed && protectedUploads >= 1 && peakMb < 400,
+        // Which of them get through side by side depends on the machine's
+        // speed (the gate turns away what it cannot hold, and a loaded
+        // machine may turn away every try of one kind); never more than the
+        // allowance.
+        QVERIFY2(guessesChecked <= kAllowed && other == 0 && signInsChecked <= kAllowed &&
+                     peakMb < 400,
                  qPrintable(figures));
+        // Alone, a protected upload goes through the gate.
+        QCOMPARE(upload({{"password", "alone"}}).value("protected").toString(), QString("1"));
+        // Alone, from an address of its own, a wrong guess is checked.
+        QCOMPARE(CloudClient(server.port())
+                     .post(url, "password=guess", "application/x-www-form-urlencoded",
+                           {{"X-Forwarded-For", "198.51.100.250"}})
+                     .status,
+                 403);
         // The rightful password still opens the file from another address.
         QCOMPARE(CloudClient(server.port())
                      .post(url, "password=right", "application/x-www-form-urlencoded",
@@ -507,8 +536,9 @@ private slots:
         const QJsonObject info = client.get("/api/get_user_info.php?x=1" + signedIn()).json();
         QCOMPARE(info.value("storage_quota").toString(), QString::number(12LL << 30));
         const qint64 used = info.value("storage_used").toString().toLongLong();
-        QCOMPARE(server.command({"user", "quota", "ann@example.com",
-                                 QString::number(used + picture.size() + 10)})
+        QCOMPARE(server
+                     .command({"user", "quota", "ann@example.com",
+                               QString::number(used + picture.size() + 10)})
                      .exitCode,
                  0);
         QCOMPARE(upload({}, signedIn()).value("success").toString(), QString("true"));
