@@ -600,6 +600,16 @@ QString E2eSession::clipboardText() const
     return QString::fromUtf8(clipboardData(QStringLiteral("UTF8_STRING")));
 }
 
+QImage E2eSession::waitForClipboardPicture() const
+{
+    QImage image;
+    TestEnv::waitFor([&] {
+        image = QImage::fromData(clipboardData(QStringLiteral("image/png")), "PNG");
+        return !image.isNull();
+    });
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
 bool E2eSession::setClipboardText(const QString& text) const
 {
     QProcess xclip;

@@ -111,6 +111,9 @@ public:
     // Waits until the image is shown inside within.
     bool waitForImage(const QImage& image, const QRect& within, int timeoutMs = 10000) const;
     QString clipboardText() const;
+    // Waits until the clipboard holds a PNG picture; it as 32-bit RGB, null
+    // when none came.
+    QImage waitForClipboardPicture() const;
     // Puts text on the clipboard (xclip serves it) and waits until it is there.
     bool setClipboardText(const QString& text) const;
     QByteArray clipboardData(const QString& target) const;

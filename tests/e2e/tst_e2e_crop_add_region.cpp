@@ -13,16 +13,6 @@
 class CropAddRegion : public E2eScenario {
     Q_OBJECT
 
-    QImage copied() const
-    {
-        QImage image;
-        TestEnv::waitFor([&] {
-            image = QImage::fromData(s->clipboardData(QStringLiteral("image/png")), "PNG");
-            return !image.isNull();
-        });
-        return image.convertToFormat(QImage::Format_RGB32);
-    }
-
 private slots:
     void cutAnnotationsStayCut()
     {
@@ -70,7 +60,7 @@ private slots:
             p.drawImage(0, 190, DesktopPattern::part(added));
         }
         s->key(QStringLiteral("ctrl+c"));
-        const QImage result = copied();
+        const QImage result = s->waitForClipboardPicture();
         QCOMPARE(result.size(), expected.size());
         QCOMPARE(result, expected);
 
@@ -88,7 +78,7 @@ private slots:
         s->key(QStringLiteral("ctrl+c"));
         QImage withText;
         QVERIFY(TestEnv::waitFor([&] {
-            withText = copied();
+            withText = s->waitForClipboardPicture();
             return withText.size() == expected.size() && withText != expected;
         }));
         const QRect textArea(60, 300, 80, 60);

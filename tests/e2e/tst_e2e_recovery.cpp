@@ -89,16 +89,6 @@ class Recovery : public QObject {
         return s->startApp();
     }
 
-    QImage copied() const
-    {
-        QImage image;
-        TestEnv::waitFor([&] {
-            image = QImage::fromData(s->clipboardData(QStringLiteral("image/png")), "PNG");
-            return !image.isNull();
-        });
-        return image.convertToFormat(QImage::Format_RGB32);
-    }
-
     // A region captured into the editor; canvas is where the picture shows.
     AppWindow capture(const QRect& region, QPoint* canvas = nullptr)
     {
@@ -210,7 +200,7 @@ private slots:
 
         // What the user had: copied. The copy takes the file along.
         s->key(QStringLiteral("ctrl+c"));
-        const QImage before = copied();
+        const QImage before = s->waitForClipboardPicture();
         QVERIFY(!before.isNull());
         QVERIFY(waitForNoRecovery());
         // Undone and redone, the picture is back where it was copied, and
@@ -238,7 +228,7 @@ private slots:
         // Undo starts at the recovered picture: nothing older to go back to.
         s->key(QStringLiteral("ctrl+z"));
         s->key(QStringLiteral("ctrl+c"));
-        const QImage after = copied();
+        const QImage after = s->waitForClipboardPicture();
         QCOMPARE(after.size(), before.size());
         QCOMPARE(after, before);
         QVERIFY(waitForNoRecovery());
@@ -294,7 +284,7 @@ private slots:
             QVERIFY(s->saveAs(QDir::homePath() + QStringLiteral("/saved/out.png")));
         } else if (way == QLatin1String("copy")) {
             s->key(QStringLiteral("ctrl+c"));
-            QVERIFY(!copied().isNull());
+            QVERIFY(!s->waitForClipboardPicture().isNull());
         } else if (way == QLatin1String("upload")) {
             s->key(QStringLiteral("ctrl+space"));
         } else if (way == QLatin1String("close")) {
