@@ -4,10 +4,12 @@
 #include "capture/capturecontroller.h"
 #include "core/dialogs.h"
 #include "platform/clipboardmanager.h"
+#include "platform/platform.h"
 #include "editor/screenshot.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QThread>
 
 WindowCoordinator::WindowCoordinator(QObject* parent) : QObject(parent) {}
 
@@ -42,8 +44,14 @@ bool WindowCoordinator::editorVisible() const
 
 void WindowCoordinator::hideEditorForGrab()
 {
-    if (editor)
-        editor->hideForGrab();
+    if (!editorVisible())
+        return;
+    // The editor vanishes from the screen before the grab: its frame too,
+    // which the window manager takes away in its own time, and the fading
+    // out a compositor may add.
+    editor->hide();
+    Platform::waitUntilWithdrawn(editor, 3000);
+    QThread::msleep(300);
 }
 
 void WindowCoordinator::minimizeEditor()

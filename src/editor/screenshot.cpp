@@ -23,7 +23,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QShortcut>
-#include <QThread>
 
 Screenshot::Screenshot(QWidget* parent) : QWidget(parent)
 {
@@ -306,15 +305,6 @@ void Screenshot::resetDocument()
     ui->bt_redo->setEnabled(false);
     setExportButtonsEnabled(false);
     canvas->setPixmap(doc->screenImage);
-}
-
-void Screenshot::hideForGrab()
-{
-    if (!isVisible())
-        return;
-    // Let the window vanish from the screen before the grab.
-    hide();
-    QThread::msleep(300);
 }
 
 void Screenshot::setPictureTitle(const QString& title)

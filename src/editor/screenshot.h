@@ -67,7 +67,6 @@ public slots:
     void addPicture(const QPixmap& picture);
     // Hides the window for a grab of the desktop and waits until it is off
     // the screen.
-    void hideForGrab();
     // Asks for a name and writes the picture with its annotations as an
     // editable project; true once written.
     bool saveProject();

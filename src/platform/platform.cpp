@@ -19,12 +19,17 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QThread>
 #include <QWidget>
 #include <QWindow>
 #include <QX11Info>
+#include <cstdlib>
 #include <memory>
+
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -144,6 +149,26 @@ void Platform::keepPlaced(QWidget* window)
     // X11 windows are where their geometry says already.
     if (isWayland() && window->isVisible())
         WaylandSurface::place(window->windowHandle(), window->pos());
+}
+
+void Platform::waitUntilWithdrawn(QWidget* window, int timeoutMs)
+{
+    if (!isX11() || !window->internalWinId() || !QX11Info::connection())
+        return;
+    // A reparenting window manager hands a withdrawn window back to the root
+    // once it has unmapped the frame around it; without one the window sat
+    // on the root all along.
+    xcb_connection_t* c = QX11Info::connection();
+    const auto id = static_cast<xcb_window_t>(window->internalWinId());
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        std::unique_ptr<xcb_query_tree_reply_t, decltype(&free)> tree(
+            xcb_query_tree_reply(c, xcb_query_tree(c, id), nullptr), &free);
+        if (!tree || tree->parent == tree->root || waited.elapsed() >= timeoutMs)
+            return;
+        QThread::msleep(5);
+    }
 }
 
 bool Platform::trayIsStatusNotifierItem()

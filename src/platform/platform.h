@@ -42,6 +42,11 @@ public:
     // choose its place through its shell extension; elsewhere there the
     // compositor decides).
     static void keepPlaced(QWidget* window);
+    // After hiding a top-level: waits (up to timeoutMs) until the window
+    // manager has taken its frame off the screen too, where a reparenting
+    // one decorates it (X11). A grab of the screen then holds no trace of
+    // it, however busy the window manager is.
+    static void waitUntilWithdrawn(QWidget* window, int timeoutMs);
     // The outline of the video recorder's rectangle: its edge windows
     // (placed by the recorder) where clients place windows, else see-through
     // full-screen windows that draw it.

@@ -654,6 +654,14 @@ QByteArray E2eSession::fetch(const QUrl& url, int* status) const
     return reply->isFinished() ? reply->readAll() : QByteArray();
 }
 
+void E2eSession::keepPicture(const QString& name, const QImage& picture)
+{
+    const QString dir = artifactsDir();
+    QDir().mkpath(dir);
+    picture.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    qInfo().noquote() << "picture kept as" << dir + QLatin1Char('/') + name + QStringLiteral(".png");
+}
+
 void E2eSession::saveArtifacts()
 {
     const QString dir = artifactsDir();

@@ -126,6 +126,9 @@ public:
     // application's output and its settings under the build tree's
     // tests/e2e-artifacts/<test name>/ and prints the folder.
     void saveArtifacts();
+    // Keeps a picture the test compared beside those artifacts, to be looked
+    // at when the comparison failed.
+    static void keepPicture(const QString& name, const QImage& picture);
 
     static QString run(const QString& program, const QStringList& args, int* exitCode = nullptr,
                        int timeoutMs = 20000);

@@ -61,6 +61,10 @@ private slots:
         }
         s->key(QStringLiteral("ctrl+c"));
         const QImage result = s->waitForClipboardPicture();
+        if (result != expected) {
+            E2eSession::keepPicture(QStringLiteral("copied"), result);
+            E2eSession::keepPicture(QStringLiteral("expected"), expected);
+        }
         QCOMPARE(result.size(), expected.size());
         QCOMPARE(result, expected);
 

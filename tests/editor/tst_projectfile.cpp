@@ -191,6 +191,11 @@ private:
     {
         Screenshot& editor = *app.editor();
         load(editor, scene(), 3);
+        // A person sees the editor before saving and closing it. Withdrawing a
+        // window the window manager is still mapping can leave a later show
+        // unanswered, so the scene waits for the window like a person would.
+        if (!QTest::qWaitForWindowExposed(&editor))
+            return {};
         const QImage before = exported(editor);
         script.answer(projectPath);
         if (!editor.saveProject())
