@@ -2,6 +2,7 @@
 #include "app/desktopnotices.h"
 
 #include "app/trayicon.h"
+#include "core/clipboardtext.h"
 #include "core/settingsstore.h"
 #include "core/weblink.h"
 #include "platform/desktopnotifications.h"
@@ -34,7 +35,7 @@ void DesktopNotices::linkCopied(const QString& link)
         actions.append(
             {QStringLiteral("open"), tr("Open"), [url] { QDesktopServices::openUrl(url); }});
     actions.append({QStringLiteral("copy"), tr("Copy again"),
-                    [link] { QGuiApplication::clipboard()->setText(link); }});
+                    [link] { ClipboardText::set(link); }});
     notifications->show(tr("Link copied"), link, actions);
 }
 

@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cloud/uploadprogress.h"
 
-#include "core/appsettings.h"
-#include "core/dialogs.h"
 #include "api/cloudanswer.h"
 #include "api/cloudapi.h"
 #include "api/endpoints.h"
+#include "core/appsettings.h"
+#include "core/clipboardtext.h"
+#include "core/dialogs.h"
 #include "core/exportfiles.h"
 #include "core/settingsstore.h"
-#include "core/uploadhistory.h"
 #include "core/shorttext.h"
-#include "uploaders/uploaderrequest.h"
+#include "core/uploadhistory.h"
 #include "ui_uploadprogress.h"
+#include "uploaders/uploaderrequest.h"
 
 #include <QClipboard>
 #include <QDateTime>
@@ -260,7 +261,7 @@ bool UploadProgress::uploaderFinished()
 
 void UploadProgress::announce(const QString& link)
 {
-    QGuiApplication::clipboard()->setText(link);
+    ClipboardText::set(link);
     emit uploaded(link);
 }
 

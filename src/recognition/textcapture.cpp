@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "recognition/textcapture.h"
 
+#include "core/clipboardtext.h"
 #include "recognition/recognitionlanguages.h"
 #include "recognition/recognitionprogress.h"
 #include "recognition/textrecognizer.h"
@@ -71,7 +72,7 @@ void TextCapture::done(const RecognitionResult& result)
     }
     const QString copied = result.combined();
     if (!copied.isEmpty())
-        QApplication::clipboard()->setText(copied, QClipboard::Clipboard);
+        ClipboardText::set(copied);
     link = result.link();
     linkShownAt = QDateTime::currentDateTimeUtc();
     emit notification(notice(result));
