@@ -261,6 +261,42 @@ QString WaylandSession::lastNotice()
     return last.size() == 3 ? last.at(2) : QString();
 }
 
+bool WaylandSession::hasWindow(const QString& title)
+{
+    // KWin's own window search (what KRunner asks) answers with each
+    // matching window's title; the term matches any part of a title.
+    QDBusInterface runner(QStringLiteral("org.kde.KWin"), QStringLiteral("/WindowsRunner"),
+                          QStringLiteral("org.kde.krunner1"));
+    const QDBusMessage reply = runner.call(QStringLiteral("Match"), title);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return false;
+    const QDBusArgument matches = reply.arguments().at(0).value<QDBusArgument>();
+    bool found = false;
+    matches.beginArray();
+    while (!matches.atEnd()) {
+        QString id, text, icon;
+        int type = 0;
+        double relevance = 0;
+        QVariantMap properties;
+        matches.beginStructure();
+        matches >> id >> text >> icon >> type >> relevance >> properties;
+        matches.endStructure();
+        found = found || text == title;
+    }
+    matches.endArray();
+    return found;
+}
+
+bool WaylandSession::waitForWindow(const QString& title, int timeoutMs)
+{
+    return TestEnv::waitFor([&] { return hasWindow(title); }, timeoutMs);
+}
+
+bool WaylandSession::waitForWindowGone(const QString& title, int timeoutMs)
+{
+    return TestEnv::waitFor([&] { return !hasWindow(title); }, timeoutMs);
+}
+
 QString WaylandSession::run(const QString& program, const QStringList& args, int* exitCode,
                             int timeoutMs, QString* errors)
 {

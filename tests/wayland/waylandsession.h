@@ -78,6 +78,10 @@ public:
     static QByteArray clipboardData(const QString& type);
     // The body of the last desktop notification (the tray's notices).
     static QString lastNotice();
+    // Whether a window titled title is open, as KWin's window list says.
+    static bool hasWindow(const QString& title);
+    static bool waitForWindow(const QString& title, int timeoutMs = 30000);
+    static bool waitForWindowGone(const QString& title, int timeoutMs = 30000);
     // Runs program; its output, and its error output in errors when given.
     static QString run(const QString& program, const QStringList& args, int* exitCode = nullptr,
                        int timeoutMs = 20000, QString* errors = nullptr);
