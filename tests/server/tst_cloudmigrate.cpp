@@ -2,7 +2,8 @@
 // zorvane-cloud migrate: a populated SQLite installation copied into
 // PostgreSQL, run twice, finishing a copy that lost rows, refusing a
 // database that holds other rows; a server on the copy carries on where the
-// SQLite one stopped.
+// SQLite one stopped. What cannot be carried as it is (a newer file, a text
+// where a number belongs, a folder it may not write) is refused, saying why.
 #include "cloudclient.h"
 #include "cloudserverprocess.h"
 #include "postgres/postgresserver.h"
@@ -12,6 +13,19 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QtTest>
+
+#include <unistd.h>
+
+namespace {
+
+bool sqlite(const QString& dir, const QString& sql)
+{
+    QProcess p;
+    p.start("sqlite3", {dir + "/zorvane.db", sql});
+    return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+} // namespace
 
 class TestCloudMigrate : public QObject {
     Q_OBJECT
@@ -23,6 +37,7 @@ private slots:
     void finishesACutOffCopy();
     void serverCarriesOnFromTheCopy();
     void refusesADatabaseWithOtherRows();
+    void refusesWhatItCannotCarry();
 
 private:
     CommandResult migrate(const QString& url) const
@@ -232,6 +247,74 @@ void TestCloudMigrate::refusesADatabaseWithOtherRows()
     QVERIFY2(QRegularExpression("users.*DIFFERS").match(differs.out).hasMatch(),
              qPrintable(differs.out));
     QVERIFY2(differs.err.contains("held other rows"), qPrintable(differs.err));
+}
+
+void TestCloudMigrate::refusesWhatItCannotCarry()
+{
+    CloudServerProcess other;
+    QTemporaryDir dir;
+    other.setDataDir(dir.path());
+    QCOMPARE(other.command({"user", "add", "eve@example.com", "evepassword"}).exitCode, 0);
+    QVERIFY(sqlite(dir.path(), "INSERT INTO files(id, original_name, mime, size, sha256,"
+                               " thumbnail, created) VALUES('0a1b', 'n.txt', 'text/plain', 5,"
+                               " 'ab', 1, 1)"));
+    const QString copy = postgres.createDatabase("carried");
+    const auto migrateOther = [&](const QString& url) {
+        return other.command({"migrate", "--from", dir.path(), "--database", url});
+    };
+    const CommandResult first = migrateOther(copy);
+    QVERIFY2(first.exitCode == 0, qPrintable(first.out + first.err));
+
+    // A size kept as a text in SQLite is not taken for 0 by the check...
+    QVERIFY(sqlite(dir.path(), "UPDATE files SET size = 'big'"));
+    QVERIFY(postgres.psql("carried", "UPDATE files SET size = 0"));
+    const CommandResult compared = migrateOther(copy);
+    QCOMPARE(compared.exitCode, 1);
+    QVERIFY2(QRegularExpression("files.*DIFFERS").match(compared.out).hasMatch(),
+             qPrintable(compared.out));
+    // ...nor copied as 0: nothing is copied, and the message says where.
+    const QString fresh = postgres.createDatabase("uncarried");
+    const CommandResult refused = migrateOther(fresh);
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(refused.err.contains("1 row(s) of files hold a size that is not a whole number"),
+             qPrintable(refused.err));
+    QString users;
+    QVERIFY(postgres.psql("uncarried", "SELECT COUNT(*) FROM users", &users));
+    QCOMPARE(users.trimmed(), QString("0"));
+    QVERIFY(sqlite(dir.path(), "UPDATE files SET size = 5"));
+
+    // A folder migrate may not write in: the permission is named, not a
+    // server. (As root, migrate runs as nobody, for whom the folder is
+    // read-only.)
+    QFile::remove(dir.path() + "/serve.lock");
+    QProcess readOnly;
+    QStringList args{"migrate", "--from", dir.path(), "--database", fresh};
+    if (::geteuid() == 0) {
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                      QFile::ExeOwner | QFile::ReadOther |
+                                                      QFile::ExeOther));
+        args.prepend(other.program());
+        args = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups"} + args;
+        readOnly.start("setpriv", args);
+    } else {
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+        readOnly.start(other.program(), args);
+    }
+    QVERIFY(readOnly.waitForFinished(30000));
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString said = QString::fromUtf8(readOnly.readAllStandardError());
+    QCOMPARE(readOnly.exitCode(), 1);
+    QVERIFY2(said.contains("Permission denied") && !said.contains("stop it first"),
+             qPrintable(said));
+
+    // A file of a newer version than the program knows is neither served
+    // nor copied.
+    QVERIFY(sqlite(dir.path(), "PRAGMA user_version = 9"));
+    const CommandResult newer = migrateOther(postgres.createDatabase("newer"));
+    QCOMPARE(newer.exitCode, 1);
+    QVERIFY2(newer.err.contains("newer version (9)"), qPrintable(newer.err));
+    QVERIFY(!other.start());
+    QVERIFY2(other.error().contains("newer version (9)"), qPrintable(other.error()));
 }
 
 QTEST_GUILESS_MAIN(TestCloudMigrate)

@@ -5,8 +5,10 @@
 
 class Database;
 
-// Creates or upgrades the tables of the database (SQLite or PostgreSQL).
-bool createSchema(Database& db);
+// Creates or upgrades the tables of the database (SQLite or PostgreSQL). A
+// database of a newer version than this program knows is refused (error
+// says so): its tables may hold what this program would lose.
+bool createSchema(Database& db, std::string* error = nullptr);
 
 // Opens the store of an installation: the PostgreSQL database when location
 // is a postgresql:// URI, else the SQLite file in dataDir; then creates or
@@ -17,3 +19,5 @@ bool openStore(Database& db, const std::string& location, const std::string& dat
 
 // The schema version a PostgreSQL database is brought to.
 constexpr int kPostgresSchemaVersion = 1;
+// The version (user_version) an SQLite file is brought to.
+constexpr int kSqliteSchemaVersion = 4;
