@@ -38,6 +38,7 @@ private slots:
     void serverCarriesOnFromTheCopy();
     void refusesADatabaseWithOtherRows();
     void refusesWhatItCannotCarry();
+    void carriesWhatEitherDatabaseTakes();
 
 private:
     CommandResult migrate(const QString& url) const
@@ -315,6 +316,81 @@ void TestCloudMigrate::refusesWhatItCannotCarry()
     QVERIFY2(newer.err.contains("newer version (9)"), qPrintable(newer.err));
     QVERIFY(!other.start());
     QVERIFY2(other.error().contains("newer version (9)"), qPrintable(other.error()));
+}
+
+// Addresses that differ beyond ASCII case, a host name that is not UTF-8 and
+// a clipboard text with a NUL: each database takes the same, and what an
+// older server stored is carried with U+FFFD where PostgreSQL cannot hold it.
+void TestCloudMigrate::carriesWhatEitherDatabaseTakes()
+{
+    const QString upper = QString::fromUtf8("\xc3\x84rger@x.org"),
+                  lower = QString::fromUtf8("\xc3\xa4rger@x.org");
+    const auto signIn = [](CloudClient& client, const QString& email) {
+        return client
+            .get("/api/login.php?email=" + CloudClient::enc(email) +
+                 "&pass=" + CloudClient::clientDigest(email, "argerpassword") +
+                 "&ver=203&os=Debian&hostname=%FF&lang=en&uuid=%7Bhost-ff%7D")
+            .json();
+    };
+    const auto setClipboard = [](CloudClient& client, const QJsonObject& session) {
+        return client
+            .post("/api/clipboard.php?action=set&token=" + session.value("token").toString() +
+                      "&user_id=" + session.value("user_id").toString(),
+                  QByteArray("clipboard=a\0b", 13))
+            .json();
+    };
+    CloudServerProcess other;
+    QTemporaryDir dir;
+    other.setDataDir(dir.path());
+    for (const QString& email : {upper, lower})
+        QCOMPARE(other.command({"user", "add", email, "argerpassword"}).exitCode, 0);
+    QVERIFY2(other.start(), qPrintable(other.error()));
+    {
+        CloudClient client(other.port());
+        const QJsonObject session = signIn(client, upper);
+        QCOMPARE(session.value("success").toString(), QString("true"));
+        const QJsonObject refused = setClipboard(client, session);
+        QCOMPARE(refused.value("success").toString(), QString("false"));
+        QVERIFY2(refused.value("error").toString().contains("NUL"),
+                 qPrintable(refused.value("error").toString()));
+    }
+    other.stop();
+    // As an older server stored them.
+    QVERIFY(sqlite(dir.path(),
+                   "UPDATE tokens SET hostname = CAST(X'7063FF' AS TEXT);"
+                   " UPDATE users SET clipboard = CAST(X'610062' AS TEXT) WHERE id = 1"));
+
+    const QString copy = postgres.createDatabase("carriedtexts");
+    const auto migrateOther = [&] {
+        return other.command({"migrate", "--from", dir.path(), "--database", copy});
+    };
+    const CommandResult first = migrateOther();
+    QVERIFY2(first.exitCode == 0, qPrintable(first.out + first.err));
+    QVERIFY(QRegularExpression("users\\s+2 new").match(first.out).hasMatch());
+    QVERIFY2(QRegularExpression("users\\s+1 text\\(s\\) held invalid UTF-8 or NUL")
+                 .match(first.out)
+                 .hasMatch(),
+             qPrintable(first.out));
+    QVERIFY(QRegularExpression("tokens\\s+1 text\\(s\\)").match(first.out).hasMatch());
+    const CommandResult again = migrateOther();
+    QVERIFY2(again.exitCode == 0, qPrintable(again.out + again.err));
+
+    QVERIFY2(other.start({"--database", copy}), qPrintable(other.error()));
+    CloudClient client(other.port());
+    const QJsonObject session = signIn(client, lower);
+    QCOMPARE(session.value("success").toString(), QString("true"));
+    QCOMPARE(session.value("user_id").toString(), QString("2"));
+    QCOMPARE(setClipboard(client, session).value("success").toString(), QString("false"));
+    const QJsonObject upperSession = signIn(client, upper);
+    QCOMPARE(upperSession.value("user_id").toString(), QString("1"));
+    QCOMPARE(client
+                 .get("/api/clipboard.php?action=get&token=" +
+                      upperSession.value("token").toString() + "&user_id=1")
+                 .json()
+                 .value("clipboard")
+                 .toString(),
+             QString::fromUtf8("a\xef\xbf\xbd" "b"));
+    other.stop();
 }
 
 QTEST_GUILESS_MAIN(TestCloudMigrate)

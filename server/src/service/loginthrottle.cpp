@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "service/loginthrottle.h"
 
+#include "store/accounts.h"
 #include "store/database.h"
 #include "store/statement.h"
 #include "store/transaction.h"
@@ -9,7 +10,6 @@
 #include <httplib.h>
 
 #include <algorithm>
-#include <cctype>
 
 namespace {
 
@@ -28,11 +28,11 @@ int64_t nowMs()
         .count();
 }
 
-std::string accountKey(std::string email)
+// Counted on the address as the database matches it: a spelling that signs
+// in to an account is counted as that account.
+std::string accountKey(const std::string& email)
 {
-    std::transform(email.begin(), email.end(), email.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    return email;
+    return Accounts::emailKey(email);
 }
 
 std::string pairKey(const std::string& account, const std::string& address)

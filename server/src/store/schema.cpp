@@ -10,7 +10,7 @@ namespace {
 // 64-bit integers, BYTEA for hashes, identity columns for generated ids. The
 // files and releases tables get the "rowid" SQLite gives every table, so
 // that queries ordering by age are the same on both. E-mail addresses
-// compare without regard to case, as SQLite's NOCASE does.
+// compare without regard to case (version 2 narrows this to SQLite's rule).
 const char* const kPostgresV1[] = {
     "CREATE COLLATION IF NOT EXISTS zorvane_nocase"
     " (provider = icu, locale = 'und-u-ks-level2', deterministic = false)",
@@ -143,7 +143,23 @@ bool createPostgresSchema(Database& db, std::string* error)
             ok = ok && db.exec(sql);
         ok = ok && db.exec("INSERT INTO zorvane_schema(version) VALUES(1)");
     }
-    // Later versions: "if (ok && version < 2) { ...; UPDATE zorvane_schema }".
+    // Version 2: an e-mail address matches as on SQLite (ASCII letters in
+    // either case, every other character only itself): the column collates
+    // as "C", where lower() changes ASCII letters alone, and is unique by
+    // that. Version 1 took more spellings for one (other widths, other
+    // letters' case): addresses it told apart stay apart, so every row fits.
+    if (ok && version < 2) {
+        static const char* const v2[] = {
+            "ALTER TABLE users DROP CONSTRAINT IF EXISTS users_email_key",
+            "ALTER TABLE users ALTER COLUMN email TYPE TEXT COLLATE \"C\"",
+            "CREATE UNIQUE INDEX users_email ON users(lower(email))",
+            "DROP COLLATION IF EXISTS zorvane_nocase",
+            "UPDATE zorvane_schema SET version = 2",
+        };
+        for (const char* sql : v2)
+            ok = ok && db.exec(sql);
+    }
+    // Later versions: "if (ok && version < 3) { ...; UPDATE zorvane_schema }".
     if (!ok) {
         db.exec("ROLLBACK");
         return false;
