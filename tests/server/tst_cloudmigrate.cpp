@@ -2,7 +2,8 @@
 // zorvane-cloud migrate: a populated SQLite installation copied into
 // PostgreSQL, run twice, finishing a copy that lost rows, refusing a
 // database that holds other rows; a server on the copy carries on where the
-// SQLite one stopped.
+// SQLite one stopped. What cannot be carried as it is (a newer file, a text
+// where a number belongs, a folder it may not write) is refused, saying why.
 #include "cloudclient.h"
 #include "cloudserverprocess.h"
 #include "postgres/postgresserver.h"
@@ -12,6 +13,19 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QtTest>
+
+#include <unistd.h>
+
+namespace {
+
+bool sqlite(const QString& dir, const QString& sql)
+{
+    QProcess p;
+    p.start("sqlite3", {dir + "/zorvane.db", sql});
+    return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+} // namespace
 
 class TestCloudMigrate : public QObject {
     Q_OBJECT
@@ -23,6 +37,8 @@ private slots:
     void finishesACutOffCopy();
     void serverCarriesOnFromTheCopy();
     void refusesADatabaseWithOtherRows();
+    void refusesWhatItCannotCarry();
+    void carriesWhatEitherDatabaseTakes();
 
 private:
     CommandResult migrate(const QString& url) const
@@ -232,6 +248,149 @@ void TestCloudMigrate::refusesADatabaseWithOtherRows()
     QVERIFY2(QRegularExpression("users.*DIFFERS").match(differs.out).hasMatch(),
              qPrintable(differs.out));
     QVERIFY2(differs.err.contains("held other rows"), qPrintable(differs.err));
+}
+
+void TestCloudMigrate::refusesWhatItCannotCarry()
+{
+    CloudServerProcess other;
+    QTemporaryDir dir;
+    other.setDataDir(dir.path());
+    QCOMPARE(other.command({"user", "add", "eve@example.com", "evepassword"}).exitCode, 0);
+    QVERIFY(sqlite(dir.path(), "INSERT INTO files(id, original_name, mime, size, sha256,"
+                               " thumbnail, created) VALUES('0a1b', 'n.txt', 'text/plain', 5,"
+                               " 'ab', 1, 1)"));
+    const QString copy = postgres.createDatabase("carried");
+    const auto migrateOther = [&](const QString& url) {
+        return other.command({"migrate", "--from", dir.path(), "--database", url});
+    };
+    const CommandResult first = migrateOther(copy);
+    QVERIFY2(first.exitCode == 0, qPrintable(first.out + first.err));
+
+    // A size kept as a text in SQLite is not taken for 0 by the check...
+    QVERIFY(sqlite(dir.path(), "UPDATE files SET size = 'big'"));
+    QVERIFY(postgres.psql("carried", "UPDATE files SET size = 0"));
+    const CommandResult compared = migrateOther(copy);
+    QCOMPARE(compared.exitCode, 1);
+    QVERIFY2(QRegularExpression("files.*DIFFERS").match(compared.out).hasMatch(),
+             qPrintable(compared.out));
+    // ...nor copied as 0: nothing is copied, and the message says where.
+    const QString fresh = postgres.createDatabase("uncarried");
+    const CommandResult refused = migrateOther(fresh);
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(refused.err.contains("1 row(s) of files hold a size that is not a whole number"),
+             qPrintable(refused.err));
+    QString users;
+    QVERIFY(postgres.psql("uncarried", "SELECT COUNT(*) FROM users", &users));
+    QCOMPARE(users.trimmed(), QString("0"));
+    QVERIFY(sqlite(dir.path(), "UPDATE files SET size = 5"));
+
+    // A folder migrate may not write in: the permission is named, not a
+    // server. (As root, migrate runs as nobody, for whom the folder is
+    // read-only.)
+    QFile::remove(dir.path() + "/serve.lock");
+    QProcess readOnly;
+    QStringList args{"migrate", "--from", dir.path(), "--database", fresh};
+    if (::geteuid() == 0) {
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                      QFile::ExeOwner | QFile::ReadOther |
+                                                      QFile::ExeOther));
+        args.prepend(other.program());
+        args = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups"} + args;
+        readOnly.start("setpriv", args);
+    } else {
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+        readOnly.start(other.program(), args);
+    }
+    QVERIFY(readOnly.waitForFinished(30000));
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString said = QString::fromUtf8(readOnly.readAllStandardError());
+    QCOMPARE(readOnly.exitCode(), 1);
+    QVERIFY2(said.contains("Permission denied") && !said.contains("stop it first"),
+             qPrintable(said));
+
+    // A file of a newer version than the program knows is neither served
+    // nor copied.
+    QVERIFY(sqlite(dir.path(), "PRAGMA user_version = 9"));
+    const CommandResult newer = migrateOther(postgres.createDatabase("newer"));
+    QCOMPARE(newer.exitCode, 1);
+    QVERIFY2(newer.err.contains("newer version (9)"), qPrintable(newer.err));
+    QVERIFY(!other.start());
+    QVERIFY2(other.error().contains("newer version (9)"), qPrintable(other.error()));
+}
+
+// Addresses that differ beyond ASCII case, a host name that is not UTF-8 and
+// a clipboard text with a NUL: each database takes the same, and what an
+// older server stored is carried with U+FFFD where PostgreSQL cannot hold it.
+void TestCloudMigrate::carriesWhatEitherDatabaseTakes()
+{
+    const QString upper = QString::fromUtf8("\xc3\x84rger@x.org"),
+                  lower = QString::fromUtf8("\xc3\xa4rger@x.org");
+    const auto signIn = [](CloudClient& client, const QString& email) {
+        return client
+            .get("/api/login.php?email=" + CloudClient::enc(email) +
+                 "&pass=" + CloudClient::clientDigest(email, "argerpassword") +
+                 "&ver=203&os=Debian&hostname=%FF&lang=en&uuid=%7Bhost-ff%7D")
+            .json();
+    };
+    const auto setClipboard = [](CloudClient& client, const QJsonObject& session) {
+        return client
+            .post("/api/clipboard.php?action=set&token=" + session.value("token").toString() +
+                      "&user_id=" + session.value("user_id").toString(),
+                  QByteArray("clipboard=a\0b", 13))
+            .json();
+    };
+    CloudServerProcess other;
+    QTemporaryDir dir;
+    other.setDataDir(dir.path());
+    for (const QString& email : {upper, lower})
+        QCOMPARE(other.command({"user", "add", email, "argerpassword"}).exitCode, 0);
+    QVERIFY2(other.start(), qPrintable(other.error()));
+    {
+        CloudClient client(other.port());
+        const QJsonObject session = signIn(client, upper);
+        QCOMPARE(session.value("success").toString(), QString("true"));
+        const QJsonObject refused = setClipboard(client, session);
+        QCOMPARE(refused.value("success").toString(), QString("false"));
+        QVERIFY2(refused.value("error").toString().contains("NUL"),
+                 qPrintable(refused.value("error").toString()));
+    }
+    other.stop();
+    // As an older server stored them.
+    QVERIFY(sqlite(dir.path(),
+                   "UPDATE tokens SET hostname = CAST(X'7063FF' AS TEXT);"
+                   " UPDATE users SET clipboard = CAST(X'610062' AS TEXT) WHERE id = 1"));
+
+    const QString copy = postgres.createDatabase("carriedtexts");
+    const auto migrateOther = [&] {
+        return other.command({"migrate", "--from", dir.path(), "--database", copy});
+    };
+    const CommandResult first = migrateOther();
+    QVERIFY2(first.exitCode == 0, qPrintable(first.out + first.err));
+    QVERIFY(QRegularExpression("users\\s+2 new").match(first.out).hasMatch());
+    QVERIFY2(QRegularExpression("users\\s+1 text\\(s\\) held invalid UTF-8 or NUL")
+                 .match(first.out)
+                 .hasMatch(),
+             qPrintable(first.out));
+    QVERIFY(QRegularExpression("tokens\\s+1 text\\(s\\)").match(first.out).hasMatch());
+    const CommandResult again = migrateOther();
+    QVERIFY2(again.exitCode == 0, qPrintable(again.out + again.err));
+
+    QVERIFY2(other.start({"--database", copy}), qPrintable(other.error()));
+    CloudClient client(other.port());
+    const QJsonObject session = signIn(client, lower);
+    QCOMPARE(session.value("success").toString(), QString("true"));
+    QCOMPARE(session.value("user_id").toString(), QString("2"));
+    QCOMPARE(setClipboard(client, session).value("success").toString(), QString("false"));
+    const QJsonObject upperSession = signIn(client, upper);
+    QCOMPARE(upperSession.value("user_id").toString(), QString("1"));
+    QCOMPARE(client
+                 .get("/api/clipboard.php?action=get&token=" +
+                      upperSession.value("token").toString() + "&user_id=1")
+                 .json()
+                 .value("clipboard")
+                 .toString(),
+             QString::fromUtf8("a\xef\xbf\xbd" "b"));
+    other.stop();
 }
 
 QTEST_GUILESS_MAIN(TestCloudMigrate)

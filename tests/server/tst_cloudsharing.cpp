@@ -380,6 +380,61 @@ private slots:
         QCOMPARE(client.post(url, "password=right").status, 429);
     }
 
+    // Strangers guessing from many addresses do not lock a file for the
+    // people it was given to: more wrong guesses than one file allowed from
+    // anywhere before, each from an address of its own, and the right
+    // password still opens it; one address that keeps guessing is held.
+    void strangersDoNotLockAFileForItsRecipients_data() { backends(); }
+    void strangersDoNotLockAFileForItsRecipients()
+    {
+        QFETCH(bool, postgresql);
+        QStringList options;
+        CloudServerProcess* host = serverOf(postgresql, options);
+        QVERIFY2(host, qPrintable(postgres.error() + onPostgres.error()));
+        const QString url = CloudClient::pathOf(
+            CloudClient(host->port())
+                .post("/api/upload.php?lang=en&password=right", formWithRules({}, picture, "p.png"),
+                      QString("multipart/form-data; boundary=") + CloudClient::kBoundary)
+                .json()
+                .value("fileurl")
+                .toString());
+        QVERIFY(!url.isEmpty());
+        const auto guess = [&](const QString& address, const QByteArray& password) {
+            return CloudClient(host->port())
+                .post(url, "password=" + password, "application/x-www-form-urlencoded",
+                      {{"X-Forwarded-For", address}})
+                .status;
+        };
+        constexpr int kStrangers = 55; // one file from anywhere was held after 50
+        std::atomic<int> wrong{0}, unexpected{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 2; ++t)
+            threads.emplace_back([&, t] {
+                for (int i = t; i < kStrangers; i += 2) {
+                    const int status = guess("203.0.113." + QString::number(i + 1), "guess");
+                    // One guess per address: checked, or turned away while
+                    // the other thread's hash runs.
+                    wrong += status == 403;
+                    unexpected += status != 403 && status != 503;
+                }
+            });
+        for (auto& t : threads)
+            t.join();
+        QCOMPARE(unexpected.load(), 0);
+        QVERIFY2(wrong > 50, qPrintable(QString::number(wrong)));
+        QCOMPARE(guess("203.0.113.200", "right"), 200);
+        // Each address is still held on its own: after its 5 wrong guesses
+        // it waits (1 s, then twice as long each time), so a refusal comes
+        // within a few more tries however slow the hashing is.
+        int checked = 0, status = 403;
+        for (int i = 0; i < 12 && status != 429; ++i) {
+            status = guess("203.0.113.201", "guess");
+            checked += status == 403;
+        }
+        QCOMPARE(status, 429);
+        QVERIFY2(checked >= 5, qPrintable(QString::number(checked)));
+    }
+
     // Password tries that arrive together: each is counted before its check,
     // so no more than one address's allowance is checked, on a file as on a
     // sign-in; and every hash (file passwords on upload and on the form,

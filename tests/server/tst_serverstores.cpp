@@ -164,6 +164,28 @@ void TestServerStores::accounts()
     QVERIFY(bob > ann);
     QCOMPARE(QString::fromStdString(accounts.findById(bob)->name), QStringLiteral("bob"));
 
+    // One rule on both databases, the one sign-ins are counted by: ASCII
+    // letters in either case are one address, every other character only
+    // itself (other widths, other letters' case).
+    const int64_t upper = accounts.addUser("\xc3\x84rger@x.org", "secret3", "", error);
+    const int64_t lower = accounts.addUser("\xc3\xa4rger@x.org", "secret3", "", error);
+    QVERIFY2(upper > 0 && lower > 0 && upper != lower, error.c_str());
+    const struct {
+        const char* spelling;
+        int64_t id;
+    } spellings[] = {
+        {"ANN@example.ORG", ann},
+        {"\xef\xbd\x81nn@example.org", 0}, // a full-width a
+        {"\xc3\xa4RGER@X.ORG", lower},
+        {"\xc3\x84rger@x.org", upper},
+    };
+    for (const auto& s : spellings) {
+        const auto found = accounts.findByEmail(s.spelling);
+        QVERIFY2(found ? found->id == s.id : s.id == 0, s.spelling);
+        QCOMPARE(Accounts::emailKey(s.spelling) == Accounts::emailKey("ann@example.org"),
+                 s.id == ann);
+    }
+
     QVERIFY(accounts.verifyPassword("Ann@Example.org", "secret1"));
     QVERIFY(!accounts.verifyPassword("Ann@Example.org", "secret2"));
     QVERIFY(!accounts.verifyPassword("nobody@example.org", "secret1"));
@@ -184,11 +206,18 @@ void TestServerStores::accounts()
     QVERIFY(!accounts.redeemCode(code));
 
     QVERIFY(!accounts.issueToken(ann, "{a}", "linux", "host", "1").empty());
+    // What a device sends is kept as a text both databases hold: a host name
+    // that is not UTF-8 (or holds a NUL) signs in, and the device is known
+    // by it afterwards.
+    QVERIFY(
+        !accounts.issueToken(bob, "{b\xff}", "linux", std::string("pc\xff\0x", 5), "1").empty());
+    QVERIFY(accounts.knownInstallation("bob@example.org", "{b\xff}"));
     const auto list = accounts.list();
-    QCOMPARE(list.size(), size_t(2));
+    QCOMPARE(list.size(), size_t(4));
     QCOMPARE(list[0].user.id, ann);
     QCOMPARE(list[0].devices, int64_t(1));
-    QCOMPARE(list[1].devices, int64_t(0));
+    QCOMPARE(list[1].devices, int64_t(1));
+    QCOMPARE(list[2].devices, int64_t(0));
 
     // A removed user's sessions go with it.
     QVERIFY(accounts.removeUser(ann));

@@ -10,8 +10,10 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace commands {
@@ -54,8 +56,16 @@ int migrate(const std::vector<std::string>& words)
     // The SQLite server must not change the rows while they are copied.
     const std::string lockPath = dir + "/serve.lock";
     const int lock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lock < 0 || ::flock(lock, LOCK_EX | LOCK_NB) != 0)
+    if (lock < 0) {
+        const int why = errno;
+        return fail("cannot open " + lockPath + ": " + std::strerror(why) +
+                    " (migrate takes the lock a server takes, so it needs to write in " + dir +
+                    ")");
+    }
+    if (::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+        ::close(lock);
         return fail("a zorvane-cloud serve is using " + dir + ": stop it first");
+    }
 
     Database sqlite, postgres;
     if (!openStore(sqlite, std::string(), dir, error) || !openStore(postgres, url, dir, error)) {
@@ -67,18 +77,23 @@ int migrate(const std::vector<std::string>& words)
     if (before)
         std::printf("This database holds a finished copy already: the tables are only "
                     "compared.\n");
-    const bool copied = migration::copy(sqlite, postgres, results, error,
-                                        [](const migration::TableResult& r) {
-                                            std::printf("%-12s %8lld new, %8lld rows in SQLite, %8lld in "
-                                                        "PostgreSQL, checksum %s\n",
-                                                        r.table.c_str(),
-                                                        static_cast<long long>(r.copied),
-                                                        static_cast<long long>(r.sourceRows),
-                                                        static_cast<long long>(r.targetRows),
-                                                        r.matches() ? "matches" : "DIFFERS");
-                                            std::fflush(stdout);
-                                        },
-                                        before);
+    const bool copied = migration::copy(
+        sqlite, postgres, results, error,
+        [](const migration::TableResult& r) {
+            std::printf("%-12s %8lld new, %8lld rows in SQLite, %8lld in "
+                        "PostgreSQL, checksum %s\n",
+                        r.table.c_str(), static_cast<long long>(r.copied),
+                        static_cast<long long>(r.sourceRows), static_cast<long long>(r.targetRows),
+                        r.matches() ? "matches" : "DIFFERS");
+            if (r.repaired)
+                std::printf("%-12s %8lld text(s) held invalid UTF-8 "
+                            "or NUL characters, which PostgreSQL "
+                            "cannot hold: copied with U+FFFD in "
+                            "their place\n",
+                            r.table.c_str(), static_cast<long long>(r.repaired));
+            std::fflush(stdout);
+        },
+        before);
     ::close(lock);
     if (!copied)
         return fail(error + " (run the same command again to go on)");

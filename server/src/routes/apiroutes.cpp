@@ -216,6 +216,11 @@ void clipboard(ServerContext& ctx, const httplib::Request& req, httplib::Respons
     const std::string value = text::sanitizeUtf8(clipboardValue(body));
     if (value.empty())
         return refuse(req, res, "The clipboard text is empty.");
+    // Neither database keeps a NUL in a text as it is: refused rather than
+    // stored cut short or changed.
+    if (value.find('\0') != std::string::npos)
+        return refuse(req, res,
+                      "The clipboard text holds a NUL character, which cannot be stored.");
     // The text is stored once for the account; each other device's queued
     // command refers to it. Either all of it is stored or nothing.
     std::vector<std::string> keys;

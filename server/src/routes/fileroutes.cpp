@@ -140,8 +140,10 @@ void uploadedFile(ServerContext& ctx, const httplib::Request& req, httplib::Resp
 }
 
 // The password form of a protected file; guesses are throttled like
-// sign-ins, counted on the file and the client's address before the
-// password is checked.
+// sign-ins, counted on the file and the client's address and on the address
+// before the password is checked. Nothing counts the file from anywhere:
+// its recipients come from addresses of their own, which strangers' wrong
+// guesses must not hold back.
 void unlockFile(ServerContext& ctx, const httplib::Request& req, httplib::Response& res,
                 const httplib::ContentReader& reader)
 {
@@ -156,7 +158,7 @@ void unlockFile(ServerContext& ctx, const httplib::Request& req, httplib::Respon
         return passwordPage(req, res, 400, *f, "The form could not be read.");
     const std::string account = "file:" + f->id;
     const std::string address = LoginThrottle::clientAddress(req);
-    const int wait = ctx.logins.admit(account, address);
+    const int wait = ctx.logins.admitPerAddress(account, address);
     if (wait > 0) {
         res.set_header("Retry-After", std::to_string(wait));
         return passwordPage(req, res, 429, *f, "Too many wrong passwords. Try again in {1}.",

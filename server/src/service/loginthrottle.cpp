@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "service/loginthrottle.h"
 
+#include "store/accounts.h"
 #include "store/database.h"
 #include "store/statement.h"
 #include "store/transaction.h"
@@ -9,7 +10,6 @@
 #include <httplib.h>
 
 #include <algorithm>
-#include <cctype>
 
 namespace {
 
@@ -28,11 +28,11 @@ int64_t nowMs()
         .count();
 }
 
-std::string accountKey(std::string email)
+// Counted on the address as the database matches it: a spelling that signs
+// in to an account is counted as that account.
+std::string accountKey(const std::string& email)
 {
-    std::transform(email.begin(), email.end(), email.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    return email;
+    return Accounts::emailKey(email);
 }
 
 std::string pairKey(const std::string& account, const std::string& address)
@@ -154,12 +154,23 @@ void LoginThrottle::succeeded(const std::string& account, const std::string& add
 
 int LoginThrottle::admit(const std::string& account, const std::string& address, bool knownDevice)
 {
+    return admitTry(account, address, knownDevice, true);
+}
+
+int LoginThrottle::admitPerAddress(const std::string& account, const std::string& address)
+{
+    return admitTry(account, address, false, false);
+}
+
+int LoginThrottle::admitTry(const std::string& account, const std::string& address,
+                            bool knownDevice, bool accountWide)
+{
     const std::string pair = pairKey(account, address);
     if (shared_)
-        return sharedAdmit(pair, accountKey(account), address, knownDevice);
+        return sharedAdmit(pair, accountKey(account), address, knownDevice, accountWide);
     std::lock_guard lock(mutex_);
     const auto now = Clock::now();
-    const bool known = knownDevice || trusted_.count(pair);
+    const bool known = knownDevice || !accountWide || trusted_.count(pair);
     const int wait = std::max({secondsLeft(pairs_, pair, now),
                                known ? 0 : secondsLeft(accounts_, accountKey(account), now),
                                secondsLeft(addresses_, address, now)});
@@ -167,7 +178,8 @@ int LoginThrottle::admit(const std::string& account, const std::string& address,
         return wait;
     forget(now);
     count(pairs_, pair, kPairFailures, now);
-    count(accounts_, accountKey(account), kAccountFailures, now);
+    if (accountWide)
+        count(accounts_, accountKey(account), kAccountFailures, now);
     count(addresses_, address, kAddressFailures, now);
     return 0;
 }
@@ -207,9 +219,11 @@ void LoginThrottle::settle(const std::string& account, const std::string& addres
 }
 
 int LoginThrottle::sharedAdmit(const std::string& pair, const std::string& account,
-                               const std::string& address, bool known)
+                               const std::string& address, bool known, bool accountWide)
 {
     const int64_t now = nowMs();
+    // Without an account-wide count, the account's block never applies.
+    known = known || !accountWide;
     {
         // Each count takes its row's lock until the commit: a try running at
         // the same time on another connection or server counts after this
@@ -220,7 +234,7 @@ int LoginThrottle::sharedAdmit(const std::string& pair, const std::string& accou
             known = trusted.bind(1, pair).bind(2, now - kTrustMs).step();
         }
         if (tx.begun() && sharedCountIfOpen('p', pair, kPairFailures, false, now) &&
-            sharedCountIfOpen('a', account, kAccountFailures, known, now) &&
+            (!accountWide || sharedCountIfOpen('a', account, kAccountFailures, known, now)) &&
             sharedCountIfOpen('d', address, kAddressFailures, false, now) && tx.commit())
             return 0;
     }

@@ -48,6 +48,11 @@ public:
     // running side by side cannot pass a limit; else the seconds to wait
     // (nothing counted). Every admitted try is settled once its check ran.
     int admit(const std::string& account, const std::string& address, bool knownDevice = false);
+    // The same for a password that is given to people at addresses it has
+    // never seen (a shared file's): counted on the account and address pair
+    // and on the address only. A ceiling for the account from anywhere would
+    // let strangers at many addresses lock out everyone who knows it.
+    int admitPerAddress(const std::string& account, const std::string& address);
     // Right: the account's counts are cleared and the try is not held
     // against the address; Wrong: it stays counted; Unchecked (the server
     // was too busy to check it): it is not counted at all.
@@ -85,8 +90,10 @@ private:
     void sharedFailed(const std::string& pair, const std::string& account,
                       const std::string& address);
     void sharedSucceeded(const std::string& pair, const std::string& account);
+    int admitTry(const std::string& account, const std::string& address, bool knownDevice,
+                 bool accountWide);
     int sharedAdmit(const std::string& pair, const std::string& account, const std::string& address,
-                    bool known);
+                    bool known, bool accountWide);
     bool sharedCountIfOpen(char kind, const std::string& key, int allowed, bool bypass,
                            int64_t now);
     void sharedUncount(char kind, const std::string& key, int allowed);

@@ -26,7 +26,33 @@ User readUser(Statement& st)
     return u;
 }
 
+// The condition that a users row's address matches the bound emailKey():
+// SQLite's column compares with NOCASE (ASCII letters only); PostgreSQL's
+// collates as "C", where lower() changes ASCII letters only.
+std::string emailIs(const Database& db, const std::string& column)
+{
+    return (db.isPostgres() ? "lower(" + column + ")" : column) + " = ?";
+}
+
+// What a sign-in's device sent (installation id, system, host name,
+// version) is kept as a text both databases hold alike, and not too long.
+constexpr size_t kUuidBytes = 100;
+
+std::string deviceText(const std::string& value, size_t maxBytes)
+{
+    return text::truncateUtf8(text::storable(value), maxBytes);
+}
+
 } // namespace
+
+std::string Accounts::emailKey(const std::string& email)
+{
+    std::string key = email;
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c);
+    });
+    return key;
+}
 
 std::string Accounts::clientSecret(const std::string& email, const std::string& password)
 {
@@ -92,8 +118,10 @@ int64_t Accounts::addUser(const std::string& email, const std::string& password,
 std::optional<User> Accounts::findByEmail(const std::string& email)
 {
     auto lock = db_.lock();
-    Statement st(db_, "SELECT id, email, name, created FROM users WHERE email = ?");
-    st.bind(1, email);
+    const std::string sql =
+        "SELECT id, email, name, created FROM users WHERE " + emailIs(db_, "email");
+    Statement st(db_, sql.c_str());
+    st.bind(1, emailKey(email));
     if (st.step())
         return readUser(st);
     return std::nullopt;
@@ -146,8 +174,10 @@ std::optional<User> Accounts::verifySecret(const std::string& email, const std::
     std::optional<User> user;
     {
         auto lock = db_.lock();
-        Statement st(db_, "SELECT id, email, name, created, pass_hash FROM users WHERE email = ?");
-        st.bind(1, email);
+        const std::string sql =
+            "SELECT id, email, name, created, pass_hash FROM users WHERE " + emailIs(db_, "email");
+        Statement st(db_, sql.c_str());
+        st.bind(1, emailKey(email));
         if (st.step()) {
             user = readUser(st);
             hash = st.text(4);
@@ -208,7 +238,7 @@ std::string Accounts::issueToken(int64_t userId, const std::string& uuid, const 
         return std::string();
     if (!uuid.empty()) {
         Statement del(db_, "DELETE FROM tokens WHERE user_id = ? AND uuid = ?");
-        if (!del.bind(1, userId).bind(2, uuid).run())
+        if (!del.bind(1, userId).bind(2, deviceText(uuid, kUuidBytes)).run())
             return std::string();
     }
     Statement expired(db_, "DELETE FROM tokens WHERE user_id = ? AND last_used <= ?");
@@ -218,10 +248,10 @@ std::string Accounts::issueToken(int64_t userId, const std::string& uuid, const 
                       " last_used) VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
     st.bind(1, userId)
         .bindBlob(2, crypto::sha256(token))
-        .bind(3, text::truncateUtf8(uuid, 100))
-        .bind(4, text::truncateUtf8(os, 200))
-        .bind(5, text::truncateUtf8(hostname, 200))
-        .bind(6, text::truncateUtf8(ver, 50))
+        .bind(3, deviceText(uuid, kUuidBytes))
+        .bind(4, deviceText(os, 200))
+        .bind(5, deviceText(hostname, 200))
+        .bind(6, deviceText(ver, 50))
         .bind(7, now)
         .bind(8, now);
     if (!st.run())
@@ -356,9 +386,10 @@ bool Accounts::knownInstallation(const std::string& email, const std::string& uu
     if (uuid.empty())
         return false;
     auto lock = db_.lock();
-    Statement st(db_, "SELECT 1 FROM tokens t JOIN users u ON u.id = t.user_id"
-                      " WHERE u.email = ? AND t.uuid = ? AND t.last_used > ?");
-    st.bind(1, email).bind(2, text::truncateUtf8(uuid, 100)).bind(3, liveSince());
+    const std::string sql = "SELECT 1 FROM tokens t JOIN users u ON u.id = t.user_id WHERE " +
+                            emailIs(db_, "u.email") + " AND t.uuid = ? AND t.last_used > ?";
+    Statement st(db_, sql.c_str());
+    st.bind(1, emailKey(email)).bind(2, deviceText(uuid, kUuidBytes)).bind(3, liveSince());
     return st.step();
 }
 

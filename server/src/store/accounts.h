@@ -43,6 +43,10 @@ public:
     // salt and password, concatenated as typed.
     static std::string clientSecret(const std::string& email, const std::string& password);
     static bool validEmail(const std::string& email);
+    // What an e-mail address is matched by, on either database (and counted
+    // by, when sign-ins are throttled): ASCII letters lower-cased, every other
+    // character as it is.
+    static std::string emailKey(const std::string& email);
 
     // Returns the new user's id, or 0 with error set.
     int64_t addUser(const std::string& email, const std::string& password, const std::string& name,

@@ -5,6 +5,7 @@
 #include "store/statement.h"
 #include "store/transaction.h"
 #include "util/crypto.h"
+#include "util/text.h"
 
 #include <array>
 #include <ctime>
@@ -82,9 +83,20 @@ std::string columnList(const Table& t)
     return out;
 }
 
+// A text value as it goes into PostgreSQL; counts it when it had to change.
+std::string copiedText(const std::string& value, int64_t* repaired)
+{
+    std::string out = text::storable(value);
+    if (repaired && out != value)
+        ++*repaired;
+    return out;
+}
+
 // One row as the same bytes on both backends: each value with its length,
-// NULL apart from every value.
-std::string rowText(const Table& t, const Statement& st)
+// NULL apart from every value. Numbers are taken as the database writes
+// them, so a text in an SQLite integer column differs from what was copied.
+// repaired: SQLite's side, whose texts are taken as they are copied.
+std::string rowText(const Table& t, const Statement& st, int64_t* repaired)
 {
     std::string out;
     for (size_t i = 0; i < t.columns.size(); ++i) {
@@ -93,18 +105,48 @@ std::string rowText(const Table& t, const Statement& st)
             out += "N;";
             continue;
         }
-        const std::string value =
-            t.columns[i].kind == 'i' ? std::to_string(st.integer(column)) : st.text(column);
+        std::string value = st.text(column);
+        if (repaired && t.columns[i].kind == 't')
+            value = copiedText(value, repaired);
         out += std::to_string(value.size()) + ":" + value + ";";
     }
     return out;
+}
+
+// SQLite keeps any value in any column: an integer column holding a text
+// (or a fraction) cannot be carried into PostgreSQL's, so it is refused
+// before anything is copied, naming where it is.
+bool wholeNumbersOnly(Database& sqlite, std::string& error)
+{
+    auto lock = sqlite.lock();
+    for (const Table& t : tables()) {
+        for (const Column& c : t.columns) {
+            if (c.kind != 'i')
+                continue;
+            const std::string sql = "SELECT COUNT(*) FROM " + std::string(t.name) +
+                                    " WHERE typeof(" + c.name + ") NOT IN ('integer', 'null')";
+            Statement st(sqlite, sql.c_str());
+            if (!st.step()) {
+                error = std::string("the SQLite table ") + t.name + " could not be read";
+                return false;
+            }
+            if (const int64_t bad = st.integer(0)) {
+                error = std::to_string(bad) + " row(s) of " + t.name + " hold a " + c.name +
+                        " that is not a whole number, which PostgreSQL cannot take: correct "
+                        "them in the SQLite file first (nothing was copied)";
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 constexpr int kBatch = 500;
 
 } // namespace
 
-bool tableSum(Database& db, const std::string& name, int64_t& rows, std::string& sumHex)
+bool tableSum(Database& db, const std::string& name, int64_t& rows, std::string& sumHex,
+              int64_t* repaired)
 {
     const Table* t = findTable(name);
     if (!t)
@@ -116,7 +158,7 @@ bool tableSum(Database& db, const std::string& name, int64_t& rows, std::string&
     auto lock = db.lock();
     Statement st(db, ("SELECT " + columnList(*t) + " FROM " + t->name).c_str());
     while (st.step()) {
-        const std::string digest = crypto::sha256(rowText(*t, st));
+        const std::string digest = crypto::sha256(rowText(*t, st, repaired));
         unsigned carry = 0;
         for (int i = 31; i >= 0; --i) {
             const unsigned v = sum[static_cast<size_t>(i)] +
@@ -151,11 +193,13 @@ bool copy(Database& sqlite, Database& postgres, std::vector<TableResult>& result
           std::string& error, const Progress& progress, bool compareOnly)
 {
     results.clear();
+    if (!compareOnly && !wholeNumbersOnly(sqlite, error))
+        return false;
     for (const Table& t : tables()) {
         TableResult r;
         r.table = t.name;
         if (compareOnly) {
-            if (!tableSum(sqlite, t.name, r.sourceRows, r.sourceSum) ||
+            if (!tableSum(sqlite, t.name, r.sourceRows, r.sourceSum, &r.repaired) ||
                 !tableSum(postgres, t.name, r.targetRows, r.targetSum)) {
                 error = std::string("the rows of ") + t.name + " could not be counted";
                 return false;
@@ -192,7 +236,7 @@ bool copy(Database& sqlite, Database& postgres, std::vector<TableResult>& result
                     else if (t.columns[i].kind == 'b')
                         st.bindBlob(index, rows.text(column));
                     else
-                        st.bind(index, rows.text(column));
+                        st.bind(index, copiedText(rows.text(column), nullptr));
                 }
                 if (!st.run()) {
                     error = std::string("a row of ") + t.name + " could not be copied";
@@ -221,7 +265,7 @@ bool copy(Database& sqlite, Database& postgres, std::vector<TableResult>& result
                 return false;
             }
         }
-        if (!tableSum(sqlite, t.name, r.sourceRows, r.sourceSum) ||
+        if (!tableSum(sqlite, t.name, r.sourceRows, r.sourceSum, &r.repaired) ||
             !tableSum(postgres, t.name, r.targetRows, r.targetSum)) {
             error = std::string("the rows of ") + t.name + " could not be counted";
             return false;

@@ -17,18 +17,23 @@ namespace migration {
 
 struct TableResult {
     std::string table;
-    int64_t copied = 0;      // rows new in PostgreSQL this time
+    int64_t copied = 0; // rows new in PostgreSQL this time
     int64_t sourceRows = 0;
     int64_t targetRows = 0;
-    std::string sourceSum;   // hex; independent of the order of rows
+    std::string sourceSum; // hex; independent of the order of rows
     std::string targetSum;
+    // Texts in SQLite that PostgreSQL cannot hold as they are (invalid
+    // UTF-8, NUL characters): copied with U+FFFD in place of those bytes.
+    int64_t repaired = 0;
     bool matches() const { return sourceRows == targetRows && sourceSum == targetSum; }
 };
 
 using Progress = std::function<void(const TableResult&)>;
 
-// False with error set when a table could not be copied; otherwise results
-// holds every table (compare with matches()).
+// False with error set when a table could not be copied (nothing is copied
+// when an integer column of SQLite holds anything but whole numbers: such a
+// value cannot be carried); otherwise results holds every table (compare
+// with matches()). SQLite's side is summed as it is copied, texts repaired.
 // compareOnly: nothing is copied, the tables are only compared.
 bool copy(Database& sqlite, Database& postgres, std::vector<TableResult>& results,
           std::string& error, const Progress& progress = {}, bool compareOnly = false);
@@ -38,7 +43,9 @@ bool copy(Database& sqlite, Database& postgres, std::vector<TableResult>& result
 bool finishedBefore(Database& postgres);
 bool markFinished(Database& postgres);
 
-// Rows and checksum of one table as copy() counts them.
-bool tableSum(Database& db, const std::string& table, int64_t& rows, std::string& sumHex);
+// Rows and checksum of one table as copy() counts them; repaired (SQLite's
+// side) counts the texts that are summed as they are copied.
+bool tableSum(Database& db, const std::string& table, int64_t& rows, std::string& sumHex,
+              int64_t* repaired = nullptr);
 
 } // namespace migration

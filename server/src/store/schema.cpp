@@ -4,15 +4,13 @@
 #include "store/database.h"
 #include "store/statement.h"
 
-#include <cstdio>
-
 namespace {
 
 // The same tables as the SQLite file at its version 4, in PostgreSQL's types:
 // 64-bit integers, BYTEA for hashes, identity columns for generated ids. The
 // files and releases tables get the "rowid" SQLite gives every table, so
 // that queries ordering by age are the same on both. E-mail addresses
-// compare without regard to case, as SQLite's NOCASE does.
+// compare without regard to case (version 2 narrows this to SQLite's rule).
 const char* const kPostgresV1[] = {
     "CREATE COLLATION IF NOT EXISTS zorvane_nocase"
     " (provider = icu, locale = 'und-u-ks-level2', deterministic = false)",
@@ -112,7 +110,15 @@ const char* const kPostgresV1[] = {
     "CREATE TABLE zorvane_migration(finished BIGINT NOT NULL)",
 };
 
-bool createPostgresSchema(Database& db)
+std::string newerVersion(int64_t version, int known)
+{
+    return "it is of a newer version (" + std::to_string(version) +
+           ") than this zorvane-cloud "
+           "knows (" +
+           std::to_string(known) + "): use a newer zorvane-cloud";
+}
+
+bool createPostgresSchema(Database& db, std::string* error)
 {
     auto guard = db.lock();
     if (!db.exec("BEGIN"))
@@ -128,8 +134,8 @@ bool createPostgresSchema(Database& db)
         ok = st.ok();
     }
     if (ok && version > kPostgresSchemaVersion) {
-        std::fprintf(stderr, "zorvane-cloud: the database is of a newer version (%lld)\n",
-                     static_cast<long long>(version));
+        if (error)
+            *error = newerVersion(version, kPostgresSchemaVersion);
         ok = false;
     }
     if (ok && version < 1) {
@@ -137,7 +143,23 @@ bool createPostgresSchema(Database& db)
             ok = ok && db.exec(sql);
         ok = ok && db.exec("INSERT INTO zorvane_schema(version) VALUES(1)");
     }
-    // Later versions: "if (ok && version < 2) { ...; UPDATE zorvane_schema }".
+    // Version 2: an e-mail address matches as on SQLite (ASCII letters in
+    // either case, every other character only itself): the column collates
+    // as "C", where lower() changes ASCII letters alone, and is unique by
+    // that. Version 1 took more spellings for one (other widths, other
+    // letters' case): addresses it told apart stay apart, so every row fits.
+    if (ok && version < 2) {
+        static const char* const v2[] = {
+            "ALTER TABLE users DROP CONSTRAINT IF EXISTS users_email_key",
+            "ALTER TABLE users ALTER COLUMN email TYPE TEXT COLLATE \"C\"",
+            "CREATE UNIQUE INDEX users_email ON users(lower(email))",
+            "DROP COLLATION IF EXISTS zorvane_nocase",
+            "UPDATE zorvane_schema SET version = 2",
+        };
+        for (const char* sql : v2)
+            ok = ok && db.exec(sql);
+    }
+    // Later versions: "if (ok && version < 3) { ...; UPDATE zorvane_schema }".
     if (!ok) {
         db.exec("ROLLBACK");
         return false;
@@ -151,7 +173,7 @@ bool openStore(Database& db, const std::string& location, const std::string& dat
                std::string& error, int connections)
 {
     if (Database::isPostgresUrl(location)) {
-        if (!db.openPostgres(location, error, connections) || !createSchema(db)) {
+        if (!db.openPostgres(location, error, connections) || !createSchema(db, &error)) {
             error = "database " + Database::maskPassword(location) + ": " +
                     (error.empty() ? "the tables could not be made" : error);
             return false;
@@ -164,17 +186,17 @@ bool openStore(Database& db, const std::string& location, const std::string& dat
         return false;
     }
     const std::string path = dataDir + "/zorvane.db";
-    if (!db.open(path, error) || !createSchema(db)) {
+    if (!db.open(path, error) || !createSchema(db, &error)) {
         error = "database " + path + ": " + error;
         return false;
     }
     return true;
 }
 
-bool createSchema(Database& db)
+bool createSchema(Database& db, std::string* error)
 {
     if (db.isPostgres())
-        return createPostgresSchema(db);
+        return createPostgresSchema(db, error);
     auto guard = db.lock();
     static const char* const statements[] = {
         "CREATE TABLE IF NOT EXISTS users("
@@ -255,6 +277,12 @@ bool createSchema(Database& db)
         if (st.step())
             version = st.integer(0);
     }
+    if (version > kSqliteSchemaVersion) {
+        if (error)
+            *error = newerVersion(version, kSqliteSchemaVersion);
+        db.exec("ROLLBACK");
+        return false;
+    }
     bool ok = true;
     for (const char* sql : statements)
         ok = ok && db.exec(sql);
@@ -278,6 +306,7 @@ bool createSchema(Database& db)
         for (const char* sql : v3)
             ok = ok && db.exec(sql);
     }
+    static_assert(kSqliteSchemaVersion == 4, "the statements above make version 4");
     ok = ok && (version >= 4 || db.exec("PRAGMA user_version=4"));
     if (!ok) {
         db.exec("ROLLBACK");

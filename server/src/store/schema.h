@@ -5,8 +5,10 @@
 
 class Database;
 
-// Creates or upgrades the tables of the database (SQLite or PostgreSQL).
-bool createSchema(Database& db);
+// Creates or upgrades the tables of the database (SQLite or PostgreSQL). A
+// database of a newer version than this program knows is refused (error
+// says so): its tables may hold what this program would lose.
+bool createSchema(Database& db, std::string* error = nullptr);
 
 // Opens the store of an installation: the PostgreSQL database when location
 // is a postgresql:// URI, else the SQLite file in dataDir; then creates or
@@ -16,4 +18,6 @@ bool openStore(Database& db, const std::string& location, const std::string& dat
                std::string& error, int connections = 1);
 
 // The schema version a PostgreSQL database is brought to.
-constexpr int kPostgresSchemaVersion = 1;
+constexpr int kPostgresSchemaVersion = 2;
+// The version (user_version) an SQLite file is brought to.
+constexpr int kSqliteSchemaVersion = 4;

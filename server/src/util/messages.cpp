@@ -45,6 +45,10 @@ std::unordered_map<std::string, Translation> answerTexts()
         {"Unknown action.", {"Неизвестное действие.", "Unbekannte Aktion."}},
         {"The clipboard text is empty.",
          {"Текст буфера обмена пуст.", "Der Text der Zwischenablage ist leer."}},
+        {"The clipboard text holds a NUL character, which cannot be stored.",
+         {"Текст буфера обмена содержит символ NUL, его нельзя сохранить.",
+          "Der Text der Zwischenablage enthält ein NUL-Zeichen, das nicht gespeichert werden "
+          "kann."}},
         {"Use POST to set the clipboard.",
          {"Для записи в буфер обмена используйте POST.",
           "Verwenden Sie POST, um die Zwischenablage zu setzen."}},

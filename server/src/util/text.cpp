@@ -179,6 +179,22 @@ std::string sanitizeUtf8(const std::string& s)
     return out;
 }
 
+std::string storable(const std::string& s)
+{
+    const std::string valid = sanitizeUtf8(s);
+    if (valid.find('\0') == std::string::npos)
+        return valid;
+    std::string out;
+    out.reserve(valid.size() + 16);
+    for (char c : valid) {
+        if (c)
+            out += c;
+        else
+            out += "\xef\xbf\xbd";
+    }
+    return out;
+}
+
 std::string truncateUtf8(const std::string& s, size_t maxBytes)
 {
     if (s.size() <= maxBytes)

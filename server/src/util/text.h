@@ -34,6 +34,10 @@ std::multimap<std::string, std::string> parseQuery(const std::string& target);
 std::string formValue(const std::multimap<std::string, std::string>& form, const std::string& key);
 
 std::string sanitizeUtf8(const std::string& s);
+// A text as both databases store it alike: valid UTF-8 without NUL
+// characters (PostgreSQL holds neither); each invalid byte and each NUL
+// becomes U+FFFD.
+std::string storable(const std::string& s);
 std::string truncateUtf8(const std::string& s, size_t maxBytes);
 // A display name from a client-supplied file name: no directories, no
 // control characters, at most 255 bytes, never empty.
