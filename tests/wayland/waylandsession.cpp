@@ -15,6 +15,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QPoint>
+#include <QSet>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -365,12 +366,32 @@ bool WaylandSession::approveShareDialog(const QImage& before) const
     // and right, so its corner is the lowest right one of what changed
     // (another portal window may have come up above the first).
     dialog = QRect(dialog.bottomRight() - QPoint(655, 543), dialog.bottomRight());
-    // A person reads the dialog before clicking: the desktop's chooser
-    // once crashed on a click that came as its window list was still
-    // being filled.
-    QTest::qWait(1500);
     // On the card's name line, above its live preview.
     const QPoint choice = dialog.topLeft() + QPoint(174, 155);
+    // A person reads the dialog before clicking: the desktop's chooser
+    // once crashed on a click that came as its list was still being
+    // filled. The list is there when the card's name is written and two
+    // screenshots agree on it.
+    const QRect nameLine(choice - QPoint(120, 12), QSize(300, 24));
+    QImage lastLine;
+    const bool filled = TestEnv::waitFor(
+        [&] {
+            const QImage line = screenshot().copy(nameLine);
+            QSet<QRgb> colours;
+            for (int y = 0; y < line.height(); ++y)
+                for (int x = 0; x < line.width(); ++x)
+                    colours.insert(line.pixel(x, y));
+            // Letters: their colour, the card's and the shades between.
+            const bool written = colours.size() > 2;
+            const bool settled = written && line == lastLine;
+            lastLine = line;
+            if (!settled)
+                QThread::msleep(200);
+            return settled;
+        },
+        30000);
+    if (!filled)
+        return false;
     const QPoint share = dialog.bottomRight() - QPoint(140, 25);
     return input({"move",
                   QString::number(choice.x()),
