@@ -7,7 +7,7 @@
 # Prints figures; never fails.
 #   bench/video/video.sh [build-dir]
 # VIDEO_BENCH_SECONDS changes the length; VIDEO_BENCH_ONLY=small or large
-# runs one size.
+# runs one size; VIDEO_BENCH_FORMAT=mp4 or gif one format.
 set -u
 top=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$top/build}

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Records a moving picture through the real recorder and ffmpeg and prints
 // what it cost. Run through video.sh.
+#include "stallmeter.h"
 #include "video/ffmpegcommand.h"
 #include "video/videorecord.h"
-#include "stallmeter.h"
 #include "videotestutil.h"
 
 #include <QApplication>
@@ -23,6 +23,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
@@ -160,9 +161,14 @@ void measure(const QString& format, const QSize& area, int seconds)
     record->click();
     waitFor(
         [&] {
-            return shown || (!recorder.isRecording() && ffmpeg->state() == QProcess::NotRunning);
+            // A GIF is made by a second ffmpeg after the grab's.
+            const auto processes = recorder.findChildren<QProcess*>();
+            return shown || (!recorder.isRecording() &&
+                             std::all_of(processes.begin(), processes.end(), [](QProcess* p) {
+                                 return p->state() == QProcess::NotRunning;
+                             }));
         },
-        60000);
+        300000);
     const qint64 toPreview = stop.elapsed();
     qint64 toFirstFrame = -1;
     if (shown && format == QLatin1String("mp4")) {
@@ -233,9 +239,12 @@ int main(int argc, char** argv)
                             ? qEnvironmentVariableIntValue("VIDEO_BENCH_SECONDS")
                             : 10;
     const QString only = qEnvironmentVariable("VIDEO_BENCH_ONLY");
+    const QString formatOnly = qEnvironmentVariable("VIDEO_BENCH_FORMAT");
     printf("ffmpeg: %s; %d s per recording at 25 fps\n", qPrintable(FfmpegCommand::program()),
            seconds);
     for (const QString& format : {QStringLiteral("mp4"), QStringLiteral("gif")}) {
+        if (!formatOnly.isEmpty() && format != formatOnly)
+            continue;
         if (only != QLatin1String("large"))
             measure(format, {623, 500}, seconds);
         if (only != QLatin1String("small"))

@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -16,12 +16,15 @@ QString& programDirOverride()
     return dir;
 }
 
-// Dithering against the palette costs more than the grab itself and makes a
-// 623 x 500 GIF lose half its frames on two cores.
+// The palette is made from the recording itself, which ffmpeg reads twice:
+// once for the colours it holds, once to map every frame onto them with
+// error diffusion, so that gradients keep their hues instead of turning
+// into flat bands. Only the changed part of each frame is mapped again.
 QString gifFilter(const QString& framerate)
 {
-    return QStringLiteral("fps=") + framerate +
-           QStringLiteral(",scale=0:-1:flags=lanczos[x];[x][1:v]paletteuse=dither=none");
+    return QStringLiteral("[0:v]fps=%1,palettegen[p];[1:v]fps=%1[v];"
+                          "[v][p]paletteuse=dither=sierra2_4a:diff_mode=rectangle")
+        .arg(framerate);
 }
 
 } // namespace
@@ -47,14 +50,9 @@ QString FfmpegCommand::program()
     return QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
 }
 
-QString FfmpegCommand::palette()
-{
-    return programDir() + QStringLiteral("/palette.png");
-}
-
 QStringList FfmpegCommand::recordArguments(const QString& format, const QString& framerate,
                                            const QRect& area, const QString& display,
-                                           const QString& palette, const QString& output)
+                                           const QString& output)
 {
     QStringList args{QStringLiteral("-f"),
                      QStringLiteral("x11grab"),
@@ -65,8 +63,11 @@ QStringList FfmpegCommand::recordArguments(const QString& format, const QString&
                      QStringLiteral("-i"),
                      QStringLiteral("%1+%2,%3").arg(display).arg(area.x()).arg(area.y())};
     if (format == QLatin1String("gif")) {
-        args << QStringLiteral("-i") << palette << QStringLiteral("-filter_complex")
-             << gifFilter(framerate);
+        // Grabbed without loss first: the GIF is made from it at the end.
+        // Its palette needs every frame, and mapping frames onto a palette
+        // while grabbing loses frames on a small machine.
+        args << QStringLiteral("-c:v") << QStringLiteral("libx264rgb") << QStringLiteral("-qp")
+             << QStringLiteral("0") << QStringLiteral("-preset") << QStringLiteral("ultrafast");
     } else {
         // x264's default preset cannot keep up with a full-screen grab on a
         // small machine: it drops most frames and needs seconds to flush at
@@ -79,12 +80,22 @@ QStringList FfmpegCommand::recordArguments(const QString& format, const QString&
     return args;
 }
 
-QStringList FfmpegCommand::gifArguments(const QString& input, const QString& framerate,
-                                        const QString& palette, const QString& output)
+QString FfmpegCommand::gifStreamName()
 {
-    return {QStringLiteral("-i"),  input,          QStringLiteral("-i"),
-            palette,               QStringLiteral("-filter_complex"), gifFilter(framerate),
-            QStringLiteral("-y"),  output};
+    return QStringLiteral("stream.mkv");
+}
+
+QStringList FfmpegCommand::gifArguments(const QString& input, const QString& framerate,
+                                        const QString& output)
+{
+    return {QStringLiteral("-i"),
+            input,
+            QStringLiteral("-i"),
+            input,
+            QStringLiteral("-filter_complex"),
+            gifFilter(framerate),
+            QStringLiteral("-y"),
+            output};
 }
 
 std::unique_ptr<QTemporaryDir> FfmpegCommand::recordingFolder(QString* error)
@@ -93,8 +104,9 @@ std::unique_ptr<QTemporaryDir> FfmpegCommand::recordingFolder(QString* error)
         std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/zorvane-video-XXXXXX"));
     if (folder->isValid())
         return folder;
-    *error = QCoreApplication::translate("VideoRecord", "Can't create a folder for the recording: %1")
-                 .arg(folder->errorString());
+    *error =
+        QCoreApplication::translate("VideoRecord", "Can't create a folder for the recording: %1")
+            .arg(folder->errorString());
     return nullptr;
 }
 

@@ -12,26 +12,27 @@ class QTemporaryDir;
 // to MP4 or GIF, and the first-frame still of a recording.
 class FfmpegCommand {
 public:
-    // The folder the program and "palette.png" are looked up in: the
-    // executable's folder unless a test set another.
+    // The folder the program is looked up in: the executable's folder
+    // unless a test set another.
     static QString programDir();
     static void setProgramDir(const QString& dir);
 
     // ffmpeg beside the executable, else the one on PATH; empty when there
     // is neither.
     static QString program();
-    // "palette.png" beside the executable, by absolute path.
-    static QString palette();
 
     // Grabs area (global X coordinates) of display at framerate into output:
-    // a GIF through the palette, anything else as H.264 (fastest preset) with
-    // even sides.
+    // for a GIF the lossless stream that gifArguments turns into one (named
+    // gifStreamName), anything else as H.264 (fastest preset) with even
+    // sides.
     static QStringList recordArguments(const QString& format, const QString& framerate,
                                        const QRect& area, const QString& display,
-                                       const QString& palette, const QString& output);
-    // Turns the recording input into a GIF at framerate through the palette.
+                                       const QString& output);
+    static QString gifStreamName();
+    // Turns the recording input into a GIF at framerate, through a palette
+    // made from the recording's own colours, dithered.
     static QStringList gifArguments(const QString& input, const QString& framerate,
-                                    const QString& palette, const QString& output);
+                                    const QString& output);
     // A new private folder (owner only) for one recording; null, with the
     // sentence for the user in error, when it cannot be made.
     static std::unique_ptr<QTemporaryDir> recordingFolder(QString* error);

@@ -6,12 +6,14 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 
 FfmpegSession::FfmpegSession(QObject* parent)
-    : ScreenRecorder(parent), process(new QProcess(this)), quitTimer(new QTimer(this))
+    : ScreenRecorder(parent), process(new QProcess(this)), converter(new QProcess(this)),
+      quitTimer(new QTimer(this))
 {
     connect(process, &QProcess::started, this, &FfmpegSession::started);
     connect(process, &QProcess::readyReadStandardOutput, this,
@@ -19,8 +21,17 @@ FfmpegSession::FfmpegSession(QObject* parent)
     connect(process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
             &FfmpegSession::processFinished);
     connect(process, &QProcess::errorOccurred, this, &FfmpegSession::processError);
+    converter->setProcessChannelMode(QProcess::MergedChannels);
+    connect(converter, &QProcess::readyRead, this,
+            [this] { qDebug().noquote() << QString::fromLocal8Bit(converter->readAll()); });
+    connect(converter, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
+            &FfmpegSession::conversionFinished);
+    // Not started: finished does not follow.
+    connect(converter, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            conversionFinished(-1, QProcess::CrashExit);
+    });
     quitTimer->setSingleShot(true);
-    quitTimer->setInterval(quitTimeoutMs);
     connect(quitTimer, &QTimer::timeout, this, &FfmpegSession::killFfmpeg);
 }
 
@@ -41,10 +52,14 @@ bool FfmpegSession::start(const QString& format, const QString& framerate, const
     if (!folder)
         return false;
     path = folder->filePath(FfmpegCommand::recordingName(format));
+    streamPath =
+        format == QLatin1String("gif") ? folder->filePath(FfmpegCommand::gifStreamName()) : path;
+    this->framerate = framerate;
     const QStringList args = FfmpegCommand::recordArguments(
-        format, framerate, area, qEnvironmentVariable("DISPLAY"), FfmpegCommand::palette(), path);
+        format, framerate, area, qEnvironmentVariable("DISPLAY"), streamPath);
     qDebug() << path;
     killedAfterQuit = false;
+    converted = streamPath == path;
     process->setReadChannel(QProcess::StandardOutput);
     process->setProcessChannelMode(QProcess::MergedChannels);
     process->start(program, args, QIODevice::ReadWrite);
@@ -56,9 +71,9 @@ void FfmpegSession::processError(QProcess::ProcessError error)
     if (error != QProcess::FailedToStart)
         return;
     qDebug() << "ffmpeg failed to start:" << process->errorString();
-    emit failed(QCoreApplication::translate("VideoRecord",
-                                            "Can't start %1, recording is not possible.")
-                    .arg(QDir::toNativeSeparators(process->program())));
+    emit failed(
+        QCoreApplication::translate("VideoRecord", "Can't start %1, recording is not possible.")
+            .arg(QDir::toNativeSeparators(process->program())));
 }
 
 void FfmpegSession::readyReadStandardOutput()
@@ -74,42 +89,64 @@ bool FfmpegSession::stop()
     // "q" ends the recording with a complete file; the end arrives in
     // ended while the event loop (and the loading animation) runs.
     process->write("q");
-    quitTimer->start();
+    quitTimer->start(quitMs);
     return true;
 }
 
 void FfmpegSession::setQuitTimeout(int ms)
 {
-    quitTimer->setInterval(ms);
+    quitMs = ms;
 }
 
 void FfmpegSession::killFfmpeg()
 {
     // A file that ffmpeg did not close is broken: the recording counts as
     // failed.
-    qDebug() << "ffmpeg did not end after q; killing it";
+    qDebug() << "ffmpeg did not end in time; killing it";
     killedAfterQuit = true;
-    process->kill();
+    if (converter->state() != QProcess::NotRunning)
+        converter->kill();
+    else
+        process->kill();
 }
 
-void FfmpegSession::processFinished()
+void FfmpegSession::processFinished(int, QProcess::ExitStatus status)
 {
     quitTimer->stop();
+    if (streamPath == path || killedAfterQuit || status != QProcess::NormalExit ||
+        QFileInfo(streamPath).size() == 0) {
+        emit ended();
+        return;
+    }
+    // The GIF is made while the veil shows; it takes longer than ending a
+    // grab, about as long as the recording lasted on a small machine.
+    quitTimer->start(quitMs * conversionTimeFactor);
+    converter->start(FfmpegCommand::program(),
+                     FfmpegCommand::gifArguments(streamPath, framerate, path));
+}
+
+void FfmpegSession::conversionFinished(int exitCode, QProcess::ExitStatus status)
+{
+    quitTimer->stop();
+    converted = status == QProcess::NormalExit && exitCode == 0;
+    QFile::remove(streamPath);
     emit ended();
 }
 
 bool FfmpegSession::wroteRecording() const
 {
-    return !killedAfterQuit && !path.isEmpty() && QFileInfo(path).size() > 0;
+    return !killedAfterQuit && converted && !path.isEmpty() && QFileInfo(path).size() > 0;
 }
 
 void FfmpegSession::discard()
 {
-    if (isRunning()) {
-        process->blockSignals(true);
-        process->kill();
-        process->waitForFinished(5000);
-        process->blockSignals(false);
+    for (QProcess* p : {process, converter}) {
+        if (p->state() == QProcess::NotRunning)
+            continue;
+        p->blockSignals(true);
+        p->kill();
+        p->waitForFinished(5000);
+        p->blockSignals(false);
     }
     folder.reset();
 }

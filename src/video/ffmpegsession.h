@@ -14,11 +14,14 @@ class QTimer;
 // The X11 recorder: one ffmpeg at a time grabbing a desktop rectangle into
 // a private folder (owner only) of its own. It starts the program, ends it
 // with "q" (killing it when it does not end in time) and tells whether the
-// end left a usable recording.
+// end left a usable recording. A GIF is grabbed into a lossless stream
+// first and made from it by a second ffmpeg once the grab has ended.
 class FfmpegSession : public ScreenRecorder {
     Q_OBJECT
 public:
     static constexpr int quitTimeoutMs = 30000;
+    // Making a GIF from the grab may take this many times as long.
+    static constexpr int conversionTimeFactor = 10;
 
     explicit FfmpegSession(QObject* parent = nullptr);
     ~FfmpegSession() override;
@@ -31,22 +34,34 @@ public:
     // Kills a running ffmpeg without a word and removes the folder.
     void discard() override;
 
-    bool isRunning() const override { return process->state() != QProcess::NotRunning; }
+    bool isRunning() const override
+    {
+        return process->state() != QProcess::NotRunning ||
+               converter->state() != QProcess::NotRunning;
+    }
     QString filePath() const override { return path; }
     // After ended: ffmpeg closed a file with something in it.
     bool wroteRecording() const override;
-    // How long ffmpeg may take to end after "q" (30 s).
+    // How long ffmpeg may take to end after "q" (30 s); a GIF's making may
+    // take conversionTimeFactor times as long.
     void setQuitTimeout(int ms) override;
 
 private:
     void readyReadStandardOutput();
     void processError(QProcess::ProcessError error);
-    void processFinished();
+    void processFinished(int exitCode, QProcess::ExitStatus status);
+    void conversionFinished(int exitCode, QProcess::ExitStatus status);
     void killFfmpeg();
 
     QProcess* process;
+    QProcess* converter;
     QTimer* quitTimer;
+    int quitMs = quitTimeoutMs;
     std::unique_ptr<QTemporaryDir> folder;
     QString path;
+    // The grab's output when it is not the recording itself (a GIF's).
+    QString streamPath;
+    QString framerate;
     bool killedAfterQuit = false;
+    bool converted = true;
 };

@@ -76,9 +76,9 @@ PipeWireRecorder::PipeWireRecorder(QObject* parent)
             return;
         busy = false;
         cast->close();
-        emit failed(QCoreApplication::translate("VideoRecord",
-                                                "Can't start %1, recording is not possible.")
-                        .arg(process->program()));
+        emit failed(
+            QCoreApplication::translate("VideoRecord", "Can't start %1, recording is not possible.")
+                .arg(process->program()));
     });
     gif->setProcessChannelMode(QProcess::MergedChannels);
     connect(gif, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
@@ -137,7 +137,8 @@ void PipeWireRecorder::castReady()
     // The desktop's approval holds for the next recordings too.
     const QString token = cast->restoreToken();
     if (!token.isEmpty())
-        AppSettings::setValue(Keys::screenCastToken, QStringLiteral("%1:%2").arg(sources).arg(token));
+        AppSettings::setValue(Keys::screenCastToken,
+                              QStringLiteral("%1:%2").arg(sources).arg(token));
     const PortalScreenCast::Stream stream = cast->stream();
     const QRect shown(stream.position, stream.size);
     // A window's stream is the window alone: kept whole.
@@ -200,8 +201,8 @@ void PipeWireRecorder::recordingFinished(int exitCode, QProcess::ExitStatus stat
     cast->close();
     if (!busy)
         return;
-    const bool wrote = status == QProcess::NormalExit && exitCode == 0 &&
-                       QFileInfo(streamPath).size() > 0;
+    const bool wrote =
+        status == QProcess::NormalExit && exitCode == 0 && QFileInfo(streamPath).size() > 0;
     if (!wrote || streamPath == path) {
         complete = wrote;
         finish();
@@ -212,8 +213,7 @@ void PipeWireRecorder::recordingFinished(int exitCode, QProcess::ExitStatus stat
 
 void PipeWireRecorder::makeGif()
 {
-    gif->start(FfmpegCommand::program(),
-               FfmpegCommand::gifArguments(streamPath, framerate, FfmpegCommand::palette(), path));
+    gif->start(FfmpegCommand::program(), FfmpegCommand::gifArguments(streamPath, framerate, path));
     quitTimer->start();
 }
 

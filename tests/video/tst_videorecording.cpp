@@ -23,6 +23,42 @@ namespace {
 
 const QList<QColor> cycle{Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::magenta};
 
+// A smooth gradient through several hues, as a photo or a shaded button
+// has.
+QImage gradient(const QSize& size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QPainter p(&image);
+    QLinearGradient g(0, 0, size.width(), 0);
+    g.setColorAt(0, QColor(30, 60, 140));
+    g.setColorAt(0.5, QColor(60, 170, 120));
+    g.setColorAt(1, QColor(240, 150, 40));
+    p.fillRect(image.rect(), g);
+    return image;
+}
+
+// The largest difference of one channel between the means of the 8 x 8
+// blocks of a and b: dithering averages out, bands and foreign hues do not.
+int blockError(const QImage& a, const QImage& b)
+{
+    int worst = 0;
+    for (int by = 0; by + 8 <= a.height(); by += 8)
+        for (int bx = 0; bx + 8 <= a.width(); bx += 8) {
+            int sums[2][3] = {};
+            for (int y = by; y < by + 8; ++y)
+                for (int x = bx; x < bx + 8; ++x)
+                    for (int i = 0; i < 2; ++i) {
+                        const QRgb c = (i ? b : a).pixel(x, y);
+                        sums[i][0] += qRed(c);
+                        sums[i][1] += qGreen(c);
+                        sums[i][2] += qBlue(c);
+                    }
+            for (int c = 0; c < 3; ++c)
+                worst = qMax(worst, qAbs(sums[0][c] - sums[1][c]) / 64);
+        }
+    return worst;
+}
+
 // A window that changes its colour ten times a second.
 class BlinkingWindow : public QWidget {
 public:
@@ -86,10 +122,11 @@ private:
         button(recorder, "bt_start_rec")->click();
         if (!TestEnv::waitFor([&] { return button(recorder, "bt_start_rec")->text() == "◼ Stop"; }))
             return false;
-        // ffmpeg opens its output once the first frame is grabbed; on a busy
-        // machine that is a while after it started.
-        if (grabbing &&
-            !TestEnv::waitFor([&] { return QFileInfo::exists(recorder.tmpFilePath()); }, 10000))
+        // ffmpeg opens its output (a GIF's grab goes to a stream beside it)
+        // once the first frame is grabbed; on a busy machine that is a while
+        // after it started.
+        const QDir folder = QFileInfo(recorder.tmpFilePath()).dir();
+        if (grabbing && !TestEnv::waitFor([&] { return !folder.isEmpty(QDir::Files); }, 10000))
             return false;
         QTest::qWait(ms);
         button(recorder, "bt_start_rec")->click();
@@ -245,14 +282,17 @@ private slots:
         FfmpegCommand::setProgramDir(QString());
         const QString file = recorder.tmpFilePath();
         QVERIFY(file.endsWith(".gif"));
-        // The palette is read from beside the program, by absolute path.
+        // Made from the grab in a second run: the recording read twice, for
+        // its palette and for its frames.
         QFile log(dir + "/args.log");
         QVERIFY(log.open(QIODevice::ReadOnly));
         const QStringList args = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
-        QCOMPARE(args.mid(8), QStringList({"-i", dir + "/palette.png", "-filter_complex",
-                                           "fps=25,scale=0:-1:flags=lanczos[x];[x][1:v]"
-                                           "paletteuse=dither=none",
-                                           file}));
+        QCOMPARE(args.size(), 8);
+        QCOMPARE(args.at(1), args.at(3));
+        QVERIFY(args.at(5).contains("palettegen") && args.at(5).contains("paletteuse"));
+        QCOMPARE(args.last(), file);
+        // Only the GIF is left.
+        QCOMPARE(QFileInfo(file).dir().entryList(QDir::Files), {QFileInfo(file).fileName()});
         const QJsonObject probed = probe(file);
         QCOMPARE(probed.value("codec_name").toString(), QString("gif"));
         QCOMPARE(probed.value("width").toInt(), 623);
@@ -277,6 +317,30 @@ private slots:
         QCOMPARE(movie->state(), QMovie::Paused);
         QVERIFY(events.contains("ec=VideoButtons&ea=PlayPause&el=PlayGif"));
         QCOMPARE(events.last(), QString("ec=VideoButtons&ea=PlayPause&el=PauseGif"));
+    }
+
+    void gifKeepsTheColoursOfAGradient()
+    {
+        AppSettings::setValue(Keys::videoFormat, "gif");
+        const QImage source = gradient(QSize(480, 160));
+        QLabel shown;
+        shown.setWindowFlags(Qt::FramelessWindowHint);
+        shown.setPixmap(QPixmap::fromImage(source));
+        shown.setGeometry(QRect(QPoint(160, 320), source.size()));
+        shown.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shown));
+        VideoRecord recorder;
+        QVERIFY(record(recorder, 1000));
+        const QImage frame = frameOf(recorder.tmpFilePath(), 0.5);
+        QVERIFY(!frame.isNull());
+        const QPoint origin = recorder.captureGeometry().topLeft();
+        const QImage got = frame.copy(QRect(shown.pos() - origin, source.size()))
+                               .convertToFormat(QImage::Format_RGB32);
+        const int error = blockError(source, got);
+        qInfo("GIF gradient: largest block error %d", error);
+        if (error > 6)
+            got.save(TestEnv::root() + "/gradient-frame.png");
+        QVERIFY2(error <= 6, qPrintable(QString::number(error)));
     }
 
     void unplayableRecordingShowsItsFirstFrame()
