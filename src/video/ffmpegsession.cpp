@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
+#include <limits>
 
 FfmpegSession::FfmpegSession(QObject* parent)
     : ScreenRecorder(parent), process(new QProcess(this)), converter(new QProcess(this)),
@@ -59,6 +61,7 @@ bool FfmpegSession::start(const QString& format, const QString& framerate, const
         format, framerate, area, qEnvironmentVariable("DISPLAY"), streamPath);
     qDebug() << path;
     killedAfterQuit = false;
+    grabClock.start();
     converted = streamPath == path;
     process->setReadChannel(QProcess::StandardOutput);
     process->setProcessChannelMode(QProcess::MergedChannels);
@@ -118,9 +121,9 @@ void FfmpegSession::processFinished(int, QProcess::ExitStatus status)
         emit ended();
         return;
     }
-    // The GIF is made while the veil shows; it takes longer than ending a
-    // grab, about as long as the recording lasted on a small machine.
-    quitTimer->start(quitMs * conversionTimeFactor);
+    // The GIF is made while the veil shows.
+    quitTimer->start(int(std::min<qint64>(quitMs + grabClock.elapsed() * conversionTimeFactor,
+                                          std::numeric_limits<int>::max())));
     converter->start(FfmpegCommand::program(),
                      FfmpegCommand::gifArguments(streamPath, framerate, path));
 }

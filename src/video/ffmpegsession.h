@@ -3,6 +3,7 @@
 
 #include "video/screenrecorder.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRect>
 #include <QString>
@@ -20,8 +21,10 @@ class FfmpegSession : public ScreenRecorder {
     Q_OBJECT
 public:
     static constexpr int quitTimeoutMs = 30000;
-    // Making a GIF from the grab may take this many times as long.
-    static constexpr int conversionTimeFactor = 10;
+    // Making a GIF may take this many times as long as its grab lasted
+    // (a full-screen picture that changes all over, on a busy machine),
+    // beyond the quit timeout.
+    static constexpr int conversionTimeFactor = 20;
 
     explicit FfmpegSession(QObject* parent = nullptr);
     ~FfmpegSession() override;
@@ -43,7 +46,7 @@ public:
     // After ended: ffmpeg closed a file with something in it.
     bool wroteRecording() const override;
     // How long ffmpeg may take to end after "q" (30 s); a GIF's making may
-    // take conversionTimeFactor times as long.
+    // take longer, after the length of the grab.
     void setQuitTimeout(int ms) override;
 
 private:
@@ -57,6 +60,7 @@ private:
     QProcess* converter;
     QTimer* quitTimer;
     int quitMs = quitTimeoutMs;
+    QElapsedTimer grabClock;
     std::unique_ptr<QTemporaryDir> folder;
     QString path;
     // The grab's output when it is not the recording itself (a GIF's).
