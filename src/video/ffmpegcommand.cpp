@@ -7,6 +7,8 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -96,6 +98,11 @@ QStringList FfmpegCommand::gifArguments(const QString& input, const QString& fra
             gifFilter(framerate),
             QStringLiteral("-y"),
             output};
+}
+
+int FfmpegCommand::gifTimeLimit(int quitMs, qint64 grabbedMs)
+{
+    return int(std::min<qint64>(quitMs + grabbedMs * 20, std::numeric_limits<int>::max()));
 }
 
 std::unique_ptr<QTemporaryDir> FfmpegCommand::recordingFolder(QString* error)

@@ -33,6 +33,10 @@ public:
     // made from the recording's own colours, dithered.
     static QStringList gifArguments(const QString& input, const QString& framerate,
                                     const QString& output);
+    // How long making a GIF may take after a grab of grabbedMs: quitMs
+    // plus twenty times the grab (a full-screen picture that changes all
+    // over, on a busy machine).
+    static int gifTimeLimit(int quitMs, qint64 grabbedMs);
     // A new private folder (owner only) for one recording; null, with the
     // sentence for the user in error, when it cannot be made.
     static std::unique_ptr<QTemporaryDir> recordingFolder(QString* error);

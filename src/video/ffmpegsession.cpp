@@ -10,8 +10,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <algorithm>
-#include <limits>
 
 FfmpegSession::FfmpegSession(QObject* parent)
     : ScreenRecorder(parent), process(new QProcess(this)), converter(new QProcess(this)),
@@ -122,8 +120,7 @@ void FfmpegSession::processFinished(int, QProcess::ExitStatus status)
         return;
     }
     // The GIF is made while the veil shows.
-    quitTimer->start(int(std::min<qint64>(quitMs + grabClock.elapsed() * conversionTimeFactor,
-                                          std::numeric_limits<int>::max())));
+    quitTimer->start(FfmpegCommand::gifTimeLimit(quitMs, grabClock.elapsed()));
     converter->start(FfmpegCommand::program(),
                      FfmpegCommand::gifArguments(streamPath, framerate, path));
 }

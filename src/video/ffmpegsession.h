@@ -21,10 +21,6 @@ class FfmpegSession : public ScreenRecorder {
     Q_OBJECT
 public:
     static constexpr int quitTimeoutMs = 30000;
-    // Making a GIF may take this many times as long as its grab lasted
-    // (a full-screen picture that changes all over, on a busy machine),
-    // beyond the quit timeout.
-    static constexpr int conversionTimeFactor = 20;
 
     explicit FfmpegSession(QObject* parent = nullptr);
     ~FfmpegSession() override;

@@ -65,6 +65,7 @@ PipeWireRecorder::PipeWireRecorder(QObject* parent)
             qDebug().noquote() << QString::fromLocal8Bit(line).trimmed();
             if (!playing && line.startsWith("Setting pipeline to PLAYING")) {
                 playing = true;
+                grabClock.start();
                 emit started();
             }
         }
@@ -92,7 +93,6 @@ PipeWireRecorder::PipeWireRecorder(QObject* parent)
             finish();
     });
     quitTimer->setSingleShot(true);
-    quitTimer->setInterval(30000);
     connect(quitTimer, &QTimer::timeout, this, &PipeWireRecorder::killProcess);
 }
 
@@ -185,7 +185,7 @@ bool PipeWireRecorder::stop()
     stopping = true;
     if (process->state() == QProcess::Running) {
         ::kill(pid_t(process->processId()), SIGINT);
-        quitTimer->start();
+        quitTimer->start(quitMs);
     } else if (process->state() == QProcess::NotRunning && gif->state() == QProcess::NotRunning) {
         // Still in the portal's handshake (perhaps the desktop's dialog is
         // open): given up, without a recording.
@@ -214,7 +214,9 @@ void PipeWireRecorder::recordingFinished(int exitCode, QProcess::ExitStatus stat
 void PipeWireRecorder::makeGif()
 {
     gif->start(FfmpegCommand::program(), FfmpegCommand::gifArguments(streamPath, framerate, path));
-    quitTimer->start();
+    // Dithering against the recording's own palette takes a while.
+    quitTimer->start(
+        FfmpegCommand::gifTimeLimit(quitMs, grabClock.isValid() ? grabClock.elapsed() : 0));
 }
 
 void PipeWireRecorder::finish()
@@ -235,7 +237,7 @@ bool PipeWireRecorder::wroteRecording() const
 
 void PipeWireRecorder::setQuitTimeout(int ms)
 {
-    quitTimer->setInterval(ms);
+    quitMs = ms;
 }
 
 void PipeWireRecorder::killProcess()

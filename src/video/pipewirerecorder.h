@@ -3,6 +3,7 @@
 
 #include "video/screenrecorder.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <memory>
 
@@ -49,6 +50,8 @@ private:
     Process* process;
     QProcess* gif;
     QTimer* quitTimer;
+    int quitMs = 30000;
+    QElapsedTimer grabClock;
     std::unique_ptr<QTemporaryDir> folder;
     QString path;
     QString streamPath;
