@@ -1890,4 +1890,11 @@ Rückgabewert: 0 erledigt, 2 Fehler.
         <translation>Ein aus der letzten Sitzung aufbewahrtes Bild konnte nicht wiederhergestellt werden: %1 Es wurde nach %2 verschoben.</translation>
     </message>
 </context>
+<context>
+    <name>VideoEntry</name>
+    <message>
+        <source>Zorvane did not close properly: the recording you were making was kept up to its last second. Save or upload it from the recorder.</source>
+        <translation>Zorvane wurde nicht ordnungsgemäß beendet: Die Aufnahme, die Sie gemacht haben, wurde bis zu ihrer letzten Sekunde aufbewahrt. Speichern oder laden Sie sie im Rekorder hoch.</translation>
+    </message>
+</context>
 </TS>

@@ -1890,4 +1890,11 @@ Exit status: 0 done, 2 error.
         <translation>A picture kept from the last session could not be recovered: %1 It was moved to %2.</translation>
     </message>
 </context>
+<context>
+    <name>VideoEntry</name>
+    <message>
+        <source>Zorvane did not close properly: the recording you were making was kept up to its last second. Save or upload it from the recorder.</source>
+        <translation>Zorvane did not close properly: the recording you were making was kept up to its last second. Save or upload it from the recorder.</translation>
+    </message>
+</context>
 </TS>

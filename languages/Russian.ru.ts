@@ -1892,4 +1892,11 @@ Exit status: 0 done, 2 error.
         <translation>Изображение, сохранённое в прошлом сеансе, не удалось восстановить: %1 Оно перемещено в %2.</translation>
     </message>
 </context>
+<context>
+    <name>VideoEntry</name>
+    <message>
+        <source>Zorvane did not close properly: the recording you were making was kept up to its last second. Save or upload it from the recorder.</source>
+        <translation>Zorvane не был закрыт правильно: запись, которую вы делали, сохранена до последней секунды. Сохраните или загрузите её из окна записи.</translation>
+    </message>
+</context>
 </TS>

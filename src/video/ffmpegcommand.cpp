@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -74,17 +74,40 @@ QStringList FfmpegCommand::recordArguments(const QString& format, const QString&
         args << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p") << QStringLiteral("-vf")
              << QStringLiteral("scale=trunc(iw/2)*2:trunc(ih/2)*2") << QStringLiteral("-preset")
              << QStringLiteral("ultrafast");
+        // An MP4 in fragments of half a second, each complete on its own: a
+        // recorder killed in the middle leaves a file that plays up to its
+        // last fragment. finishArguments makes it an ordinary MP4.
+        args << QStringLiteral("-frag_duration") << QStringLiteral("500000")
+             << QStringLiteral("-movflags") << QStringLiteral("+empty_moov+default_base_moof");
     }
-    args << output;
+    // Every frame reaches the file at once, not when a buffer is full.
+    args << QStringLiteral("-flush_packets") << QStringLiteral("1") << output;
     return args;
+}
+
+QStringList FfmpegCommand::finishArguments(const QString& input, const QString& format,
+                                           const QString& output)
+{
+    const QString muxer =
+        format == QLatin1String("gif") ? QStringLiteral("gif") : QStringLiteral("mp4");
+    return {QStringLiteral("-v"), QStringLiteral("error"),
+            QStringLiteral("-i"), input,
+            QStringLiteral("-c"), QStringLiteral("copy"),
+            QStringLiteral("-f"), muxer,
+            QStringLiteral("-y"), output};
 }
 
 QStringList FfmpegCommand::gifArguments(const QString& input, const QString& framerate,
                                         const QString& palette, const QString& output)
 {
-    return {QStringLiteral("-i"),  input,          QStringLiteral("-i"),
-            palette,               QStringLiteral("-filter_complex"), gifFilter(framerate),
-            QStringLiteral("-y"),  output};
+    return {QStringLiteral("-i"),
+            input,
+            QStringLiteral("-i"),
+            palette,
+            QStringLiteral("-filter_complex"),
+            gifFilter(framerate),
+            QStringLiteral("-y"),
+            output};
 }
 
 std::unique_ptr<QTemporaryDir> FfmpegCommand::recordingFolder(QString* error)
@@ -93,8 +116,9 @@ std::unique_ptr<QTemporaryDir> FfmpegCommand::recordingFolder(QString* error)
         std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/zorvane-video-XXXXXX"));
     if (folder->isValid())
         return folder;
-    *error = QCoreApplication::translate("VideoRecord", "Can't create a folder for the recording: %1")
-                 .arg(folder->errorString());
+    *error =
+        QCoreApplication::translate("VideoRecord", "Can't create a folder for the recording: %1")
+            .arg(folder->errorString());
     return nullptr;
 }
 

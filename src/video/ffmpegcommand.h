@@ -25,10 +25,15 @@ public:
 
     // Grabs area (global X coordinates) of display at framerate into output:
     // a GIF through the palette, anything else as H.264 (fastest preset) with
-    // even sides.
+    // even sides in a fragmented MP4. Whatever was written plays, even when
+    // ffmpeg is killed.
     static QStringList recordArguments(const QString& format, const QString& framerate,
                                        const QRect& area, const QString& display,
                                        const QString& palette, const QString& output);
+    // Copies a recording as written by recordArguments, finished or cut off,
+    // into output as an ordinary MP4 (or a complete GIF) of the same frames.
+    static QStringList finishArguments(const QString& input, const QString& format,
+                                       const QString& output);
     // Turns the recording input into a GIF at framerate through the palette.
     static QStringList gifArguments(const QString& input, const QString& framerate,
                                     const QString& palette, const QString& output);

@@ -6,12 +6,40 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <csignal>
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+// The recording ffmpeg: it ends (SIGTERM, on which it closes its file) when
+// the program dies, instead of grabbing on under init for good, and holds
+// the folder's unfinished mark until it has ended.
+class FfmpegSession::Process : public QProcess {
+public:
+    using QProcess::QProcess;
+    int markFd = -1;
+    pid_t parent = ::getpid();
+
+protected:
+    void setupChildProcess() override
+    {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        // The program died before the line above took effect.
+        if (::getppid() != parent)
+            ::_exit(1);
+        if (markFd >= 0)
+            ::fcntl(markFd, F_SETFD, 0);
+    }
+};
+
 FfmpegSession::FfmpegSession(QObject* parent)
-    : ScreenRecorder(parent), process(new QProcess(this)), quitTimer(new QTimer(this))
+    : ScreenRecorder(parent), process(new Process(this)), finisher(new QProcess(this)),
+      quitTimer(new QTimer(this))
 {
     connect(process, &QProcess::started, this, &FfmpegSession::started);
     connect(process, &QProcess::readyReadStandardOutput, this,
@@ -19,35 +47,85 @@ FfmpegSession::FfmpegSession(QObject* parent)
     connect(process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
             &FfmpegSession::processFinished);
     connect(process, &QProcess::errorOccurred, this, &FfmpegSession::processError);
+    finisher->setProcessChannelMode(QProcess::MergedChannels);
+    connect(finisher, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
+            &FfmpegSession::finisherEnded);
+    connect(finisher, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            finisherEnded();
+    });
     quitTimer->setSingleShot(true);
     quitTimer->setInterval(quitTimeoutMs);
     connect(quitTimer, &QTimer::timeout, this, &FfmpegSession::killFfmpeg);
 }
 
-FfmpegSession::~FfmpegSession() = default;
+FfmpegSession::~FfmpegSession()
+{
+    discard();
+}
 
 bool FfmpegSession::start(const QString& format, const QString& framerate, const QRect& area,
                           QString* error)
 {
-    const QString program = FfmpegCommand::program();
+    program = FfmpegCommand::program();
     if (program.isEmpty()) {
         *error = QCoreApplication::translate("VideoRecord",
                                              "Can't find ffmpeg, recording is not possible.");
         return false;
     }
+    discard();
     // Every recording gets a folder of its own (owner only), so recorders of
     // this and of other processes never write into each other's files.
-    folder = FfmpegCommand::recordingFolder(error);
-    if (!folder)
+    const std::unique_ptr<QTemporaryDir> made = FfmpegCommand::recordingFolder(error);
+    if (!made)
         return false;
-    path = folder->filePath(FfmpegCommand::recordingName(format));
+    made->setAutoRemove(false);
+    folder = made->path();
+    QString reason;
+    if (!mark.create(folder, &reason)) {
+        *error = QCoreApplication::translate("VideoRecord",
+                                             "Can't create a folder for the recording: %1")
+                     .arg(reason);
+        discard();
+        return false;
+    }
+    this->format = format;
+    path = QDir(folder).filePath(FfmpegCommand::recordingName(format));
     const QStringList args = FfmpegCommand::recordArguments(
         format, framerate, area, qEnvironmentVariable("DISPLAY"), FfmpegCommand::palette(), path);
     qDebug() << path;
     killedAfterQuit = false;
+    finished = false;
+    adopted = false;
+    process->markFd = mark.descriptor();
     process->setReadChannel(QProcess::StandardOutput);
     process->setProcessChannelMode(QProcess::MergedChannels);
     process->start(program, args, QIODevice::ReadWrite);
+    return true;
+}
+
+bool FfmpegSession::adopt(const QString& leftover)
+{
+    program = FfmpegCommand::program();
+    if (isRunning() || program.isEmpty())
+        return false;
+    discard();
+    if (!mark.take(leftover))
+        return false;
+    folder = leftover;
+    const QFileInfoList files = QDir(folder).entryInfoList(
+        {QStringLiteral("videostream*.mp4"), QStringLiteral("videostream*.gif")}, QDir::Files);
+    if (files.isEmpty()) {
+        // Ended before its first frame: nothing to keep.
+        discard();
+        return false;
+    }
+    path = files.first().filePath();
+    format = files.first().suffix();
+    killedAfterQuit = false;
+    finished = false;
+    adopted = true;
+    finish();
     return true;
 }
 
@@ -56,9 +134,9 @@ void FfmpegSession::processError(QProcess::ProcessError error)
     if (error != QProcess::FailedToStart)
         return;
     qDebug() << "ffmpeg failed to start:" << process->errorString();
-    emit failed(QCoreApplication::translate("VideoRecord",
-                                            "Can't start %1, recording is not possible.")
-                    .arg(QDir::toNativeSeparators(process->program())));
+    emit failed(
+        QCoreApplication::translate("VideoRecord", "Can't start %1, recording is not possible.")
+            .arg(QDir::toNativeSeparators(process->program())));
 }
 
 void FfmpegSession::readyReadStandardOutput()
@@ -67,10 +145,15 @@ void FfmpegSession::readyReadStandardOutput()
     qDebug().noquote() << QString::fromLocal8Bit(output);
 }
 
+bool FfmpegSession::isRunning() const
+{
+    return process->state() != QProcess::NotRunning || finisher->state() != QProcess::NotRunning;
+}
+
 bool FfmpegSession::stop()
 {
-    if (!isRunning())
-        return false;
+    if (process->state() == QProcess::NotRunning)
+        return finisher->state() != QProcess::NotRunning;
     // "q" ends the recording with a complete file; the end arrives in
     // ended while the event loop (and the loading animation) runs.
     process->write("q");
@@ -85,8 +168,7 @@ void FfmpegSession::setQuitTimeout(int ms)
 
 void FfmpegSession::killFfmpeg()
 {
-    // A file that ffmpeg did not close is broken: the recording counts as
-    // failed.
+    // A recording that ffmpeg did not end counts as failed.
     qDebug() << "ffmpeg did not end after q; killing it";
     killedAfterQuit = true;
     process->kill();
@@ -95,21 +177,57 @@ void FfmpegSession::killFfmpeg()
 void FfmpegSession::processFinished()
 {
     quitTimer->stop();
-    emit ended();
+    if (killedAfterQuit || path.isEmpty() || QFileInfo(path).size() == 0) {
+        emit ended();
+        return;
+    }
+    if (format == QLatin1String("gif")) {
+        // ffmpeg closed the GIF itself: it is complete as it is.
+        finished = true;
+        mark.clear();
+        emit ended();
+        return;
+    }
+    finish();
 }
 
-bool FfmpegSession::wroteRecording() const
+void FfmpegSession::finish()
 {
-    return !killedAfterQuit && !path.isEmpty() && QFileInfo(path).size() > 0;
+    finisher->start(
+        program, FfmpegCommand::finishArguments(path, format, path + QStringLiteral(".finished")));
+}
+
+void FfmpegSession::finisherEnded()
+{
+    const QString output = path + QStringLiteral(".finished");
+    qDebug().noquote() << QString::fromLocal8Bit(finisher->readAll());
+    finished =
+        finisher->exitStatus() == QProcess::NormalExit && finisher->exitCode() == 0 &&
+        QFileInfo(output).size() > 0 &&
+        ::rename(QFile::encodeName(output).constData(), QFile::encodeName(path).constData()) == 0;
+    if (!finished) {
+        QFile::remove(output);
+        // A recording that ffmpeg ended itself plays as it was written; one
+        // cut off that cannot be copied holds nothing to play.
+        finished = !adopted && QFileInfo(path).size() > 0;
+    }
+    if (finished)
+        mark.clear();
+    emit ended();
 }
 
 void FfmpegSession::discard()
 {
-    if (isRunning()) {
-        process->blockSignals(true);
-        process->kill();
-        process->waitForFinished(5000);
-        process->blockSignals(false);
+    for (QProcess* p : {static_cast<QProcess*>(process), finisher}) {
+        if (p->state() == QProcess::NotRunning)
+            continue;
+        p->blockSignals(true);
+        p->kill();
+        p->waitForFinished(5000);
+        p->blockSignals(false);
     }
-    folder.reset();
+    mark.release();
+    if (!folder.isEmpty())
+        QDir(folder).removeRecursively();
+    folder.clear();
 }

@@ -2,25 +2,28 @@
 #pragma once
 
 #include "video/screenrecorder.h"
+#include "video/unfinishedmark.h"
 
 #include <QProcess>
 #include <QRect>
 #include <QString>
-#include <memory>
 
-class QTemporaryDir;
 class QTimer;
 
 // The X11 recorder: one ffmpeg at a time grabbing a desktop rectangle into
 // a private folder (owner only) of its own. It starts the program, ends it
-// with "q" (killing it when it does not end in time) and tells whether the
-// end left a usable recording.
+// with "q" (killing it when it does not end in time), copies what was
+// written into an ordinary file and tells whether that left a usable
+// recording. While it records, the folder carries an unfinished mark, and
+// the ffmpeg it started ends with the program however the program ends: a
+// recording cut off so is finished by adopt() at a later start.
 class FfmpegSession : public ScreenRecorder {
     Q_OBJECT
 public:
     static constexpr int quitTimeoutMs = 30000;
 
     explicit FfmpegSession(QObject* parent = nullptr);
+    // Stops what runs and removes the folder.
     ~FfmpegSession() override;
 
     // ffmpeg beside the program or on PATH records; none is an error.
@@ -30,23 +33,36 @@ public:
     bool stop() override;
     // Kills a running ffmpeg without a word and removes the folder.
     void discard() override;
+    bool adopt(const QString& folder) override;
 
-    bool isRunning() const override { return process->state() != QProcess::NotRunning; }
+    bool isRunning() const override;
     QString filePath() const override { return path; }
-    // After ended: ffmpeg closed a file with something in it.
-    bool wroteRecording() const override;
+    // After ended: the recording was finished into a file with frames in it.
+    bool wroteRecording() const override { return finished; }
     // How long ffmpeg may take to end after "q" (30 s).
     void setQuitTimeout(int ms) override;
+
+    class Process;
 
 private:
     void readyReadStandardOutput();
     void processError(QProcess::ProcessError error);
     void processFinished();
     void killFfmpeg();
+    // Copies the recording as written into its final form; ended follows.
+    void finish();
+    void finisherEnded();
 
-    QProcess* process;
+    Process* process;
+    QProcess* finisher;
     QTimer* quitTimer;
-    std::unique_ptr<QTemporaryDir> folder;
+    UnfinishedMark mark;
+    QString program;
+    QString folder;
     QString path;
+    QString format;
     bool killedAfterQuit = false;
+    bool finished = false;
+    // The recording was cut off by an earlier run of the program.
+    bool adopted = false;
 };

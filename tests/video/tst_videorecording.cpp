@@ -246,13 +246,13 @@ private slots:
         const QString file = recorder.tmpFilePath();
         QVERIFY(file.endsWith(".gif"));
         // The palette is read from beside the program, by absolute path.
-        QFile log(dir + "/args.log");
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        const QStringList args = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
-        QCOMPARE(args.mid(8), QStringList({"-i", dir + "/palette.png", "-filter_complex",
-                                           "fps=25,scale=0:-1:flags=lanczos[x];[x][1:v]"
-                                           "paletteuse=dither=none",
-                                           file}));
+        // ffmpeg closes the GIF itself: nothing copies it afterwards.
+        const QList<QStringList> calls = loggedCalls(dir);
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(calls.at(0).mid(8), QStringList({"-i", dir + "/palette.png", "-filter_complex",
+                                                  "fps=25,scale=0:-1:flags=lanczos[x];[x][1:v]"
+                                                  "paletteuse=dither=none",
+                                                  "-flush_packets", "1", file}));
         const QJsonObject probed = probe(file);
         QCOMPARE(probed.value("codec_name").toString(), QString("gif"));
         QCOMPARE(probed.value("width").toInt(), 623);
@@ -282,10 +282,12 @@ private slots:
     void unplayableRecordingShowsItsFirstFrame()
     {
         // An ffmpeg that writes a recording the player has no decoder for
-        // (Ut Video in Matroska) and makes stills with the real one.
+        // (Ut Video in Matroska) and makes stills (and the copy at the end,
+        // which fails: it stays as written) with the real one.
         const QString real = QStandardPaths::findExecutable("ffmpeg");
         const QString dir = programDir(
-            "utvideo", "#!/bin/sh\nif [ \"$1\" = \"-i\" ]; then exec '" + real.toUtf8() +
+            "utvideo", "#!/bin/sh\nif [ \"$1\" = \"-i\" ] || [ \"$1\" = \"-v\" ]; then exec '" +
+                           real.toUtf8() +
                            "' \"$@\"; fi\nfor a; do out=$a; done\nhead -c1 >/dev/null\nexec '" +
                            real.toUtf8() +
                            "' -v error -f lavfi -i testsrc=size=320x240:rate=5 -t 1 -c:v utvideo "
