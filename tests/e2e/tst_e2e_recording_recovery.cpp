@@ -10,6 +10,7 @@
 #include "testenv.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -143,13 +144,22 @@ private slots:
         const AppWindow toolbar = s->waitForWindow(QStringLiteral("Video Recorder"));
         QVERIFY(!toolbar.isNull());
         s->click(toolbar.geometry.topLeft() + QPoint(30, toolbar.geometry.height() / 2));
+        QElapsedTimer recording;
+        recording.start();
         QString file;
         QVERIFY(TestEnv::waitFor([&] { return !(file = recordingFile(format)).isEmpty(); }, 15000));
         const qint64 appPid = s->app().processId();
         const QList<pid_t> ffmpeg = childProcesses(appPid, QStringLiteral("ffmpeg"));
         QCOMPARE(ffmpeg.size(), 1);
-        // The length of the recording, as a user lets it run.
-        QTest::qWait(3000);
+        // A user lets it run for about 3 s of video. ffmpeg may write later
+        // than it grabs on a busy machine: the file is read until it holds
+        // that much.
+        QVERIFY(TestEnv::waitFor(
+            [&] {
+                QThread::msleep(250);
+                return probe(file).duration >= 3.0;
+            },
+            60000));
 
         if (ffmpegKilledToo) {
             // Both die at once: nobody closes the file.
@@ -165,7 +175,9 @@ private slots:
 
         const Probe left = probe(file);
         qInfo("left by the kill: %.2f s, %d frames", left.duration, left.frames);
-        QVERIFY2(left.duration >= 2.0 && left.duration <= 4.5,
+        // What was written before the kill stays, give or take the last
+        // half-second fragment; nothing longer than the time it ran.
+        QVERIFY2(left.duration >= 2.5 && left.duration <= recording.elapsed() / 1000.0 + 0.5,
                  qPrintable(QString::number(left.duration)));
         QVERIFY(left.frames >= int(left.duration * 25 * 0.8));
 
