@@ -60,7 +60,20 @@ bool EditorInteraction::grabbing() const
     return doc->selectedIndex >= 0 && doc->selectedIndex < doc->objects.size();
 }
 
-void EditorInteraction::mousePress(const QPoint& p)
+namespace {
+
+// Tools whose drag makes the new object.
+bool drawsByDrag(const DrawObject& tool)
+{
+    return tool.kind == tool.KindLine || tool.kind == tool.KindSquare ||
+           tool.kind == tool.KindArrow || tool.kind == tool.KindEllipse ||
+           tool.kind == tool.KindPixelate || tool.kind == tool.KindHighlighter ||
+           tool.kind == tool.KindPen;
+}
+
+} // namespace
+
+void EditorInteraction::mousePress(const QPoint& p, Qt::KeyboardModifiers modifiers)
 {
     doc->mousePressed = true;
     DrawObject& tool = *doc->toolState;
@@ -72,6 +85,8 @@ void EditorInteraction::mousePress(const QPoint& p)
 
     doc->selectedIndex = -1;
     doc->hitHandle = -1;
+    clickedIndex = -1;
+    clickedHandle = -1;
     for (DrawObject& o : doc->objects)
         o.selected = false;
 
@@ -85,17 +100,29 @@ void EditorInteraction::mousePress(const QPoint& p)
         if (o.kind != o.KindImageMarker && doc->hitHandle >= 0)
             break;
     }
+    // A drawing tool draws over the record; Ctrl grabs it.
+    if (i >= 0 && drawsByDrag(tool) && !(modifiers & Qt::ControlModifier)) {
+        clickedIndex = i;
+        clickedHandle = doc->hitHandle;
+        doc->hitHandle = -1;
+        i = -1;
+    }
     if (i < 0) {
         tool.drawing = false;
         startShape(tool);
         canvas->update();
         return;
     }
+    grab(i, doc->hitHandle);
+}
 
+void EditorInteraction::grab(int i, int handle)
+{
     doc->objects[i].selected = true;
     doc->selectedSnapshot = doc->objects.at(i);
     emit penRequested(doc->selectedSnapshot.size, doc->selectedSnapshot.color);
     doc->selectedIndex = i;
+    doc->hitHandle = handle;
     text->finish();
     doc->toolState->drawing = false;
     canvas->update();
@@ -194,12 +221,14 @@ void EditorInteraction::mouseRelease(const QPoint& p)
         finishShape();
         return;
     }
+    const int before = doc->objects.size();
     if (!tool.path.isEmpty()) {
         tool.path << QPoint(p.x() - tool.x1, p.y() - tool.y1);
         tool.normalize(w, h);
         if (tool.x1 > 0 && Stroke::finish(tool))
             addTool();
         finishShape();
+        selectClicked(before);
         return;
     }
     tool.normalize(w, h);
@@ -217,6 +246,17 @@ void EditorInteraction::mouseRelease(const QPoint& p)
         }
     }
     finishShape();
+    selectClicked(before);
+}
+
+void EditorInteraction::selectClicked(int objectsBefore)
+{
+    // Nothing was drawn: the press was a click on the record.
+    if (clickedIndex < 0 || clickedIndex >= doc->objects.size() ||
+        doc->objects.size() != objectsBefore)
+        return;
+    grab(clickedIndex, clickedHandle);
+    clickedIndex = -1;
 }
 
 void EditorInteraction::startShape(DrawObject& tool)

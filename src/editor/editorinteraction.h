@@ -35,7 +35,9 @@ public:
     // New shapes start at this opacity (0..1); redaction is always opaque.
     void setOpacityChoice(qreal opacity) { opacityChoice = opacity; }
 
-    void mousePress(const QPoint& p);
+    // With a drawing tool a drag draws even where it starts on a record;
+    // Ctrl held (or no tool chosen) grabs the record to move or resize it.
+    void mousePress(const QPoint& p, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void mouseMove(const QPoint& p);
     void mouseRelease(const QPoint& p);
     void mouseDoubleClick(const QPoint& p);
@@ -52,12 +54,17 @@ signals:
 
 private:
     bool grabbing() const;
+    // Marks record i as grabbed by the press, hit at handle.
+    void grab(int i, int handle);
     // A press on free canvas: the tool's object begins.
     void startShape(DrawObject& tool);
     // Appends the tool's object to the document and records the state.
     void addTool();
     // The press is over: no object in progress.
     void finishShape();
+    // After a release that drew nothing (objectsBefore records), the
+    // record under the click is selected.
+    void selectClicked(int objectsBefore);
     void restack(int from, int to);
 
     EditorDocument* doc;
@@ -65,6 +72,10 @@ private:
     TextTool* text;
     QWidget* window = nullptr;
     QAbstractScrollArea* scrollArea = nullptr;
+    // The record under a press that began drawing: a click without a drag
+    // still selects it.
+    int clickedIndex = -1;
+    int clickedHandle = -1;
     bool fillChoice = false;
     qreal opacityChoice = 1.0;
 };

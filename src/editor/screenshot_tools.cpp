@@ -50,7 +50,7 @@ bool Screenshot::eventFilter(QObject* watched, QEvent* event)
 
 void Screenshot::mousePressEvent(QMouseEvent* event)
 {
-    interaction->mousePress(interaction->toEditorPoint(event->localPos()));
+    interaction->mousePress(interaction->toEditorPoint(event->localPos()), event->modifiers());
 }
 
 void Screenshot::mouseReleaseEvent(QMouseEvent* event)

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Mouse editing and text re-editing driven on the document without the
-// editor window: what a history step does to a press still held, and the
-// history of a re-edited text.
-#include "testrecords.h"
+// editor window: drawing tools over existing records, what a history step
+// does to a press still held, and the history of a re-edited text.
 #include "editor/editordocument.h"
 #include "editor/editorinteraction.h"
 #include "editor/maineditor.h"
 #include "editor/texttool.h"
+#include "testrecords.h"
 
 #include <QPlainTextEdit>
 #include <QtTest>
@@ -25,6 +25,8 @@ class TestEditorInteraction : public QObject {
 private slots:
     void init();
     void cleanup();
+    void drawingToolsDrawOverRecords_data();
+    void drawingToolsDrawOverRecords();
     void historyStepEndsTheDrag_data();
     void historyStepEndsTheDrag();
     void emptiedTextIsOneHistoryStep();
@@ -76,6 +78,50 @@ int TestEditorInteraction::shownState() const
     return doc->historyIndex == -1 ? doc->history.size() - 1 : doc->historyIndex;
 }
 
+void TestEditorInteraction::drawingToolsDrawOverRecords_data()
+{
+    QTest::addColumn<int>("kind");
+    const DrawObject k;
+    QTest::newRow("rectangle") << k.KindSquare;
+    QTest::newRow("pixelate") << k.KindPixelate;
+    QTest::newRow("line") << k.KindLine;
+    QTest::newRow("pen") << k.KindPen;
+}
+
+void TestEditorInteraction::drawingToolsDrawOverRecords()
+{
+    QFETCH(int, kind);
+    DrawObject box = TestRecords::record(doc->toolState->KindSquare, 20, 20, 120, 100);
+    add(box);
+    box = doc->objects.at(1);
+    interaction->selectTool(kind);
+
+    // A drag from inside the rectangle draws; the rectangle stays put.
+    interaction->mousePress(QPoint(60, 60));
+    QCOMPARE(doc->selectedIndex, -1);
+    for (const QPoint& p : {QPoint(90, 80), QPoint(140, 130), QPoint(200, 150)})
+        interaction->mouseMove(p);
+    interaction->mouseRelease(QPoint(200, 150));
+    QCOMPARE(doc->objects.size(), 3);
+    QCOMPARE(doc->objects.at(2).kind, kind);
+    QCOMPARE(doc->objects.at(1), box);
+    QCOMPARE(doc->history.size(), 3);
+
+    // A click without a drag selects what it hits, ready for Delete.
+    interaction->mousePress(QPoint(21, 60));
+    interaction->mouseRelease(QPoint(21, 60));
+    QCOMPARE(doc->objects.size(), 3);
+    QCOMPARE(doc->selectedObjectIndex(), 1);
+
+    // Ctrl moves it.
+    interaction->mousePress(QPoint(21, 60), Qt::ControlModifier);
+    interaction->mouseMove(QPoint(31, 70));
+    interaction->mouseRelease(QPoint(31, 70));
+    QCOMPARE(doc->objects.size(), 3);
+    QCOMPARE(QPoint(doc->objects.at(1).left, doc->objects.at(1).top), QPoint(30, 30));
+    QCOMPARE(doc->history.size(), 4);
+}
+
 void TestEditorInteraction::historyStepEndsTheDrag_data()
 {
     QTest::addColumn<bool>("grab"); // else a new line is being drawn
@@ -98,8 +144,9 @@ void TestEditorInteraction::historyStepEndsTheDrag()
 
     // Record 1 is at index 1 before and after the step: an index kept
     // across it would go on moving that record in the state now shown.
+    // With the line tool chosen, Ctrl grabs.
     const QPoint from = grab ? QPoint(70, 50) : QPoint(150, 150);
-    interaction->mousePress(from);
+    interaction->mousePress(from, grab ? Qt::ControlModifier : Qt::NoModifier);
     QCOMPARE(doc->selectedIndex, grab ? 1 : -1);
     interaction->mouseMove(from + QPoint(10, 20));
     if (redo)
@@ -119,7 +166,7 @@ void TestEditorInteraction::historyStepEndsTheDrag()
     QCOMPARE(doc->canRedo(), !redo);
 
     // The next press works as usual.
-    interaction->mousePress(QPoint(70, 50));
+    interaction->mousePress(QPoint(70, 50), Qt::ControlModifier);
     interaction->mouseMove(QPoint(70, 60));
     interaction->mouseRelease(QPoint(70, 60));
     QCOMPARE(doc->objects.at(1).y1, 60);

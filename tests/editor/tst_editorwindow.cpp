@@ -30,7 +30,7 @@ private slots:
 
     void toolButtonsAreExclusive();
     void dragThreshold();
-    void lineToolGrabsAnArrow();
+    void lineToolDrawsOverAnArrowCtrlGrabsIt();
     void moveStopsAtTheImageEdge();
     void resizeRectangleByHandle();
     void clickWithoutMoveKeepsSelection();
@@ -54,10 +54,10 @@ private slots:
 private:
     void load(const QSize& size);
     QPoint inWindow(const QPoint& canvasPoint) const;
-    void press(const QPoint& p);
+    void press(const QPoint& p, Qt::KeyboardModifiers mods = Qt::NoModifier);
     void moveTo(const QPoint& p);
-    void release(const QPoint& p);
-    void drag(const QPoint& from, const QPoint& to);
+    void release(const QPoint& p, Qt::KeyboardModifiers mods = Qt::NoModifier);
+    void drag(const QPoint& from, const QPoint& to, Qt::KeyboardModifiers mods = Qt::NoModifier);
     void click(const QPoint& p);
     void doubleClick(const QPoint& p);
     void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier);
@@ -117,9 +117,9 @@ QPoint TestEditorWindow::inWindow(const QPoint& canvasPoint) const
     return canvas->mapTo(window, canvasPoint);
 }
 
-void TestEditorWindow::press(const QPoint& p)
+void TestEditorWindow::press(const QPoint& p, Qt::KeyboardModifiers mods)
 {
-    QTest::mousePress(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, inWindow(p));
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, mods, inWindow(p));
 }
 
 void TestEditorWindow::moveTo(const QPoint& p)
@@ -127,17 +127,17 @@ void TestEditorWindow::moveTo(const QPoint& p)
     QTest::mouseMove(window->windowHandle(), inWindow(p));
 }
 
-void TestEditorWindow::release(const QPoint& p)
+void TestEditorWindow::release(const QPoint& p, Qt::KeyboardModifiers mods)
 {
-    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, inWindow(p));
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, mods, inWindow(p));
 }
 
-void TestEditorWindow::drag(const QPoint& from, const QPoint& to)
+void TestEditorWindow::drag(const QPoint& from, const QPoint& to, Qt::KeyboardModifiers mods)
 {
-    press(from);
+    press(from, mods);
     for (int i = 1; i <= dragSteps; ++i)
         moveTo(from + (to - from) * i / dragSteps);
-    release(to);
+    release(to, mods);
 }
 
 void TestEditorWindow::click(const QPoint& p)
@@ -234,12 +234,18 @@ void TestEditorWindow::dragThreshold()
              (QList<int>{400, 300, 400, 300}));
 }
 
-void TestEditorWindow::lineToolGrabsAnArrow()
+void TestEditorWindow::lineToolDrawsOverAnArrowCtrlGrabsIt()
 {
     const DrawObject arrow = addRecord(k.KindArrow, 100, 100, 200, 100);
     QCOMPARE(arrow.kind, k.KindArrow);
     pickTool("bt_tool_line");
     drag(QPoint(150, 100), QPoint(150, 150));
+    QCOMPARE(doc->objects.size(), 3); // a line from the arrow down
+    QCOMPARE(doc->objects.at(1), arrow);
+    QCOMPARE(doc->objects.last().kind, k.KindLine);
+    doc->undo();
+
+    drag(QPoint(150, 100), QPoint(150, 150), Qt::ControlModifier);
     QCOMPARE(doc->objects.size(), 2); // no line was drawn
     const DrawObject& moved = doc->objects.last();
     QCOMPARE(moved.kind, k.KindArrow);
@@ -257,14 +263,14 @@ void TestEditorWindow::moveStopsAtTheImageEdge()
     addRecord(k.KindLine, 20, 100, 120, 100);
     // One step that would put the start at x = -10: refused whole, the line
     // does not slide down either.
-    press(QPoint(70, 100));
+    press(QPoint(70, 100), Qt::ControlModifier);
     moveTo(QPoint(40, 140));
     const DrawObject stuck = doc->objects.last();
     QCOMPARE((QList<int>{stuck.x1, stuck.y1, stuck.x2, stuck.y2}), (QList<int>{20, 100, 120, 100}));
-    release(QPoint(40, 140));
+    release(QPoint(40, 140), Qt::ControlModifier);
     QCOMPARE(doc->history.size(), 2); // nothing moved, nothing recorded
 
-    drag(QPoint(70, 100), QPoint(60, 80));
+    drag(QPoint(70, 100), QPoint(60, 80), Qt::ControlModifier);
     const DrawObject moved = doc->objects.last();
     QCOMPARE((QList<int>{moved.x1, moved.y1, moved.x2, moved.y2}), (QList<int>{10, 80, 110, 80}));
     QCOMPARE(doc->history.size(), 3);
@@ -275,7 +281,7 @@ void TestEditorWindow::resizeRectangleByHandle()
     addRecord(k.KindSquare, 50, 50, 150, 120);
     // Drag the top-right handle past the left edge: the rectangle flips and
     // its points are rewritten from the normalised rectangle.
-    drag(QPoint(150, 50), QPoint(30, 30));
+    drag(QPoint(150, 50), QPoint(30, 30), Qt::ControlModifier);
     const DrawObject& r = doc->objects.last();
     QCOMPARE((QList<int>{r.left, r.top, r.right, r.bottom}), (QList<int>{30, 30, 50, 120}));
     QCOMPARE((QList<int>{r.x1, r.y1, r.x2, r.y2}), (QList<int>{30, 30, 50, 120}));

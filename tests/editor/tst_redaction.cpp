@@ -183,18 +183,20 @@ void TestRedaction::drawRedaction(Screenshot& window, bool resized)
     QVERIFY(window.findChild<QPushButton*>(QStringLiteral("bt_tool_pixelate"))->isChecked());
     MainEditor* canvas = window.editorCanvas();
     QWindow* handle = window.windowHandle();
-    const auto drag = [&](const QPoint& from, const QPoint& to) {
-        QTest::mousePress(handle, Qt::LeftButton, {}, canvas->mapTo(&window, from));
+    const auto drag = [&](const QPoint& from, const QPoint& to,
+                          Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::mousePress(handle, Qt::LeftButton, mods, canvas->mapTo(&window, from));
         for (int i = 1; i <= 4; ++i)
             QTest::mouseMove(handle, canvas->mapTo(&window, from + (to - from) * i / 4));
-        QTest::mouseRelease(handle, Qt::LeftButton, {}, canvas->mapTo(&window, to));
+        QTest::mouseRelease(handle, Qt::LeftButton, mods, canvas->mapTo(&window, to));
     };
     const QPoint end = box.bottomRight() + QPoint(1, 1);
     if (resized) {
-        // A smaller box first, then its bottom-right handle dragged out.
+        // A smaller box first, then its bottom-right handle dragged out
+        // with Ctrl held (without, the tool would draw a new box).
         const QPoint corner = box.topLeft() + QPoint(60, 40);
         drag(box.topLeft(), corner);
-        drag(corner, end);
+        drag(corner, end, Qt::ControlModifier);
     } else {
         drag(box.topLeft(), end);
     }
