@@ -17,6 +17,15 @@ namespace {
 // Drags up to this length create nothing.
 constexpr double minimumDrag = 10.0;
 
+// Tools whose drag makes the new object.
+bool drawsByDrag(const DrawObject& tool)
+{
+    return tool.kind == tool.KindLine || tool.kind == tool.KindSquare ||
+           tool.kind == tool.KindArrow || tool.kind == tool.KindEllipse ||
+           tool.kind == tool.KindPixelate || tool.kind == tool.KindHighlighter ||
+           tool.kind == tool.KindPen;
+}
+
 } // namespace
 
 EditorInteraction::EditorInteraction(EditorDocument* document, MainEditor* canvas, TextTool* text,
@@ -59,19 +68,6 @@ bool EditorInteraction::grabbing() const
 {
     return doc->selectedIndex >= 0 && doc->selectedIndex < doc->objects.size();
 }
-
-namespace {
-
-// Tools whose drag makes the new object.
-bool drawsByDrag(const DrawObject& tool)
-{
-    return tool.kind == tool.KindLine || tool.kind == tool.KindSquare ||
-           tool.kind == tool.KindArrow || tool.kind == tool.KindEllipse ||
-           tool.kind == tool.KindPixelate || tool.kind == tool.KindHighlighter ||
-           tool.kind == tool.KindPen;
-}
-
-} // namespace
 
 void EditorInteraction::mousePress(const QPoint& p, Qt::KeyboardModifiers modifiers)
 {
