@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Prints how long reading takes: a 1920x1080 page of text and a 600x200
-// region (median of several runs, language data loading included), and
-// the longest gap between the GUI thread's timer ticks while a page is
+// region (median of several runs, language data loading included), a
+// dark-theme page, what finding light text on dark grounds costs of that,
+// and the longest gap between the GUI thread's timer ticks while a page is
 // read on the worker thread.
+#include "recognition/textpolarity.h"
 #include "recognition/textrecognition.h"
 #include "recognition/textrecognizer.h"
 #include "textpictures.h"
@@ -17,7 +19,8 @@
 
 namespace {
 
-QImage pageOfText(const QSize& size, int pixelSize)
+QImage pageOfText(const QSize& size, int pixelSize,
+                  TextPictures::Background background = TextPictures::Background::Plain)
 {
     QStringList lines;
     const int count = size.height() / (pixelSize * 3 / 2) - 2;
@@ -25,9 +28,25 @@ QImage pageOfText(const QSize& size, int pixelSize)
         lines << QStringLiteral("%1. The screenshot tool reads this line of text on the user's "
                                 "own machine, with nothing sent anywhere at all.")
                      .arg(i + 1);
-    QImage text = TextPictures::text(lines, pixelSize, TextPictures::Background::Plain,
-                                     size.width());
+    QImage text = TextPictures::text(lines, pixelSize, background, size.width());
     return text.copy(QRect(QPoint(0, 0), size));
+}
+
+// The polarity pass alone on the grey page.
+double polarityMs(const QImage& picture, int runs)
+{
+    const QImage gray = picture.convertToFormat(QImage::Format_Grayscale8);
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        const QImage turned = TextPolarity::darkOnLight(gray);
+        times.push_back(clock.nsecsElapsed() / 1e6);
+        if (turned.isNull())
+            std::fprintf(stderr, "no picture\n");
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
 }
 
 double medianMs(const QImage& picture, const QStringList& languages, int runs)
@@ -60,6 +79,10 @@ int main(int argc, char* argv[])
     std::printf("page 1920x1080, rus+deu+eng:  %8.0f ms\n", medianMs(page, three, 3));
     std::printf("region 600x200, eng:          %8.0f ms\n", medianMs(region, eng, 5));
     std::printf("region 600x200, rus+deu+eng:  %8.0f ms\n", medianMs(region, three, 5));
+    const QImage dark = pageOfText(QSize(1920, 1080), 16, TextPictures::Background::Dark);
+    std::printf("dark page 1920x1080, eng:     %8.0f ms\n", medianMs(dark, eng, 3));
+    std::printf("of that, dark grounds found:  %8.1f ms (light page: %.1f ms)\n",
+                polarityMs(dark, 9), polarityMs(page, 9));
 
     // The GUI thread ticks every 5 ms while the worker reads the page.
     TextRecognizer reader;

@@ -4,7 +4,7 @@
 #include "recognition/codereader.h"
 #include "recognition/recognitionengine.h"
 #include "recognition/recognitionlanguages.h"
-
+#include "recognition/textpolarity.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -31,7 +31,7 @@ QString readText(const QImage& picture, const QStringList& languages,
         return QString();
     }
     const qreal scale = TextRecognition::scaleFor(picture.size());
-    QImage gray = picture.convertToFormat(QImage::Format_Grayscale8);
+    QImage gray = TextPolarity::darkOnLight(picture.convertToFormat(QImage::Format_Grayscale8));
     // Smooth scaling hands back a colour format: grey again afterwards.
     if (scale > 1.0)
         gray = gray.scaled(qRound(gray.width() * scale), qRound(gray.height() * scale),

@@ -2,8 +2,9 @@
 // Capture text as a user does it: the tray entry or Ctrl+Alt+Print opens
 // the region overlay, a drag around text (and a QR code) on the desktop
 // takes it, and the text read from it lands on the real clipboard, the
-// code's text first; "zorvane text FILE" prints the same, and says which
-// package to install when no language data is there.
+// code's text first; light text on a slide and on a dark editor theme is
+// read as well as dark text; "zorvane text FILE" prints the same, and says
+// which package to install when no language data is there.
 #include "desktoppattern.h"
 #include "e2escenario.h"
 #include "testenv.h"
@@ -29,6 +30,25 @@ QImage desktop()
     painter.drawImage(
         200, 300, TextPictures::text({firstLine, secondLine}, 24, TextPictures::Background::Plain));
     painter.drawImage(1000, 280, TextPictures::qrCode(link.toUtf8(), 4));
+    return image;
+}
+
+const QStringList slideLines{QStringLiteral("Quarterly review of the support queue"),
+                             QStringLiteral("Most requests were answered within a day.")};
+const QStringList editorLines{QStringLiteral("The build finished without any warnings"),
+                              QStringLiteral("and every test passed on the first run.")};
+
+// A slide (white on blue) above a pane of a dark editor theme, each as wide
+// as a window.
+QImage darkDesktop()
+{
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.drawImage(200, 200,
+                      TextPictures::text(slideLines, 20, TextPictures::Background::Slide, 1000));
+    painter.drawImage(200, 420,
+                      TextPictures::text(editorLines, 16, TextPictures::Background::Dark, 1000));
     return image;
 }
 
@@ -75,6 +95,23 @@ private slots:
         QVERIFY2(holdsTheText(copied), qPrintable(copied));
         QVERIFY(s->waitForWindowGone(QStringLiteral("SelectRegion")));
         QVERIFY(s->waitForOnlyTheTray());
+    }
+
+    void lightTextOnDarkGrounds()
+    {
+        QVERIFY(s->setClipboardText(QStringLiteral("before")));
+        DesktopPattern::showOnRoot(darkDesktop());
+        QVERIFY(s->chooseFromTrayMenu({QStringLiteral("t")}));
+        const AppWindow overlay = s->waitForWindow(QStringLiteral("SelectRegion"));
+        QVERIFY(!overlay.isNull());
+        QVERIFY(s->waitForActive(overlay));
+        s->drag(QPoint(190, 190), QPoint(1210, 560));
+        const QString expected = (slideLines + editorLines).join(QLatin1Char(' '));
+        const QString copied = s->waitForClipboardText(
+            [](const QString& text) { return text != QLatin1String("before"); }, 60000);
+        const double accuracy = TextPictures::characterAccuracy(expected, copied);
+        QVERIFY2(accuracy >= 0.9,
+                 qPrintable(QStringLiteral("%1 % read as: %2").arg(accuracy * 100).arg(copied)));
     }
 
     void fromTheCommandLine()

@@ -61,11 +61,19 @@ QImage text(const QStringList& lines, int pixelSize, Background background, int 
                      lines.size() * metrics.lineSpacing() + 2 * margin);
     QImage image =
         background == Background::Busy ? busyBackground(size) : QImage(size, QImage::Format_RGB32);
-    if (background == Background::Plain)
+    QColor ink(25, 25, 35);
+    if (background == Background::Plain) {
         image.fill(Qt::white);
+    } else if (background == Background::Dark) {
+        image.fill(QColor(0x1e, 0x1e, 0x1e));
+        ink = QColor(0xd4, 0xd4, 0xd4);
+    } else if (background == Background::Slide) {
+        image.fill(QColor(0x1f, 0x4e, 0x9c));
+        ink = Qt::white;
+    }
     QPainter painter(&image);
     painter.setFont(font);
-    painter.setPen(QColor(25, 25, 35));
+    painter.setPen(ink);
     int y = margin + metrics.ascent();
     for (const QString& line : lines) {
         painter.drawText(margin, y, line);

@@ -12,13 +12,15 @@
 // a reading got right.
 namespace TextPictures {
 
-enum class Background { Plain, Busy };
+// Plain and Busy are light with dark text; Dark is a dark editor theme
+// (#1e1e1e with #d4d4d4 text), Slide white text on blue.
+enum class Background { Plain, Busy, Dark, Slide };
 
 // A light, many-coloured background of shapes and lines (the same for the
 // same size).
 QImage busyBackground(const QSize& size);
-// The lines in DejaVu Sans of pixelSize, dark on the background, with a
-// margin; width 0 fits the longest line.
+// The lines in DejaVu Sans of pixelSize on the background, with a margin;
+// width 0 fits the longest line.
 QImage text(const QStringList& lines, int pixelSize, Background background, int width = 0);
 // A QR code of data with a quiet zone, each module moduleSize pixels.
 QImage qrCode(const QByteArray& data, int moduleSize = 4);

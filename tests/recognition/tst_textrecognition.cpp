@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading pictures on this machine: rendered English, Russian and German
 // text at 10 to 24 pixels on plain and busy backgrounds measured against
-// the known text, QR codes with an address and with UTF-8 text, a picture
-// with both, the language choice, and missing language data.
+// the known text, light text on dark grounds and beside dark text, QR codes with an address and
+// with UTF-8 text, a picture with both, the language choice, and missing language data.
 #include "recognition/codereader.h"
 #include "recognition/recognitionlanguages.h"
 #include "recognition/textrecognition.h"
@@ -101,10 +101,66 @@ private slots:
             const double mean = sum / double(std::size(sizes));
             table += QStringLiteral("%1%\n").arg(mean * 100, 6, 'f', 1);
             if (mean < meanFloor)
-                failures << QStringLiteral("%1 mean %2").arg(QLatin1String(first.sample->language)).arg(mean);
+                failures << QStringLiteral("%1 mean %2")
+                                .arg(QLatin1String(first.sample->language))
+                                .arg(mean);
         }
         qInfo().noquote() << table;
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+    }
+
+    void lightTextOnDarkGrounds_data()
+    {
+        QTest::addColumn<QList<int>>("grounds"); // stacked top to bottom
+        QTest::addColumn<int>("size");
+        const int dark = int(Background::Dark), slide = int(Background::Slide),
+                  plain = int(Background::Plain);
+        for (const int size : {12, 16, 24}) {
+            QTest::addRow("dark theme %dpx", size) << QList<int>{dark} << size;
+            QTest::addRow("slide %dpx", size) << QList<int>{slide} << size;
+        }
+        QTest::newRow("page above a dark panel") << QList<int>{plain, dark} << 14;
+        QTest::newRow("slide above a page") << QList<int>{slide, plain} << 18;
+    }
+
+    void lightTextOnDarkGrounds()
+    {
+        QFETCH(QList<int>, grounds);
+        QFETCH(int, size);
+        const QStringList lines = samples().first().lines;
+        // Each area a pane of six lines, in another order than the one
+        // before, with room to the right as a window has.
+        QList<QStringList> words;
+        int width = 0;
+        for (int i = 0; i < grounds.size(); ++i) {
+            const QStringList pair = i % 2 ? QStringList{lines.last(), lines.first()} : lines;
+            words << pair + pair + pair;
+            width =
+                std::max(width, TextPictures::text(words.last(), size, Background::Plain).width());
+        }
+        width += 300;
+        QList<QImage> areas;
+        QStringList expected;
+        int height = 0;
+        for (int i = 0; i < grounds.size(); ++i) {
+            areas << TextPictures::text(words.at(i), size, Background(grounds.at(i)), width);
+            height += areas.last().height();
+            expected << words.at(i);
+        }
+        QImage picture(width, height, QImage::Format_RGB32);
+        QPainter painter(&picture);
+        int y = 0;
+        for (const QImage& area : areas) {
+            painter.drawImage(0, y, area);
+            y += area.height();
+        }
+        painter.end();
+
+        const QString read = TextRecognition::run(picture, {QStringLiteral("eng")}).text;
+        const double accuracy =
+            TextPictures::characterAccuracy(expected.join(QLatin1Char(' ')), read);
+        QVERIFY2(accuracy >= 0.90,
+                 qPrintable(QStringLiteral("%1 % read as: %2").arg(accuracy * 100).arg(read)));
     }
 
     void qrCodes_data()
@@ -201,8 +257,8 @@ private slots:
     {
         QTemporaryDir empty;
         qputenv("TESSDATA_PREFIX", QFile::encodeName(empty.path()));
-        const QImage picture = TextPictures::text({QStringLiteral("Nothing to read here")}, 18,
-                                                  Background::Plain);
+        const QImage picture =
+            TextPictures::text({QStringLiteral("Nothing to read here")}, 18, Background::Plain);
         const RecognitionResult result = TextRecognition::run(picture, {QStringLiteral("eng")});
         QVERIFY(result.text.isEmpty());
         QVERIFY2(result.error.contains(QStringLiteral("tesseract-ocr-eng")),
@@ -218,8 +274,9 @@ private slots:
         QFile::copy(QStringLiteral("/usr/share/tesseract-ocr/5/tessdata/eng.traineddata"),
                     empty.filePath(QStringLiteral("eng.traineddata")));
         QString error;
-        QCOMPARE(RecognitionLanguages::usable({QStringLiteral("rus"), QStringLiteral("eng")}, &error),
-                 QStringList{QStringLiteral("eng")});
+        QCOMPARE(
+            RecognitionLanguages::usable({QStringLiteral("rus"), QStringLiteral("eng")}, &error),
+            QStringList{QStringLiteral("eng")});
         QVERIFY(RecognitionLanguages::usable({QStringLiteral("deu")}, &error).isEmpty());
         QVERIFY2(error.contains(QStringLiteral("tesseract-ocr-deu")), qPrintable(error));
         qunsetenv("TESSDATA_PREFIX");
