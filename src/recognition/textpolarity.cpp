@@ -2,6 +2,7 @@
 #include "recognition/textpolarity.h"
 
 #include <QVector>
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <queue>
