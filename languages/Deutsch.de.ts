@@ -474,6 +474,10 @@ oder einen Bereich auswählen.
         <translation>Auswahl vor der Aufnahme anpassen</translation>
     </message>
     <message>
+        <source>Drawing tools draw over annotations (Ctrl+drag moves them)</source>
+        <translation>Zeichenwerkzeuge zeichnen über Anmerkungen (Strg+Ziehen verschiebt sie)</translation>
+    </message>
+    <message>
         <source>Window</source>
         <translation>Fenster</translation>
     </message>

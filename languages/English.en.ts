@@ -474,6 +474,10 @@ Or select region.
         <translation>Adjust the selection before taking it</translation>
     </message>
     <message>
+        <source>Drawing tools draw over annotations (Ctrl+drag moves them)</source>
+        <translation>Drawing tools draw over annotations (Ctrl+drag moves them)</translation>
+    </message>
+    <message>
         <source>Window</source>
         <translation>Window</translation>
     </message>

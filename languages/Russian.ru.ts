@@ -475,6 +475,10 @@ Or select region.
         <translation>Настраивать выделение перед снимком</translation>
     </message>
     <message>
+        <source>Drawing tools draw over annotations (Ctrl+drag moves them)</source>
+        <translation>Инструменты рисуют поверх пометок (Ctrl+перетаскивание их двигает)</translation>
+    </message>
+    <message>
         <source>Window</source>
         <translation>Окно</translation>
     </message>
