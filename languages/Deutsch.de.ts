@@ -474,6 +474,10 @@ oder einen Bereich auswählen.
         <translation>Auswahl vor der Aufnahme anpassen</translation>
     </message>
     <message>
+        <source>Drawing tools draw over annotations (Ctrl+drag moves them)</source>
+        <translation>Zeichenwerkzeuge zeichnen über Anmerkungen (Strg+Ziehen verschiebt sie)</translation>
+    </message>
+    <message>
         <source>Window</source>
         <translation>Fenster</translation>
     </message>
@@ -1888,6 +1892,13 @@ Rückgabewert: 0 erledigt, 2 Fehler.
     <message>
         <source>A picture kept from the last session could not be recovered: %1 It was moved to %2.</source>
         <translation>Ein aus der letzten Sitzung aufbewahrtes Bild konnte nicht wiederhergestellt werden: %1 Es wurde nach %2 verschoben.</translation>
+    </message>
+</context>
+<context>
+    <name>VideoEntry</name>
+    <message>
+        <source>Zorvane did not close properly: the recording you were making was kept up to its last second. Save or upload it from the recorder.</source>
+        <translation>Zorvane wurde nicht ordnungsgemäß beendet: Die Aufnahme, die Sie gemacht haben, wurde bis zu ihrer letzten Sekunde aufbewahrt. Speichern oder laden Sie sie im Rekorder hoch.</translation>
     </message>
 </context>
 </TS>

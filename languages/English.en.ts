@@ -474,6 +474,10 @@ Or select region.
         <translation>Adjust the selection before taking it</translation>
     </message>
     <message>
+        <source>Drawing tools draw over annotations (Ctrl+drag moves them)</source>
+        <translation>Drawing tools draw over annotations (Ctrl+drag moves them)</translation>
+    </message>
+    <message>
         <source>Window</source>
         <translation>Window</translation>
     </message>
@@ -1888,6 +1892,13 @@ Exit status: 0 done, 2 error.
     <message>
         <source>A picture kept from the last session could not be recovered: %1 It was moved to %2.</source>
         <translation>A picture kept from the last session could not be recovered: %1 It was moved to %2.</translation>
+    </message>
+</context>
+<context>
+    <name>VideoEntry</name>
+    <message>
+        <source>Zorvane did not close properly: the recording you were making was kept up to its last second. Save or upload it from the recorder.</source>
+        <translation>Zorvane did not close properly: the recording you were making was kept up to its last second. Save or upload it from the recorder.</translation>
     </message>
 </context>
 </TS>

@@ -475,6 +475,10 @@ Or select region.
         <translation>Настраивать выделение перед снимком</translation>
     </message>
     <message>
+        <source>Drawing tools draw over annotations (Ctrl+drag moves them)</source>
+        <translation>Инструменты рисуют поверх пометок (Ctrl+перетаскивание их двигает)</translation>
+    </message>
+    <message>
         <source>Window</source>
         <translation>Окно</translation>
     </message>
@@ -1890,6 +1894,13 @@ Exit status: 0 done, 2 error.
     <message>
         <source>A picture kept from the last session could not be recovered: %1 It was moved to %2.</source>
         <translation>Изображение, сохранённое в прошлом сеансе, не удалось восстановить: %1 Оно перемещено в %2.</translation>
+    </message>
+</context>
+<context>
+    <name>VideoEntry</name>
+    <message>
+        <source>Zorvane did not close properly: the recording you were making was kept up to its last second. Save or upload it from the recorder.</source>
+        <translation>Zorvane не был закрыт правильно: запись, которую вы делали, сохранена до последней секунды. Сохраните или загрузите её из окна записи.</translation>
     </message>
 </context>
 </TS>

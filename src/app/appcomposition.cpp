@@ -189,6 +189,8 @@ void AppComposition::connectRecovery()
     connect(editorRecovery, &EditorRecovery::notice, notices, &DesktopNotices::say);
     // Once the event loop runs, before any file given on the command line.
     QTimer::singleShot(0, editorRecovery, &EditorRecovery::recoverLeftovers);
+    connect(videoEntry, &VideoEntry::notice, notices, &DesktopNotices::say);
+    QTimer::singleShot(0, videoEntry, &VideoEntry::recoverLeftovers);
 }
 
 void AppComposition::connectSettings()

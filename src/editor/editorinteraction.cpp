@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/editorinteraction.h"
 
+#include "core/appsettings.h"
 #include "editor/editordocument.h"
 #include "editor/maineditor.h"
 #include "editor/stroke.h"
@@ -96,8 +97,10 @@ void EditorInteraction::mousePress(const QPoint& p, Qt::KeyboardModifiers modifi
         if (o.kind != o.KindImageMarker && doc->hitHandle >= 0)
             break;
     }
-    // A drawing tool draws over the record; Ctrl grabs it.
-    if (i >= 0 && drawsByDrag(tool) && !(modifiers & Qt::ControlModifier)) {
+    // Where the user chose so, a drawing tool draws over the record and
+    // Ctrl grabs it; else the press grabs the record.
+    if (i >= 0 && drawsByDrag(tool) && !(modifiers & Qt::ControlModifier) &&
+        AppSettings::value(Keys::drawOverAnnotations).toBool()) {
         clickedIndex = i;
         clickedHandle = doc->hitHandle;
         doc->hitHandle = -1;

@@ -52,6 +52,7 @@ Settings::Settings(QNetworkAccessManager* network, QWidget* parent)
         {ui->include_pointer, &Keys::includePointer},
         {ui->title_in_name, &Keys::titleInFileName},
         {ui->adjustable_selection, &Keys::adjustableSelection},
+        {ui->draw_over_annotations, &Keys::drawOverAnnotations},
         {ui->send_statistics, &Keys::sendStatistics},
         {ui->desktop_notifications, &Keys::desktopNotifications}};
     for (const auto& [box, key] : toggles) {
@@ -86,10 +87,9 @@ void Settings::retranslate()
     ui->verion->setText(tr("ver: %1").arg(QCoreApplication::applicationVersion()));
     ui->tabWidget->setTabText(SharingTab, tr("Sharing"));
     ui->tabWidget->setTabText(SavingTab, tr("Saving"));
-    ui->label_6->setText(
-        QStringLiteral("%1 <a href=\"%2\">[?]</a>")
-            .arg(tr("Watch clipboard").toHtmlEscaped(),
-                 CloudPages::watchClipboardFaqUrl().toString().toHtmlEscaped()));
+    ui->label_6->setText(QStringLiteral("%1 <a href=\"%2\">[?]</a>")
+                             .arg(tr("Watch clipboard").toHtmlEscaped(),
+                                  CloudPages::watchClipboardFaqUrl().toString().toHtmlEscaped()));
     const QString editor = AppSettings::text(Keys::externalEditor);
     if (!editor.isEmpty())
         ui->selected_program->setText(editor.section(QLatin1Char('/'), -1));

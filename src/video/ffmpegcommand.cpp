@@ -22,8 +22,12 @@ QString& programDirOverride()
 // once for the colours it holds, once to map every frame onto them with
 // error diffusion, so that gradients keep their hues instead of turning
 // into flat bands. Only the changed part of each frame is mapped again.
+// Without a framerate the frames keep the stream's own times.
 QString gifFilter(const QString& framerate)
 {
+    if (framerate.isEmpty())
+        return QStringLiteral(
+            "[0:v]palettegen[p];[1:v][p]paletteuse=dither=sierra2_4a:diff_mode=rectangle");
     return QStringLiteral("[0:v]fps=%1,palettegen[p];[1:v]fps=%1[v];"
                           "[v][p]paletteuse=dither=sierra2_4a:diff_mode=rectangle")
         .arg(framerate);
@@ -70,6 +74,10 @@ QStringList FfmpegCommand::recordArguments(const QString& format, const QString&
         // while grabbing loses frames on a small machine.
         args << QStringLiteral("-c:v") << QStringLiteral("libx264rgb") << QStringLiteral("-qp")
              << QStringLiteral("0") << QStringLiteral("-preset") << QStringLiteral("ultrafast");
+        // Matroska in clusters of half a second: the muxer keeps a cluster
+        // to itself until it closes, and one killed in the middle leaves a
+        // stream that reads up to its last closed cluster.
+        args << QStringLiteral("-cluster_time_limit") << QStringLiteral("500");
     } else {
         // x264's default preset cannot keep up with a full-screen grab on a
         // small machine: it drops most frames and needs seconds to flush at
@@ -77,14 +85,32 @@ QStringList FfmpegCommand::recordArguments(const QString& format, const QString&
         args << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p") << QStringLiteral("-vf")
              << QStringLiteral("scale=trunc(iw/2)*2:trunc(ih/2)*2") << QStringLiteral("-preset")
              << QStringLiteral("ultrafast");
+        // An MP4 in fragments of half a second, each complete on its own: a
+        // recorder killed in the middle leaves a file that plays up to its
+        // last fragment. finishArguments makes it an ordinary MP4.
+        args << QStringLiteral("-frag_duration") << QStringLiteral("500000")
+             << QStringLiteral("-movflags") << QStringLiteral("+empty_moov+default_base_moof");
     }
-    args << output;
+    // Every frame reaches the file at once, not when a buffer is full.
+    args << QStringLiteral("-flush_packets") << QStringLiteral("1") << output;
     return args;
 }
 
 QString FfmpegCommand::gifStreamName()
 {
     return QStringLiteral("stream.mkv");
+}
+
+QStringList FfmpegCommand::finishArguments(const QString& input, const QString& format,
+                                           const QString& output)
+{
+    const QString muxer =
+        format == QLatin1String("gif") ? QStringLiteral("gif") : QStringLiteral("mp4");
+    return {QStringLiteral("-v"), QStringLiteral("error"),
+            QStringLiteral("-i"), input,
+            QStringLiteral("-c"), QStringLiteral("copy"),
+            QStringLiteral("-f"), muxer,
+            QStringLiteral("-y"), output};
 }
 
 QStringList FfmpegCommand::gifArguments(const QString& input, const QString& framerate,
@@ -96,6 +122,8 @@ QStringList FfmpegCommand::gifArguments(const QString& input, const QString& fra
             input,
             QStringLiteral("-filter_complex"),
             gifFilter(framerate),
+            QStringLiteral("-f"),
+            QStringLiteral("gif"),
             QStringLiteral("-y"),
             output};
 }

@@ -24,13 +24,19 @@ public:
     // Grabs area (global X coordinates) of display at framerate into output:
     // for a GIF the lossless stream that gifArguments turns into one (named
     // gifStreamName), anything else as H.264 (fastest preset) with even
-    // sides.
+    // sides in a fragmented MP4. Either reads up to about its last
+    // half-second when ffmpeg is killed.
     static QStringList recordArguments(const QString& format, const QString& framerate,
                                        const QRect& area, const QString& display,
                                        const QString& output);
     static QString gifStreamName();
-    // Turns the recording input into a GIF at framerate, through a palette
-    // made from the recording's own colours, dithered.
+    // Copies a recording as written by recordArguments, finished or cut off,
+    // into output as an ordinary MP4 (or a complete GIF) of the same frames.
+    static QStringList finishArguments(const QString& input, const QString& format,
+                                       const QString& output);
+    // Turns the recording input into a GIF (whatever output's name) at
+    // framerate, or at the stream's own times when it is empty, through a
+    // palette made from the recording's own colours, dithered.
     static QStringList gifArguments(const QString& input, const QString& framerate,
                                     const QString& output);
     // How long making a GIF may take after a grab of grabbedMs: quitMs

@@ -4,6 +4,7 @@
 #include "video/ffmpegcommand.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -11,8 +12,35 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <csignal>
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+// An ffmpeg of the session: it ends (SIGTERM, on which it closes its file)
+// when the program dies, instead of grabbing on under init for good or
+// making a GIF that a later start makes again. The recording one holds the
+// folder's unfinished mark until it has ended.
+class FfmpegSession::Process : public QProcess {
+public:
+    using QProcess::QProcess;
+    int markFd = -1;
+    pid_t parent = ::getpid();
+
+protected:
+    void setupChildProcess() override
+    {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        // The program died before the line above took effect.
+        if (::getppid() != parent)
+            ::_exit(1);
+        if (markFd >= 0)
+            ::fcntl(markFd, F_SETFD, 0);
+    }
+};
+
 FfmpegSession::FfmpegSession(QObject* parent)
-    : ScreenRecorder(parent), process(new QProcess(this)), converter(new QProcess(this)),
+    : ScreenRecorder(parent), process(new Process(this)), finisher(new Process(this)),
       quitTimer(new QTimer(this))
 {
     connect(process, &QProcess::started, this, &FfmpegSession::started);
@@ -21,49 +49,105 @@ FfmpegSession::FfmpegSession(QObject* parent)
     connect(process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
             &FfmpegSession::processFinished);
     connect(process, &QProcess::errorOccurred, this, &FfmpegSession::processError);
-    converter->setProcessChannelMode(QProcess::MergedChannels);
-    connect(converter, &QProcess::readyRead, this,
-            [this] { qDebug().noquote() << QString::fromLocal8Bit(converter->readAll()); });
-    connect(converter, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
-            &FfmpegSession::conversionFinished);
-    // Not started: finished does not follow.
-    connect(converter, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+    finisher->setProcessChannelMode(QProcess::MergedChannels);
+    connect(finisher, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
+            &FfmpegSession::finisherEnded);
+    connect(finisher, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
-            conversionFinished(-1, QProcess::CrashExit);
+            finisherEnded();
     });
     quitTimer->setSingleShot(true);
     connect(quitTimer, &QTimer::timeout, this, &FfmpegSession::killFfmpeg);
 }
 
-FfmpegSession::~FfmpegSession() = default;
+FfmpegSession::~FfmpegSession()
+{
+    discard();
+}
 
 bool FfmpegSession::start(const QString& format, const QString& framerate, const QRect& area,
                           QString* error)
 {
-    const QString program = FfmpegCommand::program();
+    program = FfmpegCommand::program();
     if (program.isEmpty()) {
         *error = QCoreApplication::translate("VideoRecord",
                                              "Can't find ffmpeg, recording is not possible.");
         return false;
     }
+    discard();
     // Every recording gets a folder of its own (owner only), so recorders of
     // this and of other processes never write into each other's files.
-    folder = FfmpegCommand::recordingFolder(error);
-    if (!folder)
+    const std::unique_ptr<QTemporaryDir> made = FfmpegCommand::recordingFolder(error);
+    if (!made)
         return false;
-    path = folder->filePath(FfmpegCommand::recordingName(format));
-    streamPath =
-        format == QLatin1String("gif") ? folder->filePath(FfmpegCommand::gifStreamName()) : path;
+    made->setAutoRemove(false);
+    folder = made->path();
+    QString reason;
+    if (!mark.create(folder, &reason)) {
+        *error = QCoreApplication::translate("VideoRecord",
+                                             "Can't create a folder for the recording: %1")
+                     .arg(reason);
+        discard();
+        return false;
+    }
+    this->format = format;
     this->framerate = framerate;
+    path = QDir(folder).filePath(FfmpegCommand::recordingName(format));
+    streamPath = format == QLatin1String("gif")
+                     ? QDir(folder).filePath(FfmpegCommand::gifStreamName())
+                     : path;
     const QStringList args = FfmpegCommand::recordArguments(
         format, framerate, area, qEnvironmentVariable("DISPLAY"), streamPath);
     qDebug() << path;
     killedAfterQuit = false;
     grabClock.start();
-    converted = streamPath == path;
+    finished = false;
+    adopted = false;
+    process->markFd = mark.descriptor();
     process->setReadChannel(QProcess::StandardOutput);
     process->setProcessChannelMode(QProcess::MergedChannels);
     process->start(program, args, QIODevice::ReadWrite);
+    return true;
+}
+
+bool FfmpegSession::adopt(const QString& leftover)
+{
+    program = FfmpegCommand::program();
+    if (isRunning() || program.isEmpty())
+        return false;
+    discard();
+    if (!mark.take(leftover))
+        return false;
+    folder = leftover;
+    const QDir dir(folder);
+    const QFileInfoList files = dir.entryInfoList(
+        {QStringLiteral("videostream*.mp4"), QStringLiteral("videostream*.gif")}, QDir::Files);
+    const QFileInfo stream(dir.filePath(FfmpegCommand::gifStreamName()));
+    if (stream.size() > 0) {
+        // A GIF's grab, perhaps already made into a GIF that the stream's
+        // removal did not follow: made again, at the grab's own times.
+        format = QStringLiteral("gif");
+        streamPath = stream.filePath();
+        path = files.isEmpty() ? dir.filePath(FfmpegCommand::recordingName(format))
+                               : files.first().filePath();
+        framerate.clear();
+        // The mark is made as the grab starts and never written again.
+        grabbedMs = qMax<qint64>(0, QFileInfo(dir.filePath(QLatin1String(UnfinishedMark::fileName)))
+                                        .lastModified()
+                                        .msecsTo(stream.lastModified()));
+    } else if (!files.isEmpty()) {
+        path = files.first().filePath();
+        format = files.first().suffix();
+        streamPath = path;
+    } else {
+        // Ended before its first frame: nothing to keep.
+        discard();
+        return false;
+    }
+    killedAfterQuit = false;
+    finished = false;
+    adopted = true;
+    finish();
     return true;
 }
 
@@ -83,10 +167,15 @@ void FfmpegSession::readyReadStandardOutput()
     qDebug().noquote() << QString::fromLocal8Bit(output);
 }
 
+bool FfmpegSession::isRunning() const
+{
+    return process->state() != QProcess::NotRunning || finisher->state() != QProcess::NotRunning;
+}
+
 bool FfmpegSession::stop()
 {
-    if (!isRunning())
-        return false;
+    if (process->state() == QProcess::NotRunning)
+        return finisher->state() != QProcess::NotRunning;
     // "q" ends the recording with a complete file; the end arrives in
     // ended while the event loop (and the loading animation) runs.
     process->write("q");
@@ -101,46 +190,65 @@ void FfmpegSession::setQuitTimeout(int ms)
 
 void FfmpegSession::killFfmpeg()
 {
-    // A file that ffmpeg did not close is broken: the recording counts as
-    // failed.
+    // A recording that ffmpeg did not end counts as failed, and so does a
+    // GIF whose making did not end.
     qDebug() << "ffmpeg did not end in time; killing it";
     killedAfterQuit = true;
-    if (converter->state() != QProcess::NotRunning)
-        converter->kill();
+    if (finisher->state() != QProcess::NotRunning)
+        finisher->kill();
     else
         process->kill();
 }
 
-void FfmpegSession::processFinished(int, QProcess::ExitStatus status)
+void FfmpegSession::processFinished()
 {
     quitTimer->stop();
-    if (streamPath == path || killedAfterQuit || status != QProcess::NormalExit ||
-        QFileInfo(streamPath).size() == 0) {
+    if (killedAfterQuit || streamPath.isEmpty() || QFileInfo(streamPath).size() == 0) {
         emit ended();
         return;
     }
-    // The GIF is made while the veil shows.
-    quitTimer->start(FfmpegCommand::gifTimeLimit(quitMs, grabClock.elapsed()));
-    converter->start(FfmpegCommand::program(),
-                     FfmpegCommand::gifArguments(streamPath, framerate, path));
+    grabbedMs = grabClock.elapsed();
+    finish();
 }
 
-void FfmpegSession::conversionFinished(int exitCode, QProcess::ExitStatus status)
+void FfmpegSession::finish()
+{
+    const QString output = path + QStringLiteral(".finished");
+    if (streamPath != path && QFileInfo::exists(streamPath)) {
+        // The GIF is made from the grab while the veil shows.
+        quitTimer->start(FfmpegCommand::gifTimeLimit(quitMs, grabbedMs));
+        finisher->start(program, FfmpegCommand::gifArguments(streamPath, framerate, output));
+        return;
+    }
+    finisher->start(program, FfmpegCommand::finishArguments(path, format, output));
+}
+
+void FfmpegSession::finisherEnded()
 {
     quitTimer->stop();
-    converted = status == QProcess::NormalExit && exitCode == 0;
-    QFile::remove(streamPath);
+    const QString output = path + QStringLiteral(".finished");
+    qDebug().noquote() << QString::fromLocal8Bit(finisher->readAll());
+    finished =
+        finisher->exitStatus() == QProcess::NormalExit && finisher->exitCode() == 0 &&
+        QFileInfo(output).size() > 0 &&
+        ::rename(QFile::encodeName(output).constData(), QFile::encodeName(path).constData()) == 0;
+    if (finished && streamPath != path) {
+        QFile::remove(streamPath);
+    } else if (!finished) {
+        QFile::remove(output);
+        // A recording that ffmpeg ended itself plays as it was written; one
+        // cut off that cannot be copied holds nothing to play, and a GIF's
+        // grab is no GIF.
+        finished = !adopted && QFileInfo(path).size() > 0;
+    }
+    if (finished)
+        mark.clear();
     emit ended();
-}
-
-bool FfmpegSession::wroteRecording() const
-{
-    return !killedAfterQuit && converted && !path.isEmpty() && QFileInfo(path).size() > 0;
 }
 
 void FfmpegSession::discard()
 {
-    for (QProcess* p : {process, converter}) {
+    for (QProcess* p : {static_cast<QProcess*>(process), static_cast<QProcess*>(finisher)}) {
         if (p->state() == QProcess::NotRunning)
             continue;
         p->blockSignals(true);
@@ -148,5 +256,8 @@ void FfmpegSession::discard()
         p->waitForFinished(5000);
         p->blockSignals(false);
     }
-    folder.reset();
+    mark.release();
+    if (!folder.isEmpty())
+        QDir(folder).removeRecursively();
+    folder.clear();
 }

@@ -2,27 +2,30 @@
 #pragma once
 
 #include "video/screenrecorder.h"
+#include "video/unfinishedmark.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRect>
 #include <QString>
-#include <memory>
 
-class QTemporaryDir;
 class QTimer;
 
 // The X11 recorder: one ffmpeg at a time grabbing a desktop rectangle into
 // a private folder (owner only) of its own. It starts the program, ends it
-// with "q" (killing it when it does not end in time) and tells whether the
-// end left a usable recording. A GIF is grabbed into a lossless stream
-// first and made from it by a second ffmpeg once the grab has ended.
+// with "q" (killing it when it does not end in time), copies what was
+// written into an ordinary file (a GIF's lossless grab is made into a GIF
+// by a second ffmpeg) and tells whether that left a usable recording.
+// While it records, the folder carries an unfinished mark, and the ffmpeg
+// it started ends with the program however the program ends: a recording
+// cut off so is finished by adopt() at a later start.
 class FfmpegSession : public ScreenRecorder {
     Q_OBJECT
 public:
     static constexpr int quitTimeoutMs = 30000;
 
     explicit FfmpegSession(QObject* parent = nullptr);
+    // Stops what runs and removes the folder.
     ~FfmpegSession() override;
 
     // ffmpeg beside the program or on PATH records; none is an error.
@@ -32,36 +35,45 @@ public:
     bool stop() override;
     // Kills a running ffmpeg without a word and removes the folder.
     void discard() override;
+    bool adopt(const QString& folder) override;
 
-    bool isRunning() const override
-    {
-        return process->state() != QProcess::NotRunning ||
-               converter->state() != QProcess::NotRunning;
-    }
+    bool isRunning() const override;
     QString filePath() const override { return path; }
-    // After ended: ffmpeg closed a file with something in it.
-    bool wroteRecording() const override;
+    // After ended: the recording was finished into a file with frames in it.
+    bool wroteRecording() const override { return finished; }
     // How long ffmpeg may take to end after "q" (30 s); a GIF's making may
     // take longer, after the length of the grab.
     void setQuitTimeout(int ms) override;
 
+    class Process;
+
 private:
     void readyReadStandardOutput();
     void processError(QProcess::ProcessError error);
-    void processFinished(int exitCode, QProcess::ExitStatus status);
-    void conversionFinished(int exitCode, QProcess::ExitStatus status);
+    void processFinished();
     void killFfmpeg();
+    // Copies the recording as written into its final form, or makes the GIF
+    // from a GIF's grab; ended follows.
+    void finish();
+    void finisherEnded();
 
-    QProcess* process;
-    QProcess* converter;
+    Process* process;
+    Process* finisher;
     QTimer* quitTimer;
     int quitMs = quitTimeoutMs;
     QElapsedTimer grabClock;
-    std::unique_ptr<QTemporaryDir> folder;
+    // How long the grab ran, for the GIF's making.
+    qint64 grabbedMs = 0;
+    UnfinishedMark mark;
+    QString program;
+    QString folder;
     QString path;
     // The grab's output when it is not the recording itself (a GIF's).
     QString streamPath;
+    QString format;
     QString framerate;
     bool killedAfterQuit = false;
-    bool converted = true;
+    bool finished = false;
+    // The recording was cut off by an earlier run of the program.
+    bool adopted = false;
 };

@@ -29,6 +29,14 @@ public:
     virtual bool stop() = 0;
     // Ends a running recording without a word and removes the folder.
     virtual void discard() = 0;
+    // Takes over folder, a recording cut off by a program that is gone
+    // (UnfinishedMark::leftovers), and finishes it as stop() would; ended()
+    // follows. False when this recorder cannot or nothing is left in it.
+    virtual bool adopt(const QString& folder)
+    {
+        Q_UNUSED(folder)
+        return false;
+    }
 
     // A recording runs or is being finished.
     virtual bool isRunning() const = 0;

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "video/videoentry.h"
 
-#include "core/appsettings.h"
 #include "cloud/uploadlauncher.h"
+#include "core/appsettings.h"
+#include "video/unfinishedmark.h"
 #include "video/videorecord.h"
 
 #include <QCursor>
@@ -36,6 +37,12 @@ void VideoEntry::clickVideoCapture()
         emit analyticsEvent(QStringLiteral("ec=OpenWindow&ea=VideoRecorder&el=NotLogined"));
         return;
     }
+    openRecorder();
+    emit analyticsEvent(QStringLiteral("ec=OpenWindow&ea=VideoRecorder&el=Logined"));
+}
+
+VideoRecord* VideoEntry::openRecorder()
+{
     auto* recorder = new VideoRecord;
     recorder->setUploadLauncher(uploads);
     opened.removeAll(nullptr);
@@ -50,5 +57,21 @@ void VideoEntry::clickVideoCapture()
     if (screen)
         recorder->centreOn(screen->availableGeometry());
     emit recorderCreated(recorder);
-    emit analyticsEvent(QStringLiteral("ec=OpenWindow&ea=VideoRecorder&el=Logined"));
+    return recorder;
+}
+
+void VideoEntry::recoverLeftovers()
+{
+    // The recording is the user's whatever the sign-in says now: it is
+    // offered like one just stopped, to be saved or uploaded.
+    for (const QString& folder : UnfinishedMark::leftovers()) {
+        VideoRecord* recorder = openRecorder();
+        connect(recorder, &VideoRecord::previewShown, this, [this] {
+            emit notice(tr("Zorvane did not close properly: the recording you were making was "
+                           "kept up to its last second. Save or upload it from the recorder."));
+        });
+        connect(recorder, &VideoRecord::recordingFailed, recorder, &QWidget::close);
+        if (!recorder->finishLeftover(folder))
+            recorder->close();
+    }
 }

@@ -24,13 +24,20 @@ public:
 
 public slots:
     void clickVideoCapture();
+    // Recordings that an earlier run did not live to finish are finished
+    // now and each offered in a recorder of its own, as after a stop.
+    void recoverLeftovers();
 
 signals:
     void accountTabRequested();
     void recorderCreated(VideoRecord* recorder);
     void analyticsEvent(const QString& params);
+    // A sentence for the user.
+    void notice(const QString& text);
 
 private:
+    VideoRecord* openRecorder();
+
     UploadLauncher* uploads;
     QList<QPointer<VideoRecord>> opened;
 };

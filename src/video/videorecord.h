@@ -46,6 +46,11 @@ public:
 
     void stopRecording();
     void resetRecordState();
+    // Finishes a recording cut off by an earlier run of the program (a
+    // folder of UnfinishedMark::leftovers) and shows it as if it had just
+    // been stopped: previewShown or recordingFailed follows. False when it
+    // cannot be taken over.
+    bool finishLeftover(const QString& folder);
 
     bool isRecording() const { return recording; }
     bool isUploading() const { return runningUploads > 0; }

@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Starting and stopping the recorder, the clock and the limits.
 #include "core/dialogs.h"
-#include "video/screenrecorder.h"
-#include "video/recordingpreview.h"
 #include "ui_videorecord.h"
-#include "video/videorecord.h"
 #include "video/previewplayerloader.h"
+#include "video/recordingpreview.h"
+#include "video/screenrecorder.h"
+#include "video/videorecord.h"
 #include "video/videosettingspopup.h"
 
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMovie>
 #include <QSysInfo>
@@ -62,6 +63,22 @@ bool VideoRecord::startRecorder()
     // A recorder that cannot start reports through failed, which may have
     // already put the recorder back to idle.
     return recording;
+}
+
+bool VideoRecord::finishLeftover(const QString& folder)
+{
+    if (recording || recorder->isRunning() || !recorder->adopt(folder))
+        return false;
+    // The recording's own format decides its preview and its save; the
+    // user's choice for new recordings stays as it is.
+    videoFormat = QFileInfo(recorder->filePath()).suffix();
+    ui->label_format->setText(videoFormat.toUpper());
+    setIdleCursors(false);
+    ui->bt_start_rec->setText(tr("Saving..."));
+    captureLabel->setMovie(loading);
+    loading->start();
+    captureLabel->show();
+    return true;
 }
 
 void VideoRecord::recorderFailed(const QString& reason)

@@ -303,8 +303,7 @@ private slots:
         }));
 
         // The program is gone; its picture is still on the clipboard.
-        const QByteArray png = TestEnv::runServingEvents(
-            QStringLiteral("xclip"), {"-selection", "clipboard", "-t", "image/png", "-o"});
+        const QByteArray png = TestEnv::clipboardData(QStringLiteral("image/png"));
         QCOMPARE(rgb(QImage::fromData(png, "PNG")), rgb(sample()));
         TestEnv::stopProcess(manager);
     }

@@ -178,33 +178,36 @@ private slots:
         }
     }
 
-    void savedOffersTheFolder()
+    // A save, through the dialog or without one, is told once, with the
+    // folder's button.
+    void savedOffersTheFolder_data()
     {
-        AppComposition app;
-        const QString path = QDir::tempPath() + QStringLiteral("/shots/<i>&screenshot1.png");
-        emit app.editor()->saved(path);
-        QVERIFY(TestEnv::waitFor([&] { return server->received.size() == 1; }));
-        const NotificationServer::Notice notice = server->received.first();
-        QCOMPARE(notice.summary, QStringLiteral("Saved to %1").arg(path));
-        QCOMPARE(notice.actions, (QStringList{"folder", "Open folder"}));
-        server->press(notice.id, QStringLiteral("folder"));
-        QVERIFY(TestEnv::waitFor([&] { return opened.urls.size() == 1; }));
-        QCOMPARE(opened.urls.first(), QUrl::fromLocalFile(QDir::tempPath() + "/shots"));
+        QTest::addColumn<bool>("quick");
+        QTest::newRow("saved") << false;
+        QTest::newRow("quick save") << true;
     }
 
-    // A save without a dialog is told once, with the folder's button.
-    void quickSaveOffersTheFolder()
+    void savedOffersTheFolder()
     {
-        const QString folder = QDir::tempPath() + QStringLiteral("/quick");
-        AppSettings::setValue(Keys::saveFolder, folder);
-        AppSettings::setValue(Keys::quickSave, true);
+        QFETCH(bool, quick);
+        const QString folder =
+            QDir::tempPath() + (quick ? QStringLiteral("/quick") : QStringLiteral("/shots"));
+        AppSettings::setValue(Keys::saveFolder, quick ? folder : QString());
+        AppSettings::setValue(Keys::quickSave, quick);
         AppComposition app;
-        QPixmap shot(30, 20);
-        shot.fill(Qt::blue);
-        app.editor()->showCapture(shot);
-        QVERIFY(QMetaObject::invokeMethod(app.editor(), "clickSave"));
-        const QString path = folder + QStringLiteral("/screenshot1.png");
-        QVERIFY(QFile::exists(path));
+        QString path;
+        if (quick) {
+            QPixmap shot(30, 20);
+            shot.fill(Qt::blue);
+            app.editor()->showCapture(shot);
+            QVERIFY(QMetaObject::invokeMethod(app.editor(), "clickSave"));
+            path = folder + QStringLiteral("/screenshot1.png");
+            QVERIFY(QFile::exists(path));
+        } else {
+            // Markup and an ampersand in the name are shown as they are.
+            path = folder + QStringLiteral("/<i>&screenshot1.png");
+            emit app.editor()->saved(path);
+        }
         QVERIFY(TestEnv::waitFor([&] { return server->received.size() == 1; }));
         const NotificationServer::Notice notice = server->received.first();
         QCOMPARE(notice.summary, QStringLiteral("Saved to %1").arg(path));

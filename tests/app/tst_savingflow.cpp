@@ -38,12 +38,6 @@ QImage desktopPicture(const QSize& size)
     return image;
 }
 
-QByteArray xclip(const QStringList& args)
-{
-    return TestEnv::runServingEvents(QStringLiteral("xclip"),
-                                     QStringList{"-selection", "clipboard", "-o"} + args);
-}
-
 // The upload requests zorvane-cloud answered with 200.
 int uploadsLogged(const CloudServerProcess& server)
 {
@@ -197,7 +191,8 @@ private slots:
         // A new installation asks before anything leaves the machine.
         AppSettings::setValue(Keys::askBeforeUpload, true);
         QApplication::clipboard()->setText(QStringLiteral("before"));
-        QVERIFY(TestEnv::waitFor([] { return xclip({}) == "before"; }, 30000));
+        QVERIFY(TestEnv::waitFor([] { return TestEnv::clipboardText() == QLatin1String("before"); },
+                                 30000));
         const int uploadsBefore = uploadsLogged(server);
 
         AppComposition app;
@@ -212,14 +207,15 @@ private slots:
         const bool uploads = asksToUpload && consent;
         if (uploads) {
             const QString prefix = server.baseUrl() + QStringLiteral("f/");
-            QVERIFY(TestEnv::waitFor(
-                [&] { return QString::fromUtf8(xclip({})).startsWith(prefix); }, 60000));
+            QVERIFY(TestEnv::waitFor([&] { return TestEnv::clipboardText().startsWith(prefix); },
+                                     60000));
             QVERIFY(TestEnv::waitFor([&] { return uploadsLogged(server) == uploadsBefore + 1; },
                                      30000));
         } else if (copies) {
             QVERIFY(TestEnv::waitFor(
                 [&] {
-                    return rgb(QImage::fromData(xclip({"-t", "image/png"}), "PNG")) == picture;
+                    return rgb(QImage::fromData(TestEnv::clipboardData(QStringLiteral("image/png")),
+                                                "PNG")) == picture;
                 },
                 30000));
         }
@@ -245,7 +241,7 @@ private slots:
             QTest::qWait(500);
             QCOMPARE(uploadsLogged(server), uploadsBefore);
             if (!copies)
-                QCOMPARE(xclip({}), QByteArray("before"));
+                QCOMPARE(TestEnv::clipboardText(), QStringLiteral("before"));
         }
         QCOMPARE(editorShown(app), editor);
     }

@@ -38,11 +38,7 @@ bool xdotool(const QStringList& args)
 
 QString clipboardThroughXclip(const QString& target)
 {
-    QProcess xclip;
-    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
-                                          QStringLiteral("-t"), target, QStringLiteral("-o")});
-    TestEnv::waitFor([&] { return xclip.state() == QProcess::NotRunning; }, 10000);
-    return QString::fromUtf8(xclip.readAllStandardOutput());
+    return QString::fromUtf8(TestEnv::clipboardData(target));
 }
 
 quint16 pointerModifierState()

@@ -3,14 +3,14 @@
 // over TLS with a self-signed certificate that the "ca_file" setting names:
 // password sign-in, an upload whose link is served through the front, and a
 // pushed message to the signed-in user.
-#include "app/appcomposition.h"
-#include "core/appsettings.h"
-#include "cloudserverprocess.h"
 #include "account/loginform.h"
-#include "core/networkcontext.h"
-#include "nginxfront.h"
+#include "app/appcomposition.h"
 #include "cloud/uploadlauncher.h"
 #include "cloud/uploadprogress.h"
+#include "cloudserverprocess.h"
+#include "core/appsettings.h"
+#include "core/networkcontext.h"
+#include "nginxfront.h"
 #include "uploadtestutil.h"
 
 #include <QLineEdit>
@@ -80,7 +80,7 @@ private slots:
         QPointer<UploadProgress> box = app.uploads()->boxes().value(0);
         QVERIFY(box);
         QVERIFY(waitForReplyHandled(box, 60000));
-        const QString link = xclipText();
+        const QString link = TestEnv::clipboardText();
         QVERIFY2(link.startsWith(front.outside() + "f/"), qPrintable(link));
         QNetworkAccessManager manager;
         std::unique_ptr<QNetworkReply> reply(manager.get(QNetworkRequest(QUrl(link))));

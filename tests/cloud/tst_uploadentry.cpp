@@ -2,16 +2,16 @@
 // The two ways the main window starts uploads, as a user meets them on a
 // 1920x1080 display: the editor's upload button and "Send any file" from the
 // tray menu. A loopback recorder stands in for the cloud.
-#include "testrecords.h"
 #include "app/appcomposition.h"
-#include "core/appsettings.h"
-#include "capture/capturecontroller.h"
-#include "editor/editordocument.h"
-#include "httprecorder.h"
-#include "editor/screenshot.h"
 #include "app/trayicon.h"
+#include "capture/capturecontroller.h"
 #include "cloud/uploadlauncher.h"
 #include "cloud/uploadprogress.h"
+#include "core/appsettings.h"
+#include "editor/editordocument.h"
+#include "editor/screenshot.h"
+#include "httprecorder.h"
+#include "testrecords.h"
 #include "uploadtestutil.h"
 
 #include <QClipboard>
@@ -58,10 +58,7 @@ private:
         p.fill(color);
         return p;
     }
-    static void clickUpload(Screenshot& window)
-    {
-        QVERIFY(TestEnv::uploadFromEditor(&window));
-    }
+    static void clickUpload(Screenshot& window) { QVERIFY(TestEnv::uploadFromEditor(&window)); }
     static void cancelAll(AppComposition& app)
     {
         for (UploadProgress* box : app.uploads()->boxes())
@@ -118,9 +115,9 @@ private slots:
         // Written next to the other temporary files, for its owner alone.
         const QString temporary = box->filePath();
         QCOMPARE(QFileInfo(temporary).absolutePath(), QDir(QDir::tempPath()).absolutePath());
-        QCOMPARE(QFile(temporary).permissions(),
-                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
-                     QFileDevice::WriteUser);
+        QCOMPARE(QFile(temporary).permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                     QFileDevice::ReadUser |
+                                                     QFileDevice::WriteUser);
 
         QVERIFY(waitForUploads(1));
         const SentFile sent = parseUpload(uploads().at(0).body);
@@ -138,7 +135,7 @@ private slots:
 
         QVERIFY(waitForHit("ec=EditorButtons&ea=Upload"));
         QVERIFY(waitForReplyHandled(box));
-        QCOMPARE(xclipText(), QStringLiteral("http://l/ed"));
+        QCOMPARE(TestEnv::clipboardText(), QStringLiteral("http://l/ed"));
         // Confirmed by the server: no copy stays in the shared folder.
         QVERIFY(!QFile::exists(temporary));
     }
@@ -158,7 +155,8 @@ private slots:
         qputenv("TMPDIR", tmp);
         QCOMPARE(script.asked().size(), 1);
         QCOMPARE(script.asked().at(0).icon, QMessageBox::Warning);
-        QVERIFY2(script.asked().at(0).text.contains(missing), qPrintable(script.asked().at(0).text));
+        QVERIFY2(script.asked().at(0).text.contains(missing),
+                 qPrintable(script.asked().at(0).text));
         // Nothing started, nothing lost.
         QVERIFY(app.uploads()->boxes().isEmpty());
         QVERIFY(window.isVisible());

@@ -2,9 +2,9 @@
 // What the user gets for every kind of answer: the link on the X clipboard,
 // the server's messages, the login dropped on "authfail", and on any failure
 // the editor's screenshot kept in Desktop/Zorvane under the next free number.
+#include "cloud/uploadprogress.h"
 #include "core/appsettings.h"
 #include "httprecorder.h"
-#include "cloud/uploadprogress.h"
 #include "uploadtestutil.h"
 
 #include <QClipboard>
@@ -158,7 +158,7 @@ private slots:
         bool kept = false;
         switch (outcome) {
         case Outcome::Link:
-            QCOMPARE(xclipText(), QStringLiteral("http://l/ok"));
+            QCOMPARE(TestEnv::clipboardText(), QStringLiteral("http://l/ok"));
             QCOMPARE(doneText->text(), QStringLiteral("Done! Link copied to clipboard!"));
             QVERIFY(doneIcon->isVisible());
             QCOMPARE(messages(script), text.isEmpty() ? QStringList() : QStringList{text});
@@ -174,7 +174,7 @@ private slots:
             break;
         }
         if (outcome != Outcome::Link) {
-            QCOMPARE(xclipText(), QStringLiteral("before"));
+            QCOMPARE(TestEnv::clipboardText(), QStringLiteral("before"));
             QCOMPARE(doneText->text(), QStringLiteral("Uploading error!"));
             QVERIFY(!doneIcon->isVisible());
         }

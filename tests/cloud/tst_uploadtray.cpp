@@ -3,14 +3,14 @@
 // upload goes on, the tray announces the link, the box still fades out,
 // deletes itself and gives its place back once.
 #include "app/appcomposition.h"
-#include "capture/capturecontroller.h"
-#include "editor/editordocument.h"
-#include "httprecorder.h"
-#include "editor/screenshot.h"
-#include "trayballoon.h"
 #include "app/trayicon.h"
+#include "capture/capturecontroller.h"
 #include "cloud/uploadlauncher.h"
 #include "cloud/uploadprogress.h"
+#include "editor/editordocument.h"
+#include "editor/screenshot.h"
+#include "httprecorder.h"
+#include "trayballoon.h"
 #include "uploadtestutil.h"
 
 #include <QLabel>
@@ -59,7 +59,7 @@ private slots:
         QTest::mouseClick(box->findChild<QPushButton*>("bt_close"), Qt::LeftButton);
         QVERIFY(!box->isVisible());
         QVERIFY(waitForReplyHandled(box));
-        QCOMPARE(xclipText(), QStringLiteral("http://l/tray"));
+        QCOMPARE(TestEnv::clipboardText(), QStringLiteral("http://l/tray"));
 
         QVERIFY(TestEnv::waitFor([] { return TrayBalloon::shown() != nullptr; }));
         const QStringList shown = TrayBalloon::texts();

@@ -2,8 +2,8 @@
 // Small helpers shared by the upload tests.
 #pragma once
 
-#include "testenv.h"
 #include "cloud/uploadprogress.h"
+#include "testenv.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -79,25 +79,13 @@ inline void flushDeletes()
     QCoreApplication::processEvents();
 }
 
-// The X clipboard as another program sees it; events keep flowing so that
-// this process can answer the selection request.
-inline QString xclipText()
-{
-    QProcess xclip;
-    xclip.start(QStringLiteral("xclip"), {"-selection", "clipboard", "-o"});
-    if (!xclip.waitForStarted(5000))
-        return QStringLiteral("<xclip did not start>");
-    TestEnv::waitFor([&] { return xclip.state() == QProcess::NotRunning; }, 10000);
-    return QString::fromUtf8(xclip.readAllStandardOutput());
-}
-
 // Waits for the box to take the cloud's answer; the link it copied.
 inline QString copiedLink(UploadProgress* box, int timeoutMs = 120000)
 {
     QPointer<UploadProgress> guard(box);
     if (!waitForReplyHandled(guard, timeoutMs))
         return QStringLiteral("<no answer>");
-    return xclipText();
+    return TestEnv::clipboardText();
 }
 
 inline QString rescueDir()

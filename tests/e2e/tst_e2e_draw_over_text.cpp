@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A region captured with Print, a text typed on it, the rectangle tool
-// picked by its key and dragged from inside the text: Ctrl+C gives the
+// With drawing over annotations chosen: a region captured with Print, a
+// text typed on it, the rectangle tool picked by its key and dragged from
+// inside the text: Ctrl+C gives the
 // picture with the text where it was and a rectangle from the press to the
 // release.
 #include "desktoppattern.h"
@@ -37,6 +38,15 @@ class DrawOverText : public E2eScenario {
     }
 
 private slots:
+    void init()
+    {
+        s = std::make_unique<E2eSession>();
+        QVERIFY(s->startServer());
+        // The user chose that drawing tools draw over annotations.
+        s->writeSettings({{QStringLiteral("drawOverAnnotations"), true}});
+        QVERIFY(s->startApp());
+    }
+
     void rectangleDrawnFromInsideAText()
     {
         DesktopPattern::showOnRoot(DesktopPattern::make(QSize(1920, 1080)));

@@ -2,6 +2,7 @@
 // Mouse editing and text re-editing driven on the document without the
 // editor window: drawing tools over existing records, what a history step
 // does to a press still held, and the history of a re-edited text.
+#include "core/appsettings.h"
 #include "editor/editordocument.h"
 #include "editor/editorinteraction.h"
 #include "editor/maineditor.h"
@@ -44,6 +45,7 @@ private:
 
 void TestEditorInteraction::init()
 {
+    AppSettings::setValue(Keys::drawOverAnnotations, false);
     doc = new EditorDocument;
     canvas = new MainEditor;
     canvas->setDocument(doc);
@@ -91,6 +93,8 @@ void TestEditorInteraction::drawingToolsDrawOverRecords_data()
 void TestEditorInteraction::drawingToolsDrawOverRecords()
 {
     QFETCH(int, kind);
+    // The user chose that drawing tools draw over annotations.
+    AppSettings::setValue(Keys::drawOverAnnotations, true);
     DrawObject box = TestRecords::record(doc->toolState->KindSquare, 20, 20, 120, 100);
     add(box);
     box = doc->objects.at(1);
@@ -120,6 +124,7 @@ void TestEditorInteraction::drawingToolsDrawOverRecords()
     QCOMPARE(doc->objects.size(), 3);
     QCOMPARE(QPoint(doc->objects.at(1).left, doc->objects.at(1).top), QPoint(30, 30));
     QCOMPARE(doc->history.size(), 4);
+    AppSettings::setValue(Keys::drawOverAnnotations, false);
 }
 
 void TestEditorInteraction::historyStepEndsTheDrag_data()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The editor as a user drives it: the real main window on its own X display,
 // mouse and key events delivered through the window system.
+#include "core/appsettings.h"
 #include "editor/editordocument.h"
 #include "editor/maineditor.h"
 #include "editor/screenshot.h"
@@ -30,7 +31,8 @@ private slots:
 
     void toolButtonsAreExclusive();
     void dragThreshold();
-    void lineToolDrawsOverAnArrowCtrlGrabsIt();
+    void lineToolGrabsAnArrow();
+    void lineToolDrawsOverAnArrowWhenChosen();
     void moveStopsAtTheImageEdge();
     void resizeRectangleByHandle();
     void clickWithoutMoveKeepsSelection();
@@ -81,6 +83,7 @@ void TestEditorWindow::initTestCase()
 
 void TestEditorWindow::init()
 {
+    AppSettings::setValue(Keys::drawOverAnnotations, false);
     load(QSize(400, 300));
 }
 
@@ -234,8 +237,30 @@ void TestEditorWindow::dragThreshold()
              (QList<int>{400, 300, 400, 300}));
 }
 
-void TestEditorWindow::lineToolDrawsOverAnArrowCtrlGrabsIt()
+// By default a press on an annotation grabs it, whatever the tool.
+void TestEditorWindow::lineToolGrabsAnArrow()
 {
+    const DrawObject arrow = addRecord(k.KindArrow, 100, 100, 200, 100);
+    QCOMPARE(arrow.kind, k.KindArrow);
+    pickTool("bt_tool_line");
+    drag(QPoint(150, 100), QPoint(150, 150));
+    QCOMPARE(doc->objects.size(), 2); // no line was drawn
+    const DrawObject& moved = doc->objects.last();
+    QCOMPARE(moved.kind, k.KindArrow);
+    QCOMPARE((QList<int>{moved.x1, moved.y1, moved.x2, moved.y2}),
+             (QList<int>{100, 150, 200, 150}));
+    QCOMPARE(doc->history.size(), 3);
+    // The state holds it unselected, the screen keeps it selected.
+    QVERIFY(!doc->history.last().last().selected);
+    QVERIFY(moved.selected);
+    QCOMPARE(doc->selectedIndex, -1);
+}
+
+// With "draw over annotations" chosen the line tool draws there, and
+// Ctrl+drag grabs the arrow.
+void TestEditorWindow::lineToolDrawsOverAnArrowWhenChosen()
+{
+    AppSettings::setValue(Keys::drawOverAnnotations, true);
     const DrawObject arrow = addRecord(k.KindArrow, 100, 100, 200, 100);
     QCOMPARE(arrow.kind, k.KindArrow);
     pickTool("bt_tool_line");
@@ -256,6 +281,7 @@ void TestEditorWindow::lineToolDrawsOverAnArrowCtrlGrabsIt()
     QVERIFY(!doc->history.last().last().selected);
     QVERIFY(moved.selected);
     QCOMPARE(doc->selectedIndex, -1);
+    AppSettings::setValue(Keys::drawOverAnnotations, false);
 }
 
 void TestEditorWindow::moveStopsAtTheImageEdge()

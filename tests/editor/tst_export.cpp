@@ -262,8 +262,7 @@ void TestExport::copyWhileTypingHasFinishedTextOnly()
     QCOMPARE(doc->objects.size(), 2);
     QCOMPARE(doc->objects.last().text, QStringLiteral("WW"));
 
-    const QByteArray png = TestEnv::runServingEvents(
-        QStringLiteral("xclip"), {"-selection", "clipboard", "-t", "image/png", "-o"});
+    const QByteArray png = TestEnv::clipboardData(QStringLiteral("image/png"));
     QImage copied;
     QVERIFY2(copied.loadFromData(png, "png"), "no PNG on the clipboard");
     QCOMPARE(copied.size(), QSize(300, 200));

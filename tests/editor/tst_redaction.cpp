@@ -240,8 +240,7 @@ void TestRedaction::pixelatedOnEveryWayOut()
     DialogScript dialogs;
     if (way == QLatin1String("copy") || way == QLatin1String("resized")) {
         window.findChild<QPushButton*>(QStringLiteral("bt_copy"))->click();
-        files << TestEnv::runServingEvents(QStringLiteral("xclip"),
-                                           {"-selection", "clipboard", "-t", "image/png", "-o"});
+        files << TestEnv::clipboardData(QStringLiteral("image/png"));
     } else if (way == QLatin1String("save")) {
         const QString target = TestEnv::root() + QStringLiteral("/saved.png");
         dialogs.answer(target);

@@ -69,12 +69,6 @@ QPushButton* cardButton(HistoryWindow* window, const QString& id, const char* na
     return card ? card->findChild<QPushButton*>(QLatin1String(name)) : nullptr;
 }
 
-QByteArray xclipPng()
-{
-    return TestEnv::runServingEvents(QStringLiteral("xclip"),
-                                     {"-selection", "clipboard", "-t", "image/png", "-o"});
-}
-
 } // namespace
 
 class TestHistory : public QObject {
@@ -215,8 +209,10 @@ private slots:
 
         // Copy: the X clipboard serves the picture.
         click(cardButton(window, olderId, "bt_copy"));
-        QVERIFY(TestEnv::waitFor(
-            [&] { return rgb(QImage::fromData(xclipPng(), "PNG")) == rgb(older.toImage()); }));
+        QVERIFY(TestEnv::waitFor([&] {
+            return rgb(QImage::fromData(TestEnv::clipboardData(QStringLiteral("image/png")),
+                                        "PNG")) == rgb(older.toImage());
+        }));
 
         // Save as: a file of the user's.
         const QString saved = TestEnv::root() + QStringLiteral("/again.png");

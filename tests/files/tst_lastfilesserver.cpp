@@ -38,16 +38,6 @@ QByteArray picture(const char* format, QColor color, QSize size)
     return bytes;
 }
 
-QString xclipText()
-{
-    QProcess xclip;
-    xclip.start(QStringLiteral("xclip"), {"-selection", "clipboard", "-o"});
-    if (!xclip.waitForStarted(5000))
-        return QStringLiteral("<xclip did not start>");
-    TestEnv::waitFor([&] { return xclip.state() == QProcess::NotRunning; }, 10000);
-    return QString::fromUtf8(xclip.readAllStandardOutput());
-}
-
 QAction* allFilesAction(TrayIcon* tray)
 {
     return TestEnv::menuEntry(tray->systemTrayMenu(), QStringLiteral("&All my files / My account"));
@@ -207,7 +197,7 @@ private slots:
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         QTest::mouseClick(cards[1]->findChild<QPushButton*>(QStringLiteral("bt_copy")),
                           Qt::LeftButton);
-        QCOMPARE(xclipText(), uploads[1].link);
+        QCOMPARE(TestEnv::clipboardText(), uploads[1].link);
 
         // A click on the thumbnail opens the link in the browser.
         QFile::remove(openedLog);

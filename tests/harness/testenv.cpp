@@ -83,6 +83,20 @@ QByteArray runServingEvents(const QString& program, const QStringList& args)
     return p.readAllStandardOutput();
 }
 
+QByteArray clipboardData(const QString& type)
+{
+    return runServingEvents(QStringLiteral("xclip"),
+                            {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                             QStringLiteral("-t"), type, QStringLiteral("-o")});
+}
+
+QString clipboardText()
+{
+    return QString::fromUtf8(runServingEvents(
+        QStringLiteral("xclip"),
+        {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")}));
+}
+
 QAction* menuEntry(const QMenu* menu, const QString& text)
 {
     if (!menu)

@@ -37,6 +37,11 @@ bool uploadFromEditor(QWidget* editor, const char* slot = "on_bt_upload_clicked"
 // Runs program to its end while this process goes on answering events (it
 // may own the clipboard the program reads); its standard output.
 QByteArray runServingEvents(const QString& program, const QStringList& args);
+// The X clipboard as another program (xclip) reads it: the data of one MIME
+// type, or its text. This process goes on answering events meanwhile, as it
+// may own the selection.
+QByteArray clipboardData(const QString& type);
+QString clipboardText();
 // The entry of menu (the tray's, say) whose text is text, "&" marks and
 // all, looked up in its submenus too; null when there is none.
 QAction* menuEntry(const QMenu* menu, const QString& text);

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "core/dialogs.h"
-#include "video/ffmpegcommand.h"
 #include "testenv.h"
+#include "video/ffmpegcommand.h"
 #include "video/videorecord.h"
 
 #include <QCoreApplication>
@@ -96,13 +96,32 @@ inline QString programDir(const QString& name, const QByteArray& ffmpegScript,
     return dir;
 }
 
-// An ffmpeg that logs its arguments (one a line) to dir/args.log and then
-// runs the real one.
+// An ffmpeg that adds its arguments (one a line, then a line "--") to
+// dir/args.log and then runs the real one.
 inline QByteArray loggingFfmpeg(const QString& dir)
 {
     const QString real = QStandardPaths::findExecutable("ffmpeg");
-    return "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + dir.toUtf8() +
-           "/args.log'\nexec '" + real.toUtf8() + "' \"$@\"\n";
+    return "#!/bin/sh\n{ for a in \"$@\"; do printf '%s\\n' \"$a\"; done; echo --; } >> '" +
+           dir.toUtf8() + "/args.log'\nexec '" + real.toUtf8() + "' \"$@\"\n";
+}
+
+// The argument lists loggingFfmpeg logged in dir, first call first.
+inline QList<QStringList> loggedCalls(const QString& dir)
+{
+    QFile log(dir + "/args.log");
+    QList<QStringList> calls;
+    if (!log.open(QIODevice::ReadOnly))
+        return calls;
+    QStringList call;
+    for (const QString& line : QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts)) {
+        if (line == QLatin1String("--")) {
+            calls << call;
+            call.clear();
+        } else {
+            call << line;
+        }
+    }
+    return calls;
 }
 
 // An ffmpeg that records nothing and ends when it reads "q".

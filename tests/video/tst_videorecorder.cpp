@@ -82,15 +82,37 @@ private slots:
         recordButton(*recorder)->click();
         QVERIFY(preview.wait(20000) || preview.count() == 1);
 
-        QFile log(dir + "/args.log");
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        const QStringList args = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+        const QList<QStringList> calls = loggedCalls(dir);
+        QCOMPARE(calls.size(), 2);
         const QString display = qEnvironmentVariable("DISPLAY");
         const QString file = recorder->tmpFilePath();
-        QCOMPARE(args,
-                 QStringList({"-f", "x11grab", "-framerate", "25", "-video_size", "623x500", "-i",
-                              display + "+105,89", "-pix_fmt", "yuv420p", "-vf",
-                              "scale=trunc(iw/2)*2:trunc(ih/2)*2", "-preset", "ultrafast", file}));
+        // Recorded in fragments that survive a kill, then copied into an
+        // ordinary MP4 under the same name.
+        QCOMPARE(calls.at(0), QStringList({"-f",
+                                           "x11grab",
+                                           "-framerate",
+                                           "25",
+                                           "-video_size",
+                                           "623x500",
+                                           "-i",
+                                           display + "+105,89",
+                                           "-pix_fmt",
+                                           "yuv420p",
+                                           "-vf",
+                                           "scale=trunc(iw/2)*2:trunc(ih/2)*2",
+                                           "-preset",
+                                           "ultrafast",
+                                           "-frag_duration",
+                                           "500000",
+                                           "-movflags",
+                                           "+empty_moov+default_base_moof",
+                                           "-flush_packets",
+                                           "1",
+                                           file}));
+        QCOMPARE(calls.at(1), QStringList({"-v", "error", "-i", file, "-c", "copy", "-f", "mp4",
+                                           "-y", file + ".finished"}));
+        QVERIFY(!QFile::exists(file + ".finished"));
+        QVERIFY(!QFile::exists(QFileInfo(file).path() + "/unfinished"));
         // The recording lives in a folder of its own that only we can enter.
         const QFileInfo folder(QFileInfo(file).path());
         QCOMPARE(folder.path(), QDir::tempPath());

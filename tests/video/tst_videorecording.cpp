@@ -125,8 +125,11 @@ private:
         // ffmpeg opens its output (a GIF's grab goes to a stream beside it)
         // once the first frame is grabbed; on a busy machine that is a while
         // after it started.
-        const QDir folder = QFileInfo(recorder.tmpFilePath()).dir();
-        if (grabbing && !TestEnv::waitFor([&] { return !folder.isEmpty(QDir::Files); }, 10000))
+        const QString file = recorder.tmpFilePath();
+        const QString stream = QFileInfo(file).path() + "/" + FfmpegCommand::gifStreamName();
+        if (grabbing &&
+            !TestEnv::waitFor([&] { return QFileInfo::exists(file) || QFileInfo::exists(stream); },
+                              10000))
             return false;
         QTest::qWait(ms);
         button(recorder, "bt_start_rec")->click();
@@ -282,16 +285,19 @@ private slots:
         FfmpegCommand::setProgramDir(QString());
         const QString file = recorder.tmpFilePath();
         QVERIFY(file.endsWith(".gif"));
-        // Made from the grab in a second run: the recording read twice, for
-        // its palette and for its frames.
-        QFile log(dir + "/args.log");
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        const QStringList args = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
-        QCOMPARE(args.size(), 8);
-        QCOMPARE(args.at(1), args.at(3));
-        QVERIFY(args.at(5).contains("palettegen") && args.at(5).contains("paletteuse"));
-        QCOMPARE(args.last(), file);
-        // Only the GIF is left.
+        // Grabbed into a stream beside it, then made from the stream by a
+        // second run that reads it twice, for its palette and for its frames,
+        // into a file that takes the GIF's name once it is complete.
+        const QList<QStringList> calls = loggedCalls(dir);
+        QCOMPARE(calls.size(), 2);
+        const QString stream = QFileInfo(file).path() + "/" + FfmpegCommand::gifStreamName();
+        QCOMPARE(calls.at(0).last(), stream);
+        const QStringList& making = calls.at(1);
+        QCOMPARE(making.at(1), stream);
+        QCOMPARE(making.at(3), stream);
+        QVERIFY(making.at(5).contains("palettegen") && making.at(5).contains("paletteuse"));
+        QCOMPARE(making.last(), file + ".finished");
+        // Only the GIF is left: no stream, no unfinished mark.
         QCOMPARE(QFileInfo(file).dir().entryList(QDir::Files), {QFileInfo(file).fileName()});
         const QJsonObject probed = probe(file);
         QCOMPARE(probed.value("codec_name").toString(), QString("gif"));
@@ -346,10 +352,12 @@ private slots:
     void unplayableRecordingShowsItsFirstFrame()
     {
         // An ffmpeg that writes a recording the player has no decoder for
-        // (Ut Video in Matroska) and makes stills with the real one.
+        // (Ut Video in Matroska) and makes stills (and the copy at the end,
+        // which fails: it stays as written) with the real one.
         const QString real = QStandardPaths::findExecutable("ffmpeg");
         const QString dir = programDir(
-            "utvideo", "#!/bin/sh\nif [ \"$1\" = \"-i\" ]; then exec '" + real.toUtf8() +
+            "utvideo", "#!/bin/sh\nif [ \"$1\" = \"-i\" ] || [ \"$1\" = \"-v\" ]; then exec '" +
+                           real.toUtf8() +
                            "' \"$@\"; fi\nfor a; do out=$a; done\nhead -c1 >/dev/null\nexec '" +
                            real.toUtf8() +
                            "' -v error -f lavfi -i testsrc=size=320x240:rate=5 -t 1 -c:v utvideo "

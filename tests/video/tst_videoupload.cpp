@@ -2,12 +2,12 @@
 // The tray's "&Capture Video" for signed-out and signed-in users, and the
 // upload of a real recording to zorvane-cloud on loopback.
 #include "app/appcomposition.h"
-#include "appcloud.h"
-#include "core/appsettings.h"
-#include "cloudaccount.h"
 #include "app/trayicon.h"
+#include "appcloud.h"
 #include "cloud/uploadlauncher.h"
 #include "cloud/uploadprogress.h"
+#include "cloudaccount.h"
+#include "core/appsettings.h"
 #include "video/videoentry.h"
 #include "video/videorecord.h"
 #include "videotestutil.h"
@@ -26,15 +26,6 @@
 using namespace VideoTest;
 
 namespace {
-
-QString xclipText()
-{
-    QByteArray out;
-    QProcess xclip;
-    xclip.start("xclip", {"-selection", "clipboard", "-o"});
-    TestEnv::waitFor([&] { return xclip.state() == QProcess::NotRunning; }, 10000);
-    return QString::fromUtf8(xclip.readAllStandardOutput());
-}
 
 QAction* videoAction(TrayIcon* tray)
 {
@@ -136,7 +127,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(file));
         QVERIFY(!QFileInfo::exists(QFileInfo(file).path()));
 
-        const QString link = xclipText();
+        const QString link = TestEnv::clipboardText();
         QVERIFY2(link.startsWith(server.baseUrl()), qPrintable(link));
         QCOMPARE(sha256(account->get(link)), sha256(data));
     }
