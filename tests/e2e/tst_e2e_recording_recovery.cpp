@@ -167,13 +167,20 @@ private slots:
         QCOMPARE(ffmpeg.size(), 1);
         // A user lets it run for about 3 s of video. ffmpeg may write later
         // than it grabs on a busy machine: the file is read until it holds
-        // that much.
+        // that much. It grows in pieces of about half a second, never in
+        // seconds at once that a kill would lose.
+        double seen = 0;
+        double largestStep = 0;
         QVERIFY(TestEnv::waitFor(
             [&] {
                 QThread::msleep(250);
-                return probe(file).duration >= 3.0;
+                const double now = probe(file).duration;
+                largestStep = qMax(largestStep, now - seen);
+                seen = now;
+                return now >= 3.0;
             },
             60000));
+        QVERIFY2(largestStep <= 2.0, qPrintable(QString::number(largestStep)));
 
         if (ffmpegKilledToo) {
             // Both die at once: nobody closes the file.
