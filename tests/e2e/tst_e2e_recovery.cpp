@@ -32,10 +32,18 @@ QString recoveryFolder()
     return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Zorvane/recovery");
 }
 
+// Everything the recovery folder holds, half-written copies included.
 QStringList recoveryFiles()
 {
     return QDir(recoveryFolder())
         .entryList({QStringLiteral("*.zorvane"), QStringLiteral("*.part")}, QDir::Files);
+}
+
+// The copies written whole. A .part is complete a moment before it takes
+// its final name, so reading one would race with that rename.
+QStringList finishedRecoveryFiles()
+{
+    return QDir(recoveryFolder()).entryList({QStringLiteral("*.zorvane")}, QDir::Files);
 }
 
 // The one recovery file, once what it holds passes holds().
@@ -45,7 +53,7 @@ bool waitForRecoveryWhere(const std::function<bool(const ProjectFile::Content&)>
     QStringList files;
     QString seen;
     const bool found = TestEnv::waitFor([&] {
-        files = recoveryFiles();
+        files = finishedRecoveryFiles();
         ProjectFile::Content content;
         if (files.size() != 1 ||
             ProjectFile::read(recoveryFolder() + QLatin1Char('/') + files.first(), &content,
@@ -181,8 +189,9 @@ private slots:
             "the crop"));
         const int croppedHeight = [] {
             ProjectFile::Content c;
-            ProjectFile::read(recoveryFolder() + QLatin1Char('/') + recoveryFiles().value(0), &c,
-                              nullptr);
+            ProjectFile::read(recoveryFolder() + QLatin1Char('/') +
+                                  finishedRecoveryFiles().value(0),
+                              &c, nullptr);
             return c.base.height();
         }();
         s->moveMouse(QPoint(1500, 900));
@@ -278,7 +287,8 @@ private slots:
             QVERIFY(waitForRecoveryWith(0));
         }
         QCOMPARE(mode(recoveryFolder()), 0700u);
-        QCOMPARE(mode(recoveryFolder() + QLatin1Char('/') + recoveryFiles().value(0)), 0600u);
+        QCOMPARE(mode(recoveryFolder() + QLatin1Char('/') + finishedRecoveryFiles().value(0)),
+                 0600u);
 
         if (way == QLatin1String("save")) {
             QVERIFY(s->saveAs(QDir::homePath() + QStringLiteral("/saved/out.png")));
