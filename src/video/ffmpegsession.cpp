@@ -2,6 +2,7 @@
 #include "video/ffmpegsession.h"
 
 #include "video/ffmpegcommand.h"
+#include "video/recorderprocess.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -12,36 +13,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <csignal>
-#include <fcntl.h>
-#include <sys/prctl.h>
-#include <unistd.h>
-
-// An ffmpeg of the session: it ends (SIGTERM, on which it closes its file)
-// when the program dies, instead of grabbing on under init for good or
-// making a GIF that a later start makes again. The recording one holds the
-// folder's unfinished mark until it has ended.
-class FfmpegSession::Process : public QProcess {
-public:
-    using QProcess::QProcess;
-    int markFd = -1;
-    pid_t parent = ::getpid();
-
-protected:
-    void setupChildProcess() override
-    {
-        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        // The program died before the line above took effect.
-        if (::getppid() != parent)
-            ::_exit(1);
-        if (markFd >= 0)
-            ::fcntl(markFd, F_SETFD, 0);
-    }
-};
+#include <cstdio>
 
 FfmpegSession::FfmpegSession(QObject* parent)
-    : ScreenRecorder(parent), process(new Process(this)), finisher(new Process(this)),
-      quitTimer(new QTimer(this))
+    : ScreenRecorder(parent), process(new RecorderProcess(this)),
+      finisher(new RecorderProcess(this)), quitTimer(new QTimer(this))
 {
     connect(process, &QProcess::started, this, &FfmpegSession::started);
     connect(process, &QProcess::readyReadStandardOutput, this,
@@ -103,7 +79,8 @@ bool FfmpegSession::start(const QString& format, const QString& framerate, const
     grabClock.start();
     finished = false;
     adopted = false;
-    process->markFd = mark.descriptor();
+    // The grab holds the mark too until it has ended.
+    process->inherited = {mark.descriptor()};
     process->setReadChannel(QProcess::StandardOutput);
     process->setProcessChannelMode(QProcess::MergedChannels);
     process->start(program, args, QIODevice::ReadWrite);
@@ -248,14 +225,8 @@ void FfmpegSession::finisherEnded()
 
 void FfmpegSession::discard()
 {
-    for (QProcess* p : {static_cast<QProcess*>(process), static_cast<QProcess*>(finisher)}) {
-        if (p->state() == QProcess::NotRunning)
-            continue;
-        p->blockSignals(true);
-        p->kill();
-        p->waitForFinished(5000);
-        p->blockSignals(false);
-    }
+    process->endQuietly();
+    finisher->endQuietly();
     mark.release();
     if (!folder.isEmpty())
         QDir(folder).removeRecursively();

@@ -10,6 +10,7 @@
 #include <QString>
 
 class QTimer;
+class RecorderProcess;
 
 // The X11 recorder: one ffmpeg at a time grabbing a desktop rectangle into
 // a private folder (owner only) of its own. It starts the program, ends it
@@ -45,8 +46,6 @@ public:
     // take longer, after the length of the grab.
     void setQuitTimeout(int ms) override;
 
-    class Process;
-
 private:
     void readyReadStandardOutput();
     void processError(QProcess::ProcessError error);
@@ -57,8 +56,8 @@ private:
     void finish();
     void finisherEnded();
 
-    Process* process;
-    Process* finisher;
+    RecorderProcess* process;
+    RecorderProcess* finisher;
     QTimer* quitTimer;
     int quitMs = quitTimeoutMs;
     QElapsedTimer grabClock;

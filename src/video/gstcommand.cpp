@@ -46,11 +46,17 @@ QStringList GstCommand::recordArguments(int fd, uint node, const QMargins& crop,
              << QStringLiteral("right=%1").arg(crop.right())
              << QStringLiteral("bottom=%1").arg(crop.bottom()) << QStringLiteral("!");
     args << QStringLiteral("videoconvert") << QStringLiteral("!") << QStringLiteral("videorate")
-         << QStringLiteral("!")
-         << QStringLiteral("video/x-raw,format=I420,framerate=%1/1").arg(fps)
-         << QStringLiteral("!") << QStringLiteral("x264enc") << QStringLiteral("speed-preset=ultrafast")
-         << QStringLiteral("!") << QStringLiteral("h264parse") << QStringLiteral("!")
-         << QStringLiteral("mp4mux") << QStringLiteral("!") << QStringLiteral("filesink")
+         << QStringLiteral("!") << QStringLiteral("video/x-raw,format=I420,framerate=%1/1").arg(fps)
+         << QStringLiteral("!") << QStringLiteral("x264enc")
+         << QStringLiteral("speed-preset=ultrafast") << QStringLiteral("!")
+         << QStringLiteral("h264parse") << QStringLiteral("!");
+    if (output.endsWith(QLatin1String(".mkv")))
+        args << QStringLiteral("matroskamux");
+    else
+        // Fragments after an empty index: no index to write at the end.
+        args << QStringLiteral("mp4mux") << QStringLiteral("fragment-duration=500");
+    // Unbuffered: what the muxer wrote is in the file at once.
+    args << QStringLiteral("!") << QStringLiteral("filesink") << QStringLiteral("buffer-mode=2")
          << QStringLiteral("location=") + output;
     return args;
 }

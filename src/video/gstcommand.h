@@ -9,8 +9,8 @@
 #include <QStringList>
 
 // What GStreamer's gst-launch-1.0 is told to record a PipeWire video stream
-// (the desktop portal's screen cast) to an MP4 file, cut down to a part of
-// the stream.
+// (the desktop portal's screen cast) to a file, cut down to a part of the
+// stream.
 class GstCommand {
 public:
     // gst-launch-1.0 on PATH; empty when there is none.
@@ -24,7 +24,9 @@ public:
 
     // Records node of the PipeWire remote fd (the default remote when fd is
     // negative), cut by crop, at framerate frames a second as H.264 (fastest
-    // preset) into the MP4 file output. Ended by SIGINT, it closes the file.
+    // preset) into output: an MP4 in half-second fragments, or a Matroska
+    // stream when output ends in .mkv. What reached the file plays even if
+    // gst-launch is killed; ended by SIGINT, it closes the file.
     static QStringList recordArguments(int fd, uint node, const QMargins& crop,
                                        const QString& framerate, const QString& output);
 };

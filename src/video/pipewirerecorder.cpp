@@ -4,7 +4,9 @@
 #include "core/appsettings.h"
 #include "platform/portalscreencast.h"
 #include "video/ffmpegcommand.h"
+#include "video/ffmpegsession.h"
 #include "video/gstcommand.h"
+#include "video/recorderprocess.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -15,23 +17,9 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+
 #include <csignal>
-#include <fcntl.h>
-
-// gst-launch-1.0 with the PipeWire remote's descriptor left open for it.
-class PipeWireRecorder::Process : public QProcess {
-public:
-    using QProcess::QProcess;
-    int inheritedFd = -1;
-
-protected:
-    void setupChildProcess() override
-    {
-        // Our descriptors close on exec; this one is the child's way in.
-        if (inheritedFd >= 0)
-            ::fcntl(inheritedFd, F_SETFD, 0);
-    }
-};
+#include <memory>
 
 namespace {
 
@@ -52,8 +40,11 @@ qreal scaleOf(const QRect& stream)
 } // namespace
 
 PipeWireRecorder::PipeWireRecorder(QObject* parent)
-    : ScreenRecorder(parent), cast(new PortalScreenCast(this)), process(new Process(this)),
-      gif(new QProcess(this)), quitTimer(new QTimer(this))
+    : ScreenRecorder(parent), cast(new PortalScreenCast(this)),
+      // SIGINT: gst-launch sends the end of the stream through and closes
+      // the file, also when the program is gone.
+      process(new RecorderProcess(this, SIGINT)), finisher(new FfmpegSession(this)),
+      quitTimer(new QTimer(this))
 {
     connect(cast, &PortalScreenCast::ready, this, &PipeWireRecorder::castReady);
     connect(cast, &PortalScreenCast::failed, this, &PipeWireRecorder::castFailed);
@@ -65,7 +56,6 @@ PipeWireRecorder::PipeWireRecorder(QObject* parent)
             qDebug().noquote() << QString::fromLocal8Bit(line).trimmed();
             if (!playing && line.startsWith("Setting pipeline to PLAYING")) {
                 playing = true;
-                grabClock.start();
                 emit started();
             }
         }
@@ -81,17 +71,7 @@ PipeWireRecorder::PipeWireRecorder(QObject* parent)
             QCoreApplication::translate("VideoRecord", "Can't start %1, recording is not possible.")
                 .arg(process->program()));
     });
-    gif->setProcessChannelMode(QProcess::MergedChannels);
-    connect(gif, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
-            [this](int code, QProcess::ExitStatus status) {
-                quitTimer->stop();
-                complete = status == QProcess::NormalExit && code == 0;
-                finish();
-            });
-    connect(gif, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            finish();
-    });
+    connect(finisher, &ScreenRecorder::ended, this, &PipeWireRecorder::finisherEnded);
     quitTimer->setSingleShot(true);
     connect(quitTimer, &QTimer::timeout, this, &PipeWireRecorder::killProcess);
 }
@@ -115,17 +95,29 @@ bool PipeWireRecorder::start(const QString& format, const QString& framerate, co
         *error = missing("ffmpeg");
         return false;
     }
-    folder = FfmpegCommand::recordingFolder(error);
-    if (!folder)
+    discard();
+    const std::unique_ptr<QTemporaryDir> made = FfmpegCommand::recordingFolder(error);
+    if (!made)
         return false;
-    path = folder->filePath(FfmpegCommand::recordingName(format));
-    streamPath = isGif ? folder->filePath(QStringLiteral("stream.mp4")) : path;
+    made->setAutoRemove(false);
+    folder = made->path();
+    QString reason;
+    if (!mark.create(folder, &reason)) {
+        *error = QCoreApplication::translate("VideoRecord",
+                                             "Can't create a folder for the recording: %1")
+                     .arg(reason);
+        removeFolder();
+        return false;
+    }
+    path = QDir(folder).filePath(FfmpegCommand::recordingName(format));
+    streamPath = isGif ? QDir(folder).filePath(FfmpegCommand::gifStreamName()) : path;
     this->format = format;
     this->framerate = framerate;
     this->area = area;
     busy = true;
     stopping = false;
     complete = false;
+    handedOver = false;
     cast->start(sources, storedToken());
     return true;
 }
@@ -146,7 +138,9 @@ void PipeWireRecorder::castReady()
                               ? GstCommand::crop(area, shown, scaleOf(shown))
                               : QMargins();
     const int fd = cast->pipeWireFd();
-    process->inheritedFd = fd;
+    // The PipeWire remote is gst-launch's way in; the mark is held by it too
+    // until it has closed the file.
+    process->inherited = {fd, mark.descriptor()};
     playing = false;
     const QStringList args =
         GstCommand::recordArguments(fd, stream.node, crop, framerate, streamPath);
@@ -159,7 +153,7 @@ void PipeWireRecorder::castFailed(const QString& reason)
     if (!busy)
         return;
     busy = false;
-    folder.reset();
+    removeFolder();
     // A token the desktop no longer knows would fail again.
     if (!storedToken().isEmpty())
         AppSettings::setValue(Keys::screenCastToken, QString());
@@ -186,7 +180,7 @@ bool PipeWireRecorder::stop()
     if (process->state() == QProcess::Running) {
         ::kill(pid_t(process->processId()), SIGINT);
         quitTimer->start(quitMs);
-    } else if (process->state() == QProcess::NotRunning && gif->state() == QProcess::NotRunning) {
+    } else if (process->state() == QProcess::NotRunning && !handedOver) {
         // Still in the portal's handshake (perhaps the desktop's dialog is
         // open): given up, without a recording.
         cast->close();
@@ -203,20 +197,32 @@ void PipeWireRecorder::recordingFinished(int exitCode, QProcess::ExitStatus stat
         return;
     const bool wrote =
         status == QProcess::NormalExit && exitCode == 0 && QFileInfo(streamPath).size() > 0;
-    if (!wrote || streamPath == path) {
-        complete = wrote;
-        finish();
+    // A recording that did not end in time was killed: what its file holds
+    // is given up, as before the file was written in fragments.
+    if (wrote && finishFolder())
         return;
-    }
-    makeGif();
+    complete = wrote && streamPath == path;
+    finish();
 }
 
-void PipeWireRecorder::makeGif()
+bool PipeWireRecorder::finishFolder()
 {
-    gif->start(FfmpegCommand::program(), FfmpegCommand::gifArguments(streamPath, framerate, path));
-    // Dithering against the recording's own palette takes a while.
-    quitTimer->start(
-        FfmpegCommand::gifTimeLimit(quitMs, grabClock.isValid() ? grabClock.elapsed() : 0));
+    // The finisher takes the mark over as from a program that is gone.
+    mark.release();
+    finisher->setQuitTimeout(quitMs);
+    if (!finisher->adopt(folder)) {
+        // No ffmpeg: the fragmented MP4 plays as it is.
+        mark.take(folder);
+        return false;
+    }
+    handedOver = true;
+    return true;
+}
+
+void PipeWireRecorder::finisherEnded()
+{
+    complete = finisher->wroteRecording();
+    finish();
 }
 
 void PipeWireRecorder::finish()
@@ -224,20 +230,42 @@ void PipeWireRecorder::finish()
     // Discarded meanwhile: nothing to report.
     if (!busy)
         return;
-    if (streamPath != path)
-        QFile::remove(streamPath);
+    if (complete && !handedOver)
+        mark.clear();
     busy = false;
     emit ended();
 }
 
+bool PipeWireRecorder::adopt(const QString& leftover)
+{
+    if (busy)
+        return false;
+    discard();
+    if (!finisher->adopt(leftover))
+        return false;
+    folder = leftover;
+    busy = true;
+    stopping = true;
+    complete = false;
+    handedOver = true;
+    return true;
+}
+
+QString PipeWireRecorder::filePath() const
+{
+    return handedOver ? finisher->filePath() : path;
+}
+
 bool PipeWireRecorder::wroteRecording() const
 {
-    return complete && !path.isEmpty() && QFileInfo(path).size() > 0;
+    const QString file = filePath();
+    return complete && !file.isEmpty() && QFileInfo(file).size() > 0;
 }
 
 void PipeWireRecorder::setQuitTimeout(int ms)
 {
     quitMs = ms;
+    finisher->setQuitTimeout(ms);
 }
 
 void PipeWireRecorder::killProcess()
@@ -245,26 +273,27 @@ void PipeWireRecorder::killProcess()
     // A file that was not closed is broken: the recording counts as failed.
     qDebug() << "the recording did not end in time; killing it";
     complete = false;
-    if (gif->state() != QProcess::NotRunning)
-        gif->kill();
-    else
-        process->kill();
+    process->kill();
 }
 
 void PipeWireRecorder::discard()
 {
     const bool wasBusy = busy;
     busy = false;
-    for (QProcess* p : {static_cast<QProcess*>(process), gif}) {
-        if (p->state() == QProcess::NotRunning)
-            continue;
-        p->blockSignals(true);
-        p->kill();
-        p->waitForFinished(5000);
-        p->blockSignals(false);
-    }
+    process->endQuietly();
     quitTimer->stop();
     if (wasBusy)
         cast->close();
-    folder.reset();
+    if (handedOver)
+        finisher->discard();
+    handedOver = false;
+    removeFolder();
+}
+
+void PipeWireRecorder::removeFolder()
+{
+    mark.release();
+    if (!folder.isEmpty())
+        QDir(folder).removeRecursively();
+    folder.clear();
 }

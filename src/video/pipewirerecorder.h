@@ -2,19 +2,24 @@
 #pragma once
 
 #include "video/screenrecorder.h"
+#include "video/unfinishedmark.h"
 
-#include <QElapsedTimer>
 #include <QProcess>
-#include <memory>
 
+class FfmpegSession;
 class PortalScreenCast;
-class QTemporaryDir;
 class QTimer;
+class RecorderProcess;
 
 // The Wayland recorder: the desktop portal's screen cast (asked once; its
 // restore token is kept in the settings) recorded from PipeWire by
-// gst-launch-1.0 to MP4, cut to the framed rectangle; a GIF is made from
-// that MP4 by ffmpeg through the palette when the recording ends.
+// gst-launch-1.0, cut to the framed rectangle, into a private folder that
+// carries an unfinished mark while it records. The MP4 is written in
+// half-second fragments and a GIF's grab as a Matroska stream, so a
+// recording cut off by a crash plays up to its last fragment; gst-launch
+// ends its file and itself when the program dies. Once the grab has ended,
+// ffmpeg finishes the folder as it finishes one left by a crash (an
+// ordinary MP4, or the GIF made through the recording's own palette).
 class PipeWireRecorder : public ScreenRecorder {
     Q_OBJECT
 public:
@@ -25,8 +30,9 @@ public:
                QString* error) override;
     bool stop() override;
     void discard() override;
+    bool adopt(const QString& folder) override;
     bool isRunning() const override { return busy; }
-    QString filePath() const override { return path; }
+    QString filePath() const override;
     bool wroteRecording() const override;
     void setQuitTimeout(int ms) override;
 
@@ -36,23 +42,26 @@ public:
     void setSources(uint kinds) { sources = kinds; }
 
 private:
-    class Process;
     // The restore token kept for this kind of source; empty when none.
     QString storedToken() const;
     void castReady();
     void castFailed(const QString& reason);
     void recordingFinished(int exitCode, QProcess::ExitStatus status);
-    void makeGif();
+    // Hands the folder to the finisher; false when there is none to hand it.
+    bool finishFolder();
+    void finisherEnded();
     void finish();
     void killProcess();
+    void removeFolder();
 
     PortalScreenCast* cast;
-    Process* process;
-    QProcess* gif;
+    RecorderProcess* process;
+    // Makes the grab the recording (ffmpeg), after a stop or a crash.
+    FfmpegSession* finisher;
     QTimer* quitTimer;
     int quitMs = 30000;
-    QElapsedTimer grabClock;
-    std::unique_ptr<QTemporaryDir> folder;
+    UnfinishedMark mark;
+    QString folder;
     QString path;
     QString streamPath;
     QString format;
@@ -63,4 +72,6 @@ private:
     bool stopping = false;
     bool complete = false;
     bool playing = false;
+    // The finisher has the folder: its file and its outcome are the ones.
+    bool handedOver = false;
 };
