@@ -3,7 +3,9 @@
 // handshake, the user's choice in the desktop's dialog (clicked through
 // KWin's fake input), GStreamer recording the PipeWire stream into an MP4
 // whose frames show what was on screen (read back with ffprobe and ffmpeg),
-// and the restore token kept in the settings so the desktop asks once.
+// and the restore token kept in the settings so the desktop asks once. A
+// recorder in a process of its own (this program, started again) is killed
+// mid-recording: what it recorded plays and is finished by the next one.
 #include "waylandsession.h"
 
 #include "core/appsettings.h"
@@ -11,12 +13,16 @@
 #include "testenv.h"
 #include "video/gstcommand.h"
 #include "video/pipewirerecorder.h"
+#include "video/unfinishedmark.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QThread>
 #include <QWidget>
 #include <QtTest>
+
+#include <csignal>
 
 Q_DECLARE_METATYPE(QMargins)
 
@@ -53,6 +59,74 @@ QString ffprobe(const QString& file, const QString& entries)
                                 QStringLiteral("stream=") + entries, QStringLiteral("-of"),
                                 QStringLiteral("csv=p=0"), file})
         .trimmed();
+}
+
+// The top-level boxes of an MP4 file: a fragmented one has "moof"s.
+QStringList mp4Boxes(const QString& file)
+{
+    QFile f(file);
+    QStringList boxes;
+    if (!f.open(QIODevice::ReadOnly))
+        return boxes;
+    while (!f.atEnd()) {
+        const QByteArray head = f.read(8);
+        if (head.size() < 8)
+            break;
+        quint64 size = qFromBigEndian<quint32>(head.constData());
+        if (size == 1) {
+            const QByteArray large = f.read(8);
+            if (large.size() < 8)
+                break;
+            size = qFromBigEndian<quint64>(large.constData());
+        }
+        boxes << QString::fromLatin1(head.mid(4, 4));
+        if (size < 8 || !f.seek(f.pos() - (size == 1 ? 16 : 8) + qint64(size)))
+            break;
+    }
+    return boxes;
+}
+
+// The gst-launch-1.0 processes whose command line names folder.
+QList<qint64> recordersIn(const QString& folder)
+{
+    QList<qint64> found;
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!pid.toLongLong() || !cmdline.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = cmdline.readAll();
+        if (line.startsWith("gst-launch") || line.contains("/gst-launch")) {
+            if (line.contains(QFile::encodeName(folder)))
+                found << pid.toLongLong();
+        }
+    }
+    return found;
+}
+
+// The recorder of a program that is to be killed: records a window of its
+// own as format and says "recording <file>" once frames are recorded.
+int recordUntilKilled(int argc, char** argv, const QString& format)
+{
+    QApplication app(argc, argv);
+    QuarterWindow window;
+    window.resize(640, 360);
+    window.show();
+    PipeWireRecorder recorder;
+    recorder.setSources(PortalScreenCast::Window);
+    QObject::connect(&recorder, &ScreenRecorder::started, [&] {
+        std::printf("recording %s\n", qPrintable(recorder.filePath()));
+        std::fflush(stdout);
+    });
+    QObject::connect(&recorder, &ScreenRecorder::failed, [](const QString& why) {
+        std::printf("failed %s\n", qPrintable(why));
+        std::fflush(stdout);
+    });
+    QString error;
+    if (!recorder.start(format, QStringLiteral("25"), QRect(), &error)) {
+        std::printf("failed %s\n", qPrintable(error));
+        return 1;
+    }
+    return app.exec();
 }
 
 } // namespace
@@ -218,9 +292,98 @@ private slots:
         recorder.discard();
     }
 
+    // The program dies while it records: the desktop's screen cast ends,
+    // gst-launch ends, and the file holds what was recorded up to its last
+    // fragment; a later recorder finishes it (an ordinary MP4, or the GIF
+    // from the grab) and takes its mark.
+    void killedRecordingIsKeptToItsLastFragment_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("mp4") << QStringLiteral("mp4");
+        QTest::newRow("gif") << QStringLiteral("gif");
+    }
+
+    void killedRecordingIsKeptToItsLastFragment()
+    {
+        QFETCH(QString, format);
+        QVERIFY(session.input({"move", "1919", "1079"}));
+        // The desktop asks each time: its answer is not kept between rows.
+        AppSettings::setValue(Keys::screenCastToken, QString());
+        const QImage before = WaylandSession::screenshot();
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("WAYLAND_VIDEO_RECORD"), format);
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), QStringList());
+        QVERIFY(child.waitForStarted());
+        QVERIFY(session.approveShareDialog(before));
+        QByteArray said;
+        QVERIFY2(TestEnv::waitFor(
+                     [&] {
+                         said += child.readAllStandardOutput();
+                         return said.contains('\n') || child.state() == QProcess::NotRunning;
+                     },
+                     90000),
+                 said.constData());
+        QVERIFY2(said.startsWith("recording "), said.constData());
+        const QString file = QString::fromLocal8Bit(said.mid(10).trimmed());
+        const QString folder = QFileInfo(file).path();
+        const QString grab = format == QLatin1String("gif")
+                                 ? QDir(folder).filePath(QStringLiteral("stream.mkv"))
+                                 : file;
+        // Two seconds of frames are in the file (25 a second).
+        QVERIFY2(TestEnv::waitFor(
+                     [&] { return ffprobe(grab, QStringLiteral("nb_read_frames")).toInt() >= 50; },
+                     60000),
+                 qPrintable(ffprobe(grab, QStringLiteral("nb_read_frames"))));
+        QCOMPARE(recordersIn(folder).size(), 1);
+        ::kill(pid_t(child.processId()), SIGKILL);
+        QVERIFY(child.waitForFinished(10000));
+        QVERIFY(TestEnv::waitFor([&] { return recordersIn(folder).isEmpty(); }, 30000));
+        QVERIFY2(ffprobe(grab, QStringLiteral("nb_read_frames")).toInt() >= 50,
+                 qPrintable(ffprobe(grab, QStringLiteral("nb_read_frames"))));
+        QVERIFY(UnfinishedMark::leftovers().contains(folder));
+
+        PipeWireRecorder next;
+        QSignalSpy ended(&next, &ScreenRecorder::ended);
+        QVERIFY(next.adopt(folder));
+        QVERIFY(next.isRunning());
+        QVERIFY(ended.wait(120000));
+        QVERIFY(next.wroteRecording());
+        // A GIF not yet made takes a name of its own.
+        const QString made = next.filePath();
+        QCOMPARE(QFileInfo(made).path(), folder);
+        QCOMPARE(QFileInfo(made).suffix(), format);
+        const QStringList probe =
+            ffprobe(made, QStringLiteral("codec_name,width,height,nb_read_frames"))
+                .split(QLatin1Char(','));
+        QCOMPARE(probe.size(), 4);
+        QCOMPARE(probe.at(0),
+                 format == QLatin1String("gif") ? QStringLiteral("gif") : QStringLiteral("h264"));
+        QCOMPARE(probe.at(1).toInt(), 640);
+        QVERIFY2(probe.at(3).toInt() >= (format == QLatin1String("gif") ? 20 : 50),
+                 qPrintable(probe.join(',')));
+        if (format == QLatin1String("mp4"))
+            QVERIFY2(!mp4Boxes(made).contains(QStringLiteral("moof")),
+                     qPrintable(mp4Boxes(made).join(' ')));
+        // Finished: no later start takes it again.
+        QVERIFY(!UnfinishedMark::leftovers().contains(folder));
+        next.discard();
+        QVERIFY(!QFileInfo::exists(folder));
+    }
+
 private:
     WaylandSession session;
 };
 
-QTEST_MAIN(WaylandVideo)
+int main(int argc, char** argv)
+{
+    const QString recordAs = qEnvironmentVariable("WAYLAND_VIDEO_RECORD");
+    if (!recordAs.isEmpty())
+        return recordUntilKilled(argc, argv, recordAs);
+    QApplication app(argc, argv);
+    WaylandVideo test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_wayland_video.moc"
