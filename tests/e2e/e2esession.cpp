@@ -558,6 +558,36 @@ bool E2eSession::waitForImage(const QImage& image, const QRect& within, int time
         timeoutMs);
 }
 
+QPoint E2eSession::waitForPictureIn(const AppWindow& editor, const QImage& picture) const
+{
+    QPoint at;
+    TestEnv::waitFor([&] {
+        at = findImage(grabDisplay(), editor.geometry, picture);
+        if (!at.isNull())
+            return true;
+        QThread::msleep(pollMs);
+        return false;
+    });
+    return at;
+}
+
+AppWindow E2eSession::captureRegionWithPrint(const QRect& region, const QImage& picture,
+                                             QPoint* canvas)
+{
+    moveMouse(QPoint(1500, 900));
+    key(QStringLiteral("Print"));
+    if (waitForWindow(QStringLiteral("SelectRegion")).isNull())
+        return {};
+    drag(region.topLeft(), region.bottomRight());
+    const AppWindow editor = waitForWindow(QStringLiteral("Zorvane"));
+    if (editor.isNull() || !waitForActive(editor))
+        return {};
+    const QPoint at = waitForPictureIn(editor, picture);
+    if (canvas)
+        *canvas = at;
+    return at.isNull() ? AppWindow() : editor;
+}
+
 QPoint E2eSession::clickToolbarButton(const AppWindow& editor, const QString& name,
                                       const QString& afterImage)
 {
@@ -659,7 +689,8 @@ void E2eSession::keepPicture(const QString& name, const QImage& picture)
     const QString dir = artifactsDir();
     QDir().mkpath(dir);
     picture.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-    qInfo().noquote() << "picture kept as" << dir + QLatin1Char('/') + name + QStringLiteral(".png");
+    qInfo().noquote() << "picture kept as"
+                      << dir + QLatin1Char('/') + name + QStringLiteral(".png");
 }
 
 void E2eSession::saveArtifacts()

@@ -110,6 +110,15 @@ public:
                               const QString& afterImage = QString());
     // Waits until the image is shown inside within.
     bool waitForImage(const QImage& image, const QRect& within, int timeoutMs = 10000) const;
+    // Waits until the editor shows picture; the screen position of its
+    // (0, 0), or a null point when it did not come.
+    QPoint waitForPictureIn(const AppWindow& editor, const QImage& picture) const;
+    // As a user captures a region: Print with the pointer out of the way,
+    // a drag over region on the overlay, then the editor, active, showing
+    // picture (what the region holds). The editor and in canvas the screen
+    // position of the picture's (0, 0); a null window when any step failed.
+    AppWindow captureRegionWithPrint(const QRect& region, const QImage& picture,
+                                     QPoint* canvas = nullptr);
     QString clipboardText() const;
     // Waits until the clipboard holds a PNG picture; it as 32-bit RGB, null
     // when none came.

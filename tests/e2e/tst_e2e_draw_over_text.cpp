@@ -50,21 +50,11 @@ private slots:
     void rectangleDrawnFromInsideAText()
     {
         DesktopPattern::showOnRoot(DesktopPattern::make(QSize(1920, 1080)));
-        s->moveMouse(QPoint(1500, 900));
-
-        s->key(QStringLiteral("Print"));
-        QVERIFY(!s->waitForWindow(QStringLiteral("SelectRegion")).isNull());
         const QRect region(300, 250, 500, 350);
         const QImage capture = DesktopPattern::part(region);
-        s->drag(region.topLeft(), region.bottomRight());
-        const AppWindow editor = s->waitForWindow(QStringLiteral("Zorvane"));
-        QVERIFY(!editor.isNull());
-        QVERIFY(s->waitForActive(editor));
         QPoint canvas;
-        QVERIFY(TestEnv::waitFor([&] {
-            canvas = E2eSession::findImage(s->grabDisplay(), editor.geometry, capture);
-            return !canvas.isNull();
-        }));
+        const AppWindow editor = s->captureRegionWithPrint(region, capture, &canvas);
+        QVERIFY(!editor.isNull());
 
         // The text tool's key, a click, a word, Escape ends the entry.
         s->key(QStringLiteral("5"));

@@ -44,11 +44,8 @@ private slots:
         s->moveMouse(QPoint(0, 0));
         s->key(QStringLiteral("ctrl+1"));
 
-        QPoint canvas;
-        QVERIFY(TestEnv::waitFor([&] {
-            canvas = E2eSession::findImage(s->grabDisplay(), editor.geometry, desktop);
-            return !canvas.isNull();
-        }));
+        const QPoint canvas = s->waitForPictureIn(editor, desktop);
+        QVERIFY(!canvas.isNull());
 
         // The rectangle tool, then the text tool with a word typed.
         const QRect box(300, 200, 200, 150);

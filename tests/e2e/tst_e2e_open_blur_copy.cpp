@@ -60,11 +60,8 @@ private slots:
         const AppWindow editor = s->waitForWindow(QStringLiteral("Zorvane"));
         QVERIFY(!editor.isNull());
         QVERIFY(s->waitForActive(editor));
-        QPoint canvas;
-        QVERIFY(TestEnv::waitFor([&] {
-            canvas = E2eSession::findImage(s->grabDisplay(), editor.geometry, original);
-            return !canvas.isNull();
-        }));
+        const QPoint canvas = s->waitForPictureIn(editor, original);
+        QVERIFY(!canvas.isNull());
 
         const QRect area(100, 80, 200, 140);
         QVERIFY(!s->clickToolbarButton(editor, QStringLiteral("blur"), QStringLiteral("blur_a"))

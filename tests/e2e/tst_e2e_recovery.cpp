@@ -100,34 +100,7 @@ class Recovery : public QObject {
     // A region captured into the editor; canvas is where the picture shows.
     AppWindow capture(const QRect& region, QPoint* canvas = nullptr)
     {
-        s->moveMouse(QPoint(1500, 900));
-        s->key(QStringLiteral("Print"));
-        if (s->waitForWindow(QStringLiteral("SelectRegion")).isNull())
-            return {};
-        s->drag(region.topLeft(), region.bottomRight());
-        const AppWindow editor = s->waitForWindow(QStringLiteral("Zorvane"));
-        if (editor.isNull() || !s->waitForActive(editor))
-            return {};
-        QPoint at;
-        TestEnv::waitFor([&] {
-            at = E2eSession::findImage(s->grabDisplay(), editor.geometry,
-                                       DesktopPattern::part(region));
-            return !at.isNull();
-        });
-        if (canvas)
-            *canvas = at;
-        return at.isNull() ? AppWindow() : editor;
-    }
-
-    // The picture's top-left corner on the screen, judged by its first rows.
-    QPoint find(const AppWindow& editor, const QImage& top)
-    {
-        QPoint at;
-        TestEnv::waitFor([&] {
-            at = E2eSession::findImage(s->grabDisplay(), editor.geometry, top);
-            return !at.isNull();
-        });
-        return at;
+        return s->captureRegionWithPrint(region, DesktopPattern::part(region), canvas);
     }
 
 private slots:

@@ -40,11 +40,8 @@ private slots:
                  QPoint(1919 / 2 - 739 / 2, 1079 / 2 - 399 / 2 - 25));
         QVERIFY(s->waitForActive(editor));
 
-        QPoint canvas;
-        QVERIFY(TestEnv::waitFor([&] {
-            canvas = E2eSession::findImage(s->grabDisplay(), editor.geometry, expected);
-            return !canvas.isNull();
-        }));
+        const QPoint canvas = s->waitForPictureIn(editor, expected);
+        QVERIFY(!canvas.isNull());
 
         // The arrow tool, one stroke from left to right at row 100.
         QVERIFY(!s->clickToolbarButton(editor, QStringLiteral("arrow"), QStringLiteral("arrow_a"))

@@ -80,11 +80,8 @@ private slots:
 
         // The editor shows it one to one, and an arrow drawn from A to B
         // starts and ends there on the picture.
-        QPoint canvas;
-        QVERIFY(TestEnv::waitFor([&] {
-            canvas = E2eSession::findImage(s->grabDisplay(), editor.geometry, expected);
-            return !canvas.isNull();
-        }));
+        const QPoint canvas = s->waitForPictureIn(editor, expected);
+        QVERIFY(!canvas.isNull());
         QVERIFY(!s->clickToolbarButton(editor, QStringLiteral("arrow"), QStringLiteral("arrow_a"))
                      .isNull());
         const QPoint from(30, 75), to(170, 75);
