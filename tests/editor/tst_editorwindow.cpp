@@ -10,6 +10,7 @@
 
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -66,6 +67,7 @@ private:
     void type(const QString& text);
     void pickTool(const char* button);
     DrawObject addRecord(int kind, int x1, int y1, int x2, int y2);
+    void dragMovesTheArrow(Qt::KeyboardModifiers mods);
 
     Screenshot* window = nullptr;
     EditorDocument* doc = nullptr;
@@ -238,13 +240,13 @@ void TestEditorWindow::dragThreshold()
 }
 
 // By default a press on an annotation grabs it, whatever the tool.
-void TestEditorWindow::lineToolGrabsAnArrow()
+// The line tool's drag from the arrow at (100..200, 100) down to row 150,
+// with mods held, moves the arrow there and draws nothing.
+void TestEditorWindow::dragMovesTheArrow(Qt::KeyboardModifiers mods)
 {
-    const DrawObject arrow = addRecord(k.KindArrow, 100, 100, 200, 100);
-    QCOMPARE(arrow.kind, k.KindArrow);
-    pickTool("bt_tool_line");
-    drag(QPoint(150, 100), QPoint(150, 150));
-    QCOMPARE(doc->objects.size(), 2); // no line was drawn
+    const int before = doc->objects.size();
+    drag(QPoint(150, 100), QPoint(150, 150), mods);
+    QCOMPARE(doc->objects.size(), before); // no line was drawn
     const DrawObject& moved = doc->objects.last();
     QCOMPARE(moved.kind, k.KindArrow);
     QCOMPARE((QList<int>{moved.x1, moved.y1, moved.x2, moved.y2}),
@@ -256,11 +258,21 @@ void TestEditorWindow::lineToolGrabsAnArrow()
     QCOMPARE(doc->selectedIndex, -1);
 }
 
+void TestEditorWindow::lineToolGrabsAnArrow()
+{
+    const DrawObject arrow = addRecord(k.KindArrow, 100, 100, 200, 100);
+    QCOMPARE(arrow.kind, k.KindArrow);
+    pickTool("bt_tool_line");
+    dragMovesTheArrow(Qt::NoModifier);
+}
+
 // With "draw over annotations" chosen the line tool draws there, and
 // Ctrl+drag grabs the arrow.
 void TestEditorWindow::lineToolDrawsOverAnArrowWhenChosen()
 {
     AppSettings::setValue(Keys::drawOverAnnotations, true);
+    const auto restore =
+        qScopeGuard([] { AppSettings::setValue(Keys::drawOverAnnotations, false); });
     const DrawObject arrow = addRecord(k.KindArrow, 100, 100, 200, 100);
     QCOMPARE(arrow.kind, k.KindArrow);
     pickTool("bt_tool_line");
@@ -269,19 +281,7 @@ void TestEditorWindow::lineToolDrawsOverAnArrowWhenChosen()
     QCOMPARE(doc->objects.at(1), arrow);
     QCOMPARE(doc->objects.last().kind, k.KindLine);
     doc->undo();
-
-    drag(QPoint(150, 100), QPoint(150, 150), Qt::ControlModifier);
-    QCOMPARE(doc->objects.size(), 2); // no line was drawn
-    const DrawObject& moved = doc->objects.last();
-    QCOMPARE(moved.kind, k.KindArrow);
-    QCOMPARE((QList<int>{moved.x1, moved.y1, moved.x2, moved.y2}),
-             (QList<int>{100, 150, 200, 150}));
-    QCOMPARE(doc->history.size(), 3);
-    // The state holds it unselected, the screen keeps it selected.
-    QVERIFY(!doc->history.last().last().selected);
-    QVERIFY(moved.selected);
-    QCOMPARE(doc->selectedIndex, -1);
-    AppSettings::setValue(Keys::drawOverAnnotations, false);
+    dragMovesTheArrow(Qt::ControlModifier);
 }
 
 void TestEditorWindow::moveStopsAtTheImageEdge()
