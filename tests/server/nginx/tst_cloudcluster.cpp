@@ -24,6 +24,9 @@
 
 #include <memory>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 namespace {
 
 QString auth(const QJsonObject& login)
@@ -32,10 +35,14 @@ QString auth(const QJsonObject& login)
            "&user_id=" + login.value("user_id").toString();
 }
 
-QByteArray picture()
+// A PNG of size; a large one takes its thumbnail a moment to make.
+QByteArray picture(const QSize& size = QSize(320, 200))
 {
-    QImage image(320, 200, QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
     image.fill(QColor(30, 120, 200));
+    for (int y = 0; y < size.height(); y += 7)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb(x % 256, y % 256, (x + y) % 256));
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
@@ -49,6 +56,50 @@ QJsonObject firstCommand(const QByteArray& body)
 }
 
 } // namespace
+
+// Counts the files renamed into place in every thumbnail folder of a data
+// folder: a thumbnail is written to a temporary file and renamed, once per
+// making. The 256 folders (a file's id starts with two hex digits) are made
+// first, so none is created behind the watch's back.
+class ThumbnailWrites {
+public:
+    explicit ThumbnailWrites(const QString& dataFolder)
+    {
+        fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        for (int i = 0; i < 256 && fd >= 0; ++i) {
+            const QString folder =
+                dataFolder + QStringLiteral("/thumbs/%1").arg(i, 2, 16, QLatin1Char('0'));
+            if (!QDir().mkpath(folder) ||
+                ::inotify_add_watch(fd, QFile::encodeName(folder).constData(), IN_MOVED_TO) < 0)
+                watching = false;
+        }
+    }
+    ~ThumbnailWrites()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    bool ok() const { return fd >= 0 && watching; }
+    // How often name was renamed into place since the last call.
+    int count(const QString& name)
+    {
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
+            for (char* p = buffer; p < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(p);
+                if (event->len > 0)
+                    seen << QString::fromLocal8Bit(event->name);
+                p += sizeof(inotify_event) + event->len;
+            }
+        }
+        return seen.count(name);
+    }
+
+private:
+    int fd = -1;
+    bool watching = true;
+    QStringList seen;
+};
 
 class TestCloudCluster : public QObject {
     Q_OBJECT
@@ -110,14 +161,28 @@ void TestCloudCluster::filesAcrossServers()
     const QJsonObject login = viaA.login("ann@example.com", "annpassword", "{cluster-files}");
     QVERIFY(!login.value("token").toString().isEmpty());
 
-    const QByteArray png = picture();
+    ThumbnailWrites thumbnails(shared.path());
+    QVERIFY(thumbnails.ok());
+    // Its thumbnail takes long enough to make that the other server is
+    // asked for it meanwhile.
+    const QByteArray png = picture(QSize(4000, 3000));
     const QJsonObject up =
         viaB.upload(png, "shot.png", "image/png", "lang=en&" + auth(login)).json();
     QCOMPARE(up.value("success").toString(), QString("true"));
     const QString id = up.value("id").toString();
 
-    // The file and its thumbnail (made by whichever server took the job) come
-    // from the other server.
+    // The thumbnail, asked of the other server while the first makes it
+    // and then of both in turn until it is there, is made once: by the
+    // server that claimed the job.
+    const QString thumb = "/t/" + id + ".png";
+    int asked = 0;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (asked++ % 2 ? viaB : viaA).get(thumb).header("Cache-Control").contains("max-age"), 60000);
+    const QByteArray made = viaA.get(thumb).body;
+    QVERIFY(QImage::fromData(made).width() > 0);
+    QCOMPARE(viaB.get(thumb).body, made);
+
+    // The file comes from the other server too.
     const QJsonArray photos = viaA.get("/api/get_last_user_files.php?lang=en&" + auth(login))
                                   .json()
                                   .value("photos")
@@ -125,11 +190,7 @@ void TestCloudCluster::filesAcrossServers()
     QCOMPARE(photos.size(), 1);
     QCOMPARE(photos.at(0).toObject().value("id").toString(), id);
     QCOMPARE(viaA.get("/f/" + id + "/shot.png").body, png);
-    const QString thumb = "/t/" + id + ".png";
-    QTRY_VERIFY_WITH_TIMEOUT(viaA.get(thumb).header("Cache-Control").contains("max-age"), 60000);
-    const QByteArray made = viaA.get(thumb).body;
-    QVERIFY(QImage::fromData(made).width() > 0);
-    QCOMPARE(viaB.get(thumb).body, made);
+    QCOMPARE(thumbnails.count(id + ".png"), 1);
 
     const QJsonObject removed =
         viaB.get("/api/delete_user_files.php?lang=en&file_id=" + id + "&" + auth(login)).json();
