@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "fakebrowser.h"
+
 #include "cloudserverprocess.h"
 
 #include <QElapsedTimer>
@@ -43,26 +45,6 @@ public:
 private:
     CloudServerProcess process;
     QString failure;
-};
-
-// Installs the fake xdg-open first on PATH for this process and its children.
-// Must be made before the first address is opened (the toolkit remembers
-// which opener it found).
-class FakeBrowser {
-public:
-    FakeBrowser();
-    // The account it signs in with on the broker's page (none: it only
-    // records addresses).
-    void signInAs(const QString& email, const QString& password);
-    QStringList opened() const;
-    // The code the return page showed; empty until then.
-    QString code() const;
-    QString error() const;
-    bool waitForOpened(int count, int timeoutMs = 10000) const;
-    void clear();
-
-private:
-    QString dir;
 };
 
 // Deals with real modal dialogs from a timer, so it works inside their own

@@ -16,6 +16,7 @@
 #include "editor/editordocument.h"
 #include "editor/pinwindow.h"
 #include "editor/screenshot.h"
+#include "fakebrowser.h"
 #include "files/historywindow.h"
 #include "testenv.h"
 #include "testrecords.h"
@@ -267,18 +268,10 @@ private slots:
                  QStringList());
 
         // The folder: handed to the desktop's file manager.
-        const QString browser = TestEnv::root() + QStringLiteral("/browser");
-        QDir().mkpath(browser + QStringLiteral("/bin"));
-        QFile::link(TestEnv::sourceDir() + QStringLiteral("/tests/account/fake-xdg-open"),
-                    browser + QStringLiteral("/bin/xdg-open"));
-        qputenv("PATH", browser.toUtf8() + "/bin:" + qgetenv("PATH"));
-        qputenv("FAKE_BROWSER_DIR", browser.toUtf8());
+        FakeBrowser browser;
         click(window->findChild<QPushButton*>(QStringLiteral("bt_open_folder")));
-        QFile opened(browser + QStringLiteral("/opened"));
-        QVERIFY(TestEnv::waitFor([&] { return opened.exists() && opened.size() > 0; }));
-        QVERIFY(opened.open(QIODevice::ReadOnly));
-        QCOMPARE(QUrl(QString::fromUtf8(opened.readAll().trimmed())).toLocalFile(),
-                 CaptureHistory::folder());
+        QVERIFY(browser.waitForOpened(1));
+        QCOMPARE(QUrl(browser.opened().first()).toLocalFile(), CaptureHistory::folder());
         window->close();
     }
 };

@@ -6,6 +6,7 @@
 #include "appcloud.h"
 #include "cloudaccount.h"
 #include "core/appsettings.h"
+#include "fakebrowser.h"
 #include "files/allfilesentry.h"
 #include "files/imagelabel.h"
 #include "files/lastfiles.h"
@@ -81,7 +82,7 @@ private:
     CloudServerProcess server;
     std::unique_ptr<CloudAccount> account;
     QList<CloudAccount::Upload> uploads; // newest first, as the list shows them
-    QString openedLog;
+    std::unique_ptr<FakeBrowser> browser;
 
     int requestsLogged(const QByteArray& path)
     {
@@ -125,16 +126,8 @@ private slots:
         AppCloud::prepareProgram();
         QVERIFY2(AppCloud::start(server), qPrintable(server.error()));
 
-        // Links opened "in the browser" land in a file.
-        const QString fakeBin = TestEnv::root() + QStringLiteral("/fakebin");
-        openedLog = TestEnv::root() + QStringLiteral("/opened.txt");
-        QDir().mkpath(fakeBin);
-        QFile script(fakeBin + QStringLiteral("/xdg-open"));
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + openedLog.toUtf8() + "'\n");
-        script.close();
-        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
-        qputenv("PATH", fakeBin.toUtf8() + ':' + qgetenv("PATH"));
+        // Links opened "in the browser" are recorded.
+        browser = std::make_unique<FakeBrowser>();
 
         account = std::make_unique<CloudAccount>(server, "files@example.com", "secret1");
         QVERIFY(account->create(server));
@@ -200,15 +193,10 @@ private slots:
         QCOMPARE(TestEnv::clipboardText(), uploads[1].link);
 
         // A click on the thumbnail opens the link in the browser.
-        QFile::remove(openedLog);
+        browser->clear();
         QTest::mouseClick(cards[0]->findChild<ImageLabel*>(), Qt::LeftButton);
-        QVERIFY(TestEnv::waitFor(
-            [&] {
-                QFile opened(openedLog);
-                return opened.open(QIODevice::ReadOnly) &&
-                       opened.readAll() == uploads[0].link.toUtf8() + '\n';
-            },
-            10000));
+        QVERIFY(browser->waitForOpened(1));
+        QCOMPARE(browser->opened(), QStringList{uploads[0].link});
         QVERIFY(script.asked().isEmpty());
     }
 
@@ -362,18 +350,11 @@ private slots:
             QCOMPARE(label->movie(), window->thumbnails()->loadingMovie());
         }
 
-        QFile::remove(openedLog);
+        browser->clear();
         QTest::mouseClick(cards[0]->findChild<ImageLabel*>(), Qt::LeftButton);
         QTest::mouseClick(cards[1]->findChild<ImageLabel*>(), Qt::LeftButton);
-        QVERIFY(TestEnv::waitFor(
-            [&] {
-                QFile opened(openedLog);
-                return opened.open(QIODevice::ReadOnly) && opened.readAll().endsWith("\n");
-            },
-            10000));
-        QFile opened(openedLog);
-        QVERIFY(opened.open(QIODevice::ReadOnly));
-        QCOMPARE(opened.readAll(), base + "f/b/x.png\n");
+        QVERIFY(browser->waitForOpened(1));
+        QCOMPARE(browser->opened(), QStringList{QString::fromUtf8(base + "f/b/x.png")});
     }
 
     // A server that lists 100,000 files: the window builds cards a step at

@@ -23,7 +23,7 @@ class TestSettingsWindow : public QObject {
     Q_OBJECT
 private:
     QNetworkAccessManager network;
-    AccountTest::FakeBrowser* browser = nullptr;
+    FakeBrowser* browser = nullptr;
 
     template <typename T> static T* child(QWidget* window, const char* name)
     {
@@ -54,7 +54,7 @@ private slots:
     void initTestCase()
     {
         QCoreApplication::setApplicationVersion(QStringLiteral("203"));
-        browser = new AccountTest::FakeBrowser;
+        browser = new FakeBrowser;
         TestEnv::pointEndpointsAt(QStringLiteral("http://127.0.0.1:1/"));
     }
     void cleanupTestCase() { delete browser; }
