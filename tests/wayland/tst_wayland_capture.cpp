@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The built zorvane on a headless KWin Wayland session: a full-screen
-// capture chosen in the tray menu (StatusNotifierItem + dbusmenu) equals the
-// portal's own screenshot, a region dragged on the overlay with injected
-// pointer input gives exactly those pixels, and the editor's copy puts a PNG
-// on the Wayland clipboard.
+// The built zorvane on a headless KWin Wayland session, through the editor
+// and the Wayland clipboard: a full-screen capture chosen in the tray menu
+// (StatusNotifierItem + dbusmenu) and a region dragged on the overlay with
+// injected pointer input reach the editor, whose copy puts exactly those
+// pixels on the clipboard as a PNG; a refused screenshot is said. The
+// overlay's geometry on other output layouts, with the captures saved
+// without an editor, is tst_wayland_overlay's.
 #include "waylandsession.h"
 
 #include "testenv.h"
@@ -92,21 +94,49 @@ private slots:
 
     void cleanupTestCase() { delete patternWindow; }
 
-    void trayMenuFullScreenEqualsPortalScreenshot()
+    // What the editor copies is what was captured: the whole desktop from
+    // the tray menu (the portal's own screenshot), or a region dragged on
+    // the overlay that a tray click opens.
+    void editorCopiesTheCapture_data()
     {
+        QTest::addColumn<QRect>("region");
+        QTest::newRow("full screen from the tray menu") << QRect();
+        QTest::newRow("region dragged on the overlay") << QRect(QPoint(100, 100), QPoint(600, 400));
+    }
+
+    void editorCopiesTheCapture()
+    {
+        QFETCH(QRect, region);
+        QVERIFY(session.input({"move", "1919", "1079"}));
         const QImage reference = WaylandSession::screenshot();
         QVERIFY(!reference.isNull());
-        const QStringList menu = session.trayMenu();
-        QVERIFY2(menu.contains(QStringLiteral("Capture Full Screen")), qPrintable(menu.join('|')));
-        QVERIFY(session.chooseFromTrayMenu(QStringLiteral("Capture Full Screen")));
-        QVERIFY(WaylandSession::waitForScreenChange(reference));
+        if (region.isNull()) {
+            const QStringList menu = session.trayMenu();
+            QVERIFY2(menu.contains(QStringLiteral("Capture Full Screen")),
+                     qPrintable(menu.join('|')));
+            QVERIFY(session.chooseFromTrayMenu(QStringLiteral("Capture Full Screen")));
+            QVERIFY(WaylandSession::waitForScreenChange(reference));
+        } else {
+            QVERIFY(session.activateTray());
+            // The overlay shows the frozen desktop dimmed.
+            QVERIFY(WaylandSession::waitForScreenChange(reference));
+            QVERIFY(session.drag(region.topLeft(), region.bottomRight()));
+            QVERIFY(session.input({"move", "1919", "1079"}));
+            // The editor shows the region at its size: its keys are live then.
+            QVERIFY(TestEnv::waitFor(
+                [&] {
+                    return showsElsewhere(WaylandSession::screenshot(), desktop, region.center());
+                },
+                30000));
+        }
         // The editor has the keyboard; its copy goes to the clipboard while
         // it has it.
         QVERIFY(session.input(ctrlC));
-        const QImage copied = clipboardPicture();
+        const QImage copied = clipboardPicture(lastCopied);
         lastCopied = copied;
-        QCOMPARE(copied.size(), reference.size());
-        QVERIFY(copied == reference);
+        const QImage expected = region.isNull() ? reference : desktop.copy(region);
+        QCOMPARE(copied.size(), expected.size());
+        QVERIFY(copied == expected);
         // The portal's file is gone.
         QVERIFY(QDir(QDir::home().filePath(QStringLiteral("Pictures"))).isEmpty());
         // Alt+F4 (evdev 56, 62) closes the editor; copied, it asks nothing.
@@ -114,34 +144,11 @@ private slots:
         QVERIFY(desktopShown());
     }
 
-    void regionDraggedOnOverlay()
-    {
-        QVERIFY(session.input({"move", "1919", "1079"}));
-        const QImage before = WaylandSession::screenshot();
-        QVERIFY(session.activateTray());
-        // The overlay shows the frozen desktop dimmed.
-        QVERIFY(WaylandSession::waitForScreenChange(before));
-        QVERIFY(session.drag(QPoint(100, 100), QPoint(600, 400)));
-        QVERIFY(session.input({"move", "1919", "1079"}));
-        // The editor shows the region at its size: its keys are live then.
-        const QRect part(QPoint(100, 100), QPoint(600, 400));
-        QVERIFY(TestEnv::waitFor(
-            [&] { return showsElsewhere(WaylandSession::screenshot(), desktop, part.center()); },
-            30000));
-        QVERIFY(session.input(ctrlC));
-        const QImage copied = clipboardPicture(lastCopied);
-        QCOMPARE(copied.size(), part.size());
-        QVERIFY(copied == desktop.copy(part));
-    }
-
     // The KDE portal answers "cancelled" when it cannot save its file: the
     // user hears why nothing came, nothing is left waiting, and the next
     // capture works.
     void refusedScreenshotIsSaidAndLaterCaptureWorks()
     {
-        // Alt+F4 closes the editor of the last region (copied, it asks nothing).
-        QVERIFY(session.input({"keydown", "56", "key", "62", "keyup", "56"}));
-        QVERIFY(desktopShown());
         QDir home = QDir::home();
         QVERIFY(home.rename(QStringLiteral("Pictures"), QStringLiteral("Pictures.away")));
         const QString refused = QStringLiteral(
@@ -150,10 +157,10 @@ private slots:
         QVERIFY(TestEnv::waitFor([&] { return session.lastNotice() == refused; }, 30000));
         // A job from the command line gets the reason and a failure status.
         int code = 0;
-        WaylandSession::run(TestEnv::binDir() + QStringLiteral("/zorvane"),
-                            {QStringLiteral("capture"), QStringLiteral("full"),
-                             QStringLiteral("--raw")},
-                            &code, 30000, &commandErrors);
+        WaylandSession::run(
+            TestEnv::binDir() + QStringLiteral("/zorvane"),
+            {QStringLiteral("capture"), QStringLiteral("full"), QStringLiteral("--raw")}, &code,
+            30000, &commandErrors);
         QCOMPARE(code, 2);
         QVERIFY2(commandErrors.contains(refused), qPrintable(commandErrors));
 

@@ -94,20 +94,15 @@ private slots:
             session.input({"key", "1"});
     }
 
-    void fullScreenEqualsPortalScreenshot()
-    {
-        const QImage reference = WaylandSession::screenshot();
-        QCOMPARE(reference.size(), WaylandSession::devicePixels());
-        QVERIFY(session.chooseFromTrayMenu(QStringLiteral("Capture Full Screen")));
-        const QImage taken = nextSaved();
-        QCOMPARE(taken.size(), reference.size());
-        QVERIFY(taken == reference);
-    }
-
-    void regionDraggedOnOverlay_data()
+    // A capture saved is exactly the device pixels it covers: the whole
+    // desktop from the tray menu equals the portal's own screenshot, and a
+    // region dragged on the overlay (which covers every output), on either
+    // output or across both, the part of it between its two end pixels.
+    void captureSavesItsDevicePixels_data()
     {
         QTest::addColumn<QPoint>("from");
         QTest::addColumn<QPoint>("to");
+        QTest::newRow("full screen from the tray menu") << QPoint() << QPoint();
         QTest::newRow("first output") << QPoint(100, 100) << QPoint(600, 400);
         QTest::newRow("dragged up and left") << QPoint(901, 655) << QPoint(333, 77);
         if (WaylandSession::outputCount() < 2)
@@ -117,23 +112,31 @@ private slots:
         QTest::newRow("across outputs") << QPoint(second - 300, 200) << QPoint(second + 250, 480);
     }
 
-    void regionDraggedOnOverlay()
+    void captureSavesItsDevicePixels()
     {
         QFETCH(QPoint, from);
         QFETCH(QPoint, to);
         parkPointer();
         QVERIFY(desktopShown());
         const QImage reference = WaylandSession::screenshot();
-        QVERIFY(session.activateTray());
-        QVERIFY(overlayOnEveryOutput());
-        QVERIFY(session.drag(from, to));
-        parkPointer();
+        QCOMPARE(reference.size(), WaylandSession::devicePixels());
+        const bool whole = from.isNull() && to.isNull();
+        QRect part(QPoint(), reference.size());
+        if (whole) {
+            QVERIFY(session.chooseFromTrayMenu(QStringLiteral("Capture Full Screen")));
+        } else {
+            QVERIFY(session.activateTray());
+            QVERIFY(overlayOnEveryOutput());
+            QVERIFY(session.drag(from, to));
+            parkPointer();
+            part = devicePart(QRect(from, to).normalized());
+        }
         const QImage taken = nextSaved();
-        // Both end pixels belong to the selection.
-        const QRect part = devicePart(QRect(from, to).normalized());
         QCOMPARE(taken.size(), part.size());
         QVERIFY(taken == reference.copy(part));
-        QVERIFY(taken == desktop.copy(part));
+        // The pointer waits in a corner no region reaches.
+        if (!whole)
+            QVERIFY(taken == desktop.copy(part));
         // The overlay is gone from every output.
         QVERIFY(desktopShown());
     }
