@@ -91,12 +91,34 @@ void PortalRequest::response(uint code, const QVariantMap& results)
     finish(code, results);
 }
 
+PortalRequest::~PortalRequest()
+{
+    // Given up before the answer (its owner went): the question the portal
+    // may be showing goes too.
+    if (!done) {
+        unlisten();
+        close();
+    }
+}
+
+void PortalRequest::close()
+{
+    if (listening.isEmpty())
+        return;
+    QDBusConnection::sessionBus().send(QDBusMessage::createMethodCall(
+        portalService, listening, requestInterface, QStringLiteral("Close")));
+}
+
 void PortalRequest::finish(uint code, const QVariantMap& results)
 {
     if (done)
         return;
     done = true;
     unlisten();
+    // No answer in time: a dialog left on screen would wait for the user
+    // with nobody listening.
+    if (code == TimedOut)
+        close();
     emit finished(code, results);
     deleteLater();
 }

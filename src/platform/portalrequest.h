@@ -20,7 +20,9 @@ public:
 
     // Calls interface.method(args..., options) with a fresh handle_token in
     // options. With timeoutMs > 0, gives up (TimedOut) when the answer has
-    // not come by then; a late answer is ignored.
+    // not come by then. A request given up so, or deleted before its answer,
+    // is closed at the portal (Request.Close), which takes away any
+    // question it shows.
     static PortalRequest* start(const QString& interface, const QString& method,
                                 const QVariantList& args, QVariantMap options,
                                 QObject* parent = nullptr, int timeoutMs = 0);
@@ -31,8 +33,12 @@ signals:
 private slots:
     void response(uint code, const QVariantMap& results);
 
+public:
+    ~PortalRequest() override;
+
 private:
     explicit PortalRequest(QObject* parent) : QObject(parent) {}
+    void close();
     bool listen(const QString& path);
     void unlisten();
     void finish(uint code, const QVariantMap& results);
