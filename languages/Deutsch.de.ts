@@ -829,6 +829,10 @@ Antwort: </translation>
         <source>A password for %1 (empty: none):</source>
         <translation>Ein Passwort für %1 (leer: keines):</translation>
     </message>
+    <message>
+        <source>A password for the screenshot (empty: none):</source>
+        <translation>Ein Passwort für den Screenshot (leer: keines):</translation>
+    </message>
 </context>
 <context>
     <name>VideoRecord</name>
@@ -1899,6 +1903,13 @@ Rückgabewert: 0 erledigt, 2 Fehler.
     <message>
         <source>Zorvane did not close properly: the recording you were making was kept up to its last second. Save or upload it from the recorder.</source>
         <translation>Zorvane wurde nicht ordnungsgemäß beendet: Die Aufnahme, die Sie gemacht haben, wurde bis zu ihrer letzten Sekunde aufbewahrt. Speichern oder laden Sie sie im Rekorder hoch.</translation>
+    </message>
+</context>
+<context>
+    <name>PasswordDialog</name>
+    <message>
+        <source>&amp;Show password</source>
+        <translation>Passwort &amp;anzeigen</translation>
     </message>
 </context>
 </TS>

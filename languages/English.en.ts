@@ -829,6 +829,10 @@ Response: </translation>
         <source>A password for %1 (empty: none):</source>
         <translation>A password for %1 (empty: none):</translation>
     </message>
+    <message>
+        <source>A password for the screenshot (empty: none):</source>
+        <translation>A password for the screenshot (empty: none):</translation>
+    </message>
 </context>
 <context>
     <name>VideoRecord</name>
@@ -1899,6 +1903,13 @@ Exit status: 0 done, 2 error.
     <message>
         <source>Zorvane did not close properly: the recording you were making was kept up to its last second. Save or upload it from the recorder.</source>
         <translation>Zorvane did not close properly: the recording you were making was kept up to its last second. Save or upload it from the recorder.</translation>
+    </message>
+</context>
+<context>
+    <name>PasswordDialog</name>
+    <message>
+        <source>&amp;Show password</source>
+        <translation>&amp;Show password</translation>
     </message>
 </context>
 </TS>

@@ -830,6 +830,10 @@ Response: </source>
         <source>A password for %1 (empty: none):</source>
         <translation>Пароль для %1 (пусто — без пароля):</translation>
     </message>
+    <message>
+        <source>A password for the screenshot (empty: none):</source>
+        <translation>Пароль для снимка (пусто — без пароля):</translation>
+    </message>
 </context>
 <context>
     <name>VideoRecord</name>
@@ -1901,6 +1905,13 @@ Exit status: 0 done, 2 error.
     <message>
         <source>Zorvane did not close properly: the recording you were making was kept up to its last second. Save or upload it from the recorder.</source>
         <translation>Zorvane не был закрыт правильно: запись, которую вы делали, сохранена до последней секунды. Сохраните или загрузите её из окна записи.</translation>
+    </message>
+</context>
+<context>
+    <name>PasswordDialog</name>
+    <message>
+        <source>&amp;Show password</source>
+        <translation>&amp;Показать пароль</translation>
     </message>
 </context>
 </TS>
