@@ -833,6 +833,10 @@ Antwort: </translation>
         <source>A password for the screenshot (empty: none):</source>
         <translation>Ein Passwort für den Screenshot (leer: keines):</translation>
     </message>
+    <message>
+        <source>A password for the screenshot (empty: none):</source>
+        <translation>Ein Passwort für den Screenshot (leer: keines):</translation>
+    </message>
 </context>
 <context>
     <name>VideoRecord</name>
@@ -1098,6 +1102,14 @@ Antwort: </translation>
         <source>cannot write %1: %2</source>
         <translation>%1 kann nicht geschrieben werden: %2</translation>
     </message>
+    <message>
+        <source>the settings ask for a password for each upload: give one with --password (&quot;&quot; for none)</source>
+        <translation>die Einstellungen verlangen für jeden Upload ein Passwort: geben Sie es mit --password an (&quot;&quot; für keines)</translation>
+    </message>
+    <message>
+        <source>--password: the chosen uploader takes no password</source>
+        <translation>--password: der gewählte Upload-Dienst nimmt kein Passwort an</translation>
+    </message>
 </context>
 <context>
     <name>CaptureCommand</name>
@@ -1146,6 +1158,9 @@ Options:
   --path FILE     save the PNG picture to FILE
   --clipboard     copy the picture to the clipboard
   --upload        upload the picture and print its link
+  --password PW   protect the upload with PW (&quot;&quot; for none); the
+                  command never asks, and when the settings ask
+                  for a password for each upload it is needed
   --pin           pin the picture on the desktop
   --save          save the picture to the save folder under the
                   file name pattern and print its path
@@ -1177,6 +1192,9 @@ Optionen:
   --path FILE     das PNG-Bild in FILE speichern
   --clipboard     das Bild in die Zwischenablage kopieren
   --upload        das Bild hochladen und seinen Link ausgeben
+  --password PW   den Upload mit PW schützen (&quot;&quot; für keines); der Befehl
+                  fragt nie, und verlangen die Einstellungen für jeden
+                  Upload ein Passwort, ist es nötig
   --pin           das Bild auf dem Desktop anheften
   --save          das Bild im Speicherordner unter dem Dateinamensmuster
                   speichern und seinen Pfad ausgeben
@@ -1188,6 +1206,14 @@ Ohne Ausgabeoption geht das Bild dorthin, wo es die Einstellung
 Ein laufendes Zorvane nimmt auf; ohne eines nimmt dieser Befehl auf.
 Rückgabewert: 0 erledigt, 1 abgebrochen, 2 Fehler.
 </translation>
+    </message>
+    <message>
+        <source>--password needs a password (&quot;&quot; for none)</source>
+        <translation>--password braucht ein Passwort (&quot;&quot; für keines)</translation>
+    </message>
+    <message>
+        <source>--password goes with --upload</source>
+        <translation>--password gehört zu --upload</translation>
     </message>
 </context>
 <context>
@@ -1907,6 +1933,10 @@ Rückgabewert: 0 erledigt, 2 Fehler.
 </context>
 <context>
     <name>PasswordDialog</name>
+    <message>
+        <source>&amp;Show password</source>
+        <translation>Passwort &amp;anzeigen</translation>
+    </message>
     <message>
         <source>&amp;Show password</source>
         <translation>Passwort &amp;anzeigen</translation>

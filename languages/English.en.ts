@@ -833,6 +833,10 @@ Response: </translation>
         <source>A password for the screenshot (empty: none):</source>
         <translation>A password for the screenshot (empty: none):</translation>
     </message>
+    <message>
+        <source>A password for the screenshot (empty: none):</source>
+        <translation>A password for the screenshot (empty: none):</translation>
+    </message>
 </context>
 <context>
     <name>VideoRecord</name>
@@ -1098,6 +1102,14 @@ Response: </translation>
         <source>cannot write %1: %2</source>
         <translation>cannot write %1: %2</translation>
     </message>
+    <message>
+        <source>the settings ask for a password for each upload: give one with --password (&quot;&quot; for none)</source>
+        <translation>the settings ask for a password for each upload: give one with --password (&quot;&quot; for none)</translation>
+    </message>
+    <message>
+        <source>--password: the chosen uploader takes no password</source>
+        <translation>--password: the chosen uploader takes no password</translation>
+    </message>
 </context>
 <context>
     <name>CaptureCommand</name>
@@ -1146,6 +1158,9 @@ Options:
   --path FILE     save the PNG picture to FILE
   --clipboard     copy the picture to the clipboard
   --upload        upload the picture and print its link
+  --password PW   protect the upload with PW (&quot;&quot; for none); the
+                  command never asks, and when the settings ask
+                  for a password for each upload it is needed
   --pin           pin the picture on the desktop
   --save          save the picture to the save folder under the
                   file name pattern and print its path
@@ -1177,6 +1192,9 @@ Options:
   --path FILE     save the PNG picture to FILE
   --clipboard     copy the picture to the clipboard
   --upload        upload the picture and print its link
+  --password PW   protect the upload with PW (&quot;&quot; for none); the
+                  command never asks, and when the settings ask
+                  for a password for each upload it is needed
   --pin           pin the picture on the desktop
   --save          save the picture to the save folder under the
                   file name pattern and print its path
@@ -1188,6 +1206,14 @@ Without an output option the picture goes where the settings&apos;
 A running Zorvane does the capture; without one this command does it.
 Exit status: 0 done, 1 cancelled, 2 error.
 </translation>
+    </message>
+    <message>
+        <source>--password needs a password (&quot;&quot; for none)</source>
+        <translation>--password needs a password (&quot;&quot; for none)</translation>
+    </message>
+    <message>
+        <source>--password goes with --upload</source>
+        <translation>--password goes with --upload</translation>
     </message>
 </context>
 <context>
@@ -1907,6 +1933,10 @@ Exit status: 0 done, 2 error.
 </context>
 <context>
     <name>PasswordDialog</name>
+    <message>
+        <source>&amp;Show password</source>
+        <translation>&amp;Show password</translation>
+    </message>
     <message>
         <source>&amp;Show password</source>
         <translation>&amp;Show password</translation>

@@ -834,6 +834,10 @@ Response: </source>
         <source>A password for the screenshot (empty: none):</source>
         <translation>Пароль для снимка (пусто — без пароля):</translation>
     </message>
+    <message>
+        <source>A password for the screenshot (empty: none):</source>
+        <translation>Пароль для снимка (пусто — без пароля):</translation>
+    </message>
 </context>
 <context>
     <name>VideoRecord</name>
@@ -1099,6 +1103,14 @@ Response: </source>
         <source>cannot write %1: %2</source>
         <translation>не удаётся записать %1: %2</translation>
     </message>
+    <message>
+        <source>the settings ask for a password for each upload: give one with --password (&quot;&quot; for none)</source>
+        <translation>в настройках включён запрос пароля для каждой загрузки: укажите его в --password (&quot;&quot; — без пароля)</translation>
+    </message>
+    <message>
+        <source>--password: the chosen uploader takes no password</source>
+        <translation>--password: выбранный сервис загрузки не принимает пароль</translation>
+    </message>
 </context>
 <context>
     <name>CaptureCommand</name>
@@ -1147,6 +1159,9 @@ Options:
   --path FILE     save the PNG picture to FILE
   --clipboard     copy the picture to the clipboard
   --upload        upload the picture and print its link
+  --password PW   protect the upload with PW (&quot;&quot; for none); the
+                  command never asks, and when the settings ask
+                  for a password for each upload it is needed
   --pin           pin the picture on the desktop
   --save          save the picture to the save folder under the
                   file name pattern and print its path
@@ -1178,6 +1193,9 @@ Exit status: 0 done, 1 cancelled, 2 error.
   --path FILE     сохранить снимок PNG в файл FILE
   --clipboard     скопировать снимок в буфер обмена
   --upload        загрузить снимок и вывести ссылку
+  --password PW   защитить загрузку паролем PW (&quot;&quot; — без пароля); команда
+                  ничего не спрашивает, а если в настройках включён запрос
+                  пароля для каждой загрузки, этот параметр обязателен
   --pin           закрепить снимок на рабочем столе
   --save          сохранить снимок в папку для снимков по шаблону
                   имени файла и вывести его путь
@@ -1189,6 +1207,14 @@ Exit status: 0 done, 1 cancelled, 2 error.
 Снимок делает запущенный Zorvane; если его нет, снимок делает эта команда.
 Код выхода: 0 готово, 1 отменено, 2 ошибка.
 </translation>
+    </message>
+    <message>
+        <source>--password needs a password (&quot;&quot; for none)</source>
+        <translation>--password требует пароль (&quot;&quot; — без пароля)</translation>
+    </message>
+    <message>
+        <source>--password goes with --upload</source>
+        <translation>--password используется только с --upload</translation>
     </message>
 </context>
 <context>
@@ -1909,6 +1935,10 @@ Exit status: 0 done, 2 error.
 </context>
 <context>
     <name>PasswordDialog</name>
+    <message>
+        <source>&amp;Show password</source>
+        <translation>&amp;Показать пароль</translation>
+    </message>
     <message>
         <source>&amp;Show password</source>
         <translation>&amp;Показать пароль</translation>
