@@ -837,6 +837,10 @@ Response: </translation>
         <source>A password for the screenshot (empty: none):</source>
         <translation>A password for the screenshot (empty: none):</translation>
     </message>
+    <message>
+        <source>A password for the screenshot (empty: none):</source>
+        <translation>A password for the screenshot (empty: none):</translation>
+    </message>
 </context>
 <context>
     <name>VideoRecord</name>
@@ -1110,6 +1114,14 @@ Response: </translation>
         <source>--password: the chosen uploader takes no password</source>
         <translation>--password: the chosen uploader takes no password</translation>
     </message>
+    <message>
+        <source>the settings ask for a password for each upload: give one with --password (&quot;&quot; for none)</source>
+        <translation>the settings ask for a password for each upload: give one with --password (&quot;&quot; for none)</translation>
+    </message>
+    <message>
+        <source>--password: the chosen uploader takes no password</source>
+        <translation>--password: the chosen uploader takes no password</translation>
+    </message>
 </context>
 <context>
     <name>CaptureCommand</name>
@@ -1161,6 +1173,9 @@ Options:
   --password PW   protect the upload with PW (&quot;&quot; for none); the
                   command never asks, and when the settings ask
                   for a password for each upload it is needed
+  --password PW   protect the upload with PW (&quot;&quot; for none); the
+                  command never asks, and when the settings ask
+                  for a password for each upload it is needed
   --pin           pin the picture on the desktop
   --save          save the picture to the save folder under the
                   file name pattern and print its path
@@ -1195,6 +1210,9 @@ Options:
   --password PW   protect the upload with PW (&quot;&quot; for none); the
                   command never asks, and when the settings ask
                   for a password for each upload it is needed
+  --password PW   protect the upload with PW (&quot;&quot; for none); the
+                  command never asks, and when the settings ask
+                  for a password for each upload it is needed
   --pin           pin the picture on the desktop
   --save          save the picture to the save folder under the
                   file name pattern and print its path
@@ -1206,6 +1224,14 @@ Without an output option the picture goes where the settings&apos;
 A running Zorvane does the capture; without one this command does it.
 Exit status: 0 done, 1 cancelled, 2 error.
 </translation>
+    </message>
+    <message>
+        <source>--password needs a password (&quot;&quot; for none)</source>
+        <translation>--password needs a password (&quot;&quot; for none)</translation>
+    </message>
+    <message>
+        <source>--password goes with --upload</source>
+        <translation>--password goes with --upload</translation>
     </message>
     <message>
         <source>--password needs a password (&quot;&quot; for none)</source>
@@ -1259,6 +1285,18 @@ Exit status: 0 done, 1 cancelled, 2 error.
     <message>
         <source>Zorvane is in the tray. Press %1 to capture a region, %2 for the whole screen, or click the tray icon.</source>
         <translation>Zorvane is in the tray. Press %1 to capture a region, %2 for the whole screen, or click the tray icon.</translation>
+    </message>
+    <message>
+        <source>Zorvane is in the tray. Press %1 or click the tray icon to capture a region.</source>
+        <translation>Zorvane is in the tray. Press %1 or click the tray icon to capture a region.</translation>
+    </message>
+    <message>
+        <source>Zorvane is in the tray. Click the tray icon to capture a region, or press %1 for the whole screen.</source>
+        <translation>Zorvane is in the tray. Click the tray icon to capture a region, or press %1 for the whole screen.</translation>
+    </message>
+    <message>
+        <source>Zorvane is in the tray. Click the tray icon to capture a region.</source>
+        <translation>Zorvane is in the tray. Click the tray icon to capture a region.</translation>
     </message>
 </context>
 <context>
@@ -1933,6 +1971,10 @@ Exit status: 0 done, 2 error.
 </context>
 <context>
     <name>PasswordDialog</name>
+    <message>
+        <source>&amp;Show password</source>
+        <translation>&amp;Show password</translation>
+    </message>
     <message>
         <source>&amp;Show password</source>
         <translation>&amp;Show password</translation>
