@@ -829,6 +829,18 @@ Antwort: </translation>
         <source>A password for %1 (empty: none):</source>
         <translation>Ein Passwort für %1 (leer: keines):</translation>
     </message>
+    <message>
+        <source>A password for the screenshot (empty: none):</source>
+        <translation>Ein Passwort für den Screenshot (leer: keines):</translation>
+    </message>
+    <message>
+        <source>A password for the screenshot (empty: none):</source>
+        <translation>Ein Passwort für den Screenshot (leer: keines):</translation>
+    </message>
+    <message>
+        <source>A password for the screenshot (empty: none):</source>
+        <translation>Ein Passwort für den Screenshot (leer: keines):</translation>
+    </message>
 </context>
 <context>
     <name>VideoRecord</name>
@@ -1094,6 +1106,22 @@ Antwort: </translation>
         <source>cannot write %1: %2</source>
         <translation>%1 kann nicht geschrieben werden: %2</translation>
     </message>
+    <message>
+        <source>the settings ask for a password for each upload: give one with --password (&quot;&quot; for none)</source>
+        <translation>die Einstellungen verlangen für jeden Upload ein Passwort: geben Sie es mit --password an (&quot;&quot; für keines)</translation>
+    </message>
+    <message>
+        <source>--password: the chosen uploader takes no password</source>
+        <translation>--password: der gewählte Upload-Dienst nimmt kein Passwort an</translation>
+    </message>
+    <message>
+        <source>the settings ask for a password for each upload: give one with --password (&quot;&quot; for none)</source>
+        <translation>die Einstellungen verlangen für jeden Upload ein Passwort: geben Sie es mit --password an (&quot;&quot; für keines)</translation>
+    </message>
+    <message>
+        <source>--password: the chosen uploader takes no password</source>
+        <translation>--password: der gewählte Upload-Dienst nimmt kein Passwort an</translation>
+    </message>
 </context>
 <context>
     <name>CaptureCommand</name>
@@ -1142,6 +1170,12 @@ Options:
   --path FILE     save the PNG picture to FILE
   --clipboard     copy the picture to the clipboard
   --upload        upload the picture and print its link
+  --password PW   protect the upload with PW (&quot;&quot; for none); the
+                  command never asks, and when the settings ask
+                  for a password for each upload it is needed
+  --password PW   protect the upload with PW (&quot;&quot; for none); the
+                  command never asks, and when the settings ask
+                  for a password for each upload it is needed
   --pin           pin the picture on the desktop
   --save          save the picture to the save folder under the
                   file name pattern and print its path
@@ -1173,6 +1207,12 @@ Optionen:
   --path FILE     das PNG-Bild in FILE speichern
   --clipboard     das Bild in die Zwischenablage kopieren
   --upload        das Bild hochladen und seinen Link ausgeben
+  --password PW   den Upload mit PW schützen (&quot;&quot; für keines); der Befehl
+                  fragt nie, und verlangen die Einstellungen für jeden
+                  Upload ein Passwort, ist es nötig
+  --password PW   den Upload mit PW schützen (&quot;&quot; für keines); der Befehl
+                  fragt nie, und verlangen die Einstellungen für jeden
+                  Upload ein Passwort, ist es nötig
   --pin           das Bild auf dem Desktop anheften
   --save          das Bild im Speicherordner unter dem Dateinamensmuster
                   speichern und seinen Pfad ausgeben
@@ -1184,6 +1224,22 @@ Ohne Ausgabeoption geht das Bild dorthin, wo es die Einstellung
 Ein laufendes Zorvane nimmt auf; ohne eines nimmt dieser Befehl auf.
 Rückgabewert: 0 erledigt, 1 abgebrochen, 2 Fehler.
 </translation>
+    </message>
+    <message>
+        <source>--password needs a password (&quot;&quot; for none)</source>
+        <translation>--password braucht ein Passwort (&quot;&quot; für keines)</translation>
+    </message>
+    <message>
+        <source>--password goes with --upload</source>
+        <translation>--password gehört zu --upload</translation>
+    </message>
+    <message>
+        <source>--password needs a password (&quot;&quot; for none)</source>
+        <translation>--password braucht ein Passwort (&quot;&quot; für keines)</translation>
+    </message>
+    <message>
+        <source>--password goes with --upload</source>
+        <translation>--password gehört zu --upload</translation>
     </message>
 </context>
 <context>
@@ -1229,6 +1285,18 @@ Rückgabewert: 0 erledigt, 1 abgebrochen, 2 Fehler.
     <message>
         <source>Zorvane is in the tray. Press %1 to capture a region, %2 for the whole screen, or click the tray icon.</source>
         <translation>Zorvane ist im Infobereich. Drücken Sie %1 für einen Bereich, %2 für den ganzen Bildschirm, oder klicken Sie auf das Symbol.</translation>
+    </message>
+    <message>
+        <source>Zorvane is in the tray. Press %1 or click the tray icon to capture a region.</source>
+        <translation>Zorvane ist im Infobereich. Drücken Sie %1 oder klicken Sie auf das Symbol, um einen Bereich aufzunehmen.</translation>
+    </message>
+    <message>
+        <source>Zorvane is in the tray. Click the tray icon to capture a region, or press %1 for the whole screen.</source>
+        <translation>Zorvane ist im Infobereich. Klicken Sie auf das Symbol, um einen Bereich aufzunehmen, oder drücken Sie %1 für den ganzen Bildschirm.</translation>
+    </message>
+    <message>
+        <source>Zorvane is in the tray. Click the tray icon to capture a region.</source>
+        <translation>Zorvane ist im Infobereich. Klicken Sie auf das Symbol, um einen Bereich aufzunehmen.</translation>
     </message>
 </context>
 <context>
@@ -1899,6 +1967,21 @@ Rückgabewert: 0 erledigt, 2 Fehler.
     <message>
         <source>Zorvane did not close properly: the recording you were making was kept up to its last second. Save or upload it from the recorder.</source>
         <translation>Zorvane wurde nicht ordnungsgemäß beendet: Die Aufnahme, die Sie gemacht haben, wurde bis zu ihrer letzten Sekunde aufbewahrt. Speichern oder laden Sie sie im Rekorder hoch.</translation>
+    </message>
+</context>
+<context>
+    <name>PasswordDialog</name>
+    <message>
+        <source>&amp;Show password</source>
+        <translation>Passwort &amp;anzeigen</translation>
+    </message>
+    <message>
+        <source>&amp;Show password</source>
+        <translation>Passwort &amp;anzeigen</translation>
+    </message>
+    <message>
+        <source>&amp;Show password</source>
+        <translation>Passwort &amp;anzeigen</translation>
     </message>
 </context>
 </TS>

@@ -829,6 +829,18 @@ Response: </translation>
         <source>A password for %1 (empty: none):</source>
         <translation>A password for %1 (empty: none):</translation>
     </message>
+    <message>
+        <source>A password for the screenshot (empty: none):</source>
+        <translation>A password for the screenshot (empty: none):</translation>
+    </message>
+    <message>
+        <source>A password for the screenshot (empty: none):</source>
+        <translation>A password for the screenshot (empty: none):</translation>
+    </message>
+    <message>
+        <source>A password for the screenshot (empty: none):</source>
+        <translation>A password for the screenshot (empty: none):</translation>
+    </message>
 </context>
 <context>
     <name>VideoRecord</name>
@@ -1094,6 +1106,22 @@ Response: </translation>
         <source>cannot write %1: %2</source>
         <translation>cannot write %1: %2</translation>
     </message>
+    <message>
+        <source>the settings ask for a password for each upload: give one with --password (&quot;&quot; for none)</source>
+        <translation>the settings ask for a password for each upload: give one with --password (&quot;&quot; for none)</translation>
+    </message>
+    <message>
+        <source>--password: the chosen uploader takes no password</source>
+        <translation>--password: the chosen uploader takes no password</translation>
+    </message>
+    <message>
+        <source>the settings ask for a password for each upload: give one with --password (&quot;&quot; for none)</source>
+        <translation>the settings ask for a password for each upload: give one with --password (&quot;&quot; for none)</translation>
+    </message>
+    <message>
+        <source>--password: the chosen uploader takes no password</source>
+        <translation>--password: the chosen uploader takes no password</translation>
+    </message>
 </context>
 <context>
     <name>CaptureCommand</name>
@@ -1142,6 +1170,12 @@ Options:
   --path FILE     save the PNG picture to FILE
   --clipboard     copy the picture to the clipboard
   --upload        upload the picture and print its link
+  --password PW   protect the upload with PW (&quot;&quot; for none); the
+                  command never asks, and when the settings ask
+                  for a password for each upload it is needed
+  --password PW   protect the upload with PW (&quot;&quot; for none); the
+                  command never asks, and when the settings ask
+                  for a password for each upload it is needed
   --pin           pin the picture on the desktop
   --save          save the picture to the save folder under the
                   file name pattern and print its path
@@ -1173,6 +1207,12 @@ Options:
   --path FILE     save the PNG picture to FILE
   --clipboard     copy the picture to the clipboard
   --upload        upload the picture and print its link
+  --password PW   protect the upload with PW (&quot;&quot; for none); the
+                  command never asks, and when the settings ask
+                  for a password for each upload it is needed
+  --password PW   protect the upload with PW (&quot;&quot; for none); the
+                  command never asks, and when the settings ask
+                  for a password for each upload it is needed
   --pin           pin the picture on the desktop
   --save          save the picture to the save folder under the
                   file name pattern and print its path
@@ -1184,6 +1224,22 @@ Without an output option the picture goes where the settings&apos;
 A running Zorvane does the capture; without one this command does it.
 Exit status: 0 done, 1 cancelled, 2 error.
 </translation>
+    </message>
+    <message>
+        <source>--password needs a password (&quot;&quot; for none)</source>
+        <translation>--password needs a password (&quot;&quot; for none)</translation>
+    </message>
+    <message>
+        <source>--password goes with --upload</source>
+        <translation>--password goes with --upload</translation>
+    </message>
+    <message>
+        <source>--password needs a password (&quot;&quot; for none)</source>
+        <translation>--password needs a password (&quot;&quot; for none)</translation>
+    </message>
+    <message>
+        <source>--password goes with --upload</source>
+        <translation>--password goes with --upload</translation>
     </message>
 </context>
 <context>
@@ -1229,6 +1285,18 @@ Exit status: 0 done, 1 cancelled, 2 error.
     <message>
         <source>Zorvane is in the tray. Press %1 to capture a region, %2 for the whole screen, or click the tray icon.</source>
         <translation>Zorvane is in the tray. Press %1 to capture a region, %2 for the whole screen, or click the tray icon.</translation>
+    </message>
+    <message>
+        <source>Zorvane is in the tray. Press %1 or click the tray icon to capture a region.</source>
+        <translation>Zorvane is in the tray. Press %1 or click the tray icon to capture a region.</translation>
+    </message>
+    <message>
+        <source>Zorvane is in the tray. Click the tray icon to capture a region, or press %1 for the whole screen.</source>
+        <translation>Zorvane is in the tray. Click the tray icon to capture a region, or press %1 for the whole screen.</translation>
+    </message>
+    <message>
+        <source>Zorvane is in the tray. Click the tray icon to capture a region.</source>
+        <translation>Zorvane is in the tray. Click the tray icon to capture a region.</translation>
     </message>
 </context>
 <context>
@@ -1899,6 +1967,21 @@ Exit status: 0 done, 2 error.
     <message>
         <source>Zorvane did not close properly: the recording you were making was kept up to its last second. Save or upload it from the recorder.</source>
         <translation>Zorvane did not close properly: the recording you were making was kept up to its last second. Save or upload it from the recorder.</translation>
+    </message>
+</context>
+<context>
+    <name>PasswordDialog</name>
+    <message>
+        <source>&amp;Show password</source>
+        <translation>&amp;Show password</translation>
+    </message>
+    <message>
+        <source>&amp;Show password</source>
+        <translation>&amp;Show password</translation>
+    </message>
+    <message>
+        <source>&amp;Show password</source>
+        <translation>&amp;Show password</translation>
     </message>
 </context>
 </TS>

@@ -830,6 +830,18 @@ Response: </source>
         <source>A password for %1 (empty: none):</source>
         <translation>Пароль для %1 (пусто — без пароля):</translation>
     </message>
+    <message>
+        <source>A password for the screenshot (empty: none):</source>
+        <translation>Пароль для снимка (пусто — без пароля):</translation>
+    </message>
+    <message>
+        <source>A password for the screenshot (empty: none):</source>
+        <translation>Пароль для снимка (пусто — без пароля):</translation>
+    </message>
+    <message>
+        <source>A password for the screenshot (empty: none):</source>
+        <translation>Пароль для снимка (пусто — без пароля):</translation>
+    </message>
 </context>
 <context>
     <name>VideoRecord</name>
@@ -1095,6 +1107,22 @@ Response: </source>
         <source>cannot write %1: %2</source>
         <translation>не удаётся записать %1: %2</translation>
     </message>
+    <message>
+        <source>the settings ask for a password for each upload: give one with --password (&quot;&quot; for none)</source>
+        <translation>в настройках включён запрос пароля для каждой загрузки: укажите его в --password (&quot;&quot; — без пароля)</translation>
+    </message>
+    <message>
+        <source>--password: the chosen uploader takes no password</source>
+        <translation>--password: выбранный сервис загрузки не принимает пароль</translation>
+    </message>
+    <message>
+        <source>the settings ask for a password for each upload: give one with --password (&quot;&quot; for none)</source>
+        <translation>в настройках включён запрос пароля для каждой загрузки: укажите его в --password (&quot;&quot; — без пароля)</translation>
+    </message>
+    <message>
+        <source>--password: the chosen uploader takes no password</source>
+        <translation>--password: выбранный сервис загрузки не принимает пароль</translation>
+    </message>
 </context>
 <context>
     <name>CaptureCommand</name>
@@ -1143,6 +1171,12 @@ Options:
   --path FILE     save the PNG picture to FILE
   --clipboard     copy the picture to the clipboard
   --upload        upload the picture and print its link
+  --password PW   protect the upload with PW (&quot;&quot; for none); the
+                  command never asks, and when the settings ask
+                  for a password for each upload it is needed
+  --password PW   protect the upload with PW (&quot;&quot; for none); the
+                  command never asks, and when the settings ask
+                  for a password for each upload it is needed
   --pin           pin the picture on the desktop
   --save          save the picture to the save folder under the
                   file name pattern and print its path
@@ -1174,6 +1208,12 @@ Exit status: 0 done, 1 cancelled, 2 error.
   --path FILE     сохранить снимок PNG в файл FILE
   --clipboard     скопировать снимок в буфер обмена
   --upload        загрузить снимок и вывести ссылку
+  --password PW   защитить загрузку паролем PW (&quot;&quot; — без пароля); команда
+                  ничего не спрашивает, а если в настройках включён запрос
+                  пароля для каждой загрузки, этот параметр обязателен
+  --password PW   защитить загрузку паролем PW (&quot;&quot; — без пароля); команда
+                  ничего не спрашивает, а если в настройках включён запрос
+                  пароля для каждой загрузки, этот параметр обязателен
   --pin           закрепить снимок на рабочем столе
   --save          сохранить снимок в папку для снимков по шаблону
                   имени файла и вывести его путь
@@ -1185,6 +1225,22 @@ Exit status: 0 done, 1 cancelled, 2 error.
 Снимок делает запущенный Zorvane; если его нет, снимок делает эта команда.
 Код выхода: 0 готово, 1 отменено, 2 ошибка.
 </translation>
+    </message>
+    <message>
+        <source>--password needs a password (&quot;&quot; for none)</source>
+        <translation>--password требует пароль (&quot;&quot; — без пароля)</translation>
+    </message>
+    <message>
+        <source>--password goes with --upload</source>
+        <translation>--password используется только с --upload</translation>
+    </message>
+    <message>
+        <source>--password needs a password (&quot;&quot; for none)</source>
+        <translation>--password требует пароль (&quot;&quot; — без пароля)</translation>
+    </message>
+    <message>
+        <source>--password goes with --upload</source>
+        <translation>--password используется только с --upload</translation>
     </message>
 </context>
 <context>
@@ -1230,6 +1286,18 @@ Exit status: 0 done, 1 cancelled, 2 error.
     <message>
         <source>Zorvane is in the tray. Press %1 to capture a region, %2 for the whole screen, or click the tray icon.</source>
         <translation>Zorvane в системном лотке. Нажмите %1, чтобы снять область, %2 — весь экран, или щёлкните значок в лотке.</translation>
+    </message>
+    <message>
+        <source>Zorvane is in the tray. Press %1 or click the tray icon to capture a region.</source>
+        <translation>Zorvane в системном лотке. Нажмите %1 или щёлкните значок в лотке, чтобы снять область.</translation>
+    </message>
+    <message>
+        <source>Zorvane is in the tray. Click the tray icon to capture a region, or press %1 for the whole screen.</source>
+        <translation>Zorvane в системном лотке. Щёлкните значок в лотке, чтобы снять область, или нажмите %1 — весь экран.</translation>
+    </message>
+    <message>
+        <source>Zorvane is in the tray. Click the tray icon to capture a region.</source>
+        <translation>Zorvane в системном лотке. Щёлкните значок в лотке, чтобы снять область.</translation>
     </message>
 </context>
 <context>
@@ -1901,6 +1969,21 @@ Exit status: 0 done, 2 error.
     <message>
         <source>Zorvane did not close properly: the recording you were making was kept up to its last second. Save or upload it from the recorder.</source>
         <translation>Zorvane не был закрыт правильно: запись, которую вы делали, сохранена до последней секунды. Сохраните или загрузите её из окна записи.</translation>
+    </message>
+</context>
+<context>
+    <name>PasswordDialog</name>
+    <message>
+        <source>&amp;Show password</source>
+        <translation>&amp;Показать пароль</translation>
+    </message>
+    <message>
+        <source>&amp;Show password</source>
+        <translation>&amp;Показать пароль</translation>
+    </message>
+    <message>
+        <source>&amp;Show password</source>
+        <translation>&amp;Показать пароль</translation>
     </message>
 </context>
 </TS>

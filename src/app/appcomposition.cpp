@@ -117,9 +117,17 @@ AppComposition::AppComposition(QObject* parent) : QObject(parent)
     connect(networkContext, &NetworkContext::accessibilityChanged, trayIcon,
             &TrayIcon::networkSessionError);
 
+    // The keys other programs hold are said from now on as they are found;
+    // at the start in one notice, on the first start with the hint that
+    // names the keys that work.
     hotkeyService->apply();
+    const QString refused = hotkeyService->refusedNotice();
     if (ensureInstallationId())
-        notices->firstStartHint();
+        notices->firstStartHint(hotkeyService->regionHeld(), hotkeyService->fullScreenHeld(),
+                                refused);
+    else if (!refused.isEmpty())
+        notices->say(refused);
+    connect(hotkeyService, &HotkeyService::keysRefused, notices, &DesktopNotices::say);
     connectCloudSync();
     analyticsSender = new Analytics(networkContext->manager(), this);
     connectAnalytics(languageSwitcher);
@@ -211,9 +219,9 @@ void AppComposition::connectSettings()
          {&Keys::regionCapture, &Keys::fullScreenCapture, &Keys::windowCapture,
           &Keys::activeWindowCapture, &Keys::lastRegionCapture, &Keys::textCapture})
         settings.watch(*key, hotkeyService, &HotkeyService::keyChanged);
-    // A key another program holds is said once at start and once each time
-    // the window closes; the window marks it too.
-    connect(hotkeyService, &HotkeyService::keysRefused, notices, &DesktopNotices::say);
+    // A key another program holds is said once at start (see the
+    // constructor) and once each time the window closes; the window marks
+    // it too.
 }
 
 void AppComposition::connectCapture()

@@ -35,13 +35,25 @@ void AppComposition::connectJobs()
         editor()->showCapture(picture);
         editor()->setPictureTitle(title);
     });
-    captureJobs->setUploader([this](const QPixmap& picture, CaptureJobs::LinkDone done) {
+    // A command from a shell is never asked anything: its own password, or
+    // none, with the settings' other rules.
+    captureJobs->setPasswordUse([] {
+        if (!UploadLauncher::picturesGoToCloud())
+            return CaptureJobs::PasswordUse::None;
+        return UploadRules::fromSettings().askPassword ? CaptureJobs::PasswordUse::Required
+                                                       : CaptureJobs::PasswordUse::Optional;
+    });
+    captureJobs->setUploader([this](const QPixmap& picture, const std::optional<QString>& password,
+                                    CaptureJobs::LinkDone done) {
         const QString path =
             ExportFiles::editorTempPath(QDir::tempPath(), QDateTime::currentDateTime());
         QString error;
         if (path.isEmpty() || !ExportFiles::savePng(picture, path, true, &error))
             return done(QString(), error);
-        UploadProgress* box = uploadLauncher->uploadScreenshot(path);
+        UploadRules rules = UploadRules::fromSettings();
+        rules.askPassword = false;
+        rules.password = password.value_or(QString());
+        UploadProgress* box = uploadLauncher->uploadScreenshotWith(path, rules);
         auto linked = std::make_shared<bool>(false);
         connect(box, &UploadProgress::uploaded, this, [done, linked](const QString& link) {
             *linked = true;

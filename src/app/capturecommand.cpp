@@ -52,6 +52,13 @@ CaptureCommand CaptureCommand::parse(const QStringList& args, const QString& wor
                 return command;
             }
             command.path = QDir(workDir).absoluteFilePath(args[++i]);
+        } else if (arg == QLatin1String("--password")) {
+            if (!hasValue) {
+                command.error = text(QT_TRANSLATE_NOOP(
+                    "CaptureCommand", "--password needs a password (\"\" for none)"));
+                return command;
+            }
+            command.password = args[++i];
         } else if (arg == QLatin1String("--raw")) {
             command.raw = true;
         } else if (arg == QLatin1String("--clipboard")) {
@@ -70,6 +77,8 @@ CaptureCommand CaptureCommand::parse(const QStringList& args, const QString& wor
             return command;
         }
     }
+    if (command.password && !command.upload)
+        command.error = text(QT_TRANSLATE_NOOP("CaptureCommand", "--password goes with --upload"));
     return command;
 }
 
@@ -85,12 +94,11 @@ QStringList CaptureCommand::toArguments() const
         args << QStringLiteral("--no-pointer");
     if (!path.isEmpty())
         args << QStringLiteral("--path") << path;
-    const std::pair<bool, const char*> flags[] = {{raw, "--raw"},
-                                                  {clipboard, "--clipboard"},
-                                                  {upload, "--upload"},
-                                                  {pin, "--pin"},
-                                                  {save, "--save"},
-                                                  {edit, "--edit"}};
+    if (password)
+        args << QStringLiteral("--password") << *password;
+    const std::pair<bool, const char*> flags[] = {{raw, "--raw"},       {clipboard, "--clipboard"},
+                                                  {upload, "--upload"}, {pin, "--pin"},
+                                                  {save, "--save"},     {edit, "--edit"}};
     for (const auto& [on, name] : flags)
         if (on)
             args << QLatin1String(name);
@@ -120,6 +128,9 @@ QString CaptureCommand::helpText()
                           "  --path FILE     save the PNG picture to FILE\n"
                           "  --clipboard     copy the picture to the clipboard\n"
                           "  --upload        upload the picture and print its link\n"
+                          "  --password PW   protect the upload with PW (\"\" for none); the\n"
+                          "                  command never asks, and when the settings ask\n"
+                          "                  for a password for each upload it is needed\n"
                           "  --pin           pin the picture on the desktop\n"
                           "  --save          save the picture to the save folder under the\n"
                           "                  file name pattern and print its path\n"

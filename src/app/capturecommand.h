@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // "zorvane capture MODE [options]" read from the command line: the capture
 // and where its picture goes. Also the form it travels in to the running
@@ -20,6 +21,8 @@ struct CaptureCommand {
     bool save = false;
     // Absolute; empty when not asked for.
     QString path;
+    // The upload's password (empty: none); not given, nothing is asked.
+    std::optional<QString> password;
     // Set when the arguments were not understood.
     QString error;
 

@@ -24,6 +24,8 @@ void CaptureJobs::run(const CaptureCommand& command, Done done)
     if ((command.opensEditor() && !editor && !(defaultSink && !command.edit)) ||
         (command.pin && !pinner) || (command.upload && !uploader))
         return refuse(tr("this output needs the running program"));
+    if (const QString refusal = passwordRefusal(command); !refusal.isEmpty())
+        return refuse(refusal);
     CaptureRequest request = command.request;
     request.job = ++lastJob;
     pending.insert(request.job, {command, std::move(done)});
@@ -48,12 +50,28 @@ void CaptureJobs::finished(quint64 job, const QPixmap& picture, const QString& e
         return done.done(2, failure.toUtf8());
     if (!done.command.upload)
         return done.done(0, output);
-    uploader(picture, [done, output](const QString& link, const QString& uploadError) {
-        if (link.isEmpty())
-            done.done(2, uploadError.toUtf8());
-        else
-            done.done(0, output + link.toUtf8() + '\n');
-    });
+    uploader(picture, done.command.password,
+             [done, output](const QString& link, const QString& uploadError) {
+                 if (link.isEmpty())
+                     done.done(2, uploadError.toUtf8());
+                 else
+                     done.done(0, output + link.toUtf8() + '\n');
+             });
+}
+
+QString CaptureJobs::passwordRefusal(const CaptureCommand& command) const
+{
+    // Said before the capture: nobody waits for a question a shell cannot
+    // answer, and no upload goes out less protected than asked.
+    if (!command.upload || !passwordUse)
+        return QString();
+    const PasswordUse use = passwordUse();
+    if (use == PasswordUse::Required && !command.password)
+        return tr("the settings ask for a password for each upload: "
+                  "give one with --password (\"\" for none)");
+    if (use == PasswordUse::None && command.password && !command.password->isEmpty())
+        return tr("--password: the chosen uploader takes no password");
+    return QString();
 }
 
 bool CaptureJobs::deliver(const CaptureCommand& command, const QPixmap& picture, QByteArray* output,

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPixmap>
 #include <functional>
+#include <optional>
 
 class CaptureController;
 
@@ -24,7 +25,13 @@ public:
     using PictureSink = std::function<void(const QPixmap& picture)>;
     // Uploads picture and calls back once with its link, or an error.
     using LinkDone = std::function<void(const QString& link, const QString& error)>;
-    using Uploader = std::function<void(const QPixmap& picture, LinkDone done)>;
+    // password: the command's own; not given, none (the command never asks).
+    using Uploader = std::function<void(const QPixmap& picture,
+                                        const std::optional<QString>& password, LinkDone done)>;
+    // What the upload's destination makes of a password: it takes none (a
+    // custom uploader), one may be given, or the settings want one for each
+    // upload.
+    enum class PasswordUse { None, Optional, Required };
 
     explicit CaptureJobs(CaptureController* capture, QObject* parent = nullptr);
 
@@ -33,6 +40,8 @@ public:
     void setEditor(PictureSink sink) { editor = std::move(sink); }
     void setPinner(PictureSink sink) { pinner = std::move(sink); }
     void setUploader(Uploader sink) { uploader = std::move(sink); }
+    // Asked before an upload's capture starts; Optional when not set.
+    void setPasswordUse(std::function<PasswordUse()> use) { passwordUse = std::move(use); }
     // Where a picture goes without any output option; the editor when
     // not set.
     void setDefaultSink(PictureSink sink) { defaultSink = std::move(sink); }
@@ -41,6 +50,8 @@ public:
 
 private:
     void finished(quint64 job, const QPixmap& picture, const QString& error);
+    // Why the command's upload cannot go as asked; empty when it can.
+    QString passwordRefusal(const CaptureCommand& command) const;
     bool deliver(const CaptureCommand& command, const QPixmap& picture, QByteArray* output,
                  QString* error);
 
@@ -53,6 +64,7 @@ private:
     PictureSink pinner;
     PictureSink defaultSink;
     Uploader uploader;
+    std::function<PasswordUse()> passwordUse;
     QHash<quint64, Pending> pending;
     quint64 lastJob = 0;
 };

@@ -34,8 +34,8 @@ void DesktopNotices::linkCopied(const QString& link)
     if (url.isValid())
         actions.append(
             {QStringLiteral("open"), tr("Open"), [url] { QDesktopServices::openUrl(url); }});
-    actions.append({QStringLiteral("copy"), tr("Copy again"),
-                    [link] { ClipboardText::set(link); }});
+    actions.append(
+        {QStringLiteral("copy"), tr("Copy again"), [link] { ClipboardText::set(link); }});
     notifications->show(tr("Link copied"), link, actions);
 }
 
@@ -66,13 +66,26 @@ void DesktopNotices::say(const QString& text)
     notifications->show(text, QString());
 }
 
-void DesktopNotices::firstStartHint()
+void DesktopNotices::firstStartHint(bool regionWorks, bool fullScreenWorks, const QString& refused)
 {
     SettingsStore& settings = SettingsStore::instance();
     const auto key = [&settings](const SettingKey& k) {
         return QKeySequence(settings.text(k)).toString(QKeySequence::NativeText);
     };
-    say(tr("Zorvane is in the tray. Press %1 to capture a region, %2 for the whole "
-           "screen, or click the tray icon.")
-            .arg(key(Keys::regionCapture), key(Keys::fullScreenCapture)));
+    QString hint;
+    if (regionWorks && fullScreenWorks)
+        hint = tr("Zorvane is in the tray. Press %1 to capture a region, %2 for the whole "
+                  "screen, or click the tray icon.")
+                   .arg(key(Keys::regionCapture), key(Keys::fullScreenCapture));
+    else if (regionWorks)
+        hint = tr("Zorvane is in the tray. Press %1 or click the tray icon to capture a region.")
+                   .arg(key(Keys::regionCapture));
+    else if (fullScreenWorks)
+        hint = tr("Zorvane is in the tray. Click the tray icon to capture a region, or press %1 "
+                  "for the whole screen.")
+                   .arg(key(Keys::fullScreenCapture));
+    else
+        hint = tr("Zorvane is in the tray. Click the tray icon to capture a region.");
+    // One notice: a second one at once would take the first one's place.
+    say(refused.isEmpty() ? hint : hint + QLatin1Char(' ') + refused);
 }

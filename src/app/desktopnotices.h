@@ -26,8 +26,10 @@ public slots:
     // A save without a dialog that failed.
     void saveFailed(const QString& reason);
     void say(const QString& text);
-    // How to capture, for a new installation's first start.
-    void firstStartHint();
+    // How to capture, for a new installation's first start: with the
+    // region and full-screen keys that work (regionWorks, fullScreenWorks),
+    // followed by refused, what is said of the keys other programs hold.
+    void firstStartHint(bool regionWorks, bool fullScreenWorks, const QString& refused);
 
 private:
     DesktopNotifications* notifications;

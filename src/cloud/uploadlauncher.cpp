@@ -41,8 +41,8 @@ UploadProgress* UploadLauncher::startBox(int place, bool image)
     auto* box = new UploadProgress;
     // The destination chosen in the settings; zorvane-cloud unless a custom
     // uploader was chosen for this kind of file.
-    const auto custom = UploaderList::activeFile(image ? UploaderList::Kind::Images
-                                                       : UploaderList::Kind::Files);
+    const auto custom =
+        UploaderList::activeFile(image ? UploaderList::Kind::Images : UploaderList::Kind::Files);
     if (custom)
         box->setUploader(*custom);
     box->setNetwork(network);
@@ -64,6 +64,11 @@ QList<UploadProgress*> UploadLauncher::boxes() const
             open.append(box);
     }
     return open;
+}
+
+bool UploadLauncher::picturesGoToCloud()
+{
+    return !UploaderList::activeFile(UploaderList::Kind::Images);
 }
 
 UploadProgress* UploadLauncher::uploadScreenshot(const QString& path)

@@ -30,6 +30,9 @@ public:
     int runningUploads() const { return activeUploads; }
     // The upload boxes still open, oldest first.
     QList<UploadProgress*> boxes() const;
+    // Pictures go to zorvane-cloud (with its sharing rules), not to a
+    // custom uploader.
+    static bool picturesGoToCloud();
 
 public slots:
     // Uploads the editor's picture written to path; a failed or cancelled

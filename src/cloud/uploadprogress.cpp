@@ -127,11 +127,16 @@ void UploadProgress::appendSharingRules(QHttpMultiPart* body)
         field("max_views", QString::number(chosen.maxViews));
     QString password = chosen.password;
     if (chosen.askPassword) {
+        // The editor's picture has only a temporary file's made-up name.
+        const QString label =
+            temporaryScreenshot
+                ? tr("A password for the screenshot (empty: none):")
+                : tr("A password for %1 (empty: none):").arg(QFileInfo(path).fileName());
+        // A window of its own, centred like the other questions: as a child
+        // of this frameless box it would take on the box's black style sheet
+        // and stand half off the screen by its corner.
         bool ok = false;
-        password =
-            Dialogs::text(this, tr("Password"),
-                          tr("A password for %1 (empty: none):").arg(QFileInfo(path).fileName()),
-                          QString(), &ok);
+        password = Dialogs::password(nullptr, tr("Password"), label, &ok);
         if (!ok)
             password.clear();
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/dialogs.h"
 
+#include "core/passworddialog.h"
 #include "core/shorttext.h"
 
 #include <QColorDialog>
@@ -80,9 +81,8 @@ QString Dialogs::openFileName(QWidget* parent, const QString& title, const QStri
         return responder()({DialogRequest::OpenFile, title, filter, dir}).toString();
     auto* dialog = new QFileDialog(parent, title, dir, filter);
     dialog->setFileMode(QFileDialog::ExistingFile);
-    return runDialog<QFileDialog, QString>(dialog, QString(), [](QFileDialog& d) {
-        return d.selectedFiles().value(0);
-    });
+    return runDialog<QFileDialog, QString>(
+        dialog, QString(), [](QFileDialog& d) { return d.selectedFiles().value(0); });
 }
 
 QString Dialogs::folder(QWidget* parent, const QString& title, const QString& dir)
@@ -92,9 +92,8 @@ QString Dialogs::folder(QWidget* parent, const QString& title, const QString& di
     auto* dialog = new QFileDialog(parent, title, dir);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
-    return runDialog<QFileDialog, QString>(dialog, QString(), [](QFileDialog& d) {
-        return d.selectedFiles().value(0);
-    });
+    return runDialog<QFileDialog, QString>(
+        dialog, QString(), [](QFileDialog& d) { return d.selectedFiles().value(0); });
 }
 
 QString Dialogs::saveFileName(QWidget* parent, const QString& title, const QString& path,
@@ -105,9 +104,8 @@ QString Dialogs::saveFileName(QWidget* parent, const QString& title, const QStri
     auto* dialog = new QFileDialog(parent, title, path, filter);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
-    return runDialog<QFileDialog, QString>(dialog, QString(), [](QFileDialog& d) {
-        return d.selectedFiles().value(0);
-    });
+    return runDialog<QFileDialog, QString>(
+        dialog, QString(), [](QFileDialog& d) { return d.selectedFiles().value(0); });
 }
 
 QColor Dialogs::color(const QColor& initial, QWidget* parent, const QString& title)
@@ -130,4 +128,23 @@ QString Dialogs::text(QWidget* parent, const QString& title, const QString& labe
         return answer;
     }
     return QInputDialog::getText(parent, title, label, QLineEdit::Normal, initial, ok);
+}
+
+QString Dialogs::password(QWidget* parent, const QString& title, const QString& label, bool* ok)
+{
+    if (responder()) {
+        const QString answer = responder()({DialogRequest::Password, title, label, {}}).toString();
+        if (ok)
+            *ok = !answer.isNull();
+        return answer;
+    }
+    bool accepted = false;
+    const QString answer = runDialog<PasswordDialog, QString>(
+        new PasswordDialog(title, label, parent), QString(), [&accepted](PasswordDialog& d) {
+            accepted = true;
+            return d.password();
+        });
+    if (ok)
+        *ok = accepted;
+    return answer;
 }

@@ -11,7 +11,7 @@
 // responder that answers them instead of a person; without one the real
 // dialog is shown.
 struct DialogRequest {
-    enum Kind { Message, OpenFile, SaveFile, Color, Text, Folder };
+    enum Kind { Message, OpenFile, SaveFile, Color, Text, Folder, Password };
     Kind kind = Message;
     QString title;
     QString text;    // message text, or the file filter / input label
@@ -25,7 +25,7 @@ class Dialogs {
 public:
     // Answer: a QMessageBox::StandardButton (int) for messages, a path for
     // file dialogs (empty = cancelled), a QColor (invalid = cancelled), a
-    // QString for text input (null = cancelled).
+    // QString for text and password input (null = cancelled).
     using Responder = std::function<QVariant(const DialogRequest&)>;
     static void setResponder(Responder responder);
 
@@ -45,4 +45,6 @@ public:
     static QColor color(const QColor& initial, QWidget* parent, const QString& title);
     static QString text(QWidget* parent, const QString& title, const QString& label,
                         const QString& initial, bool* ok);
+    // A masked field that can be shown, under label.
+    static QString password(QWidget* parent, const QString& title, const QString& label, bool* ok);
 };

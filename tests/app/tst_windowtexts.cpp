@@ -4,16 +4,17 @@
 // screen and no label or button is narrower or lower than its text needs.
 // With ZORVANE_SCREENSHOT_DIR set, each window is also saved as a picture
 // of the screen, for a person to look at.
-#include "core/appsettings.h"
-#include "files/flowlayout.h"
-#include "httprecorder.h"
-#include "files/lastfiles.h"
 #include "account/loginform.h"
+#include "cloud/uploadprogress.h"
+#include "core/appsettings.h"
+#include "core/passworddialog.h"
 #include "editor/screenshot.h"
+#include "files/flowlayout.h"
+#include "files/lastfiles.h"
+#include "httprecorder.h"
 #include "settings/settings.h"
 #include "testenv.h"
 #include "update/updater.h"
-#include "cloud/uploadprogress.h"
 #include "video/videorecord.h"
 
 #include <QAbstractButton>
@@ -312,6 +313,15 @@ private slots:
             UploadProgress window;
             window.show();
             check(&window, QStringLiteral("upload"));
+        }
+        {
+            // The question an upload asks when the settings want a password.
+            PasswordDialog window(
+                QCoreApplication::translate("UploadProgress", "Password"),
+                QCoreApplication::translate("UploadProgress",
+                                            "A password for the screenshot (empty: none):"));
+            window.show();
+            check(&window, QStringLiteral("upload-password"));
         }
         {
             VideoRecord window;

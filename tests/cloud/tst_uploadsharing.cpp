@@ -9,6 +9,7 @@
 #include "cloud/uploadprogress.h"
 #include "cloudserverprocess.h"
 #include "core/appsettings.h"
+#include "core/dialogs.h"
 #include "core/uploadhistory.h"
 #include "core/uploadoptionsdialog.h"
 #include "editor/editordocument.h"
@@ -16,6 +17,7 @@
 #include "files/lastfiles.h"
 #include "uploadtestutil.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
 #include <QFile>
@@ -27,6 +29,7 @@
 #include <QNetworkReply>
 #include <QPainter>
 #include <QSpinBox>
+#include <QTimer>
 #include <QtTest>
 
 using namespace UploadTest;
@@ -172,6 +175,36 @@ private slots:
         QFile settings(AppSettings::open()->fileName());
         QVERIFY(settings.open(QIODevice::ReadOnly));
         QVERIFY(!settings.readAll().contains("open sesame"));
+    }
+
+    // The question itself, answered by hand: the field hides what is typed
+    // until "Show password" is ticked; OK gives the password, Cancel none.
+    void theQuestionMasksThePasswordUntilShown()
+    {
+        for (const bool accept : {true, false}) {
+            QLineEdit::EchoMode masked = QLineEdit::Normal, shown = QLineEdit::Password;
+            QString label;
+            QTimer::singleShot(0, [&] {
+                QWidget* dialog = QApplication::activeModalWidget();
+                QVERIFY(dialog && QTest::qWaitForWindowExposed(dialog));
+                auto* field = dialog->findChild<QLineEdit*>("password_field");
+                label = dialog->findChild<QLabel*>("password_label")->text();
+                QTest::keyClicks(field, "open sesame");
+                masked = field->echoMode();
+                auto* show = dialog->findChild<QCheckBox*>("password_show");
+                QTest::mouseClick(show, Qt::LeftButton, {}, QPoint(8, show->height() / 2));
+                shown = field->echoMode();
+                QTest::keyClick(field, accept ? Qt::Key_Return : Qt::Key_Escape);
+            });
+            bool ok = !accept;
+            const QString answer =
+                Dialogs::password(nullptr, "Password", "A password for a.png:", &ok);
+            QCOMPARE(label, QStringLiteral("A password for a.png:"));
+            QCOMPARE(masked, QLineEdit::Password);
+            QCOMPARE(shown, QLineEdit::Normal);
+            QCOMPARE(ok, accept);
+            QCOMPARE(answer, accept ? QStringLiteral("open sesame") : QString());
+        }
     }
 
     void oneUploadCanChooseItsOwnRules()

@@ -9,6 +9,8 @@
 #include "testenv.h"
 
 #include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -116,6 +118,10 @@ private slots:
             << QStringList{"full", "--fast"} << QByteArray("unknown option: --fast");
         QTest::newRow("unwritable path") << QStringList{"full", "--path", "/proc/zorvane/shot.png"}
                                          << QByteArray("cannot write");
+        QTest::newRow("password alone")
+            << QStringList{"full", "--raw", "--password", "pw"} << QByteArray("goes with --upload");
+        QTest::newRow("password without one")
+            << QStringList{"full", "--upload", "--password"} << QByteArray("--password needs");
     }
 
     void exitStatusesAndErrors()
@@ -250,6 +256,45 @@ private slots:
         const QImage uploaded = rgb(QImage::fromData(png, "PNG"));
         QCOMPARE(uploaded.size(), expected.size());
         QCOMPARE(uploaded, expected);
+    }
+
+    // With a password asked for each upload, a command is never asked: it
+    // is refused at once without its own --password, and its password
+    // guards the link.
+    void uploadTakesItsPasswordFromTheCommand()
+    {
+        s->writeSettings({{QStringLiteral("upload_ask_password"), true}});
+        showPattern();
+        // The server's log is kept from the scenario's earlier uploads.
+        const auto uploads = [this] {
+            int n = 0;
+            for (const QJsonObject& request : s->requestLog())
+                n += request.value(QStringLiteral("path")).toString() == "/api/upload.php";
+            return n;
+        };
+        const int uploadsBefore = uploads();
+        const Result refused = capture({"full", "--upload", "--no-pointer"});
+        QCOMPARE(refused.status, 2);
+        QVERIFY(refused.out.isEmpty());
+        QVERIFY2(refused.err.contains("--password"), refused.err.constData());
+        QVERIFY(s->waitForOnlyTheTray());
+        QCOMPARE(uploads(), uploadsBefore);
+
+        const Result r = capture({"full", "--upload", "--no-pointer", "--password", "two words"});
+        QCOMPARE(r.status, 0);
+        const QUrl link(QString::fromUtf8(r.out.trimmed()));
+        QVERIFY2(link.toString().startsWith(s->serverUrl().toString()), r.out.constData());
+        int status = 0;
+        s->fetch(link, &status);
+        QCOMPARE(status, 401);
+        QNetworkAccessManager manager;
+        QNetworkRequest request(link);
+        request.setHeader(QNetworkRequest::ContentTypeHeader,
+                          QStringLiteral("application/x-www-form-urlencoded"));
+        std::unique_ptr<QNetworkReply> opened(manager.post(request, "password=two+words"));
+        QVERIFY(TestEnv::waitFor([&] { return opened->isFinished(); }, 30000));
+        QCOMPARE(opened->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        QVERIFY(opened->readAll().startsWith("\x89PNG\r\n\x1a\n"));
     }
 
     // --save follows the Saving settings and prints the path; without an

@@ -289,6 +289,50 @@ private slots:
         QCOMPARE(notices.count(), 2);
     }
 
+    // A new installation's first start names the keys that work when
+    // another program holds Print or Ctrl+Print, in its one notice.
+    void firstStartNamesTheKeysThatWork_data()
+    {
+        QTest::addColumn<QStringList>("held");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("Print") << QStringList{"Print"}
+                               << "Zorvane is in the tray. Click the tray icon to capture a "
+                                  "region, or press Ctrl+Print for the whole screen. The hotkey "
+                                  "Print does not work: another program uses it. Choose another "
+                                  "one in Settings, on the Hot Keys tab.";
+        QTest::newRow("Ctrl+Print")
+            << QStringList{"Ctrl+Print"}
+            << "Zorvane is in the tray. Press Print or click the tray icon to capture a region. "
+               "The hotkey Ctrl+Print does not work: another program uses it. Choose another one "
+               "in Settings, on the Hot Keys tab.";
+        QTest::newRow("both") << QStringList{"Print", "Ctrl+Print"}
+                              << "Zorvane is in the tray. Click the tray icon to capture a "
+                                 "region. The hotkeys Print and Ctrl+Print do not work: other "
+                                 "programs use them. Choose others in Settings, on the Hot Keys "
+                                 "tab.";
+    }
+
+    void firstStartNamesTheKeysThatWork()
+    {
+        QFETCH(QStringList, held);
+        QFETCH(QString, notice);
+        XTestUtil::OtherClient other;
+        for (const QString& key : held) {
+            const quint16 modifiers = key.startsWith("Ctrl") ? XCB_MOD_MASK_CONTROL : 0;
+            QVERIFY(other.grabKey(XTestUtil::keycode(XK_Print), modifiers));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("failed to register: \"" +
+                                                                  QRegularExpression::escape(key)));
+        }
+        AppSettings::setValue(Keys::regionCapture, QStringLiteral("Print"));
+        AppSettings::setValue(Keys::fullScreenCapture, QStringLiteral("Ctrl+Print"));
+        AppSettings::open()->remove(QLatin1String(Keys::askBeforeUpload.name));
+        AppSettings::setValue(Keys::uuid, QString());
+        AppComposition app;
+        QVERIFY2(TestEnv::waitFor([&] { return TrayBalloon::shows(notice); }, 10000),
+                 qPrintable(TrayBalloon::texts().join(" | ")));
+        TrayBalloon::shown()->close();
+    }
+
     void russianRetranslatesEveryWindow()
     {
         AppComposition app;
