@@ -1230,6 +1230,10 @@ Rückgabewert: 0 erledigt, 1 abgebrochen, 2 Fehler.
         <source>Zorvane is in the tray. Press %1 to capture a region, %2 for the whole screen, or click the tray icon.</source>
         <translation>Zorvane ist im Infobereich. Drücken Sie %1 für einen Bereich, %2 für den ganzen Bildschirm, oder klicken Sie auf das Symbol.</translation>
     </message>
+    <message>
+        <source>The picture you were editing was kept in the history.</source>
+        <translation>Das Bild, das Sie bearbeitet haben, wurde im Verlauf aufbewahrt.</translation>
+    </message>
 </context>
 <context>
     <name>PortalScreenSource</name>
@@ -1510,6 +1514,10 @@ Rückgabewert: 0 erledigt, 1 abgebrochen, 2 Fehler.
     <message>
         <source>discarded</source>
         <translation>verworfen</translation>
+    </message>
+    <message>
+        <source>kept unsaved</source>
+        <translation>ungespeichert aufbewahrt</translation>
     </message>
     <message>
         <source>%1 x %2, %3</source>

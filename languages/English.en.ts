@@ -1230,6 +1230,10 @@ Exit status: 0 done, 1 cancelled, 2 error.
         <source>Zorvane is in the tray. Press %1 to capture a region, %2 for the whole screen, or click the tray icon.</source>
         <translation>Zorvane is in the tray. Press %1 to capture a region, %2 for the whole screen, or click the tray icon.</translation>
     </message>
+    <message>
+        <source>The picture you were editing was kept in the history.</source>
+        <translation>The picture you were editing was kept in the history.</translation>
+    </message>
 </context>
 <context>
     <name>PortalScreenSource</name>
@@ -1510,6 +1514,10 @@ Exit status: 0 done, 1 cancelled, 2 error.
     <message>
         <source>discarded</source>
         <translation>discarded</translation>
+    </message>
+    <message>
+        <source>kept unsaved</source>
+        <translation>kept unsaved</translation>
     </message>
     <message>
         <source>%1 x %2, %3</source>

@@ -1231,6 +1231,10 @@ Exit status: 0 done, 1 cancelled, 2 error.
         <source>Zorvane is in the tray. Press %1 to capture a region, %2 for the whole screen, or click the tray icon.</source>
         <translation>Zorvane в системном лотке. Нажмите %1, чтобы снять область, %2 — весь экран, или щёлкните значок в лотке.</translation>
     </message>
+    <message>
+        <source>The picture you were editing was kept in the history.</source>
+        <translation>Изображение, которое вы редактировали, сохранено в истории.</translation>
+    </message>
 </context>
 <context>
     <name>PortalScreenSource</name>
@@ -1512,6 +1516,10 @@ Exit status: 0 done, 1 cancelled, 2 error.
     <message>
         <source>discarded</source>
         <translation>отброшен</translation>
+    </message>
+    <message>
+        <source>kept unsaved</source>
+        <translation>отложен без сохранения</translation>
     </message>
     <message>
         <source>%1 x %2, %3</source>

@@ -114,6 +114,8 @@ void CaptureController::run(const CaptureRequest& request)
     title.clear();
     // A job from outside leaves the editor's picture alone.
     if (!request.job) {
+        if (!host->makeWayForPicture())
+            return;
         if (host->editorVisible())
             host->hideEditorForGrab();
         emit captureStarted();
@@ -186,6 +188,9 @@ void CaptureController::clickCapture()
 {
     // Not even the editor moves while a dialog over it waits for an answer.
     if (host->modalDialogOpen())
+        return;
+    // Unsaved work is kept (or given up) while the editor is still there.
+    if (!host->makeWayForPicture())
         return;
     if (host->editorVisible())
         host->hideEditorForGrab();

@@ -32,6 +32,9 @@ public:
     // A selection overlay is open.
     bool isSelecting() const { return regionSelecting; }
     bool isDelaying() const;
+    // The desktop is being grabbed or a region chosen: nothing new may show
+    // on the screen now.
+    bool isCapturing() const { return regionSelecting || grabPending; }
     SelectRegion* overlay() const { return selectionOverlay; }
     // The title of the window the last picture shows; empty for others.
     QString pictureTitle() const { return title; }
