@@ -261,6 +261,8 @@ void AppComposition::connectCapture()
     connect(captureController, &CaptureController::jobFinished, this,
             &AppComposition::tellKeptWork);
     connect(captureController, &CaptureController::pictureOpened, this,
+            [this](const QPixmap& picture) { editor()->replacePicture(picture); });
+    connect(captureController, &CaptureController::pictureDropped, this,
             [this](const QPixmap& picture) { editor()->openPicture(picture); });
     connect(captureController, &CaptureController::projectOpened, this,
             [this](const QString& path) { editor()->openProject(path); });

@@ -12,7 +12,6 @@
 #include "core/capturehistory.h"
 #include "core/historywriter.h"
 #include "core/uploadconsent.h"
-#include "editor/editordocument.h"
 #include "editor/pinwindow.h"
 #include "files/historywindow.h"
 
@@ -71,12 +70,7 @@ void AppComposition::openHistory()
                         window->openProject(record.projectPath());
                         return;
                     }
-                    if (!window->document()->isEmpty()) {
-                        if (!window->makeWayForPicture())
-                            return;
-                        window->resetDocument();
-                    }
-                    window->openPicture(picture);
+                    window->replacePicture(picture);
                 });
         connect(historyWindow, &HistoryWindow::uploadRequested, this,
                 [this](const CaptureHistory::Record& record) {

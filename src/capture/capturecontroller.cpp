@@ -357,6 +357,11 @@ void CaptureController::openFile()
 
 void CaptureController::openFile(QString path)
 {
+    open(path, false);
+}
+
+void CaptureController::open(QString path, bool dropped)
+{
     if (path.isEmpty()) {
         path = Dialogs::openFileName(
             dialogParent, QCoreApplication::translate("Screenshot", "Open Image"), QString(),
@@ -377,13 +382,16 @@ void CaptureController::openFile(QString path)
             QCoreApplication::translate("Screenshot", "Image very small or is broken!"));
         return;
     }
-    emit pictureOpened(image);
+    if (dropped)
+        emit pictureDropped(image);
+    else
+        emit pictureOpened(image);
 }
 
 void CaptureController::openDroppedFiles(const QStringList& paths)
 {
     for (const QString& path : paths) {
         if (CaptureFlow::isDroppableImage(path) || CaptureFlow::isProject(path))
-            openFile(path);
+            open(path, true);
     }
 }

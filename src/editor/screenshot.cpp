@@ -364,6 +364,17 @@ void Screenshot::openPicture(const QPixmap& picture)
     finishImageLoad();
 }
 
+bool Screenshot::replacePicture(const QPixmap& picture)
+{
+    if (!makeWayForPicture())
+        return false;
+    resetDocument();
+    // Not the window captured last.
+    exporter->setPictureTitle(QString());
+    openPicture(picture);
+    return true;
+}
+
 void Screenshot::addPicture(const QPixmap& picture)
 {
     if (ImageOperations(*doc).appendBelow(picture)) {

@@ -71,8 +71,12 @@ public slots:
     // The captured window's title for the names Save gives the picture
     // shown; empty when not known.
     void setPictureTitle(const QString& title);
-    // An opened image: a new picture in an empty editor, else stacked below.
+    // A dropped or pasted image: a new picture in an empty editor, else
+    // stacked below.
     void openPicture(const QPixmap& picture);
+    // An opened image file: it takes the place of the picture shown once
+    // makeWayForPicture() allows; false when the user kept that one.
+    bool replacePicture(const QPixmap& picture);
     // The answer of an add-picture selection: stacked below the picture, or
     // null when given up. Either way the window comes back.
     void addPicture(const QPixmap& picture);

@@ -673,8 +673,8 @@ void TestExport::stackedPictureSurvivesRestackUndoRedo()
     app.capture()->openFile(writePicture("top.png", 120, 90, Qt::white));
     EditorDocument* doc = window.document();
     drawLine(doc, 10, 45, 110, 45);
-    // A second image opened onto the editor goes below the first.
-    app.capture()->openFile(writePicture("bottom.png", 120, 60, Qt::blue));
+    // A second image dropped onto the editor goes below the first.
+    app.capture()->openDroppedFiles({writePicture("bottom.png", 120, 60, Qt::blue)});
     const QSize stacked(120, 150);
     QCOMPARE(doc->screenImage.size(), stacked);
 
