@@ -1298,6 +1298,10 @@ Rückgabewert: 0 erledigt, 1 abgebrochen, 2 Fehler.
         <source>Zorvane is in the tray. Click the tray icon to capture a region.</source>
         <translation>Zorvane ist im Infobereich. Klicken Sie auf das Symbol, um einen Bereich aufzunehmen.</translation>
     </message>
+    <message>
+        <source>The picture you were editing was kept in the history.</source>
+        <translation>Das Bild, das Sie bearbeitet haben, wurde im Verlauf aufbewahrt.</translation>
+    </message>
 </context>
 <context>
     <name>PortalScreenSource</name>
@@ -1578,6 +1582,10 @@ Rückgabewert: 0 erledigt, 1 abgebrochen, 2 Fehler.
     <message>
         <source>discarded</source>
         <translation>verworfen</translation>
+    </message>
+    <message>
+        <source>kept unsaved</source>
+        <translation>ungespeichert aufbewahrt</translation>
     </message>
     <message>
         <source>%1 x %2, %3</source>

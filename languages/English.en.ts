@@ -1298,6 +1298,10 @@ Exit status: 0 done, 1 cancelled, 2 error.
         <source>Zorvane is in the tray. Click the tray icon to capture a region.</source>
         <translation>Zorvane is in the tray. Click the tray icon to capture a region.</translation>
     </message>
+    <message>
+        <source>The picture you were editing was kept in the history.</source>
+        <translation>The picture you were editing was kept in the history.</translation>
+    </message>
 </context>
 <context>
     <name>PortalScreenSource</name>
@@ -1578,6 +1582,10 @@ Exit status: 0 done, 1 cancelled, 2 error.
     <message>
         <source>discarded</source>
         <translation>discarded</translation>
+    </message>
+    <message>
+        <source>kept unsaved</source>
+        <translation>kept unsaved</translation>
     </message>
     <message>
         <source>%1 x %2, %3</source>

@@ -1299,6 +1299,10 @@ Exit status: 0 done, 1 cancelled, 2 error.
         <source>Zorvane is in the tray. Click the tray icon to capture a region.</source>
         <translation>Zorvane в системном лотке. Щёлкните значок в лотке, чтобы снять область.</translation>
     </message>
+    <message>
+        <source>The picture you were editing was kept in the history.</source>
+        <translation>Изображение, которое вы редактировали, сохранено в истории.</translation>
+    </message>
 </context>
 <context>
     <name>PortalScreenSource</name>
@@ -1580,6 +1584,10 @@ Exit status: 0 done, 1 cancelled, 2 error.
     <message>
         <source>discarded</source>
         <translation>отброшен</translation>
+    </message>
+    <message>
+        <source>kept unsaved</source>
+        <translation>отложен без сохранения</translation>
     </message>
     <message>
         <source>%1 x %2, %3</source>

@@ -243,6 +243,7 @@ void AppComposition::connectCapture()
     connect(captureController, &CaptureController::captureCancelled, this, [this] {
         if (editorWindow)
             editorWindow->resetDocument();
+        tellKeptWork();
     });
     // A refused grab (the desktop portal said no) is said where the user
     // looks: a tray notice, or a message where there is no tray.
@@ -258,13 +259,18 @@ void AppComposition::connectCapture()
     // A capture opens the editor, or goes straight out as the settings say.
     connect(captureController, &CaptureController::pictureCaptured, this,
             [this](const QPixmap& picture) {
+                tellKeptWork();
                 const QString title = captureController->pictureTitle();
                 if (!afterCapture->run(picture, title, AfterCapture::actions()))
                     return;
                 editor()->showCapture(picture);
                 editor()->setPictureTitle(title);
             });
+    connect(captureController, &CaptureController::jobFinished, this,
+            &AppComposition::tellKeptWork);
     connect(captureController, &CaptureController::pictureOpened, this,
+            [this](const QPixmap& picture) { editor()->replacePicture(picture); });
+    connect(captureController, &CaptureController::pictureDropped, this,
             [this](const QPixmap& picture) { editor()->openPicture(picture); });
     connect(captureController, &CaptureController::projectOpened, this,
             [this](const QString& path) { editor()->openProject(path); });

@@ -85,6 +85,9 @@ private:
     void connectText();
     void startTextCapture();
     template <typename Source> void connectAnalytics(Source* source);
+    // Says that the editor's unsaved picture went to the history, once no
+    // capture is under way (a notice then would be in the grab).
+    void tellKeptWork();
 
     NetworkContext* networkContext;
     LanguageSwitcher* languageSwitcher;
@@ -109,6 +112,7 @@ private:
     quint64 textJob = 0;
     quint64 textJobsStarted = 0;
     QPointer<Screenshot> editorWindow;
+    bool keptWorkUntold = false;
     QPointer<HistoryWindow> historyWindow;
     // The record of the editor's picture whose upload is asked for next.
     // Pictures to the capture history, off the GUI thread.

@@ -12,7 +12,6 @@
 #include "core/capturehistory.h"
 #include "core/historywriter.h"
 #include "core/uploadconsent.h"
-#include "editor/editordocument.h"
 #include "editor/pinwindow.h"
 #include "files/historywindow.h"
 
@@ -20,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <QTimer>
 #include <utility>
 
 void AppComposition::openPath(const QString& path)
@@ -70,12 +70,7 @@ void AppComposition::openHistory()
                         window->openProject(record.projectPath());
                         return;
                     }
-                    if (!window->document()->isEmpty()) {
-                        if (!window->confirmDiscard())
-                            return;
-                        window->resetDocument();
-                    }
-                    window->openPicture(picture);
+                    window->replacePicture(picture);
                 });
         connect(historyWindow, &HistoryWindow::uploadRequested, this,
                 [this](const CaptureHistory::Record& record) {
@@ -104,6 +99,19 @@ void AppComposition::openHistory()
 
 void AppComposition::connectEditorHistory()
 {
+    // Unsaved work that makes way for a new picture is kept, editable, and
+    // said so; written before the new picture comes, as nothing else holds
+    // it then.
+    editorWindow->setWorkKeeper([this](const QImage& picture, const QByteArray& project) {
+        return !historyWriter->add(picture, QStringLiteral("kept"), QString(), project)
+                    .result()
+                    .isEmpty();
+    });
+    connect(editorWindow, &Screenshot::pictureKept, this, [this] {
+        keptWorkUntold = true;
+        // After the capture that asked for it has begun, if one did.
+        QTimer::singleShot(0, this, &AppComposition::tellKeptWork);
+    });
     // An upload is kept as it leaves, just before it is asked for: its
     // record then gets the link.
     connect(editorWindow, &Screenshot::pictureLeft, this,
@@ -121,6 +129,14 @@ void AppComposition::connectEditorHistory()
             [this](const QString& path, const UploadRules& rules) {
                 uploadKept(path, &rules, std::exchange(pendingUploadRecord, {}));
             });
+}
+
+void AppComposition::tellKeptWork()
+{
+    if (!keptWorkUntold || captureController->isCapturing())
+        return;
+    keptWorkUntold = false;
+    notices->workKept();
 }
 
 void AppComposition::uploadKept(const QString& path, const UploadRules* rules,

@@ -66,6 +66,11 @@ void DesktopNotices::say(const QString& text)
     notifications->show(text, QString());
 }
 
+void DesktopNotices::workKept()
+{
+    say(tr("The picture you were editing was kept in the history."));
+}
+
 void DesktopNotices::firstStartHint(bool regionWorks, bool fullScreenWorks, const QString& refused)
 {
     SettingsStore& settings = SettingsStore::instance();

@@ -26,6 +26,8 @@ public slots:
     // A save without a dialog that failed.
     void saveFailed(const QString& reason);
     void say(const QString& text);
+    // The editor's unsaved picture went to the history for a new one.
+    void workKept();
     // How to capture, for a new installation's first start: with the
     // region and full-screen keys that work (regionWorks, fullScreenWorks),
     // followed by refused, what is said of the keys other programs hold.

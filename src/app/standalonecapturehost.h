@@ -12,4 +12,5 @@ public:
     bool editorVisible() const override { return false; }
     void hideEditorForGrab() override {}
     void minimizeEditor() override {}
+    bool makeWayForPicture() override { return true; }
 };

@@ -62,6 +62,11 @@ void WindowCoordinator::minimizeEditor()
     editor->showMinimized();
 }
 
+bool WindowCoordinator::makeWayForPicture()
+{
+    return !editor || editor->makeWayForPicture();
+}
+
 void WindowCoordinator::closeDialogsOverEditor()
 {
     if (!editorVisible())

@@ -38,6 +38,7 @@ public:
     bool editorVisible() const override;
     void hideEditorForGrab() override;
     void minimizeEditor() override;
+    bool makeWayForPicture() override;
 
 public slots:
     // Quits unless the editor holds work the user does not want to lose.

@@ -114,6 +114,8 @@ void CaptureController::run(const CaptureRequest& request)
     title.clear();
     // A job from outside leaves the editor's picture alone.
     if (!request.job) {
+        if (!host->makeWayForPicture())
+            return;
         if (host->editorVisible())
             host->hideEditorForGrab();
         emit captureStarted();
@@ -186,6 +188,9 @@ void CaptureController::clickCapture()
 {
     // Not even the editor moves while a dialog over it waits for an answer.
     if (host->modalDialogOpen())
+        return;
+    // Unsaved work is kept (or given up) while the editor is still there.
+    if (!host->makeWayForPicture())
         return;
     if (host->editorVisible())
         host->hideEditorForGrab();
@@ -352,6 +357,11 @@ void CaptureController::openFile()
 
 void CaptureController::openFile(QString path)
 {
+    open(path, false);
+}
+
+void CaptureController::open(QString path, bool dropped)
+{
     if (path.isEmpty()) {
         path = Dialogs::openFileName(
             dialogParent, QCoreApplication::translate("Screenshot", "Open Image"), QString(),
@@ -372,13 +382,16 @@ void CaptureController::openFile(QString path)
             QCoreApplication::translate("Screenshot", "Image very small or is broken!"));
         return;
     }
-    emit pictureOpened(image);
+    if (dropped)
+        emit pictureDropped(image);
+    else
+        emit pictureOpened(image);
 }
 
 void CaptureController::openDroppedFiles(const QStringList& paths)
 {
     for (const QString& path : paths) {
         if (CaptureFlow::isDroppableImage(path) || CaptureFlow::isProject(path))
-            openFile(path);
+            open(path, true);
     }
 }

@@ -32,6 +32,9 @@ public:
     // A selection overlay is open.
     bool isSelecting() const { return regionSelecting; }
     bool isDelaying() const;
+    // The desktop is being grabbed or a region chosen: nothing new may show
+    // on the screen now.
+    bool isCapturing() const { return regionSelecting || grabPending; }
     SelectRegion* overlay() const { return selectionOverlay; }
     // The title of the window the last picture shows; empty for others.
     QString pictureTitle() const { return title; }
@@ -53,9 +56,12 @@ public slots:
     void captureAfter(int seconds);
     void cancelDelay();
     void startAddPictureCapture();
+    // An image file (asked for when no path is given) in place of the
+    // editor's picture, or a project.
     void openFile();
     void openFile(QString path);
-    // Opens each dropped file that is an image by its name.
+    // Opens each dropped file that is an image by its name: stacked below
+    // the editor's picture.
     void openDroppedFiles(const QStringList& paths);
 
     // The overlay's answer, for a new picture and for one added below.
@@ -72,8 +78,10 @@ signals:
     // No picture could be taken, for the reason given (a sentence for the
     // user); captureCancelled follows.
     void captureFailed(const QString& reason);
-    // An image file was opened (a new picture, or one stacked below).
+    // An image file was opened: it replaces the editor's picture.
     void pictureOpened(const QPixmap& picture);
+    // An image file was dropped on the editor: stacked below its picture.
+    void pictureDropped(const QPixmap& picture);
     // A project file was chosen or dropped.
     void projectOpened(const QString& path);
     // A region to add below the editor's picture; null when given up.
@@ -88,6 +96,7 @@ signals:
 private:
     enum class Mode { NewPicture, AddToPicture, Window };
     void run(const CaptureRequest& request);
+    void open(QString path, bool dropped);
     void openSelectionOverlay(Mode mode);
     // Closes the overlay; gives back its grab.
     QPixmap closeOverlay();

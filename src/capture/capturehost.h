@@ -17,4 +17,8 @@ public:
     virtual void hideEditorForGrab() = 0;
     // Gets the editor out of the way of an add-picture selection.
     virtual void minimizeEditor() = 0;
+    // A new picture is to replace the editor's: its unsaved work is kept
+    // first, or given up on the user's word. False when the user keeps it;
+    // the capture does not start then.
+    virtual bool makeWayForPicture() = 0;
 };

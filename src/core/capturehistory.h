@@ -18,7 +18,8 @@ public:
         QString id;
         QDateTime time;
         QSize size;
-        // "copied", "saved", "uploaded", "edited", "discarded", in order.
+        // "copied", "saved", "uploaded", "edited", "discarded", "kept" (set
+        // aside unsaved for a new picture), in order.
         QStringList destinations;
         QString savedPath;
         QString link;

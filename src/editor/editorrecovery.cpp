@@ -72,6 +72,8 @@ void EditorRecovery::attach(Screenshot* window)
     editor = window;
     connect(window->document(), &EditorDocument::changed, this, &EditorRecovery::changed);
     connect(window, &Screenshot::pictureLeft, this, &EditorRecovery::drop);
+    // Kept in the history for a new picture: the new one gets the file.
+    connect(window, &Screenshot::pictureKept, this, &EditorRecovery::drop);
 }
 
 void EditorRecovery::changed()

@@ -236,6 +236,23 @@ bool Screenshot::confirmDiscard()
     return true;
 }
 
+bool Screenshot::makeWayForPicture()
+{
+    if (!hasUnexportedWork())
+        return true;
+    if (workKeeper) {
+        // Finishes a pending text first: the project holds it too.
+        const QImage picture = exportPicture().toImage();
+        if (workKeeper(picture, projectBytes())) {
+            markExported();
+            leftSinceArrival = true;
+            emit pictureKept();
+            return true;
+        }
+    }
+    return confirmDiscard();
+}
+
 void Screenshot::markExported()
 {
     exportedHistorySize = doc->history.size();
@@ -345,6 +362,17 @@ void Screenshot::openPicture(const QPixmap& picture)
     showImageInCanvas();
     doc->toolState->resetPoints();
     finishImageLoad();
+}
+
+bool Screenshot::replacePicture(const QPixmap& picture)
+{
+    if (!makeWayForPicture())
+        return false;
+    resetDocument();
+    // Not the window captured last.
+    exporter->setPictureTitle(QString());
+    openPicture(picture);
+    return true;
 }
 
 void Screenshot::addPicture(const QPixmap& picture)

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 namespace Ui {
 class Screenshot;
 }
@@ -48,6 +50,15 @@ public:
     // the user agrees.
     bool confirmDiscard();
 
+    // Keeps a picture with its annotations (the project file's bytes)
+    // somewhere safe; false when it could not.
+    using WorkKeeper = std::function<bool(const QImage& picture, const QByteArray& project)>;
+    void setWorkKeeper(WorkKeeper keeper) { workKeeper = std::move(keeper); }
+    // A new picture is to take this one's place: unexported work goes to
+    // the keeper, or, where it cannot, is given up only when the user
+    // agrees. False when the user keeps it: the new picture must not come.
+    bool makeWayForPicture();
+
     EditorDocument* document() const { return doc; }
     MainEditor* editorCanvas() const { return canvas; }
     ExportActions* exportActions() const { return exporter; }
@@ -60,8 +71,12 @@ public slots:
     // The captured window's title for the names Save gives the picture
     // shown; empty when not known.
     void setPictureTitle(const QString& title);
-    // An opened image: a new picture in an empty editor, else stacked below.
+    // A dropped or pasted image: a new picture in an empty editor, else
+    // stacked below.
     void openPicture(const QPixmap& picture);
+    // An opened image file: it takes the place of the picture shown once
+    // makeWayForPicture() allows; false when the user kept that one.
+    bool replacePicture(const QPixmap& picture);
     // The answer of an add-picture selection: stacked below the picture, or
     // null when given up. Either way the window comes back.
     void addPicture(const QPixmap& picture);
@@ -71,8 +86,8 @@ public slots:
     // editable project; true once written.
     bool saveProject();
     // Opens a project, all its annotations editable, as the first state of
-    // the history (after the question when unexported work would go); a
-    // file that cannot be read is told and changes nothing.
+    // the history, in place of the picture shown (see makeWayForPicture());
+    // a file that cannot be read is told and changes nothing.
     bool openProject(const QString& path);
     // A picture kept from a run that did not end cleanly, into the empty
     // editor: its annotations editable, its history starting there, its
@@ -99,10 +114,13 @@ signals:
     void quickSaved(const QString& path);
     // The finished picture left the editor: "copied", "saved" (to
     // savedPath), "edited" (the external editor) or "discarded" (after the
-    // question). Uploads are told by uploadRequested.
+    // question). Uploads are told by uploadRequested; work kept to make way
+    // for a new picture by pictureKept.
     // png is the picture already encoded, where it was.
     void pictureLeft(const QImage& picture, const QString& destination, const QString& savedPath,
                      const QByteArray& project, const QByteArray& png = QByteArray());
+    // Unexported work went to the keeper to make way for a new picture.
+    void pictureKept();
     void analyticsEvent(const QString& params);
 
 protected:
@@ -228,4 +246,5 @@ private:
     int exportedHistoryIndex = -1;
     // The picture left the editor in one of its ways since it arrived.
     bool leftSinceArrival = false;
+    WorkKeeper workKeeper;
 };

@@ -73,11 +73,9 @@ bool Screenshot::openProject(const QString& path)
                          error);
         return false;
     }
-    if (!doc->isEmpty()) {
-        if (!confirmDiscard())
-            return false;
-        resetDocument();
-    }
+    if (!makeWayForPicture())
+        return false;
+    resetDocument();
     showProject(content);
     // The project is on disk as it is shown.
     leftSinceArrival = true;

@@ -134,6 +134,8 @@ QFrame* HistoryWindow::makeCard(const CaptureHistory::Record& record, QWidget* l
             went << tr("external editor");
         else if (destination == QLatin1String("discarded"))
             went << tr("discarded");
+        else if (destination == QLatin1String("kept"))
+            went << tr("kept unsaved");
     }
     auto* when = new QLabel(QLocale().toString(record.time, QLocale::ShortFormat) +
                                 QStringLiteral("\n") +

@@ -499,7 +499,7 @@ private slots:
         QCOMPARE(doc()->screenImage.size(), QSize(40, 30));
     }
 
-    void secondImageIsStackedBelow()
+    void droppedImageIsStackedBelow()
     {
         app->capture()->openFile(writeImage(QStringLiteral("wide.png"), {500, 40}, Qt::red));
         QVERIFY(editorShown());
@@ -509,7 +509,9 @@ private slots:
         window->move(40, 30);
         QVERIFY(TestEnv::waitFor([&] { return window->pos() == QPoint(40, 30); }));
 
-        app->capture()->openFile(writeImage(QStringLiteral("narrow.png"), {300, 30}, Qt::blue));
+        // Dropped on the editor (an opened file would replace the picture).
+        app->capture()->openDroppedFiles(
+            {writeImage(QStringLiteral("narrow.png"), {300, 30}, Qt::blue)});
         const QImage stacked = asRgb(doc()->screenImage);
         QCOMPARE(stacked.size(), QSize(500, 70));
         QCOMPARE(stacked.pixelColor(10, 10), QColor(Qt::red));

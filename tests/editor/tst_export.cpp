@@ -123,6 +123,7 @@ private slots:
     void saveNamesWithoutSuffixGetPng();
     void stackedPictureSurvivesRestackUndoRedo();
     void closingAsksBeforeDiscardingWork();
+    void newPictureWithoutHistoryAsksFirst();
 };
 
 void TestExport::initTestCase()
@@ -137,6 +138,7 @@ void TestExport::init()
     AppSettings::setValue(Keys::externalEditor, QString());
     AppSettings::setValue(Keys::sizeTool, 7);
     AppSettings::setValue(Keys::colorTool, QStringLiteral("red"));
+    AppSettings::setValue(Keys::historySize, 50);
 }
 
 void TestExport::saveProposesNextNumberAndWritesPng()
@@ -673,8 +675,8 @@ void TestExport::stackedPictureSurvivesRestackUndoRedo()
     app.capture()->openFile(writePicture("top.png", 120, 90, Qt::white));
     EditorDocument* doc = window.document();
     drawLine(doc, 10, 45, 110, 45);
-    // A second image opened onto the editor goes below the first.
-    app.capture()->openFile(writePicture("bottom.png", 120, 60, Qt::blue));
+    // A second image dropped onto the editor goes below the first.
+    app.capture()->openDroppedFiles({writePicture("bottom.png", 120, 60, Qt::blue)});
     const QSize stacked(120, 150);
     QCOMPARE(doc->screenImage.size(), stacked);
 
@@ -733,4 +735,36 @@ void TestExport::closingAsksBeforeDiscardingWork()
     QCOMPARE(dialogs.asked().size(), 1);
     QVERIFY(window.isVisible());
     QCOMPARE(window.document()->objects.size(), 2);
+}
+
+void TestExport::newPictureWithoutHistoryAsksFirst()
+{
+    // With the history off, unsaved work has nowhere to go: a new picture
+    // asks before it takes its place, as closing does.
+    AppSettings::setValue(Keys::historySize, 0);
+    AppComposition app;
+    Screenshot& window = *app.editor();
+    app.capture()->openFile(writePicture("base.png", 120, 90));
+    drawLine(window.document(), 10, 45, 110, 45);
+    const QString next = writePicture("next.png", 60, 40, Qt::blue);
+    {
+        DialogScript dialogs;
+        dialogs.answer(int(QMessageBox::Cancel));
+        dialogs.answer(int(QMessageBox::Cancel));
+        QSignalSpy started(app.capture(), &CaptureController::captureStarted);
+        app.capture()->openFile(next);
+        app.capture()->clickCapture();
+        QCOMPARE(dialogs.asked().size(), 2);
+        // Kept: the picture, its line and the window, and no capture began.
+        QVERIFY(started.isEmpty());
+        QVERIFY(window.isVisible());
+        QCOMPARE(window.document()->screenImage.size(), QSize(120, 90));
+        QCOMPARE(window.document()->objects.size(), 2);
+    }
+    DialogScript dialogs;
+    dialogs.answer(int(QMessageBox::Discard));
+    app.capture()->openFile(next);
+    QCOMPARE(dialogs.asked().size(), 1);
+    QCOMPARE(window.document()->screenImage.size(), QSize(60, 40));
+    QCOMPARE(window.document()->objects.size(), 1);
 }

@@ -377,11 +377,12 @@ private slots:
         const QImage before = exported(editor);
         const QList<DrawObject> records = annotations(editor.document());
         DialogScript script;
-        // The valid file replaces the picture after the question.
-        script.answer(int(QMessageBox::Discard));
         const bool opened = editor.openProject(path);
         if (message.isEmpty()) {
+            // The valid file replaces the picture, which the history keeps:
+            // nothing to ask.
             QVERIFY(opened);
+            QVERIFY(script.asked().isEmpty());
             QCOMPARE(editor.document()->screenImage.size(), QSize(40, 30));
             QCOMPARE(annotations(editor.document()).size(), 1);
             return;
