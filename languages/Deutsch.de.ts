@@ -986,6 +986,47 @@ Antwort: </translation>
         <source>Upload to Zorvane Cloud</source>
         <translation>In die Zorvane Cloud hochladen</translation>
     </message>
+    <message>
+        <source>Upload to %1</source>
+        <translation>Auf %1 hochladen</translation>
+    </message>
+    <message>
+        <source>%1 decides who can open it: the link rules of the Sharing settings do not apply there.</source>
+        <translation>%1 entscheidet, wer es öffnen kann: Die Link-Regeln der Freigabe-Einstellungen gelten dort nicht.</translation>
+    </message>
+    <message>
+        <source>Only those with its link and the password you will be asked for can open it.</source>
+        <translation>Nur wer den Link und das Passwort hat, nach dem Sie gefragt werden, kann es öffnen.</translation>
+    </message>
+    <message>
+        <source>The link stops working after %1.</source>
+        <translation>Der Link funktioniert nach %1 nicht mehr.</translation>
+    </message>
+    <message>
+        <source>Don&apos;t ask again</source>
+        <translation>Nicht mehr fragen</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n day(s)</source>
+        <translation>
+            <numerusform>%n Tag</numerusform>
+            <numerusform>%n Tagen</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n hour(s)</source>
+        <translation>
+            <numerusform>%n Stunde</numerusform>
+            <numerusform>%n Stunden</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>It can be opened %n time(s).</source>
+        <translation>
+            <numerusform>Es kann %n Mal geöffnet werden.</numerusform>
+            <numerusform>Es kann %n Mal geöffnet werden.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>SharingPage</name>

@@ -986,6 +986,47 @@ Response: </translation>
         <source>Upload to Zorvane Cloud</source>
         <translation>Upload to Zorvane Cloud</translation>
     </message>
+    <message>
+        <source>Upload to %1</source>
+        <translation>Upload to %1</translation>
+    </message>
+    <message>
+        <source>%1 decides who can open it: the link rules of the Sharing settings do not apply there.</source>
+        <translation>%1 decides who can open it: the link rules of the Sharing settings do not apply there.</translation>
+    </message>
+    <message>
+        <source>Only those with its link and the password you will be asked for can open it.</source>
+        <translation>Only those with its link and the password you will be asked for can open it.</translation>
+    </message>
+    <message>
+        <source>The link stops working after %1.</source>
+        <translation>The link stops working after %1.</translation>
+    </message>
+    <message>
+        <source>Don&apos;t ask again</source>
+        <translation>Don&apos;t ask again</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n day(s)</source>
+        <translation>
+            <numerusform>%n day</numerusform>
+            <numerusform>%n days</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n hour(s)</source>
+        <translation>
+            <numerusform>%n hour</numerusform>
+            <numerusform>%n hours</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>It can be opened %n time(s).</source>
+        <translation>
+            <numerusform>It can be opened %n time.</numerusform>
+            <numerusform>It can be opened %n times.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>SharingPage</name>

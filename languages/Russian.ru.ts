@@ -987,6 +987,50 @@ Response: </source>
         <source>Upload to Zorvane Cloud</source>
         <translation>Загрузка в Zorvane Cloud</translation>
     </message>
+    <message>
+        <source>Upload to %1</source>
+        <translation>Загрузка в %1</translation>
+    </message>
+    <message>
+        <source>%1 decides who can open it: the link rules of the Sharing settings do not apply there.</source>
+        <translation>Кто сможет его открыть, решает %1: правила ссылок из настроек общего доступа там не действуют.</translation>
+    </message>
+    <message>
+        <source>Only those with its link and the password you will be asked for can open it.</source>
+        <translation>Открыть его смогут только те, у кого есть ссылка и пароль, который вы сейчас укажете.</translation>
+    </message>
+    <message>
+        <source>The link stops working after %1.</source>
+        <translation>Ссылка перестанет работать через %1.</translation>
+    </message>
+    <message>
+        <source>Don&apos;t ask again</source>
+        <translation>Больше не спрашивать</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n day(s)</source>
+        <translation>
+            <numerusform>%n день</numerusform>
+            <numerusform>%n дня</numerusform>
+            <numerusform>%n дней</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n hour(s)</source>
+        <translation>
+            <numerusform>%n час</numerusform>
+            <numerusform>%n часа</numerusform>
+            <numerusform>%n часов</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>It can be opened %n time(s).</source>
+        <translation>
+            <numerusform>Его можно открыть %n раз.</numerusform>
+            <numerusform>Его можно открыть %n раза.</numerusform>
+            <numerusform>Его можно открыть %n раз.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>SharingPage</name>

@@ -19,6 +19,7 @@
 #include "core/exportfiles.h"
 #include "core/networkcontext.h"
 #include "core/settingsstore.h"
+#include "core/uploadconsent.h"
 #include "editor/editorrecovery.h"
 #include "editor/pensettings.h"
 #include "editor/pinwindow.h"
@@ -81,6 +82,7 @@ AppComposition::AppComposition(QObject* parent) : QObject(parent)
     coordinator->setCapture(captureController);
     coordinator->setNetwork(networkContext->manager());
     uploadLauncher = new UploadLauncher(networkContext->manager(), this);
+    UploadConsent::setDestinationLookup(&UploadLauncher::destinationName);
     uploadLauncher->setTrayIcon(trayIcon->systemTrayIcon());
     notices = new DesktopNotices(trayIcon, this);
     connect(uploadLauncher, &UploadLauncher::linkCopied, notices, &DesktopNotices::linkCopied);

@@ -71,6 +71,14 @@ bool UploadLauncher::picturesGoToCloud()
     return !UploaderList::activeFile(UploaderList::Kind::Images);
 }
 
+QString UploadLauncher::destinationName(UploadConsent::Kind kind)
+{
+    const auto custom =
+        UploaderList::activeFile(kind == UploadConsent::Kind::Picture ? UploaderList::Kind::Images
+                                                                      : UploaderList::Kind::Files);
+    return custom ? custom->name : QString();
+}
+
 UploadProgress* UploadLauncher::uploadScreenshot(const QString& path)
 {
     return uploadScreenshotWith(path, UploadRules::fromSettings());
@@ -112,11 +120,12 @@ void UploadLauncher::sendFile(const QString& path)
         return;
     }
     const QFileInfo file(path);
-    if (!UploadConsent::granted(nullptr, file.fileName(), file.size()))
-        return;
     // A picture the user picked goes where the screenshots go.
     const bool image =
         QMimeDatabase().mimeTypeForFile(path).name().startsWith(QLatin1String("image/"));
+    if (!UploadConsent::granted(nullptr, file.fileName(), file.size(),
+                                image ? UploadConsent::Kind::Picture : UploadConsent::Kind::File))
+        return;
     UploadProgress* box = startBox(activeUploads + 1, image);
     connect(box, &UploadProgress::uploadDone, this, &UploadLauncher::uploadFileDone);
     ++activeUploads;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/uploadconsent.h"
 #include "core/uploadrules.h"
 
 #include <QList>
@@ -33,6 +34,9 @@ public:
     // Pictures go to zorvane-cloud (with its sharing rules), not to a
     // custom uploader.
     static bool picturesGoToCloud();
+    // The custom uploader's name that uploads of kind go to; empty when
+    // they go to zorvane-cloud.
+    static QString destinationName(UploadConsent::Kind kind);
 
 public slots:
     // Uploads the editor's picture written to path; a failed or cancelled

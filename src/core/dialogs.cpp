@@ -4,6 +4,7 @@
 #include "core/passworddialog.h"
 #include "core/shorttext.h"
 
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -54,6 +55,36 @@ QMessageBox::StandardButton Dialogs::message(QWidget* parent, QMessageBox::Icon 
     delete guard.data();
     return guard || answer != QDialog::Rejected ? static_cast<QMessageBox::StandardButton>(answer)
                                                 : QMessageBox::NoButton;
+}
+
+QMessageBox::StandardButton Dialogs::question(QWidget* parent, const QString& title,
+                                              const QString& text, const QString& checkLabel,
+                                              bool* checked)
+{
+    *checked = false;
+    const auto buttons = QMessageBox::Yes | QMessageBox::No;
+    if (responder()) {
+        DialogRequest r{DialogRequest::Message, title, text, {}, QMessageBox::Question, buttons};
+        r.checkBox = checkLabel;
+        const QVariant answer = responder()(r);
+        if (answer.type() != QVariant::Map)
+            return static_cast<QMessageBox::StandardButton>(answer.toInt());
+        const QVariantMap map = answer.toMap();
+        *checked = map.value(QStringLiteral("checked")).toBool();
+        return static_cast<QMessageBox::StandardButton>(
+            map.value(QStringLiteral("button")).toInt());
+    }
+    QMessageBox* box =
+        messageBox(parent, QMessageBox::Question, title, text, buttons, Qt::AutoText);
+    auto* check = new QCheckBox(checkLabel, box);
+    box->setCheckBox(check);
+    QPointer<QMessageBox> guard(box);
+    const int answer = box->exec();
+    if (!guard)
+        return QMessageBox::NoButton;
+    *checked = check->isChecked();
+    delete box;
+    return static_cast<QMessageBox::StandardButton>(answer);
 }
 
 QMessageBox* Dialogs::messageBox(QWidget* parent, QMessageBox::Icon icon, const QString& title,

@@ -19,6 +19,7 @@ struct DialogRequest {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     Qt::TextFormat format = Qt::AutoText; // of a message text
+    QString checkBox;                     // a message's check box ("Don't ask again"); empty: none
 };
 
 class Dialogs {
@@ -33,6 +34,12 @@ public:
     message(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
             QMessageBox::StandardButtons buttons = QMessageBox::Ok,
             Qt::TextFormat format = Qt::AutoText);
+    // message() with a check box labelled checkLabel under the text; checked
+    // tells whether it was ticked. A responder answers an int (the button,
+    // box not ticked) or a map {"button": int, "checked": bool}.
+    static QMessageBox::StandardButton question(QWidget* parent, const QString& title,
+                                                const QString& text, const QString& checkLabel,
+                                                bool* checked);
     // The box message() shows when no responder answers; the caller owns it.
     static QMessageBox* messageBox(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                                    const QString& text, QMessageBox::StandardButtons buttons,

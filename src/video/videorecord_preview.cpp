@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The finished recording: preview, save and upload.
-#include "core/dialogs.h"
-#include "core/uploadconsent.h"
-#include "core/exportfiles.h"
-#include "video/recordingpreview.h"
-#include "ui_videorecord.h"
 #include "cloud/uploadlauncher.h"
 #include "cloud/uploadprogress.h"
+#include "core/dialogs.h"
+#include "core/exportfiles.h"
+#include "core/uploadconsent.h"
+#include "ui_videorecord.h"
+#include "video/recordingpreview.h"
 #include "video/videorecord.h"
 
-#include <QFileInfo>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -123,7 +123,8 @@ void VideoRecord::on_bt_upload_clicked()
     if (!uploads || tmpFilePath().isEmpty())
         return;
     const QFileInfo recording(tmpFilePath());
-    if (!UploadConsent::granted(this, recording.fileName(), recording.size()))
+    if (!UploadConsent::granted(this, recording.fileName(), recording.size(),
+                                UploadConsent::Kind::File))
         return;
     ++runningUploads;
     uploads->uploadVideo(tmpFilePath(), this, [this] { removeTmpFile(); });
