@@ -623,6 +623,10 @@ Fehler: </translation>
         <source>Saving</source>
         <translation>Speichern</translation>
     </message>
+    <message>
+        <source>Always show the Zorvane window at start</source>
+        <translation>Zorvane-Fenster bei jedem Start zeigen</translation>
+    </message>
 </context>
 <context>
     <name>UpdateResult</name>
@@ -1067,6 +1071,10 @@ Antwort: </translation>
     <message>
         <source>Capture &amp;text</source>
         <translation>&amp;Text erfassen</translation>
+    </message>
+    <message>
+        <source>Show &amp;Zorvane window</source>
+        <translation>&amp;Zorvane-Fenster zeigen</translation>
     </message>
 </context>
 <context>
@@ -1899,6 +1907,21 @@ Rückgabewert: 0 erledigt, 2 Fehler.
     <message>
         <source>Zorvane did not close properly: the recording you were making was kept up to its last second. Save or upload it from the recorder.</source>
         <translation>Zorvane wurde nicht ordnungsgemäß beendet: Die Aufnahme, die Sie gemacht haben, wurde bis zu ihrer letzten Sekunde aufbewahrt. Speichern oder laden Sie sie im Rekorder hoch.</translation>
+    </message>
+</context>
+<context>
+    <name>HomeWindow</name>
+    <message>
+        <source>Zorvane Capture</source>
+        <translation>Zorvane Aufnahme</translation>
+    </message>
+    <message>
+        <source>Quit Zorvane?</source>
+        <translation>Zorvane beenden?</translation>
+    </message>
+    <message>
+        <source>There is no tray icon on this desktop: closing this window quits Zorvane, and its capture hotkeys stop working. Quit Zorvane?</source>
+        <translation>Dieser Desktop zeigt kein Symbol im Systembereich: Das Schließen dieses Fensters beendet Zorvane, und seine Aufnahme-Tastenkürzel funktionieren nicht mehr. Zorvane beenden?</translation>
     </message>
 </context>
 </TS>

@@ -4,6 +4,7 @@
 #include "app/aftercapture.h"
 #include "app/capturejobs.h"
 #include "app/desktopnotices.h"
+#include "app/homewindow.h"
 #include "app/instancechannel.h"
 #include "app/languageswitcher.h"
 #include "app/trayicon.h"
@@ -92,6 +93,8 @@ AppComposition::AppComposition(QObject* parent) : QObject(parent)
             [this](const QString& command) {
                 if (command == QLatin1String("capture-region"))
                     captureController->clickCaptureRegion();
+                else if (command == QLatin1String("show"))
+                    showHomeWindow();
                 else if (command.startsWith(QLatin1String("open ")))
                     openPath(command.mid(5));
             });
@@ -114,6 +117,7 @@ AppComposition::AppComposition(QObject* parent) : QObject(parent)
     connectHistory();
     connectText();
     connectRecovery();
+    connectHomeWindow();
     connect(networkContext, &NetworkContext::accessibilityChanged, trayIcon,
             &TrayIcon::networkSessionError);
 
@@ -140,6 +144,7 @@ AppComposition::AppComposition(QObject* parent) : QObject(parent)
 
 AppComposition::~AppComposition()
 {
+    delete homeWindow;
     // Running uploads end (and rescue the editor's picture) while the
     // network they use is still there.
     delete uploadLauncher;

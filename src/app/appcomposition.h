@@ -10,6 +10,7 @@
 class AfterCapture;
 class AllFilesEntry;
 class HistoryWindow;
+class HomeWindow;
 class HistoryWriter;
 class Analytics;
 class CaptureController;
@@ -23,6 +24,7 @@ class LanguageSwitcher;
 class NetworkContext;
 class PushChannel;
 class TextCapture;
+class TrayHostWatch;
 class TrayIcon;
 class UpdateService;
 class UploadLauncher;
@@ -63,6 +65,8 @@ public:
     void openPath(const QString& path);
     // The editor window if it was built.
     Screenshot* existingEditor() const { return editorWindow; }
+    // Zorvane's own window ("zorvane show"), built on first use.
+    void showHomeWindow();
 
 private:
     void connectTray();
@@ -84,6 +88,8 @@ private:
     // Capture text: a region read for its text and codes.
     void connectText();
     void startTextCapture();
+    // Zorvane's own window where no tray icon shows, and on request.
+    void connectHomeWindow();
     template <typename Source> void connectAnalytics(Source* source);
 
     NetworkContext* networkContext;
@@ -110,6 +116,8 @@ private:
     quint64 textJobsStarted = 0;
     QPointer<Screenshot> editorWindow;
     QPointer<HistoryWindow> historyWindow;
+    TrayHostWatch* trayHosts = nullptr;
+    QPointer<HomeWindow> homeWindow;
     // The record of the editor's picture whose upload is asked for next.
     // Pictures to the capture history, off the GUI thread.
     HistoryWriter* historyWriter = nullptr;
