@@ -65,8 +65,9 @@ public:
     void openPath(const QString& path);
     // The editor window if it was built.
     Screenshot* existingEditor() const { return editorWindow; }
-    // Zorvane's own window ("zorvane show"), built on first use.
-    void showHomeWindow();
+    // Zorvane's own window ("zorvane show"), built on first use; in front
+    // with the keyboard, or else behind the windows shown.
+    void showHomeWindow(bool toFront = true);
 
 private:
     void connectTray();

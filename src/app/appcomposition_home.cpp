@@ -6,15 +6,17 @@
 #include "app/homewindow.h"
 #include "app/trayicon.h"
 #include "app/windowcoordinator.h"
+#include "capture/capturecontroller.h"
 #include "core/appsettings.h"
 #include "platform/trayhostwatch.h"
 
+#include <QApplication>
 #include <QTimer>
 
 void AppComposition::connectHomeWindow()
 {
     trayHosts = new TrayHostWatch(this);
-    connect(trayIcon, &TrayIcon::windowRequested, this, &AppComposition::showHomeWindow);
+    connect(trayIcon, &TrayIcon::windowRequested, this, [this] { showHomeWindow(); });
     // A tray that goes away leaves the window as the way in; one that comes
     // later takes the window's place the next time it is closed.
     connect(trayHosts, &TrayHostWatch::presenceChanged, this, [this](bool present) {
@@ -23,17 +25,36 @@ void AppComposition::connectHomeWindow()
         if (!present)
             showHomeWindow();
     });
+    // The window stays out of the pictures.
+    connect(captureController, &CaptureController::captureStarted, coordinator,
+            &WindowCoordinator::hideHomeWindowForGrab);
+    // Back in front where the capture came to nothing; behind the editor
+    // where it shows the picture.
+    const auto inFront = [this] { coordinator->bringBackHomeWindow(true); };
+    const auto behind = [this] { coordinator->bringBackHomeWindow(false); };
+    connect(captureController, &CaptureController::captureCancelled, coordinator, inFront);
+    connect(captureController, &CaptureController::captureFailed, coordinator, inFront);
+    connect(captureController, &CaptureController::pictureCaptured, coordinator, behind);
+    connect(captureController, &CaptureController::pictureAdded, coordinator, behind);
     if (!trayHosts->present() || AppSettings::value(Keys::showWindowAtStart).toBool())
-        QTimer::singleShot(0, this, &AppComposition::showHomeWindow);
+        QTimer::singleShot(0, this, [this] {
+            // A capture asked for with the start keeps the keyboard: the
+            // window comes up behind it.
+            showHomeWindow(!captureController->isSelecting() && !QApplication::activeWindow());
+        });
 }
 
-void AppComposition::showHomeWindow()
+void AppComposition::showHomeWindow(bool toFront)
 {
     if (!homeWindow) {
         homeWindow = new HomeWindow(trayIcon->systemTrayMenu(), trayIcon->showWindowEntry());
         connect(homeWindow, &HomeWindow::quitRequested, coordinator,
                 &WindowCoordinator::requestQuit);
+        coordinator->setHomeWindow(homeWindow);
     }
     homeWindow->setTrayShown(trayHosts->present());
-    homeWindow->present();
+    if (toFront)
+        homeWindow->present();
+    else
+        homeWindow->showBehind();
 }

@@ -58,6 +58,14 @@ void HomeWindow::present()
     activateWindow();
 }
 
+void HomeWindow::showBehind()
+{
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    show();
+    lower();
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+}
+
 void HomeWindow::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)

@@ -18,6 +18,8 @@ public:
 
     // Shows the window, or brings it to the front.
     void present();
+    // Shows it without the keyboard, below the windows already shown.
+    void showBehind();
     // Whether closing it only hides it (the tray icon stays to come back by).
     void setTrayShown(bool shown) { trayShown = shown; }
 

@@ -123,7 +123,7 @@ extern "C" __attribute__((visibility("default"))) int zorvane_main(int argc, cha
     if (captureRegion)
         QTimer::singleShot(0, composition.capture(), &CaptureController::clickCaptureRegion);
     if (showWindow)
-        QTimer::singleShot(0, &composition, &AppComposition::showHomeWindow);
+        QTimer::singleShot(0, &composition, [&composition] { composition.showHomeWindow(); });
     for (const QString& path : openPaths)
         QTimer::singleShot(0, &composition, [&composition, path] { composition.openPath(path); });
 
