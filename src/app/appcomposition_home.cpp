@@ -38,9 +38,16 @@ void AppComposition::connectHomeWindow()
     connect(captureController, &CaptureController::pictureAdded, coordinator, behind);
     if (!trayHosts->present() || AppSettings::value(Keys::showWindowAtStart).toBool())
         QTimer::singleShot(0, this, [this] {
-            // A capture asked for with the start keeps the keyboard: the
-            // window comes up behind it.
-            showHomeWindow(!captureController->isSelecting() && !QApplication::activeWindow());
+            // What the start asked for (a capture, a picture, a question)
+            // keeps the keyboard: the window comes up behind it.
+            // (The tray's own icon window, which the window manager never
+            // sees, does not count.)
+            bool otherShown = false;
+            for (const QWidget* window : QApplication::topLevelWidgets())
+                otherShown =
+                    otherShown || (window->isVisible() &&
+                                   !window->windowFlags().testFlag(Qt::BypassWindowManagerHint));
+            showHomeWindow(!otherShown && !captureController->isSelecting());
         });
 }
 
