@@ -20,8 +20,6 @@ void AppComposition::connectHomeWindow()
     // A tray that goes away leaves the window as the way in; one that comes
     // later takes the window's place the next time it is closed.
     connect(trayHosts, &TrayHostWatch::presenceChanged, this, [this](bool present) {
-        if (homeWindow)
-            homeWindow->setTrayShown(present);
         if (!present)
             showHomeWindow();
     });
@@ -59,7 +57,6 @@ void AppComposition::showHomeWindow(bool toFront)
                 &WindowCoordinator::requestQuit);
         coordinator->setHomeWindow(homeWindow);
     }
-    homeWindow->setTrayShown(trayHosts->present());
     if (toFront)
         homeWindow->present();
     else

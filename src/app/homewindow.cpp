@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QMenu>
+#include <QSystemTrayIcon>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -75,9 +76,9 @@ void HomeWindow::changeEvent(QEvent* event)
 
 void HomeWindow::closeEvent(QCloseEvent* event)
 {
-    // With the tray icon shown the window only goes out of the way, as the
-    // editor does.
-    if (trayShown) {
+    // With the tray icon shown (asked now: a tray may have come since) the
+    // window only goes out of the way, as the editor does.
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
         event->accept();
         return;
     }

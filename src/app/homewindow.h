@@ -20,8 +20,6 @@ public:
     void present();
     // Shows it without the keyboard, below the windows already shown.
     void showBehind();
-    // Whether closing it only hides it (the tray icon stays to come back by).
-    void setTrayShown(bool shown) { trayShown = shown; }
 
 signals:
     void quitRequested();
@@ -32,6 +30,4 @@ protected:
 
 private:
     void retranslate();
-
-    bool trayShown = false;
 };
