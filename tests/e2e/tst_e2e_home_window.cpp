@@ -76,6 +76,8 @@ private slots:
         QVERIFY(exitedCleanly());
     }
 
+    void trayComingLater();
+
     void closingAsksBeforeQuitting()
     {
         const AppWindow window = startAndFindWindow();
@@ -100,6 +102,42 @@ private slots:
         QVERIFY(exitedCleanly());
     }
 };
+
+// A tray started after the program (a panel that comes late): the icon
+// appears in it, the window stays the one there was, and closing it now only
+// puts it away, without the question.
+void HomeWindowWithoutTray::trayComingLater()
+{
+    const AppWindow window = startAndFindWindow();
+    QVERIFY(!window.isNull());
+    QProcess tray;
+    tray.start(QStringLiteral("trayer"),
+               {"--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width", "120",
+                "--heighttype", "pixel", "--height", "32", "--SetDockType", "true", "--expand",
+                "false"});
+    QVERIFY(tray.waitForStarted(10000));
+    const AppWindow icon = s->waitForWindow(
+        [](const AppWindow& w) {
+            return w.geometry.width() <= 64 && w.geometry.height() <= 64 && w.geometry.width() > 1;
+        },
+        30000);
+    const bool iconShown = !icon.isNull();
+    int homes = 0;
+    for (const AppWindow& w : s->visibleWindows())
+        homes += w.name == home ? 1 : 0;
+    s->closeWindow(window);
+    const bool closedQuietly = s->waitForWindowGone(window, 30000);
+    bool asked = false;
+    for (const AppWindow& w : s->visibleWindows())
+        asked = asked || w.name == QStringLiteral("Quit Zorvane?");
+    const bool running = s->app().state() == QProcess::Running;
+    TestEnv::stopProcess(tray);
+    QVERIFY(iconShown);
+    QCOMPARE(homes, 1);
+    QVERIFY(!asked);
+    QVERIFY(closedQuietly);
+    QVERIFY(running);
+}
 
 QTEST_MAIN(HomeWindowWithoutTray)
 #include "tst_e2e_home_window.moc"
