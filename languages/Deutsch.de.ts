@@ -623,6 +623,10 @@ Fehler: </translation>
         <source>Saving</source>
         <translation>Speichern</translation>
     </message>
+    <message>
+        <source>Always show the Zorvane window at start</source>
+        <translation>Zorvane-Fenster bei jedem Start zeigen</translation>
+    </message>
 </context>
 <context>
     <name>UpdateResult</name>
@@ -1120,6 +1124,10 @@ Antwort: </translation>
     <message>
         <source>Capture &amp;text</source>
         <translation>&amp;Text erfassen</translation>
+    </message>
+    <message>
+        <source>Show &amp;Zorvane window</source>
+        <translation>&amp;Zorvane-Fenster zeigen</translation>
     </message>
 </context>
 <context>
@@ -2024,13 +2032,20 @@ Rückgabewert: 0 erledigt, 2 Fehler.
         <source>&amp;Show password</source>
         <translation>Passwort &amp;anzeigen</translation>
     </message>
+</context>
+<context>
+    <name>HomeWindow</name>
     <message>
-        <source>&amp;Show password</source>
-        <translation>Passwort &amp;anzeigen</translation>
+        <source>Zorvane Capture</source>
+        <translation>Zorvane Aufnahme</translation>
     </message>
     <message>
-        <source>&amp;Show password</source>
-        <translation>Passwort &amp;anzeigen</translation>
+        <source>Quit Zorvane?</source>
+        <translation>Zorvane beenden?</translation>
+    </message>
+    <message>
+        <source>There is no tray icon on this desktop: closing this window quits Zorvane, and its capture hotkeys stop working. Quit Zorvane?</source>
+        <translation>Dieser Desktop zeigt kein Symbol im Systembereich: Das Schließen dieses Fensters beendet Zorvane, und seine Aufnahme-Tastenkürzel funktionieren nicht mehr. Zorvane beenden?</translation>
     </message>
 </context>
 </TS>

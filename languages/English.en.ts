@@ -623,6 +623,10 @@ Error: </translation>
         <source>Saving</source>
         <translation>Saving</translation>
     </message>
+    <message>
+        <source>Always show the Zorvane window at start</source>
+        <translation>Always show the Zorvane window at start</translation>
+    </message>
 </context>
 <context>
     <name>UpdateResult</name>
@@ -1120,6 +1124,10 @@ Response: </translation>
     <message>
         <source>Capture &amp;text</source>
         <translation>Capture &amp;text</translation>
+    </message>
+    <message>
+        <source>Show &amp;Zorvane window</source>
+        <translation>Show &amp;Zorvane window</translation>
     </message>
 </context>
 <context>
@@ -2024,13 +2032,20 @@ Exit status: 0 done, 2 error.
         <source>&amp;Show password</source>
         <translation>&amp;Show password</translation>
     </message>
+</context>
+<context>
+    <name>HomeWindow</name>
     <message>
-        <source>&amp;Show password</source>
-        <translation>&amp;Show password</translation>
+        <source>Zorvane Capture</source>
+        <translation>Zorvane Capture</translation>
     </message>
     <message>
-        <source>&amp;Show password</source>
-        <translation>&amp;Show password</translation>
+        <source>Quit Zorvane?</source>
+        <translation>Quit Zorvane?</translation>
+    </message>
+    <message>
+        <source>There is no tray icon on this desktop: closing this window quits Zorvane, and its capture hotkeys stop working. Quit Zorvane?</source>
+        <translation>There is no tray icon on this desktop: closing this window quits Zorvane, and its capture hotkeys stop working. Quit Zorvane?</translation>
     </message>
 </context>
 </TS>

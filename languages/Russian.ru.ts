@@ -624,6 +624,10 @@ Error: </source>
         <source>Saving</source>
         <translation>Сохранение</translation>
     </message>
+    <message>
+        <source>Always show the Zorvane window at start</source>
+        <translation>Всегда показывать окно Zorvane при запуске</translation>
+    </message>
 </context>
 <context>
     <name>UpdateResult</name>
@@ -1124,6 +1128,10 @@ Response: </source>
     <message>
         <source>Capture &amp;text</source>
         <translation>Захватить &amp;текст</translation>
+    </message>
+    <message>
+        <source>Show &amp;Zorvane window</source>
+        <translation>Показать окно &amp;Zorvane</translation>
     </message>
 </context>
 <context>
@@ -2029,13 +2037,20 @@ Exit status: 0 done, 2 error.
         <source>&amp;Show password</source>
         <translation>&amp;Показать пароль</translation>
     </message>
+</context>
+<context>
+    <name>HomeWindow</name>
     <message>
-        <source>&amp;Show password</source>
-        <translation>&amp;Показать пароль</translation>
+        <source>Zorvane Capture</source>
+        <translation>Zorvane: снимки</translation>
     </message>
     <message>
-        <source>&amp;Show password</source>
-        <translation>&amp;Показать пароль</translation>
+        <source>Quit Zorvane?</source>
+        <translation>Выйти из Zorvane?</translation>
+    </message>
+    <message>
+        <source>There is no tray icon on this desktop: closing this window quits Zorvane, and its capture hotkeys stop working. Quit Zorvane?</source>
+        <translation>На этом рабочем столе нет значка в трее: закрытие этого окна завершает Zorvane, и горячие клавиши снимков перестают работать. Выйти из Zorvane?</translation>
     </message>
 </context>
 </TS>

@@ -4,6 +4,7 @@
 #include "app/aftercapture.h"
 #include "app/capturejobs.h"
 #include "app/desktopnotices.h"
+#include "app/homewindow.h"
 #include "app/instancechannel.h"
 #include "app/languageswitcher.h"
 #include "app/trayicon.h"
@@ -94,6 +95,8 @@ AppComposition::AppComposition(QObject* parent) : QObject(parent)
             [this](const QString& command) {
                 if (command == QLatin1String("capture-region"))
                     captureController->clickCaptureRegion();
+                else if (command == QLatin1String("show"))
+                    showHomeWindow();
                 else if (command.startsWith(QLatin1String("open ")))
                     openPath(command.mid(5));
             });
@@ -116,6 +119,7 @@ AppComposition::AppComposition(QObject* parent) : QObject(parent)
     connectHistory();
     connectText();
     connectRecovery();
+    connectHomeWindow();
     connect(networkContext, &NetworkContext::accessibilityChanged, trayIcon,
             &TrayIcon::networkSessionError);
 
@@ -150,6 +154,7 @@ AppComposition::AppComposition(QObject* parent) : QObject(parent)
 
 AppComposition::~AppComposition()
 {
+    delete homeWindow;
     // Running uploads end (and rescue the editor's picture) while the
     // network they use is still there.
     delete uploadLauncher;

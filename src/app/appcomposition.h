@@ -10,6 +10,7 @@
 class AfterCapture;
 class AllFilesEntry;
 class HistoryWindow;
+class HomeWindow;
 class HistoryWriter;
 class Analytics;
 class CaptureController;
@@ -23,6 +24,7 @@ class LanguageSwitcher;
 class NetworkContext;
 class PushChannel;
 class TextCapture;
+class TrayHostWatch;
 class TrayIcon;
 class UpdateService;
 class UploadLauncher;
@@ -63,6 +65,9 @@ public:
     void openPath(const QString& path);
     // The editor window if it was built.
     Screenshot* existingEditor() const { return editorWindow; }
+    // Zorvane's own window ("zorvane show"), built on first use; in front
+    // with the keyboard, or else behind the windows shown.
+    void showHomeWindow(bool toFront = true);
 
 private:
     void connectTray();
@@ -84,6 +89,8 @@ private:
     // Capture text: a region read for its text and codes.
     void connectText();
     void startTextCapture();
+    // Zorvane's own window where no tray icon shows, and on request.
+    void connectHomeWindow();
     template <typename Source> void connectAnalytics(Source* source);
     // Says that the editor's unsaved picture went to the history, once no
     // capture is under way (a notice then would be in the grab).
@@ -114,6 +121,8 @@ private:
     QPointer<Screenshot> editorWindow;
     bool keptWorkUntold = false;
     QPointer<HistoryWindow> historyWindow;
+    TrayHostWatch* trayHosts = nullptr;
+    QPointer<HomeWindow> homeWindow;
     // The record of the editor's picture whose upload is asked for next.
     // Pictures to the capture history, off the GUI thread.
     HistoryWriter* historyWriter = nullptr;

@@ -83,6 +83,16 @@ extern "C" __attribute__((visibility("default"))) int zorvane_main(int argc, cha
             return 0;
     }
 
+    // "show" (and "open" without files: the desktop entry's start) brings
+    // up Zorvane's window, in the running instance or in a new one.
+    const bool showWindow = cliArgs == QStringList{QStringLiteral("show")} ||
+                            cliArgs == QStringList{QStringLiteral("open")};
+    if (showWindow) {
+        QCoreApplication handOver(argc, argv);
+        if (InstanceChannel::send(QStringLiteral("show")))
+            return 0;
+    }
+
     QApplication app(argc, argv);
     scaling.restore();
 
@@ -112,6 +122,8 @@ extern "C" __attribute__((visibility("default"))) int zorvane_main(int argc, cha
     AppComposition composition;
     if (captureRegion)
         QTimer::singleShot(0, composition.capture(), &CaptureController::clickCaptureRegion);
+    if (showWindow)
+        QTimer::singleShot(0, &composition, [&composition] { composition.showHomeWindow(); });
     for (const QString& path : openPaths)
         QTimer::singleShot(0, &composition, [&composition, path] { composition.openPath(path); });
 

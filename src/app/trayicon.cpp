@@ -40,6 +40,7 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent)
     openClipboardAction = addEntry(&TrayIcon::openClipboardRequested);
     allFilesAction = addEntry(&TrayIcon::allFilesRequested);
     historyAction = addEntry(&TrayIcon::historyRequested);
+    showWindowAction = addEntry(&TrayIcon::windowRequested);
     quitAction = addEntry(&TrayIcon::quitRequested);
     for (QAction* pending :
          {captureVideoAction, settingsAction, checkUpdatesAction, allFilesAction})
@@ -66,6 +67,7 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent)
     trayMenu->addAction(checkUpdatesAction);
     trayMenu->addAction(settingsAction);
     trayMenu->addSeparator();
+    trayMenu->addAction(showWindowAction);
     trayMenu->addAction(quitAction);
     // A language switch reaches every window; the menu is one.
     trayMenu->installEventFilter(this);
@@ -77,9 +79,9 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent)
     trayIcon->setContextMenu(trayMenu);
     retranslateMenu();
     showHotkeys();
-    for (const SettingKey* key : {&Keys::regionCapture, &Keys::fullScreenCapture,
-                                  &Keys::windowCapture, &Keys::lastRegionCapture,
-                                  &Keys::textCapture})
+    for (const SettingKey* key :
+         {&Keys::regionCapture, &Keys::fullScreenCapture, &Keys::windowCapture,
+          &Keys::lastRegionCapture, &Keys::textCapture})
         SettingsStore::instance().watch(*key, this, &TrayIcon::showHotkeys);
     trayIcon->setVisible(true);
 }
@@ -157,6 +159,7 @@ void TrayIcon::retranslateMenu()
     cancelDelayAction->setText(tr("Cancel the &delayed capture"));
     historyAction->setText(tr("&History"));
     openClipboardAction->setText(tr("Open from clip&board"));
+    showWindowAction->setText(tr("Show &Zorvane window"));
     delayMenu->setTitle(tr("Capture a&fter"));
     for (QAction* action : delayMenu->actions())
         action->setText(tr("%1 s").arg(action->data().toInt()));
@@ -192,7 +195,15 @@ void TrayIcon::setAllFilesEnabled(bool on)
 
 void TrayIcon::trayIconLeftClick(QSystemTrayIcon::ActivationReason reason)
 {
-    // Double, middle and context clicks are not captures.
+    // A middle click opens Zorvane's window. So does a right click on a
+    // StatusNotifierItem: a host that shows the item's menu itself does not
+    // pass the click on, so one that does (sway's bar) shows no menu.
+    if (reason == QSystemTrayIcon::MiddleClick ||
+        (reason == QSystemTrayIcon::Context && Platform::trayIsStatusNotifierItem())) {
+        emit windowRequested();
+        return;
+    }
+    // Double clicks are not captures.
     if (reason != QSystemTrayIcon::Trigger)
         return;
     if (countdownShown > 0)

@@ -22,6 +22,8 @@ public:
 
     QSystemTrayIcon* systemTrayIcon() const { return trayIcon; }
     QMenu* systemTrayMenu() const { return trayMenu; }
+    // The entry that shows Zorvane's window (pointless inside it).
+    QAction* showWindowEntry() const { return showWindowAction; }
 
     // Entries whose windows are not there yet stay disabled.
     void setVideoCaptureEnabled(bool on);
@@ -62,6 +64,9 @@ signals:
     void checkUpdatesRequested();
     void settingsRequested();
     void quitRequested();
+    // Zorvane's own window: the entry, a middle click, or a right click a
+    // tray host answers with no menu.
+    void windowRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -102,5 +107,6 @@ private:
     QAction* openClipboardAction = nullptr;
     QAction* allFilesAction = nullptr;
     QAction* historyAction = nullptr;
+    QAction* showWindowAction = nullptr;
     QAction* quitAction = nullptr;
 };

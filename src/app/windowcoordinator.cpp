@@ -3,13 +3,14 @@
 
 #include "capture/capturecontroller.h"
 #include "core/dialogs.h"
+#include "editor/screenshot.h"
 #include "platform/clipboardmanager.h"
 #include "platform/platform.h"
-#include "editor/screenshot.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QThread>
+#include <utility>
 
 WindowCoordinator::WindowCoordinator(QObject* parent) : QObject(parent) {}
 
@@ -54,8 +55,35 @@ void WindowCoordinator::hideEditorForGrab()
     QThread::msleep(300);
 }
 
+void WindowCoordinator::hideHomeWindowForGrab()
+{
+    if (!homeWindow || !homeWindow->isVisible() || homeWindow->isMinimized())
+        return;
+    homeWindow->hide();
+    homeWindowHidden = true;
+    Platform::waitUntilWithdrawn(homeWindow, 3000);
+    QThread::msleep(300);
+}
+
+void WindowCoordinator::bringBackHomeWindow(bool toFront)
+{
+    if (!std::exchange(homeWindowHidden, false) || !homeWindow)
+        return;
+    if (toFront) {
+        homeWindow->show();
+        homeWindow->raise();
+        homeWindow->activateWindow();
+        return;
+    }
+    homeWindow->setAttribute(Qt::WA_ShowWithoutActivating);
+    homeWindow->show();
+    homeWindow->lower();
+    homeWindow->setAttribute(Qt::WA_ShowWithoutActivating, false);
+}
+
 void WindowCoordinator::minimizeEditor()
 {
+    hideHomeWindowForGrab();
     if (!editor)
         return;
     editor->hide();

@@ -23,6 +23,8 @@ public:
     ~WindowCoordinator() override;
 
     void setEditor(Screenshot* window) { editor = window; }
+    // Zorvane's own window, kept out of the pictures too.
+    void setHomeWindow(QWidget* window) { homeWindow = window; }
     void setCapture(CaptureController* controller) { capture = controller; }
     // The manager the Settings window's requests go through (not owned).
     void setNetwork(QNetworkAccessManager* manager) { network = manager; }
@@ -41,6 +43,11 @@ public:
     bool makeWayForPicture() override;
 
 public slots:
+    // A capture starts: Zorvane's window leaves the screen before the grab,
+    // and comes back (behind what the capture shows) when it ends.
+    void hideHomeWindowForGrab();
+    void bringBackHomeWindow(bool toFront);
+
     // Quits unless the editor holds work the user does not want to lose.
     void requestQuit();
 
@@ -71,5 +78,7 @@ private:
     QPointer<Settings> settingsWindow;
     QNetworkAccessManager* network = nullptr;
     QPointer<QWidget> lastFiles;
+    QPointer<QWidget> homeWindow;
+    bool homeWindowHidden = false;
     bool clipboardLossTold = false;
 };

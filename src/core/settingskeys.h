@@ -108,6 +108,9 @@ inline const SettingKey sendStatistics{"send_usage_statistics", QVariant::Bool, 
 // Notices through the desktop's notification service, with buttons, instead
 // of the tray's balloon.
 inline const SettingKey desktopNotifications{"desktop_notifications", QVariant::Bool, "false"};
+// Zorvane's own window at every start, also where the tray icon is shown
+// (without a tray it opens anyway).
+inline const SettingKey showWindowAtStart{"show_window_at_start", QVariant::Bool, "false"};
 inline const SettingKey uploadLink{"upload_link", QVariant::String, "file", 0, 0, "file|share"};
 // Custom uploaders: the imported uploader files (a JSON array, secrets
 // included, hence kept here beside the token) and the one that takes

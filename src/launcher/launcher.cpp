@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's front door. A start that only asks the running instance for
-// something ("--capture-region", a "capture" job) hands the request over the
+// something ("--capture-region", "show", a "capture" job) hands the request over the
 // instance's socket and ends, without loading the toolkit or anything else
 // the application needs: a few milliseconds instead of a whole start. Every
 // other start, and these when no instance answers, loads the application
@@ -102,13 +102,13 @@ bool isUtf8(const char* text)
     return true;
 }
 
-// "capture-region": true once the instance has the request.
-bool handCaptureRegion()
+// A command of one line ("capture-region"): true once the instance has it.
+bool handCommand(const char* line)
 {
     const int fd = connectToInstance();
     if (fd < 0)
         return false;
-    const bool sent = writeAll(fd, "capture-region\n");
+    const bool sent = writeAll(fd, line);
     close(fd);
     return sent;
 }
@@ -183,9 +183,16 @@ int handCaptureJob(int argc, char* argv[])
     return 2;
 }
 
-bool isHandedOver(int argc, char* argv[])
+// The instance's command for a start that only asks it for something, or
+// none.
+const char* handedOverCommand(int argc, char* argv[])
 {
-    return argc == 2 && std::strcmp(argv[1], "--capture-region") == 0;
+    if (argc == 2 && std::strcmp(argv[1], "--capture-region") == 0)
+        return "capture-region\n";
+    // Its window; "open" without files is the desktop entry's start.
+    if (argc == 2 && (std::strcmp(argv[1], "show") == 0 || std::strcmp(argv[1], "open") == 0))
+        return "show\n";
+    return nullptr;
 }
 
 // A capture job that the instance can take as it is: help and other
@@ -217,7 +224,7 @@ std::string programFolder()
 
 int main(int argc, char* argv[])
 {
-    if (isHandedOver(argc, argv) && handCaptureRegion())
+    if (const char* command = handedOverCommand(argc, argv); command && handCommand(command))
         return 0;
     if (isCaptureJob(argc, argv)) {
         const int status = handCaptureJob(argc, argv);

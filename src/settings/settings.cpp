@@ -54,7 +54,8 @@ Settings::Settings(QNetworkAccessManager* network, QWidget* parent)
         {ui->adjustable_selection, &Keys::adjustableSelection},
         {ui->draw_over_annotations, &Keys::drawOverAnnotations},
         {ui->send_statistics, &Keys::sendStatistics},
-        {ui->desktop_notifications, &Keys::desktopNotifications}};
+        {ui->desktop_notifications, &Keys::desktopNotifications},
+        {ui->show_window_at_start, &Keys::showWindowAtStart}};
     for (const auto& [box, key] : toggles) {
         box->setChecked(AppSettings::value(*key).toBool());
         connect(box, &QCheckBox::toggled, this,

@@ -105,12 +105,13 @@ private slots:
         for (QAction* a : app.tray()->systemTrayMenu()->actions())
             if (a->isVisible())
                 entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(entries,
-                 (QStringList{"&Capture Region", "&Capture Full Screen", "Capture &Window",
-                              "Capture &last region", "Capture &text", "Capture a&fter",
-                              "&Capture Video", "-", "&Open image file", "Open from clip&board",
-                              "&Send any file", "&All my files / My account", "&History",
-                              "-", "&Check updates", "&Settings", "-", "&Quit"}));
+        QCOMPARE(
+            entries,
+            (QStringList{"&Capture Region", "&Capture Full Screen", "Capture &Window",
+                         "Capture &last region", "Capture &text", "Capture a&fter",
+                         "&Capture Video", "-", "&Open image file", "Open from clip&board",
+                         "&Send any file", "&All my files / My account", "&History", "-",
+                         "&Check updates", "&Settings", "-", "Show &Zorvane window", "&Quit"}));
 
         // Each capture entry shows its hotkey, and a new one at once.
         const auto shortcuts = [&] {

@@ -171,6 +171,15 @@ void E2eSession::setAppCommand(const QString& program, const QStringList& leadin
     app_leading_args = leadingArgs;
 }
 
+bool E2eSession::launchApp(const QStringList& args)
+{
+    if (app_program.isEmpty())
+        app_process.start(TestEnv::binDir() + QStringLiteral("/zorvane"), args);
+    else
+        app_process.start(app_program, app_leading_args + args);
+    return app_process.waitForStarted(10000);
+}
+
 bool E2eSession::startApp(const QStringList& args)
 {
     if (app_program.isEmpty())
@@ -400,6 +409,29 @@ bool E2eSession::saveAs(const QString& path) const
     type(path);
     key(QStringLiteral("Return"));
     return waitForWindowGone(dialog);
+}
+
+void E2eSession::closeWindow(const AppWindow& window) const
+{
+    // _NET_CLOSE_WINDOW to the root window, as a title bar or task bar sends it.
+    xcb_connection_t* c = QX11Info::connection();
+    const QByteArray name("_NET_CLOSE_WINDOW");
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, name.size(), name.constData()), nullptr),
+        &std::free);
+    if (!atom)
+        return;
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window.id;
+    event.type = atom->atom;
+    event.data.data32[0] = XCB_CURRENT_TIME;
+    event.data.data32[1] = 2; // from a pager or task bar: the user's own request
+    xcb_send_event(c, 0, QX11Info::appRootWindow(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(c);
 }
 
 bool E2eSession::waitForWindowGone(const AppWindow& window, int timeoutMs) const

@@ -52,6 +52,8 @@ public:
     QString settingsPath() const;
     // Starts zorvane with args and waits for its tray icon.
     bool startApp(const QStringList& args = {});
+    // Starts zorvane with args and waits for nothing more (no tray to wait for).
+    bool launchApp(const QStringList& args = {});
     // Another command for startApp, e.g. an installed copy: program, then
     // leadingArgs, then startApp's args.
     void setAppCommand(const QString& program, const QStringList& leadingArgs = {});
@@ -78,6 +80,9 @@ public:
     static QRect frameGeometry(const AppWindow& window);
     bool waitForWindowGone(const QString& name, int timeoutMs = 15000) const;
     bool waitForWindowGone(const AppWindow& window, int timeoutMs = 15000) const;
+    // As the close button in the window's title bar does: the window manager
+    // asks the window to close.
+    void closeWindow(const AppWindow& window) const;
     // Waits until the window has the keyboard focus.
     bool waitForActive(const AppWindow& window, int timeoutMs = 10000) const;
     quint32 activeWindow() const;

@@ -87,6 +87,7 @@ private slots:
     void cleanup();
     void itemMenuAndClick();
     void noticesGoToTheNotificationService();
+    void rightAndMiddleClickOpenTheWindow();
 
 private:
     QString itemService() const;
@@ -265,9 +266,9 @@ void SniTray::itemMenuAndClick()
     QStringList labels;
     for (const MenuEntry& e : menuEntries())
         labels << e.label;
-    for (const char* entry :
-         {"Capture Region", "Capture Full Screen", "Capture Window", "Capture text",
-          "Open image file", "Send any file", "History", "Check updates", "Settings", "Quit"})
+    for (const char* entry : {"Capture Region", "Capture Full Screen", "Capture Window",
+                              "Capture text", "Open image file", "Send any file", "History",
+                              "Check updates", "Settings", "Show Zorvane window", "Quit"})
         QVERIFY2(labels.contains(QString::fromLatin1(entry)),
                  qPrintable(QString::fromLatin1(entry) + " not in " + labels.join(", ")));
 
@@ -315,6 +316,44 @@ void SniTray::noticesGoToTheNotificationService()
     QCOMPARE(last.value(1), QString("Zorvane"));
     QVERIFY2(last.value(2).startsWith("Zorvane is in the tray. Press Print to capture a region"),
              qPrintable(last.join(" | ")));
+}
+
+// A host that shows no menu of its own (sway's bar) passes a right click on
+// to the item (ContextMenu): the item opens Zorvane's window, the way to
+// Settings and Quit there. A middle click (SecondaryActivate) opens it on
+// any host; closed, the window goes back to the tray.
+void SniTray::rightAndMiddleClickOpenTheWindow()
+{
+    QVERIFY(startApp());
+    // This program's item: an earlier one may still be listed.
+    const QString ours = QStringLiteral("-%1-").arg(s->app().processId());
+    QString item;
+    QVERIFY(TestEnv::waitFor(
+        [&] {
+            QDBusInterface watcher(QStringLiteral("org.kde.StatusNotifierWatcher"),
+                                   QStringLiteral("/StatusNotifierWatcher"),
+                                   QStringLiteral("org.kde.StatusNotifierWatcher"));
+            for (const QString& listed :
+                 watcher.property("RegisteredStatusNotifierItems").toStringList()) {
+                if (listed.contains(ours))
+                    item = listed;
+            }
+            return !item.isEmpty();
+        },
+        30000));
+    service = item.left(item.indexOf('/'));
+    path = item.mid(item.indexOf('/'));
+    for (const char* method : {"ContextMenu", "SecondaryActivate"}) {
+        QDBusInterface sni(service, path, QString::fromLatin1(kItemInterface));
+        const QDBusMessage reply = sni.call(QString::fromLatin1(method), 0, 0);
+        QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, qPrintable(reply.errorMessage()));
+        const AppWindow window = s->waitForWindow(QStringLiteral("Zorvane Capture"), 30000);
+        QVERIFY2(!window.isNull(), method);
+        QVERIFY(s->waitForActive(window, 30000));
+        s->closeWindow(window);
+        QVERIFY2(s->waitForWindowGone(window, 30000), method);
+        QCOMPARE(s->app().state(), QProcess::Running);
+    }
 }
 
 QTEST_MAIN(SniTray)
