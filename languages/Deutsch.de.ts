@@ -837,14 +837,6 @@ Antwort: </translation>
         <source>A password for the screenshot (empty: none):</source>
         <translation>Ein Passwort für den Screenshot (leer: keines):</translation>
     </message>
-    <message>
-        <source>A password for the screenshot (empty: none):</source>
-        <translation>Ein Passwort für den Screenshot (leer: keines):</translation>
-    </message>
-    <message>
-        <source>A password for the screenshot (empty: none):</source>
-        <translation>Ein Passwort für den Screenshot (leer: keines):</translation>
-    </message>
 </context>
 <context>
     <name>VideoRecord</name>
@@ -1163,14 +1155,6 @@ Antwort: </translation>
         <source>--password: the chosen uploader takes no password</source>
         <translation>--password: der gewählte Upload-Dienst nimmt kein Passwort an</translation>
     </message>
-    <message>
-        <source>the settings ask for a password for each upload: give one with --password (&quot;&quot; for none)</source>
-        <translation>die Einstellungen verlangen für jeden Upload ein Passwort: geben Sie es mit --password an (&quot;&quot; für keines)</translation>
-    </message>
-    <message>
-        <source>--password: the chosen uploader takes no password</source>
-        <translation>--password: der gewählte Upload-Dienst nimmt kein Passwort an</translation>
-    </message>
 </context>
 <context>
     <name>CaptureCommand</name>
@@ -1201,8 +1185,18 @@ Antwort: </translation>
     <message>
         <source>Usage: zorvane [--capture-region]
        zorvane capture region|full|window|active|last [options]
+       zorvane open FILE...
+       zorvane text [--lang CODES] FILE|-
+       zorvane show
+       zorvane --version
 
 Without a command Zorvane starts in the system tray.
+
+Commands:
+  capture  take a picture (modes and options below)
+  open     open pictures or projects in the editor
+  text     print the text read from a picture (- reads standard input)
+  show     show Zorvane&apos;s window
 
 Capture modes:
   region   select a region (a click takes the whole desktop)
@@ -1222,9 +1216,6 @@ Options:
   --password PW   protect the upload with PW (&quot;&quot; for none); the
                   command never asks, and when the settings ask
                   for a password for each upload it is needed
-  --password PW   protect the upload with PW (&quot;&quot; for none); the
-                  command never asks, and when the settings ask
-                  for a password for each upload it is needed
   --pin           pin the picture on the desktop
   --save          save the picture to the save folder under the
                   file name pattern and print its path
@@ -1238,8 +1229,18 @@ Exit status: 0 done, 1 cancelled, 2 error.
 </source>
         <translation>Aufruf: zorvane [--capture-region]
         zorvane capture region|full|window|active|last [Optionen]
+        zorvane open DATEI...
+        zorvane text [--lang CODES] DATEI|-
+        zorvane show
+        zorvane --version
 
 Ohne Befehl startet Zorvane im Systembereich der Kontrollleiste.
+
+Befehle:
+  capture  ein Bild aufnehmen (Modi und Optionen unten)
+  open     Bilder oder Projekte im Editor öffnen
+  text     den in einem Bild gelesenen Text ausgeben (- liest die Standardeingabe)
+  show     das Zorvane-Fenster zeigen
 
 Aufnahmemodi:
   region   einen Bereich auswählen (ein Klick nimmt den ganzen Desktop)
@@ -1259,9 +1260,6 @@ Optionen:
   --password PW   den Upload mit PW schützen (&quot;&quot; für keines); der Befehl
                   fragt nie, und verlangen die Einstellungen für jeden
                   Upload ein Passwort, ist es nötig
-  --password PW   den Upload mit PW schützen (&quot;&quot; für keines); der Befehl
-                  fragt nie, und verlangen die Einstellungen für jeden
-                  Upload ein Passwort, ist es nötig
   --pin           das Bild auf dem Desktop anheften
   --save          das Bild im Speicherordner unter dem Dateinamensmuster
                   speichern und seinen Pfad ausgeben
@@ -1273,14 +1271,6 @@ Ohne Ausgabeoption geht das Bild dorthin, wo es die Einstellung
 Ein laufendes Zorvane nimmt auf; ohne eines nimmt dieser Befehl auf.
 Rückgabewert: 0 erledigt, 1 abgebrochen, 2 Fehler.
 </translation>
-    </message>
-    <message>
-        <source>--password needs a password (&quot;&quot; for none)</source>
-        <translation>--password braucht ein Passwort (&quot;&quot; für keines)</translation>
-    </message>
-    <message>
-        <source>--password goes with --upload</source>
-        <translation>--password gehört zu --upload</translation>
     </message>
     <message>
         <source>--password needs a password (&quot;&quot; for none)</source>

@@ -837,14 +837,6 @@ Response: </translation>
         <source>A password for the screenshot (empty: none):</source>
         <translation>A password for the screenshot (empty: none):</translation>
     </message>
-    <message>
-        <source>A password for the screenshot (empty: none):</source>
-        <translation>A password for the screenshot (empty: none):</translation>
-    </message>
-    <message>
-        <source>A password for the screenshot (empty: none):</source>
-        <translation>A password for the screenshot (empty: none):</translation>
-    </message>
 </context>
 <context>
     <name>VideoRecord</name>
@@ -1163,14 +1155,6 @@ Response: </translation>
         <source>--password: the chosen uploader takes no password</source>
         <translation>--password: the chosen uploader takes no password</translation>
     </message>
-    <message>
-        <source>the settings ask for a password for each upload: give one with --password (&quot;&quot; for none)</source>
-        <translation>the settings ask for a password for each upload: give one with --password (&quot;&quot; for none)</translation>
-    </message>
-    <message>
-        <source>--password: the chosen uploader takes no password</source>
-        <translation>--password: the chosen uploader takes no password</translation>
-    </message>
 </context>
 <context>
     <name>CaptureCommand</name>
@@ -1201,8 +1185,18 @@ Response: </translation>
     <message>
         <source>Usage: zorvane [--capture-region]
        zorvane capture region|full|window|active|last [options]
+       zorvane open FILE...
+       zorvane text [--lang CODES] FILE|-
+       zorvane show
+       zorvane --version
 
 Without a command Zorvane starts in the system tray.
+
+Commands:
+  capture  take a picture (modes and options below)
+  open     open pictures or projects in the editor
+  text     print the text read from a picture (- reads standard input)
+  show     show Zorvane&apos;s window
 
 Capture modes:
   region   select a region (a click takes the whole desktop)
@@ -1219,9 +1213,6 @@ Options:
   --path FILE     save the PNG picture to FILE
   --clipboard     copy the picture to the clipboard
   --upload        upload the picture and print its link
-  --password PW   protect the upload with PW (&quot;&quot; for none); the
-                  command never asks, and when the settings ask
-                  for a password for each upload it is needed
   --password PW   protect the upload with PW (&quot;&quot; for none); the
                   command never asks, and when the settings ask
                   for a password for each upload it is needed
@@ -1238,8 +1229,18 @@ Exit status: 0 done, 1 cancelled, 2 error.
 </source>
         <translation>Usage: zorvane [--capture-region]
        zorvane capture region|full|window|active|last [options]
+       zorvane open FILE...
+       zorvane text [--lang CODES] FILE|-
+       zorvane show
+       zorvane --version
 
 Without a command Zorvane starts in the system tray.
+
+Commands:
+  capture  take a picture (modes and options below)
+  open     open pictures or projects in the editor
+  text     print the text read from a picture (- reads standard input)
+  show     show Zorvane&apos;s window
 
 Capture modes:
   region   select a region (a click takes the whole desktop)
@@ -1259,9 +1260,6 @@ Options:
   --password PW   protect the upload with PW (&quot;&quot; for none); the
                   command never asks, and when the settings ask
                   for a password for each upload it is needed
-  --password PW   protect the upload with PW (&quot;&quot; for none); the
-                  command never asks, and when the settings ask
-                  for a password for each upload it is needed
   --pin           pin the picture on the desktop
   --save          save the picture to the save folder under the
                   file name pattern and print its path
@@ -1273,14 +1271,6 @@ Without an output option the picture goes where the settings&apos;
 A running Zorvane does the capture; without one this command does it.
 Exit status: 0 done, 1 cancelled, 2 error.
 </translation>
-    </message>
-    <message>
-        <source>--password needs a password (&quot;&quot; for none)</source>
-        <translation>--password needs a password (&quot;&quot; for none)</translation>
-    </message>
-    <message>
-        <source>--password goes with --upload</source>
-        <translation>--password goes with --upload</translation>
     </message>
     <message>
         <source>--password needs a password (&quot;&quot; for none)</source>

@@ -838,14 +838,6 @@ Response: </source>
         <source>A password for the screenshot (empty: none):</source>
         <translation>Пароль для снимка (пусто — без пароля):</translation>
     </message>
-    <message>
-        <source>A password for the screenshot (empty: none):</source>
-        <translation>Пароль для снимка (пусто — без пароля):</translation>
-    </message>
-    <message>
-        <source>A password for the screenshot (empty: none):</source>
-        <translation>Пароль для снимка (пусто — без пароля):</translation>
-    </message>
 </context>
 <context>
     <name>VideoRecord</name>
@@ -1167,14 +1159,6 @@ Response: </source>
         <source>--password: the chosen uploader takes no password</source>
         <translation>--password: выбранный сервис загрузки не принимает пароль</translation>
     </message>
-    <message>
-        <source>the settings ask for a password for each upload: give one with --password (&quot;&quot; for none)</source>
-        <translation>в настройках включён запрос пароля для каждой загрузки: укажите его в --password (&quot;&quot; — без пароля)</translation>
-    </message>
-    <message>
-        <source>--password: the chosen uploader takes no password</source>
-        <translation>--password: выбранный сервис загрузки не принимает пароль</translation>
-    </message>
 </context>
 <context>
     <name>CaptureCommand</name>
@@ -1205,8 +1189,18 @@ Response: </source>
     <message>
         <source>Usage: zorvane [--capture-region]
        zorvane capture region|full|window|active|last [options]
+       zorvane open FILE...
+       zorvane text [--lang CODES] FILE|-
+       zorvane show
+       zorvane --version
 
 Without a command Zorvane starts in the system tray.
+
+Commands:
+  capture  take a picture (modes and options below)
+  open     open pictures or projects in the editor
+  text     print the text read from a picture (- reads standard input)
+  show     show Zorvane&apos;s window
 
 Capture modes:
   region   select a region (a click takes the whole desktop)
@@ -1226,9 +1220,6 @@ Options:
   --password PW   protect the upload with PW (&quot;&quot; for none); the
                   command never asks, and when the settings ask
                   for a password for each upload it is needed
-  --password PW   protect the upload with PW (&quot;&quot; for none); the
-                  command never asks, and when the settings ask
-                  for a password for each upload it is needed
   --pin           pin the picture on the desktop
   --save          save the picture to the save folder under the
                   file name pattern and print its path
@@ -1242,8 +1233,18 @@ Exit status: 0 done, 1 cancelled, 2 error.
 </source>
         <translation>Использование: zorvane [--capture-region]
        zorvane capture region|full|window|active|last [параметры]
+       zorvane open ФАЙЛ...
+       zorvane text [--lang КОДЫ] ФАЙЛ|-
+       zorvane show
+       zorvane --version
 
 Без команды Zorvane запускается в системном лотке.
+
+Команды:
+  capture  сделать снимок (режимы и параметры ниже)
+  open     открыть изображения или проекты в редакторе
+  text     вывести текст, распознанный на изображении (- читает стандартный ввод)
+  show     показать окно Zorvane
 
 Режимы снимка:
   region   выделить область (щелчок снимает весь рабочий стол)
@@ -1263,9 +1264,6 @@ Exit status: 0 done, 1 cancelled, 2 error.
   --password PW   защитить загрузку паролем PW (&quot;&quot; — без пароля); команда
                   ничего не спрашивает, а если в настройках включён запрос
                   пароля для каждой загрузки, этот параметр обязателен
-  --password PW   защитить загрузку паролем PW (&quot;&quot; — без пароля); команда
-                  ничего не спрашивает, а если в настройках включён запрос
-                  пароля для каждой загрузки, этот параметр обязателен
   --pin           закрепить снимок на рабочем столе
   --save          сохранить снимок в папку для снимков по шаблону
                   имени файла и вывести его путь
@@ -1277,14 +1275,6 @@ Exit status: 0 done, 1 cancelled, 2 error.
 Снимок делает запущенный Zorvane; если его нет, снимок делает эта команда.
 Код выхода: 0 готово, 1 отменено, 2 ошибка.
 </translation>
-    </message>
-    <message>
-        <source>--password needs a password (&quot;&quot; for none)</source>
-        <translation>--password требует пароль (&quot;&quot; — без пароля)</translation>
-    </message>
-    <message>
-        <source>--password goes with --upload</source>
-        <translation>--password используется только с --upload</translation>
     </message>
     <message>
         <source>--password needs a password (&quot;&quot; for none)</source>

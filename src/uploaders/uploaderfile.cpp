@@ -31,6 +31,9 @@ const QStringList knownKeys = {
 constexpr int maxReasons = 5;
 
 struct Reader {
+    // Its texts are the uploader file's.
+    Q_DECLARE_TR_FUNCTIONS(UploaderFile)
+public:
     const QJsonObject& object;
     QStringList& problems;
     int placeholders = 0;

@@ -64,8 +64,9 @@ private:
     }
     bool openCheckUpdates()
     {
-        // Up from the bottom: "&Quit", "&Settings", then "&Check updates".
-        return s->chooseFromTrayMenu({"Up", "Up", "Up", "Return"});
+        // Up from the bottom: "&Quit", "Show &Zorvane window", "&Settings",
+        // then "&Check updates".
+        return s->chooseFromTrayMenu({"Up", "Up", "Up", "Up", "Return"});
     }
     static QStringList leftoverFolders()
     {
