@@ -182,40 +182,25 @@ private slots:
                            640;
             },
             30000));
-        // KDE's share dialog now and then crashes on the click in its window
-        // list; that named crash, and only it, is tried once more.
-        std::unique_ptr<PipeWireRecorder> recording;
-        std::unique_ptr<QSignalSpy> started, ended;
-        for (int attempt = 1;; ++attempt) {
-            const QImage before = WaylandSession::screenshot();
-            const int crashesBefore = WaylandSession::sharePortalListCrashes();
-            recording = std::make_unique<PipeWireRecorder>();
-            recording->setSources(PortalScreenCast::Window);
-            started = std::make_unique<QSignalSpy>(recording.get(), &ScreenRecorder::started);
-            ended = std::make_unique<QSignalSpy>(recording.get(), &ScreenRecorder::ended);
-            QSignalSpy failed(recording.get(), &ScreenRecorder::failed);
-            QString error;
-            QVERIFY2(recording->start(QStringLiteral("mp4"), QStringLiteral("25"), QRect(), &error),
-                     qPrintable(error));
-            QVERIFY(session.approveShareDialog(before));
-            // GStreamer's start is slow on a loaded or sanitized run.
-            QVERIFY(
-                TestEnv::waitFor([&] { return !started->isEmpty() || !failed.isEmpty(); }, 90000));
-            if (!started->isEmpty())
-                break;
-            const QString why = failed.first().first().toString();
-            const bool listCrashed = WaylandSession::sharePortalListCrashes() > crashesBefore;
-            QVERIFY2(listCrashed && attempt < 2, qPrintable(why));
-            qInfo() << "the desktop's share dialog crashed on the click; once more:" << why;
-        }
-        PipeWireRecorder& recorder = *recording;
+        const QImage before = WaylandSession::screenshot();
+        PipeWireRecorder recorder;
+        recorder.setSources(PortalScreenCast::Window);
+        QSignalSpy started(&recorder, &ScreenRecorder::started);
+        QSignalSpy ended(&recorder, &ScreenRecorder::ended);
+        QSignalSpy failed(&recorder, &ScreenRecorder::failed);
         QString error;
+        QVERIFY2(recorder.start(QStringLiteral("mp4"), QStringLiteral("25"), QRect(), &error),
+                 qPrintable(error));
+        QVERIFY(session.approveShareDialog(before));
+        // GStreamer's start is slow on a loaded or sanitized run.
+        QVERIFY(TestEnv::waitFor([&] { return !started.isEmpty() || !failed.isEmpty(); }, 90000));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed.value(0).value(0).toString()));
         QVERIFY(AppSettings::text(Keys::screenCastToken).startsWith(QStringLiteral("2:")));
         // Frames come while the window changes and are repeated while it
         // does not; two seconds give some fifty.
         QTest::qWait(2000);
         QVERIFY(recorder.stop());
-        QVERIFY(ended->wait(30000));
+        QVERIFY(ended.wait(30000));
         QVERIFY(recorder.wroteRecording());
         const QString file = recorder.filePath();
         const QStringList probe =
@@ -251,7 +236,7 @@ private slots:
         QVERIFY(startedAgain.wait(30000));
         QTest::qWait(1000);
         QVERIFY(recorder.stop());
-        QVERIFY(ended->wait(60000));
+        QVERIFY(ended.wait(60000));
         QVERIFY(recorder.wroteRecording());
         QVERIFY(recorder.filePath().endsWith(QStringLiteral(".gif")));
         const QStringList gif =

@@ -335,14 +335,6 @@ QRect WaylandSession::changedArea(const QImage& before, const QImage& now)
     return changed;
 }
 
-int WaylandSession::sharePortalListCrashes()
-{
-    QFile log(QDir(TestEnv::root()).filePath(QStringLiteral("portal-kde.log")));
-    if (!log.open(QIODevice::ReadOnly))
-        return 0;
-    return log.readAll().count("Cannot call method 'index' of null");
-}
-
 bool WaylandSession::approveShareDialog(const QImage& before) const
 {
     // Read until two screenshots agree: a loaded machine can show the
@@ -368,10 +360,8 @@ bool WaylandSession::approveShareDialog(const QImage& before) const
     dialog = QRect(dialog.bottomRight() - QPoint(655, 543), dialog.bottomRight());
     // On the card's name line, above its live preview.
     const QPoint choice = dialog.topLeft() + QPoint(174, 155);
-    // A person reads the dialog before clicking: the desktop's chooser
-    // once crashed on a click that came as its list was still being
-    // filled. The list is there when the card's name is written and two
-    // screenshots agree on it.
+    // A person reads the dialog before clicking: its list is there when
+    // the card's name is written and two screenshots agree on it.
     const QRect nameLine(choice - QPoint(120, 12), QSize(300, 24));
     QImage lastLine;
     const bool filled = TestEnv::waitFor(

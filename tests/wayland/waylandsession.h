@@ -58,10 +58,6 @@ public:
     // Waits for the dialog to come up over before (a screenshot without it)
     // and takes its first choice.
     bool approveShareDialog(const QImage& before) const;
-    // How often KDE's share dialog has crashed on the click in its window
-    // list ("Cannot call method 'index' of null", xdg-desktop-portal-kde
-    // 5.27): the one failure of the desktop's own that a test tries again.
-    static int sharePortalListCrashes();
 
     // --- what the user sees and gets
     // A desktop picture whose every pixel tells where it is.
