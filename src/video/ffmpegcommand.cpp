@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <limits>
 
@@ -131,18 +130,6 @@ QStringList FfmpegCommand::gifArguments(const QString& input, const QString& fra
 int FfmpegCommand::gifTimeLimit(int quitMs, qint64 grabbedMs)
 {
     return int(std::min<qint64>(quitMs + grabbedMs * 20, std::numeric_limits<int>::max()));
-}
-
-std::unique_ptr<QTemporaryDir> FfmpegCommand::recordingFolder(QString* error)
-{
-    auto folder =
-        std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/zorvane-video-XXXXXX"));
-    if (folder->isValid())
-        return folder;
-    *error =
-        QCoreApplication::translate("VideoRecord", "Can't create a folder for the recording: %1")
-            .arg(folder->errorString());
-    return nullptr;
 }
 
 QString FfmpegCommand::recordingName(const QString& format)

@@ -4,9 +4,6 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
-#include <memory>
-
-class QTemporaryDir;
 
 // Where ffmpeg is and what it is told: the recording of a desktop rectangle
 // to MP4 or GIF, and the first-frame still of a recording.
@@ -43,10 +40,7 @@ public:
     // plus twenty times the grab (a full-screen picture that changes all
     // over, on a busy machine).
     static int gifTimeLimit(int quitMs, qint64 grabbedMs);
-    // A new private folder (owner only) for one recording; null, with the
-    // sentence for the user in error, when it cannot be made.
-    static std::unique_ptr<QTemporaryDir> recordingFolder(QString* error);
-    // A file name for a recording in such a folder.
+    // A file name for a recording in its folder.
     static QString recordingName(const QString& format);
     // Writes the first frame of input as a JPEG picture to output.
     static QStringList stillArguments(const QString& input, const QString& output);

@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -51,27 +50,13 @@ bool FfmpegSession::start(const QString& format, const QString& framerate, const
         return false;
     }
     discard();
-    // Every recording gets a folder of its own (owner only), so recorders of
-    // this and of other processes never write into each other's files.
-    const std::unique_ptr<QTemporaryDir> made = FfmpegCommand::recordingFolder(error);
-    if (!made)
+    if (!folder.create(error))
         return false;
-    made->setAutoRemove(false);
-    folder = made->path();
-    QString reason;
-    if (!mark.create(folder, &reason)) {
-        *error = QCoreApplication::translate("VideoRecord",
-                                             "Can't create a folder for the recording: %1")
-                     .arg(reason);
-        discard();
-        return false;
-    }
     this->format = format;
     this->framerate = framerate;
-    path = QDir(folder).filePath(FfmpegCommand::recordingName(format));
-    streamPath = format == QLatin1String("gif")
-                     ? QDir(folder).filePath(FfmpegCommand::gifStreamName())
-                     : path;
+    path = folder.filePath(FfmpegCommand::recordingName(format));
+    streamPath = format == QLatin1String("gif") ? folder.filePath(FfmpegCommand::gifStreamName())
+                                                : path;
     const QStringList args = FfmpegCommand::recordArguments(
         format, framerate, area, qEnvironmentVariable("DISPLAY"), streamPath);
     qDebug() << path;
@@ -80,7 +65,7 @@ bool FfmpegSession::start(const QString& format, const QString& framerate, const
     finished = false;
     adopted = false;
     // The grab holds the mark too until it has ended.
-    process->inherited = {mark.descriptor()};
+    process->inherited = {folder.markDescriptor()};
     process->setReadChannel(QProcess::StandardOutput);
     process->setProcessChannelMode(QProcess::MergedChannels);
     process->start(program, args, QIODevice::ReadWrite);
@@ -93,10 +78,9 @@ bool FfmpegSession::adopt(const QString& leftover)
     if (isRunning() || program.isEmpty())
         return false;
     discard();
-    if (!mark.take(leftover))
+    if (!folder.take(leftover))
         return false;
-    folder = leftover;
-    const QDir dir(folder);
+    const QDir dir(folder.path());
     const QFileInfoList files = dir.entryInfoList(
         {QStringLiteral("videostream*.mp4"), QStringLiteral("videostream*.gif")}, QDir::Files);
     const QFileInfo stream(dir.filePath(FfmpegCommand::gifStreamName()));
@@ -219,7 +203,7 @@ void FfmpegSession::finisherEnded()
         finished = !adopted && QFileInfo(path).size() > 0;
     }
     if (finished)
-        mark.clear();
+        folder.clearMark();
     emit ended();
 }
 
@@ -227,8 +211,5 @@ void FfmpegSession::discard()
 {
     process->endQuietly();
     finisher->endQuietly();
-    mark.release();
-    if (!folder.isEmpty())
-        QDir(folder).removeRecursively();
-    folder.clear();
+    folder.remove();
 }

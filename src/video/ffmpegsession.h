@@ -2,7 +2,7 @@
 #pragma once
 
 #include "video/screenrecorder.h"
-#include "video/unfinishedmark.h"
+#include "video/recordingfolder.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -63,9 +63,8 @@ private:
     QElapsedTimer grabClock;
     // How long the grab ran, for the GIF's making.
     qint64 grabbedMs = 0;
-    UnfinishedMark mark;
     QString program;
-    QString folder;
+    RecordingFolder folder;
     QString path;
     // The grab's output when it is not the recording itself (a GIF's).
     QString streamPath;

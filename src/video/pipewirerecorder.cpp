@@ -15,7 +15,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <csignal>
@@ -96,21 +95,10 @@ bool PipeWireRecorder::start(const QString& format, const QString& framerate, co
         return false;
     }
     discard();
-    const std::unique_ptr<QTemporaryDir> made = FfmpegCommand::recordingFolder(error);
-    if (!made)
+    if (!folder.create(error))
         return false;
-    made->setAutoRemove(false);
-    folder = made->path();
-    QString reason;
-    if (!mark.create(folder, &reason)) {
-        *error = QCoreApplication::translate("VideoRecord",
-                                             "Can't create a folder for the recording: %1")
-                     .arg(reason);
-        removeFolder();
-        return false;
-    }
-    path = QDir(folder).filePath(FfmpegCommand::recordingName(format));
-    streamPath = isGif ? QDir(folder).filePath(FfmpegCommand::gifStreamName()) : path;
+    path = folder.filePath(FfmpegCommand::recordingName(format));
+    streamPath = isGif ? folder.filePath(FfmpegCommand::gifStreamName()) : path;
     this->format = format;
     this->framerate = framerate;
     this->area = area;
@@ -140,7 +128,7 @@ void PipeWireRecorder::castReady()
     const int fd = cast->pipeWireFd();
     // The PipeWire remote is gst-launch's way in; the mark is held by it too
     // until it has closed the file.
-    process->inherited = {fd, mark.descriptor()};
+    process->inherited = {fd, folder.markDescriptor()};
     playing = false;
     const QStringList args =
         GstCommand::recordArguments(fd, stream.node, crop, framerate, streamPath);
@@ -153,7 +141,7 @@ void PipeWireRecorder::castFailed(const QString& reason)
     if (!busy)
         return;
     busy = false;
-    removeFolder();
+    folder.remove();
     // A token the desktop no longer knows would fail again.
     if (!storedToken().isEmpty())
         AppSettings::setValue(Keys::screenCastToken, QString());
@@ -208,11 +196,11 @@ void PipeWireRecorder::recordingFinished(int exitCode, QProcess::ExitStatus stat
 bool PipeWireRecorder::finishFolder()
 {
     // The finisher takes the mark over as from a program that is gone.
-    mark.release();
+    folder.release();
     finisher->setQuitTimeout(quitMs);
-    if (!finisher->adopt(folder)) {
+    if (!finisher->adopt(folder.path())) {
         // No ffmpeg: the fragmented MP4 plays as it is.
-        mark.take(folder);
+        folder.retake();
         return false;
     }
     handedOver = true;
@@ -231,7 +219,7 @@ void PipeWireRecorder::finish()
     if (!busy)
         return;
     if (complete && !handedOver)
-        mark.clear();
+        folder.clearMark();
     busy = false;
     emit ended();
 }
@@ -243,7 +231,6 @@ bool PipeWireRecorder::adopt(const QString& leftover)
     discard();
     if (!finisher->adopt(leftover))
         return false;
-    folder = leftover;
     busy = true;
     stopping = true;
     complete = false;
@@ -287,13 +274,5 @@ void PipeWireRecorder::discard()
     if (handedOver)
         finisher->discard();
     handedOver = false;
-    removeFolder();
-}
-
-void PipeWireRecorder::removeFolder()
-{
-    mark.release();
-    if (!folder.isEmpty())
-        QDir(folder).removeRecursively();
-    folder.clear();
+    folder.remove();
 }

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "video/screenrecorder.h"
-#include "video/unfinishedmark.h"
+#include "video/recordingfolder.h"
 
 #include <QProcess>
 
@@ -52,7 +52,6 @@ private:
     void finisherEnded();
     void finish();
     void killProcess();
-    void removeFolder();
 
     PortalScreenCast* cast;
     RecorderProcess* process;
@@ -60,8 +59,7 @@ private:
     FfmpegSession* finisher;
     QTimer* quitTimer;
     int quitMs = 30000;
-    UnfinishedMark mark;
-    QString folder;
+    RecordingFolder folder;
     QString path;
     QString streamPath;
     QString format;
