@@ -26,16 +26,15 @@ if [ ! -x "${targets[0]}" ]; then
   echo "fuzz: no fuzz targets in $build/tests/fuzz (configure with -DZORVANE_BUILD_FUZZ=ON)" >&2
   exit 1
 fi
-failed=()
-for bin in "${targets[@]}"; do
+# One target per core at a time; each reports when it is done.
+fuzz_one() {
+  local bin=$1 name seeds dict=() start
   name=$(basename "$bin")
   seeds=$top/tests/fuzz/corpus/$name
   mkdir -p "$scratch/$name"
-  dict=()
   if [ -f "$top/tests/fuzz/$name.dict" ]; then
     dict=(-dict="$top/tests/fuzz/$name.dict")
   fi
-  echo "fuzz: $name for ${seconds} s"
   start=$(date +%s)
   if "$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
     "${dict[@]}" -print_final_stats=1 -artifact_prefix="$artifacts/$name-" "$scratch/$name" "$seeds" \
@@ -45,8 +44,25 @@ for bin in "${targets[@]}"; do
   else
     echo "fuzz: $name FAILED; log and input in $artifacts" >&2
     tail -n 60 "$artifacts/$name.log" >&2
-    failed+=("$name")
+    touch "$scratch/$name.failed"
   fi
+}
+jobs=$(nproc)
+echo "fuzz: ${#targets[@]} targets for ${seconds} s each, $jobs at a time"
+running=0
+for bin in "${targets[@]}"; do
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n
+    running=$((running - 1))
+  fi
+  fuzz_one "$bin" &
+  running=$((running + 1))
+done
+wait
+failed=()
+for bin in "${targets[@]}"; do
+  name=$(basename "$bin")
+  [ -e "$scratch/$name.failed" ] && failed+=("$name")
 done
 if [ ${#failed[@]} -gt 0 ]; then
   echo "fuzz: failed: ${failed[*]}" >&2

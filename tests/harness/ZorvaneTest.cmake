@@ -13,6 +13,20 @@ function(zorvane_skips_visible)
     SKIP_REGULAR_EXPRESSION "SKIP   : [A-Za-z0-9_]+::initTestCase\\(\\)")
 endfunction()
 
+# ctest -j starts costlier tests first once it has timed a run; a fresh
+# build has no timings, so the longest programs (Wayland sessions, text
+# reading, the recording and recovery round trips) are named here and do
+# not start last, when nothing else is left to run beside them.
+set(ZORVANE_LONG_TESTS tst_wayland_overlay_two_outputs_scale2 tst_textrecognition
+  tst_wayland_overlay_scale2 tst_wayland_overlay_two_outputs tst_wayland_video tst_lastfilesserver
+  tst_e2e_recovery tst_e2e_capture_cli tst_textcapture tst_updateflow tst_e2e_recording_recovery
+  tst_wayland_videoframe tst_e2e_capture_text tst_wayland_capture tst_projectfile)
+function(zorvane_test_cost test)
+  if(test IN_LIST ZORVANE_LONG_TESTS)
+    set_tests_properties(${test} PROPERTIES COST 100)
+  endif()
+endfunction()
+
 function(zorvane_add_test name)
   cmake_parse_arguments(T "DISPLAY;WM;TRAY;SNI" "SIZE;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -42,6 +56,7 @@ function(zorvane_add_test name)
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
   zorvane_skips_visible(${name})
+  zorvane_test_cost(${name})
   if(T_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
   endif()
