@@ -10,20 +10,15 @@
 #include "app/trayicon.h"
 #include "app/windowcoordinator.h"
 #include "capture/capturecontroller.h"
-#include "capture/captureflow.h"
 #include "capture/hotkeyservice.h"
 #include "cloud/analytics.h"
 #include "cloud/uploadlauncher.h"
-#include "cloud/uploadprogress.h"
 #include "core/appsettings.h"
-#include "core/dialogs.h"
-#include "core/exportfiles.h"
 #include "core/networkcontext.h"
 #include "core/settingsstore.h"
 #include "core/uploadconsent.h"
 #include "editor/editorrecovery.h"
 #include "editor/pensettings.h"
-#include "editor/pinwindow.h"
 #include "editor/screenshot.h"
 #include "files/allfilesentry.h"
 #include "files/lastfiles.h"
@@ -36,9 +31,6 @@
 #include "video/videoentry.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
-#include <QDir>
-#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QUuid>
 #include <memory>
@@ -106,6 +98,7 @@ AppComposition::AppComposition(QObject* parent) : QObject(parent)
             uploadKept(path, nullptr, std::exchange(pendingUploadRecord, {}));
         },
         this);
+    editorHost = new EditorHost(captureController, afterCapture, coordinator, this);
 
     allFilesEntry = new AllFilesEntry(networkContext->manager(), this);
     videoEntry = new VideoEntry(uploadLauncher, this);
@@ -163,8 +156,8 @@ AppComposition::~AppComposition()
     delete videoEntry;
     // The editor stores its pen when it goes; without one the stored pen is
     // written back as read, brought into range.
-    if (editorWindow)
-        delete editorWindow;
+    if (Screenshot* editor = editorHost->existing())
+        delete editor;
     else
         PenSettings::load().store();
 }
@@ -243,68 +236,20 @@ void AppComposition::connectCapture()
             &CaptureController::clickCaptureActiveWindow);
     connect(hotkeyService, &HotkeyService::lastRegionCaptureRequested, captureController,
             &CaptureController::clickCaptureLastRegion);
-    connect(captureController, &CaptureController::captureStarted, this, [this] {
-        if (editorWindow)
-            editorWindow->resetDocument();
-    });
-    connect(captureController, &CaptureController::captureCancelled, this, [this] {
-        if (editorWindow)
-            editorWindow->resetDocument();
-        tellKeptWork();
-    });
     // A refused grab (the desktop portal said no) is said where the user
-    // looks: a tray notice, or a message where there is no tray.
-    connect(captureController, &CaptureController::captureFailed, this,
-            [this](const QString& reason) {
-                if (QSystemTrayIcon::isSystemTrayAvailable())
-                    trayIcon->showNotification(reason);
-                else
-                    QTimer::singleShot(0, this, [reason] {
-                        Dialogs::message(nullptr, QMessageBox::Warning, QString(), reason);
-                    });
-            });
-    // A capture opens the editor, or goes straight out as the settings say.
-    connect(captureController, &CaptureController::pictureCaptured, this,
-            [this](const QPixmap& picture) {
-                tellKeptWork();
-                const QString title = captureController->pictureTitle();
-                if (!afterCapture->run(picture, title, AfterCapture::actions()))
-                    return;
-                editor()->showCapture(picture);
-                editor()->setPictureTitle(title);
-            });
-    connect(captureController, &CaptureController::jobFinished, this,
-            &AppComposition::tellKeptWork);
-    connect(captureController, &CaptureController::pictureOpened, this,
-            [this](const QPixmap& picture) { editor()->replacePicture(picture); });
-    connect(captureController, &CaptureController::pictureDropped, this,
-            [this](const QPixmap& picture) { editor()->openPicture(picture); });
-    connect(captureController, &CaptureController::projectOpened, this,
-            [this](const QString& path) { editor()->openProject(path); });
-    connect(captureController, &CaptureController::pictureAdded, this,
-            [this](const QPixmap& picture) { editor()->addPicture(picture); });
+    // looks.
+    connect(captureController, &CaptureController::captureFailed, notices,
+            &DesktopNotices::captureFailed);
+    connect(editorHost, &EditorHost::editorBuilt, this, &AppComposition::connectEditor);
+    connect(editorHost, &EditorHost::workKept, notices, &DesktopNotices::workKept);
 }
 
-Screenshot* AppComposition::editor()
+void AppComposition::connectEditor(Screenshot* editor)
 {
-    if (editorWindow)
-        return editorWindow;
-    editorWindow = new Screenshot;
-    coordinator->setEditor(editorWindow);
-    editorRecovery->attach(editorWindow);
-    captureController->setDialogParent(editorWindow);
-    connectEditorHistory();
-    connect(editorWindow, &Screenshot::addPictureRequested, captureController,
-            &CaptureController::startAddPictureCapture);
-    connect(editorWindow, &Screenshot::pinRequested, this,
-            [](const QPixmap& picture) { (new PinWindow(picture))->showAtPointer(); });
-    connect(editorWindow, &Screenshot::filesDropped, captureController,
-            &CaptureController::openDroppedFiles);
-    connect(editorWindow, &Screenshot::saved, notices, &DesktopNotices::saved);
-    connect(editorWindow, &Screenshot::quickSaved, notices, &DesktopNotices::quickSaved);
-    connect(editorWindow, &Screenshot::copyTextRequested, textCapture, &TextCapture::readPicture);
-    SettingsStore::instance().watch(Keys::externalEditor, editorWindow.data(),
-                                    &Screenshot::updateExternalEditorButton);
-    connectAnalytics(editorWindow.data());
-    return editorWindow;
+    editorRecovery->attach(editor);
+    connectEditorHistory(editor);
+    connect(editor, &Screenshot::saved, notices, &DesktopNotices::saved);
+    connect(editor, &Screenshot::quickSaved, notices, &DesktopNotices::quickSaved);
+    connect(editor, &Screenshot::copyTextRequested, textCapture, &TextCapture::readPicture);
+    connectAnalytics(editor);
 }

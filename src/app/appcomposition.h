@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include "app/editorhost.h"
 #include "editor/screenshot.h"
 
 class AfterCapture;
@@ -60,11 +61,11 @@ public:
     TextCapture* text() const { return textCapture; }
     EditorRecovery* recovery() const { return editorRecovery; }
     // The editor window, built on first use.
-    Screenshot* editor();
+    Screenshot* editor() { return editorHost->editor(); }
     // Opens an image or project file ("zorvane open FILE") in the editor.
-    void openPath(const QString& path);
+    void openPath(const QString& path) { editorHost->openPath(path); }
     // The editor window if it was built.
-    Screenshot* existingEditor() const { return editorWindow; }
+    Screenshot* existingEditor() const { return editorHost->existing(); }
     // Zorvane's own window ("zorvane show"), built on first use; in front
     // with the keyboard, or else behind the windows shown.
     void showHomeWindow(bool toFront = true);
@@ -79,7 +80,9 @@ private:
     void connectJobs();
     // The capture history: what leaves the editor is kept; its window.
     void connectHistory();
-    void connectEditorHistory();
+    // The editor window's wiring to the services it talks to.
+    void connectEditor(Screenshot* editor);
+    void connectEditorHistory(Screenshot* editor);
     void openHistory();
     // Uploads the picture at path (a temporary file the upload owns); the
     // history record id (none when empty) gets its link.
@@ -92,9 +95,6 @@ private:
     // Zorvane's own window where no tray icon shows, and on request.
     void connectHomeWindow();
     template <typename Source> void connectAnalytics(Source* source);
-    // Says that the editor's unsaved picture went to the history, once no
-    // capture is under way (a notice then would be in the grab).
-    void tellKeptWork();
 
     NetworkContext* networkContext;
     LanguageSwitcher* languageSwitcher;
@@ -118,8 +118,7 @@ private:
     // The capture job whose picture is to be read; 0 when none runs.
     quint64 textJob = 0;
     quint64 textJobsStarted = 0;
-    QPointer<Screenshot> editorWindow;
-    bool keptWorkUntold = false;
+    EditorHost* editorHost;
     QPointer<HistoryWindow> historyWindow;
     TrayHostWatch* trayHosts = nullptr;
     QPointer<HomeWindow> homeWindow;

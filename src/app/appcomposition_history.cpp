@@ -6,7 +6,6 @@
 #include "app/desktopnotices.h"
 #include "app/trayicon.h"
 #include "capture/capturecontroller.h"
-#include "capture/captureflow.h"
 #include "cloud/uploadlauncher.h"
 #include "cloud/uploadprogress.h"
 #include "core/capturehistory.h"
@@ -19,16 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
-#include <QTimer>
 #include <utility>
-
-void AppComposition::openPath(const QString& path)
-{
-    if (CaptureFlow::isProject(path))
-        editor()->openProject(path);
-    else
-        captureController->openFile(path);
-}
 
 void AppComposition::connectHistory()
 {
@@ -79,7 +69,8 @@ void AppComposition::openHistory()
                         !UploadConsent::granted(historyWindow, tr("this picture"), source.size()))
                         return;
                     // The upload owns its file: it goes afterwards.
-                    QTemporaryFile copy(QDir::tempPath() + QStringLiteral("/screenshot_XXXXXX.png"));
+                    QTemporaryFile copy(QDir::tempPath() +
+                                        QStringLiteral("/screenshot_XXXXXX.png"));
                     copy.setAutoRemove(false);
                     if (!copy.open() || copy.write(source.readAll()) != source.size() ||
                         !copy.flush()) {
@@ -97,24 +88,19 @@ void AppComposition::openHistory()
     historyWindow->activateWindow();
 }
 
-void AppComposition::connectEditorHistory()
+void AppComposition::connectEditorHistory(Screenshot* editor)
 {
     // Unsaved work that makes way for a new picture is kept, editable, and
     // said so; written before the new picture comes, as nothing else holds
     // it then.
-    editorWindow->setWorkKeeper([this](const QImage& picture, const QByteArray& project) {
+    editor->setWorkKeeper([this](const QImage& picture, const QByteArray& project) {
         return !historyWriter->add(picture, QStringLiteral("kept"), QString(), project)
                     .result()
                     .isEmpty();
     });
-    connect(editorWindow, &Screenshot::pictureKept, this, [this] {
-        keptWorkUntold = true;
-        // After the capture that asked for it has begun, if one did.
-        QTimer::singleShot(0, this, &AppComposition::tellKeptWork);
-    });
     // An upload is kept as it leaves, just before it is asked for: its
     // record then gets the link.
-    connect(editorWindow, &Screenshot::pictureLeft, this,
+    connect(editor, &Screenshot::pictureLeft, this,
             [this](const QImage& picture, const QString& destination, const QString& savedPath,
                    const QByteArray& project, const QByteArray& png) {
                 const QFuture<QString> record =
@@ -122,21 +108,13 @@ void AppComposition::connectEditorHistory()
                 if (destination == QLatin1String("uploaded"))
                     pendingUploadRecord = record;
             });
-    connect(editorWindow, &Screenshot::uploadRequested, this, [this](const QString& path) {
+    connect(editor, &Screenshot::uploadRequested, this, [this](const QString& path) {
         uploadKept(path, nullptr, std::exchange(pendingUploadRecord, {}));
     });
-    connect(editorWindow, &Screenshot::uploadRequestedWith, this,
+    connect(editor, &Screenshot::uploadRequestedWith, this,
             [this](const QString& path, const UploadRules& rules) {
                 uploadKept(path, &rules, std::exchange(pendingUploadRecord, {}));
             });
-}
-
-void AppComposition::tellKeptWork()
-{
-    if (!keptWorkUntold || captureController->isCapturing())
-        return;
-    keptWorkUntold = false;
-    notices->workKept();
 }
 
 void AppComposition::uploadKept(const QString& path, const UploadRules* rules,

@@ -21,20 +21,9 @@ void AppComposition::connectJobs()
 {
     // Command-line captures: their pictures go to the editor, a pin or the
     // cloud; the running copy answers the later starts that handed them.
-    captureJobs->setEditor([this](const QPixmap& picture) {
-        if (editorWindow && !editorWindow->makeWayForPicture())
-            return;
-        editor()->showCapture(picture);
-    });
-    captureJobs->setDefaultSink([this](const QPixmap& picture) {
-        const QString title = captureController->pictureTitle();
-        if (!afterCapture->run(picture, title, AfterCapture::actions()))
-            return;
-        if (editorWindow && !editorWindow->makeWayForPicture())
-            return;
-        editor()->showCapture(picture);
-        editor()->setPictureTitle(title);
-    });
+    captureJobs->setEditor([this](const QPixmap& picture) { editorHost->showInEditor(picture); });
+    captureJobs->setDefaultSink(
+        [this](const QPixmap& picture) { editorHost->takeCapture(picture, true); });
     // A command from a shell is never asked anything: its own password, or
     // none, with the settings' other rules.
     captureJobs->setPasswordUse([] {

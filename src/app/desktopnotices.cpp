@@ -3,6 +3,7 @@
 
 #include "app/trayicon.h"
 #include "core/clipboardtext.h"
+#include "core/dialogs.h"
 #include "core/settingsstore.h"
 #include "core/weblink.h"
 #include "platform/desktopnotifications.h"
@@ -13,6 +14,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeySequence>
+#include <QSystemTrayIcon>
+#include <QTimer>
 #include <QUrl>
 
 DesktopNotices::DesktopNotices(TrayIcon* tray, QObject* parent)
@@ -64,6 +67,16 @@ void DesktopNotices::saveFailed(const QString& reason)
 void DesktopNotices::say(const QString& text)
 {
     notifications->show(text, QString());
+}
+
+void DesktopNotices::captureFailed(const QString& reason)
+{
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        tray->showNotification(reason);
+    else
+        QTimer::singleShot(0, this, [reason] {
+            Dialogs::message(nullptr, QMessageBox::Warning, QString(), reason);
+        });
 }
 
 void DesktopNotices::workKept()

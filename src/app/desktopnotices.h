@@ -26,6 +26,9 @@ public slots:
     // A save without a dialog that failed.
     void saveFailed(const QString& reason);
     void say(const QString& text);
+    // A grab the desktop refused (its portal said no): a tray notice, or a
+    // message box where there is no tray to show one.
+    void captureFailed(const QString& reason);
     // The editor's unsaved picture went to the history for a new one.
     void workKept();
     // How to capture, for a new installation's first start: with the
