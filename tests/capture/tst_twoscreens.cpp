@@ -154,19 +154,15 @@ private slots:
     {
         QVERIFY(QProcess::execute("xrandr", {"--output", "DUMMY0", "--primary"}) == 0);
         QProcess openbox;
-        openbox.start("openbox",
-                      {"--config-file", TestEnv::sourceDir() + "/tests/harness/openbox-rc.xml"});
+        // openbox runs its startup command once it manages windows: a window
+        // mapped while it still starts up can be left unmanaged ("Trying to
+        // manage unmapped window"), without a frame.
+        const QString ready = TestEnv::root() + QStringLiteral("/openbox-ready");
+        openbox.start("openbox", {"--config-file",
+                                  TestEnv::sourceDir() + "/tests/harness/openbox-rc.xml",
+                                  "--startup", "touch " + ready});
         QVERIFY(openbox.waitForStarted());
-        QVERIFY(TestEnv::waitFor(
-            [] {
-                QProcess xprop;
-                // Set once it manages windows, after its startup.
-                xprop.start("xprop", {"-root", "_OPENBOX_PID", "_NET_CLIENT_LIST"});
-                xprop.waitForFinished();
-                const QByteArray out = xprop.readAll();
-                return out.contains("_OPENBOX_PID(CARDINAL)") && out.contains("_NET_CLIENT_LIST(");
-            },
-            30000));
+        QVERIFY(TestEnv::waitFor([&] { return QFileInfo::exists(ready); }, 30000));
 
         const QImage pattern = XTestUtil::pattern(QSize(400, 300));
         QLabel target;
