@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
@@ -50,7 +51,9 @@ int CaptureCli::handOver(const QStringList& args)
 {
     LanguageSwitcher language;
     language.install();
-    if (isHelp(args.first())) {
+    // Help asked for anywhere in a capture command is given, not refused
+    // as an unknown option.
+    if (std::any_of(args.cbegin(), args.cend(), isHelp)) {
         std::fputs(CaptureCommand::helpText().toLocal8Bit().constData(), stdout);
         return 0;
     }

@@ -65,6 +65,13 @@ private slots:
         QTest::newRow("capture, bad delay")
             << QStringList{"capture", "full", "--delay", "soon"} << 2 << "zorvane: ";
         QTest::newRow("capture, no mode") << QStringList{"capture"} << 2 << "zorvane: ";
+        QTest::newRow("capture --help")
+            << QStringList{"capture", "--help"} << 0 << "zorvane capture region|full";
+        QTest::newRow("capture full -h")
+            << QStringList{"capture", "full", "-h"} << 0 << "zorvane capture region|full";
+        QTest::newRow("capture region --path x --help")
+            << QStringList{"capture", "region", "--path", "x.png", "--help"} << 0
+            << "zorvane capture region|full";
         QTest::newRow("text --help") << QStringList{"text", "--help"} << 0 << "zorvane text";
         QTest::newRow("text, unknown option")
             << QStringList{"text", "--bogus"} << 2 << "unknown option: --bogus";
