@@ -2015,6 +2015,10 @@ Rückgabewert: 0 erledigt, 2 Fehler.
         <source>Zorvane did not close properly: the recording you were making was kept up to its last second. Save or upload it from the recorder.</source>
         <translation>Zorvane wurde nicht ordnungsgemäß beendet: Die Aufnahme, die Sie gemacht haben, wurde bis zu ihrer letzten Sekunde aufbewahrt. Speichern oder laden Sie sie im Rekorder hoch.</translation>
     </message>
+    <message>
+        <source>Recording video needs a Zorvane account: sign in or register here.</source>
+        <translation>Für Videoaufnahmen brauchen Sie ein Zorvane-Konto: Melden Sie sich hier an oder registrieren Sie sich.</translation>
+    </message>
 </context>
 <context>
     <name>PasswordDialog</name>
@@ -2036,6 +2040,13 @@ Rückgabewert: 0 erledigt, 2 Fehler.
     <message>
         <source>There is no tray icon on this desktop: closing this window quits Zorvane, and its capture hotkeys stop working. Quit Zorvane?</source>
         <translation>Dieser Desktop zeigt kein Symbol im Systembereich: Das Schließen dieses Fensters beendet Zorvane, und seine Aufnahme-Tastenkürzel funktionieren nicht mehr. Zorvane beenden?</translation>
+    </message>
+</context>
+<context>
+    <name>AllFilesEntry</name>
+    <message>
+        <source>Your uploads are kept with your Zorvane account: sign in or register to see them.</source>
+        <translation>Ihre Uploads werden bei Ihrem Zorvane-Konto aufbewahrt: Melden Sie sich an oder registrieren Sie sich, um sie zu sehen.</translation>
     </message>
 </context>
 </TS>

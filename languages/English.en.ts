@@ -2015,6 +2015,10 @@ Exit status: 0 done, 2 error.
         <source>Zorvane did not close properly: the recording you were making was kept up to its last second. Save or upload it from the recorder.</source>
         <translation>Zorvane did not close properly: the recording you were making was kept up to its last second. Save or upload it from the recorder.</translation>
     </message>
+    <message>
+        <source>Recording video needs a Zorvane account: sign in or register here.</source>
+        <translation>Recording video needs a Zorvane account: sign in or register here.</translation>
+    </message>
 </context>
 <context>
     <name>PasswordDialog</name>
@@ -2036,6 +2040,13 @@ Exit status: 0 done, 2 error.
     <message>
         <source>There is no tray icon on this desktop: closing this window quits Zorvane, and its capture hotkeys stop working. Quit Zorvane?</source>
         <translation>There is no tray icon on this desktop: closing this window quits Zorvane, and its capture hotkeys stop working. Quit Zorvane?</translation>
+    </message>
+</context>
+<context>
+    <name>AllFilesEntry</name>
+    <message>
+        <source>Your uploads are kept with your Zorvane account: sign in or register to see them.</source>
+        <translation>Your uploads are kept with your Zorvane account: sign in or register to see them.</translation>
     </message>
 </context>
 </TS>

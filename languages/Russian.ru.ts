@@ -2020,6 +2020,10 @@ Exit status: 0 done, 2 error.
         <source>Zorvane did not close properly: the recording you were making was kept up to its last second. Save or upload it from the recorder.</source>
         <translation>Zorvane не был закрыт правильно: запись, которую вы делали, сохранена до последней секунды. Сохраните или загрузите её из окна записи.</translation>
     </message>
+    <message>
+        <source>Recording video needs a Zorvane account: sign in or register here.</source>
+        <translation>Для записи видео нужна учётная запись Zorvane: войдите или зарегистрируйтесь здесь.</translation>
+    </message>
 </context>
 <context>
     <name>PasswordDialog</name>
@@ -2041,6 +2045,13 @@ Exit status: 0 done, 2 error.
     <message>
         <source>There is no tray icon on this desktop: closing this window quits Zorvane, and its capture hotkeys stop working. Quit Zorvane?</source>
         <translation>На этом рабочем столе нет значка в трее: закрытие этого окна завершает Zorvane, и горячие клавиши снимков перестают работать. Выйти из Zorvane?</translation>
+    </message>
+</context>
+<context>
+    <name>AllFilesEntry</name>
+    <message>
+        <source>Your uploads are kept with your Zorvane account: sign in or register to see them.</source>
+        <translation>Ваши загрузки хранятся в вашей учётной записи Zorvane: войдите или зарегистрируйтесь, чтобы их увидеть.</translation>
     </message>
 </context>
 </TS>

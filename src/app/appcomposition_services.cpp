@@ -21,8 +21,9 @@ void AppComposition::connectAllFiles()
     connect(allFilesEntry, &AllFilesEntry::windowCreated, coordinator,
             [this](LastFiles* window) { coordinator->setLastFiles(window); });
     // Signed out, the entry opens the settings on the account tab.
-    connect(allFilesEntry, &AllFilesEntry::accountTabRequested, coordinator,
-            [this] { coordinator->openSettingsOnTab(Settings::AccountTab); });
+    connect(
+        allFilesEntry, &AllFilesEntry::accountTabRequested, coordinator,
+        [this](const QString& why) { coordinator->openSettingsOnTab(Settings::AccountTab, why); });
     connect(allFilesEntry, &AllFilesEntry::settingsCloseRequested, coordinator,
             &WindowCoordinator::closeSettings);
     trayIcon->setAllFilesEnabled(true);
@@ -49,7 +50,8 @@ void AppComposition::connectCloudSync()
 void AppComposition::connectVideo()
 {
     connect(trayIcon, &TrayIcon::captureVideoRequested, videoEntry, &VideoEntry::clickVideoCapture);
-    connect(videoEntry, &VideoEntry::accountTabRequested, coordinator,
-            [this] { coordinator->openSettingsOnTab(Settings::AccountTab); });
+    connect(videoEntry, &VideoEntry::accountTabRequested, coordinator, [this](const QString& why) {
+        coordinator->openSettingsOnTab(Settings::AccountTab, why);
+    });
     trayIcon->setVideoCaptureEnabled(true);
 }

@@ -144,12 +144,15 @@ void WindowCoordinator::openSettings()
     emit analyticsEvent(QStringLiteral("ec=OpenWindow&ea=Settings"));
 }
 
-void WindowCoordinator::openSettingsOnTab(int tab)
+void WindowCoordinator::openSettingsOnTab(int tab, const QString& why)
 {
     openSettings();
     // No window while a region is being selected: no tab to switch.
-    if (settingsWindow)
-        settingsWindow->setCurrentTab(tab);
+    if (!settingsWindow)
+        return;
+    settingsWindow->setCurrentTab(tab);
+    if (!why.isEmpty())
+        settingsWindow->explainSignIn(why);
 }
 
 void WindowCoordinator::closeSettings()

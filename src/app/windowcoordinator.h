@@ -58,8 +58,9 @@ public slots:
     // Opens the Settings window, or brings the open one to the front; does
     // nothing while a region is being selected.
     void openSettings();
-    // The same, on the given tab (the account tab for signed-out users).
-    void openSettingsOnTab(int tab);
+    // The same, on the given tab (the account tab for signed-out users,
+    // with why they are sent there).
+    void openSettingsOnTab(int tab, const QString& why = QString());
     // The Settings window was closed: it goes.
     void closeSettings();
 

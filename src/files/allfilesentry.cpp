@@ -17,7 +17,9 @@ AllFilesEntry::~AllFilesEntry()
 void AllFilesEntry::openAllFiles()
 {
     if (!AppSettings::isSignedIn()) {
-        emit accountTabRequested();
+        emit accountTabRequested(
+            tr("Your uploads are kept with your Zorvane account: sign in or register to see "
+               "them."));
         emit analyticsEvent(QStringLiteral("ec=OpenWindow&ea=LastFiles&el=NotLogined"));
         return;
     }

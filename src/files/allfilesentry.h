@@ -25,8 +25,8 @@ public slots:
 
 signals:
     // A signed-out user asked for the files: the settings window should
-    // open on its account tab.
-    void accountTabRequested();
+    // open on its account tab, saying why.
+    void accountTabRequested(const QString& why);
     // A signed-in user opens the files: an open settings window goes first.
     void settingsCloseRequested();
     // The files window was built (it lives until it is closed).

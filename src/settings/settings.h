@@ -46,6 +46,9 @@ public:
     ~Settings() override;
 
     void setCurrentTab(int index);
+    // Signed out: the account tab says why the user was sent to it, in
+    // place of its general invitation.
+    void explainSignIn(const QString& why);
     // Marks a hotkey button whose stored key the desktop refused (another
     // program holds it): the key stays stored, the button says it is not
     // working.
@@ -112,10 +115,13 @@ private:
     void showSignedOut();
     void showSignedIn();
     void fitAccountTexts();
+
     // Owned by the window: closing it gives up the request.
     QNetworkReply* owned(QNetworkReply* reply);
 
     Ui::Settings* ui;
+    // Why the user was sent to the account tab, said while signed out.
+    QString signInReason;
     CloudApi api;
     QLineEdit* focusSink;
     QPushButton* currentHotButton;

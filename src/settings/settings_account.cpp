@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Account tab: the signed-in user as the cloud describes them, sign-in,
 // register and sign-out.
+#include "account/loginform.h"
+#include "api/cloudanswer.h"
 #include "api/cloudpages.h"
 #include "core/appsettings.h"
 #include "core/dialogs.h"
-#include "api/cloudanswer.h"
-#include "account/loginform.h"
 #include "settings/settings.h"
 #include "ui_settings.h"
 
@@ -25,7 +25,9 @@ QNetworkReply* Settings::owned(QNetworkReply* reply)
 void Settings::showSignedOut()
 {
     ui->user_name->setText(tr("You are not logined"));
-    ui->user_info->setText(tr("To take full advantage of the program, please log in."));
+    ui->user_info->setText(signInReason.isEmpty()
+                               ? tr("To take full advantage of the program, please log in.")
+                               : signInReason);
     ui->bt_login->show();
     ui->bt_register->show();
     ui->bt_logout->hide();
@@ -39,6 +41,13 @@ void Settings::showSignedIn()
     ui->bt_logout->show();
     ui->watch_clipboard->setEnabled(true);
     fitAccountTexts();
+}
+
+void Settings::explainSignIn(const QString& why)
+{
+    signInReason = why;
+    if (!AppSettings::isSignedIn())
+        showSignedOut();
 }
 
 void Settings::fitAccountTexts()

@@ -33,7 +33,8 @@ QList<VideoRecord*> VideoEntry::recorders() const
 void VideoEntry::clickVideoCapture()
 {
     if (!AppSettings::isSignedIn()) {
-        emit accountTabRequested();
+        emit accountTabRequested(
+            tr("Recording video needs a Zorvane account: sign in or register here."));
         emit analyticsEvent(QStringLiteral("ec=OpenWindow&ea=VideoRecorder&el=NotLogined"));
         return;
     }

@@ -29,7 +29,9 @@ public slots:
     void recoverLeftovers();
 
 signals:
-    void accountTabRequested();
+    // Recording needs an account: the settings window should open on its
+    // account tab, saying why.
+    void accountTabRequested(const QString& why);
     void recorderCreated(VideoRecord* recorder);
     void analyticsEvent(const QString& params);
     // A sentence for the user.

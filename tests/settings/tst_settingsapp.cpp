@@ -159,6 +159,40 @@ private slots:
         AppSettings::setValue(Keys::userId, QStringLiteral("0"));
     }
 
+    // Signed out, the entries that need an account open the account tab
+    // and say why, in place of its general invitation.
+    void signedOutEntriesSayWhyTheAccountIsNeeded_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("video") << "&Capture Video" << "Recording video needs a Zorvane account";
+        QTest::newRow("files") << "&All my files / My account"
+                               << "Your uploads are kept with your Zorvane account";
+    }
+    void signedOutEntriesSayWhyTheAccountIsNeeded()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, why);
+        DialogScript script; // the account tab's reply may bring a message
+        AppSettings::setValue(Keys::token, QStringLiteral("0"));
+        AppComposition app;
+        QAction* action = nullptr;
+        for (QAction* a : app.tray()->systemTrayMenu()->actions())
+            if (a->text() == entry)
+                action = a;
+        QVERIFY(action);
+        action->trigger();
+        Settings* window = app.windows()->settings();
+        QVERIFY(window);
+        QCOMPARE(window->findChild<QTabWidget*>(QStringLiteral("tabWidget"))->currentIndex(),
+                 int(Settings::AccountTab));
+        const auto* info = window->findChild<QLabel*>(QStringLiteral("user_info"));
+        QVERIFY(info);
+        QVERIFY2(info->text().startsWith(why), qPrintable(info->text()));
+        QVERIFY(window->findChild<QPushButton*>(QStringLiteral("bt_login"))->isVisibleTo(window));
+        AppSettings::setValue(Keys::token, QString());
+    }
+
     // A key typed in the window works once it closes; the old one does not.
     void closingAppliesTheNewKey()
     {
