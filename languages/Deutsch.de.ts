@@ -1132,6 +1132,10 @@ Antwort: </translation>
         <source>Zorvane projects (*.zorvane)</source>
         <translation>Zorvane-Projekte (*.zorvane)</translation>
     </message>
+    <message>
+        <source>This desktop does not let programs capture a single window. Capture a region around it instead.</source>
+        <translation>Diese Arbeitsumgebung lässt Programme kein einzelnes Fenster aufnehmen. Nehmen Sie stattdessen einen Bereich um das Fenster auf.</translation>
+    </message>
 </context>
 <context>
     <name>CaptureJobs</name>

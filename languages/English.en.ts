@@ -1132,6 +1132,10 @@ Response: </translation>
         <source>Zorvane projects (*.zorvane)</source>
         <translation>Zorvane projects (*.zorvane)</translation>
     </message>
+    <message>
+        <source>This desktop does not let programs capture a single window. Capture a region around it instead.</source>
+        <translation>This desktop does not let programs capture a single window. Capture a region around it instead.</translation>
+    </message>
 </context>
 <context>
     <name>CaptureJobs</name>

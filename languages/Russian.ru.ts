@@ -1136,6 +1136,10 @@ Response: </source>
         <source>Zorvane projects (*.zorvane)</source>
         <translation>Проекты Zorvane (*.zorvane)</translation>
     </message>
+    <message>
+        <source>This desktop does not let programs capture a single window. Capture a region around it instead.</source>
+        <translation>Это рабочее окружение не позволяет программам снимать отдельное окно. Снимите вместо этого область вокруг него.</translation>
+    </message>
 </context>
 <context>
     <name>CaptureJobs</name>

@@ -3,6 +3,7 @@
 
 #include "core/settingsstore.h"
 #include "platform/platform.h"
+#include "platform/windowsource.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -51,6 +52,8 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent)
     trayMenu = new QMenu;
     trayMenu->addAction(captureRegionAction);
     trayMenu->addAction(captureFullScreenAction);
+    // Offered only where the desktop lets programs see its windows.
+    captureWindowAction->setVisible(Platform::windows()->listsWindows());
     trayMenu->addAction(captureWindowAction);
     trayMenu->addAction(captureLastRegionAction);
     trayMenu->addAction(captureTextAction);

@@ -95,23 +95,37 @@ void CaptureController::grabThen(const std::function<void(const QPixmap&)>& done
     if (current.pointer == CaptureRequest::Pointer::AsSet)
         pointer = AppSettings::value(Keys::includePointer).toBool();
     grabPending = true;
-    DesktopGrabber::grabAsync(pointer, this,
-                              [this, done, refused](const QPixmap& picture,
-                                                    const QString& failure) {
-                                  grabPending = false;
-                                  if (!picture.isNull() || failure.isEmpty())
-                                      done(picture);
-                                  else if (refused)
-                                      refused(failure);
-                                  else
-                                      deliver(QPixmap(), failure);
-                              });
+    DesktopGrabber::grabAsync(
+        pointer, this, [this, done, refused](const QPixmap& picture, const QString& failure) {
+            grabPending = false;
+            if (!picture.isNull() || failure.isEmpty())
+                done(picture);
+            else if (refused)
+                refused(failure);
+            else
+                deliver(QPixmap(), failure);
+        });
 }
 
 void CaptureController::run(const CaptureRequest& request)
 {
     current = request;
     title.clear();
+    const bool forWindow = request.mode == CaptureRequest::Mode::Window ||
+                           request.mode == CaptureRequest::Mode::ActiveWindow;
+    if (forWindow && !Platform::windows()->listsWindows()) {
+        // Said before anything moves (the editor keeps its picture): the
+        // desktop keeps its windows to itself, and a click would capture
+        // the whole screen instead.
+        const QString why = tr("This desktop does not let programs capture a single window. "
+                               "Capture a region around it instead.");
+        current = CaptureRequest();
+        if (request.job)
+            emit jobFinished(request.job, QPixmap(), why);
+        else
+            emit captureFailed(why);
+        return;
+    }
     // A job from outside leaves the editor's picture alone.
     if (!request.job) {
         if (!host->makeWayForPicture())

@@ -8,4 +8,5 @@ class NullWindowSource : public WindowSource {
 public:
     QVector<Window> windows() override { return {}; }
     Window active() override { return {}; }
+    bool listsWindows() const override { return false; }
 };

@@ -19,6 +19,10 @@ public:
     };
 
     virtual ~WindowSource() = default;
+    // Whether the window system tells clients about other windows at all
+    // (a Wayland compositor does not): without it no single window can be
+    // captured.
+    virtual bool listsWindows() const { return true; }
     // The windows shown now, the topmost first.
     virtual QVector<Window> windows() = 0;
     // The window that has the focus; null when none.

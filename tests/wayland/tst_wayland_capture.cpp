@@ -175,6 +175,29 @@ private slots:
         QVERIFY(desktopShown());
     }
 
+    // The compositor keeps its windows to itself: the tray does not offer
+    // a window capture, and one asked for by its hotkey or the command line
+    // is refused with the reason before anything moves.
+    void windowCaptureIsNotOffered()
+    {
+        QVERIFY(session.trayMenu().contains(QStringLiteral("Capture Full Screen")));
+        QVERIFY2(!session.trayMenu().contains(QStringLiteral("Capture Window")),
+                 qPrintable(session.trayMenu().join('|')));
+        const QString refused = QStringLiteral(
+            "This desktop does not let programs capture a single window. Capture a region "
+            "around it instead.");
+        for (const QString mode : {QStringLiteral("window"), QStringLiteral("active")}) {
+            int code = 0;
+            QString errors;
+            WaylandSession::run(TestEnv::binDir() + QStringLiteral("/zorvane"),
+                                {QStringLiteral("capture"), mode, QStringLiteral("--raw")}, &code,
+                                30000, &errors);
+            QCOMPARE(code, 2);
+            QVERIFY2(errors.contains(refused), qPrintable(errors));
+        }
+        QVERIFY(desktopShown());
+    }
+
 private:
     QString commandErrors;
     // Waits until the screen shows the pattern (the pointer's corner aside).

@@ -43,6 +43,9 @@ QList<MenuEntry> readEntries(const QDBusArgument& layout)
         childArg.beginStructure();
         childArg >> childId >> childProps;
         childArg.endStructure();
+        // What the menu does not show is not an entry for the user.
+        if (!childProps.value(QStringLiteral("visible"), true).toBool())
+            continue;
         QString label = childProps.value(QStringLiteral("label")).toString();
         // dbusmenu marks the access key with "_" (the toolkit's "&").
         label.remove(QLatin1Char('_'));
