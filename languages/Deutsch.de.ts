@@ -1368,6 +1368,10 @@ Rückgabewert: 0 erledigt, 1 abgebrochen, 2 Fehler.
         <source>The desktop could not take the screenshot.</source>
         <translation>Der Desktop konnte das Bildschirmfoto nicht aufnehmen.</translation>
     </message>
+    <message>
+        <source>The desktop portal runs but offers no screenshots on this desktop: its backend for this desktop is missing. On sway and other wlroots desktops install xdg-desktop-portal-wlr and xdg-desktop-portal-gtk, then log in again.</source>
+        <translation>Das Desktop-Portal läuft, bietet auf dieser Arbeitsumgebung aber keine Bildschirmfotos an: Sein Backend für diese Arbeitsumgebung fehlt. Installieren Sie unter sway und anderen wlroots-Arbeitsumgebungen xdg-desktop-portal-wlr und xdg-desktop-portal-gtk und melden Sie sich dann erneut an.</translation>
+    </message>
 </context>
 <context>
     <name>PortalScreenCast</name>

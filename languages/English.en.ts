@@ -1368,6 +1368,10 @@ Exit status: 0 done, 1 cancelled, 2 error.
         <source>The desktop could not take the screenshot.</source>
         <translation>The desktop could not take the screenshot.</translation>
     </message>
+    <message>
+        <source>The desktop portal runs but offers no screenshots on this desktop: its backend for this desktop is missing. On sway and other wlroots desktops install xdg-desktop-portal-wlr and xdg-desktop-portal-gtk, then log in again.</source>
+        <translation>The desktop portal runs but offers no screenshots on this desktop: its backend for this desktop is missing. On sway and other wlroots desktops install xdg-desktop-portal-wlr and xdg-desktop-portal-gtk, then log in again.</translation>
+    </message>
 </context>
 <context>
     <name>PortalScreenCast</name>

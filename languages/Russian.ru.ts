@@ -1372,6 +1372,10 @@ Exit status: 0 done, 1 cancelled, 2 error.
         <source>The desktop could not take the screenshot.</source>
         <translation>Рабочему столу не удалось сделать снимок экрана.</translation>
     </message>
+    <message>
+        <source>The desktop portal runs but offers no screenshots on this desktop: its backend for this desktop is missing. On sway and other wlroots desktops install xdg-desktop-portal-wlr and xdg-desktop-portal-gtk, then log in again.</source>
+        <translation>Портал рабочего стола запущен, но не даёт снимков экрана в этом окружении: для него нет нужного модуля. В sway и других окружениях на wlroots установите xdg-desktop-portal-wlr и xdg-desktop-portal-gtk, затем войдите в систему заново.</translation>
+    </message>
 </context>
 <context>
     <name>PortalScreenCast</name>

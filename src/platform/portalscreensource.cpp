@@ -45,26 +45,38 @@ void PortalScreenSource::grabAsync(const QRect& desktopRect, QObject* context, c
                          if (code == PortalRequest::Success)
                              picture = takePicture(results.value(QStringLiteral("uri")).toString());
                          else
-                             qWarning("The Screenshot portal answered %u %s", code,
-                                      qPrintable(results.value(QStringLiteral("message"))
-                                                     .toString()));
+                             qWarning(
+                                 "The Screenshot portal answered %u %s", code,
+                                 qPrintable(results.value(QStringLiteral("message")).toString()));
                          if (!alive)
                              return;
                          if (picture.isNull())
-                             done(QImage(), failureText(code));
+                             done(QImage(), failureText(code, results));
                          else
                              done(cut(std::move(picture), desktopRect, desktop()), QString());
                      });
 }
 
-QString PortalScreenSource::failureText(uint code)
+QString PortalScreenSource::failureText(uint code, const QVariantMap& results)
 {
+    // The portal runs but has no Screenshot interface: no backend of this
+    // desktop gives it (on wlroots desktops it needs an Access backend too).
+    const QString error = results.value(QStringLiteral("error")).toString();
+    if (code == PortalRequest::Unreachable &&
+        (error == QLatin1String("org.freedesktop.DBus.Error.UnknownMethod") ||
+         error == QLatin1String("org.freedesktop.DBus.Error.UnknownInterface") ||
+         error == QLatin1String("org.freedesktop.DBus.Error.UnknownObject")))
+        return QCoreApplication::translate(
+            "PortalScreenSource",
+            "The desktop portal runs but offers no screenshots on this desktop: its backend for "
+            "this desktop is missing. On sway and other wlroots desktops install "
+            "xdg-desktop-portal-wlr and xdg-desktop-portal-gtk, then log in again.");
     const char* text = nullptr;
     switch (code) {
     case PortalRequest::Success:
         // An answer without a picture we could read.
-        text = QT_TRANSLATE_NOOP("PortalScreenSource",
-                                 "The desktop's screenshot could not be read.");
+        text =
+            QT_TRANSLATE_NOOP("PortalScreenSource", "The desktop's screenshot could not be read.");
         break;
     case PortalRequest::Cancelled:
         text = QT_TRANSLATE_NOOP("PortalScreenSource",
@@ -81,7 +93,8 @@ QString PortalScreenSource::failureText(uint code)
                                  "The desktop did not answer the screenshot request.");
         break;
     default:
-        text = QT_TRANSLATE_NOOP("PortalScreenSource", "The desktop could not take the screenshot.");
+        text =
+            QT_TRANSLATE_NOOP("PortalScreenSource", "The desktop could not take the screenshot.");
         break;
     }
     return QCoreApplication::translate("PortalScreenSource", text);

@@ -3,6 +3,8 @@
 
 #include "platform/screensource.h"
 
+#include <QVariantMap>
+
 // The desktop through the Screenshot portal (Wayland sessions), without the
 // portal's own dialog. The answer comes later: grab() has nothing, only
 // grabAsync() gives a picture. The portal saves a PNG file, which is read
@@ -25,8 +27,9 @@ public:
     // ratio.
     static QImage cut(QImage picture, const QRect& desktopRect, const QRect& desktop);
     // What the user is told when the portal's answer code brought no
-    // picture (PortalRequest::Code); a translated sentence.
-    static QString failureText(uint code);
+    // picture (PortalRequest::Code, with the answer's results: a call the
+    // portal could not take names its D-Bus error); a translated sentence.
+    static QString failureText(uint code, const QVariantMap& results = {});
 
     // How long the portal may take to answer (it answers in well under a
     // second when it works).

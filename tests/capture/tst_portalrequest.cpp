@@ -4,6 +4,7 @@
 // owner goes before it, is closed at the portal (Request.Close), so a
 // question the desktop shows for it does not stay on screen.
 #include "platform/portalrequest.h"
+#include "platform/portalscreensource.h"
 #include "testenv.h"
 
 #include <QDBusConnection>
@@ -50,6 +51,15 @@ public slots:
                                                      QDBusConnection::ExportAllSlots);
         return QDBusObjectPath(path);
     }
+};
+
+// A portal object without the Screenshot interface, as xdg-desktop-portal
+// is where no backend of the desktop gives screenshots.
+class PortalWithoutScreenshots : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
+public slots:
+    uint ReadAll() { return 0; }
 };
 
 } // namespace
@@ -138,6 +148,29 @@ private slots:
         QVERIFY(pending);
         delete owner;
         QVERIFY(TestEnv::waitFor([&] { return pending->closes == 1; }));
+    }
+
+    // A portal that runs without a screenshot backend for the desktop: the
+    // user is told what is missing and what to install.
+    void missingScreenshotBackendIsNamed()
+    {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        PortalWithoutScreenshots without;
+        bus.unregisterObject(desktopPath);
+        QVERIFY(bus.registerObject(desktopPath, &without, QDBusConnection::ExportAllSlots));
+        QObject context;
+        QString failure;
+        bool done = false;
+        PortalScreenSource().grabAsync(QRect(), &context,
+                                       [&](const QImage& picture, const QString& why) {
+                                           QVERIFY(picture.isNull());
+                                           failure = why;
+                                           done = true;
+                                       });
+        QVERIFY(TestEnv::waitFor([&] { return done; }));
+        bus.unregisterObject(desktopPath);
+        QVERIFY(bus.registerObject(desktopPath, &portal, QDBusConnection::ExportAllSlots));
+        QVERIFY2(failure.contains(QStringLiteral("xdg-desktop-portal-gtk")), qPrintable(failure));
     }
 };
 
