@@ -2038,4 +2038,11 @@ Rückgabewert: 0 erledigt, 2 Fehler.
         <translation>Dieser Desktop zeigt kein Symbol im Systembereich: Das Schließen dieses Fensters beendet Zorvane, und seine Aufnahme-Tastenkürzel funktionieren nicht mehr. Zorvane beenden?</translation>
     </message>
 </context>
+<context>
+    <name>SelectRegionLabel</name>
+    <message>
+        <source>Enter - accept, Esc - cancel</source>
+        <translation>Enter – übernehmen, Esc – abbrechen</translation>
+    </message>
+</context>
 </TS>

@@ -2038,4 +2038,11 @@ Exit status: 0 done, 2 error.
         <translation>There is no tray icon on this desktop: closing this window quits Zorvane, and its capture hotkeys stop working. Quit Zorvane?</translation>
     </message>
 </context>
+<context>
+    <name>SelectRegionLabel</name>
+    <message>
+        <source>Enter - accept, Esc - cancel</source>
+        <translation>Enter - accept, Esc - cancel</translation>
+    </message>
+</context>
 </TS>

@@ -2043,4 +2043,11 @@ Exit status: 0 done, 2 error.
         <translation>На этом рабочем столе нет значка в трее: закрытие этого окна завершает Zorvane, и горячие клавиши снимков перестают работать. Выйти из Zorvane?</translation>
     </message>
 </context>
+<context>
+    <name>SelectRegionLabel</name>
+    <message>
+        <source>Enter - accept, Esc - cancel</source>
+        <translation>Enter — принять, Esc — отменить</translation>
+    </message>
+</context>
 </TS>
