@@ -1287,6 +1287,22 @@ Rückgabewert: 0 erledigt, 1 abgebrochen, 2 Fehler.
         <source>Zorvane Pin</source>
         <translation>Zorvane – angeheftet</translation>
     </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>&amp;Save...</source>
+        <translation>&amp;Speichern...</translation>
+    </message>
+    <message>
+        <source>&amp;Opacity</source>
+        <translation>&amp;Deckkraft</translation>
+    </message>
+    <message>
+        <source>C&amp;lose</source>
+        <translation>Sch&amp;ließen</translation>
+    </message>
 </context>
 <context>
     <name>AppComposition</name>

@@ -1287,6 +1287,22 @@ Exit status: 0 done, 1 cancelled, 2 error.
         <source>Zorvane Pin</source>
         <translation>Zorvane Pin</translation>
     </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>&amp;Save...</source>
+        <translation>&amp;Save...</translation>
+    </message>
+    <message>
+        <source>&amp;Opacity</source>
+        <translation>&amp;Opacity</translation>
+    </message>
+    <message>
+        <source>C&amp;lose</source>
+        <translation>C&amp;lose</translation>
+    </message>
 </context>
 <context>
     <name>AppComposition</name>

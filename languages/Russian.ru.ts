@@ -1291,6 +1291,22 @@ Exit status: 0 done, 1 cancelled, 2 error.
         <source>Zorvane Pin</source>
         <translation>Zorvane — закреплённый снимок</translation>
     </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Копировать</translation>
+    </message>
+    <message>
+        <source>&amp;Save...</source>
+        <translation>&amp;Сохранить...</translation>
+    </message>
+    <message>
+        <source>&amp;Opacity</source>
+        <translation>&amp;Непрозрачность</translation>
+    </message>
+    <message>
+        <source>C&amp;lose</source>
+        <translation>&amp;Закрыть</translation>
+    </message>
 </context>
 <context>
     <name>AppComposition</name>

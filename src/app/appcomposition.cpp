@@ -285,6 +285,11 @@ void AppComposition::connectCapture()
             [this](const QPixmap& picture) { editor()->addPicture(picture); });
 }
 
+void AppComposition::pin(const QPixmap& picture)
+{
+    (new PinWindow(picture))->showOver(captureController->pictureArea());
+}
+
 Screenshot* AppComposition::editor()
 {
     if (editorWindow)
@@ -297,7 +302,7 @@ Screenshot* AppComposition::editor()
     connect(editorWindow, &Screenshot::addPictureRequested, captureController,
             &CaptureController::startAddPictureCapture);
     connect(editorWindow, &Screenshot::pinRequested, this,
-            [](const QPixmap& picture) { (new PinWindow(picture))->showAtPointer(); });
+            [this](const QPixmap& picture) { pin(picture); });
     connect(editorWindow, &Screenshot::filesDropped, captureController,
             &CaptureController::openDroppedFiles);
     connect(editorWindow, &Screenshot::saved, notices, &DesktopNotices::saved);

@@ -81,6 +81,8 @@ private:
     void connectHistory();
     void connectEditorHistory();
     void openHistory();
+    // Pins a picture of the editor or a job over the place it was captured.
+    void pin(const QPixmap& picture);
     // Uploads the picture at path (a temporary file the upload owns); the
     // history record id (none when empty) gets its link.
     void uploadKept(const QString& path, const UploadRules* rules, const QFuture<QString>& record);

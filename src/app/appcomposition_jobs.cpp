@@ -64,8 +64,7 @@ void AppComposition::connectJobs()
                 done(QString(), tr("the upload failed"));
         });
     });
-    captureJobs->setPinner(
-        [](const QPixmap& picture) { (new PinWindow(picture))->showAtPointer(); });
+    captureJobs->setPinner([this](const QPixmap& picture) { pin(picture); });
     connect(instanceChannel, &InstanceChannel::jobReceived, this,
             [this](quint64 id, const QStringList& args, const QString& folder) {
                 captureJobs->run(CaptureCommand::parse(args, folder),
