@@ -2061,4 +2061,27 @@ Rückgabewert: 0 erledigt, 2 Fehler.
         <translation>Enter – übernehmen, Esc – abbrechen</translation>
     </message>
 </context>
+<context>
+    <name>ZoomBar</name>
+    <message>
+        <source>Zoom out (Ctrl+-)</source>
+        <translation>Verkleinern (Strg+-)</translation>
+    </message>
+    <message>
+        <source>Zoom in (Ctrl++)</source>
+        <translation>Vergrößern (Strg++)</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Einpassen</translation>
+    </message>
+    <message>
+        <source>The whole picture in the window (Ctrl+0)</source>
+        <translation>Das ganze Bild im Fenster (Strg+0)</translation>
+    </message>
+    <message>
+        <source>Actual size (Ctrl+1)</source>
+        <translation>Originalgröße (Strg+1)</translation>
+    </message>
+</context>
 </TS>

@@ -2061,4 +2061,27 @@ Exit status: 0 done, 2 error.
         <translation>Enter - accept, Esc - cancel</translation>
     </message>
 </context>
+<context>
+    <name>ZoomBar</name>
+    <message>
+        <source>Zoom out (Ctrl+-)</source>
+        <translation>Zoom out (Ctrl+-)</translation>
+    </message>
+    <message>
+        <source>Zoom in (Ctrl++)</source>
+        <translation>Zoom in (Ctrl++)</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Fit</translation>
+    </message>
+    <message>
+        <source>The whole picture in the window (Ctrl+0)</source>
+        <translation>The whole picture in the window (Ctrl+0)</translation>
+    </message>
+    <message>
+        <source>Actual size (Ctrl+1)</source>
+        <translation>Actual size (Ctrl+1)</translation>
+    </message>
+</context>
 </TS>

@@ -2066,4 +2066,27 @@ Exit status: 0 done, 2 error.
         <translation>Enter — принять, Esc — отменить</translation>
     </message>
 </context>
+<context>
+    <name>ZoomBar</name>
+    <message>
+        <source>Zoom out (Ctrl+-)</source>
+        <translation>Уменьшить (Ctrl+-)</translation>
+    </message>
+    <message>
+        <source>Zoom in (Ctrl++)</source>
+        <translation>Увеличить (Ctrl++)</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Вписать</translation>
+    </message>
+    <message>
+        <source>The whole picture in the window (Ctrl+0)</source>
+        <translation>Весь снимок в окне (Ctrl+0)</translation>
+    </message>
+    <message>
+        <source>Actual size (Ctrl+1)</source>
+        <translation>Исходный размер (Ctrl+1)</translation>
+    </message>
+</context>
 </TS>
