@@ -1291,6 +1291,22 @@ Rückgabewert: 0 erledigt, 1 abgebrochen, 2 Fehler.
         <source>Zorvane Pin</source>
         <translation>Zorvane – angeheftet</translation>
     </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>&amp;Save...</source>
+        <translation>&amp;Speichern...</translation>
+    </message>
+    <message>
+        <source>&amp;Opacity</source>
+        <translation>&amp;Deckkraft</translation>
+    </message>
+    <message>
+        <source>C&amp;lose</source>
+        <translation>Sch&amp;ließen</translation>
+    </message>
 </context>
 <context>
     <name>AppComposition</name>
@@ -2055,6 +2071,36 @@ Rückgabewert: 0 erledigt, 2 Fehler.
     <message>
         <source>Your uploads are kept with your Zorvane account: sign in or register to see them.</source>
         <translation>Ihre Uploads werden bei Ihrem Zorvane-Konto aufbewahrt: Melden Sie sich an oder registrieren Sie sich, um sie zu sehen.</translation>
+    </message>
+</context>
+<context>
+    <name>SelectRegionLabel</name>
+    <message>
+        <source>Enter - accept, Esc - cancel</source>
+        <translation>Enter – übernehmen, Esc – abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>ZoomBar</name>
+    <message>
+        <source>Zoom out (Ctrl+-)</source>
+        <translation>Verkleinern (Strg+-)</translation>
+    </message>
+    <message>
+        <source>Zoom in (Ctrl++)</source>
+        <translation>Vergrößern (Strg++)</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Einpassen</translation>
+    </message>
+    <message>
+        <source>The whole picture in the window (Ctrl+0)</source>
+        <translation>Das ganze Bild im Fenster (Strg+0)</translation>
+    </message>
+    <message>
+        <source>Actual size (Ctrl+1)</source>
+        <translation>Originalgröße (Strg+1)</translation>
     </message>
 </context>
 </TS>

@@ -1291,6 +1291,22 @@ Exit status: 0 done, 1 cancelled, 2 error.
         <source>Zorvane Pin</source>
         <translation>Zorvane Pin</translation>
     </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>&amp;Save...</source>
+        <translation>&amp;Save...</translation>
+    </message>
+    <message>
+        <source>&amp;Opacity</source>
+        <translation>&amp;Opacity</translation>
+    </message>
+    <message>
+        <source>C&amp;lose</source>
+        <translation>C&amp;lose</translation>
+    </message>
 </context>
 <context>
     <name>AppComposition</name>
@@ -2055,6 +2071,36 @@ Exit status: 0 done, 2 error.
     <message>
         <source>Your uploads are kept with your Zorvane account: sign in or register to see them.</source>
         <translation>Your uploads are kept with your Zorvane account: sign in or register to see them.</translation>
+    </message>
+</context>
+<context>
+    <name>SelectRegionLabel</name>
+    <message>
+        <source>Enter - accept, Esc - cancel</source>
+        <translation>Enter - accept, Esc - cancel</translation>
+    </message>
+</context>
+<context>
+    <name>ZoomBar</name>
+    <message>
+        <source>Zoom out (Ctrl+-)</source>
+        <translation>Zoom out (Ctrl+-)</translation>
+    </message>
+    <message>
+        <source>Zoom in (Ctrl++)</source>
+        <translation>Zoom in (Ctrl++)</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Fit</translation>
+    </message>
+    <message>
+        <source>The whole picture in the window (Ctrl+0)</source>
+        <translation>The whole picture in the window (Ctrl+0)</translation>
+    </message>
+    <message>
+        <source>Actual size (Ctrl+1)</source>
+        <translation>Actual size (Ctrl+1)</translation>
     </message>
 </context>
 </TS>

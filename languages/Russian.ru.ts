@@ -1295,6 +1295,22 @@ Exit status: 0 done, 1 cancelled, 2 error.
         <source>Zorvane Pin</source>
         <translation>Zorvane — закреплённый снимок</translation>
     </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Копировать</translation>
+    </message>
+    <message>
+        <source>&amp;Save...</source>
+        <translation>&amp;Сохранить...</translation>
+    </message>
+    <message>
+        <source>&amp;Opacity</source>
+        <translation>&amp;Непрозрачность</translation>
+    </message>
+    <message>
+        <source>C&amp;lose</source>
+        <translation>&amp;Закрыть</translation>
+    </message>
 </context>
 <context>
     <name>AppComposition</name>
@@ -2060,6 +2076,36 @@ Exit status: 0 done, 2 error.
     <message>
         <source>Your uploads are kept with your Zorvane account: sign in or register to see them.</source>
         <translation>Ваши загрузки хранятся в вашей учётной записи Zorvane: войдите или зарегистрируйтесь, чтобы их увидеть.</translation>
+    </message>
+</context>
+<context>
+    <name>SelectRegionLabel</name>
+    <message>
+        <source>Enter - accept, Esc - cancel</source>
+        <translation>Enter — принять, Esc — отменить</translation>
+    </message>
+</context>
+<context>
+    <name>ZoomBar</name>
+    <message>
+        <source>Zoom out (Ctrl+-)</source>
+        <translation>Уменьшить (Ctrl+-)</translation>
+    </message>
+    <message>
+        <source>Zoom in (Ctrl++)</source>
+        <translation>Увеличить (Ctrl++)</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Вписать</translation>
+    </message>
+    <message>
+        <source>The whole picture in the window (Ctrl+0)</source>
+        <translation>Весь снимок в окне (Ctrl+0)</translation>
+    </message>
+    <message>
+        <source>Actual size (Ctrl+1)</source>
+        <translation>Исходный размер (Ctrl+1)</translation>
     </message>
 </context>
 </TS>

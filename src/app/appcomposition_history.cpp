@@ -48,7 +48,7 @@ void AppComposition::openHistory()
         historyWindow = new HistoryWindow;
         historyWindow->setAttribute(Qt::WA_DeleteOnClose);
         connect(historyWindow, &HistoryWindow::pinRequested, this,
-                [](const QPixmap& picture) { (new PinWindow(picture))->showAtPointer(); });
+                [](const QPixmap& picture) { (new PinWindow(picture))->showOver(QRect()); });
         connect(historyWindow, &HistoryWindow::openRequested, this,
                 [this](const CaptureHistory::Record& record) {
                     const QPixmap picture(record.picturePath(), "png");

@@ -10,7 +10,6 @@
 #include "cloud/uploadlauncher.h"
 #include "cloud/uploadprogress.h"
 #include "core/exportfiles.h"
-#include "editor/pinwindow.h"
 #include "editor/screenshot.h"
 
 #include <QDateTime>
@@ -53,8 +52,7 @@ void AppComposition::connectJobs()
                 done(QString(), tr("the upload failed"));
         });
     });
-    captureJobs->setPinner(
-        [](const QPixmap& picture) { (new PinWindow(picture))->showAtPointer(); });
+    captureJobs->setPinner([this](const QPixmap& picture) { editorHost->pin(picture); });
     connect(instanceChannel, &InstanceChannel::jobReceived, this,
             [this](quint64 id, const QStringList& args, const QString& folder) {
                 captureJobs->run(CaptureCommand::parse(args, folder),

@@ -48,8 +48,7 @@ Screenshot* EditorHost::editor()
     connect(window, &Screenshot::addPictureRequested, capture,
             &CaptureController::startAddPictureCapture);
     connect(window, &Screenshot::filesDropped, capture, &CaptureController::openDroppedFiles);
-    connect(window, &Screenshot::pinRequested, this,
-            [](const QPixmap& picture) { (new PinWindow(picture))->showAtPointer(); });
+    connect(window, &Screenshot::pinRequested, this, &EditorHost::pin);
     connect(window, &Screenshot::pictureKept, this, [this] {
         keptWorkUntold = true;
         // After the capture that asked for it has begun, if one did.
@@ -86,6 +85,11 @@ void EditorHost::openPath(const QString& path)
         editor()->openProject(path);
     else
         capture->openFile(path);
+}
+
+void EditorHost::pin(const QPixmap& picture)
+{
+    (new PinWindow(picture))->showOver(capture->pictureArea());
 }
 
 void EditorHost::tellKeptWork()

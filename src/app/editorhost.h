@@ -32,6 +32,8 @@ public:
     void showInEditor(const QPixmap& picture);
     // Opens an image or project file in the editor.
     void openPath(const QString& path);
+    // Pins a picture of the editor or a job over the place it was captured.
+    void pin(const QPixmap& picture);
 
 signals:
     // The editor window was just built: the services it talks to connect.

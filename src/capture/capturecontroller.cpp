@@ -111,6 +111,7 @@ void CaptureController::run(const CaptureRequest& request)
 {
     current = request;
     title.clear();
+    area = QRect();
     const bool forWindow = request.mode == CaptureRequest::Mode::Window ||
                            request.mode == CaptureRequest::Mode::ActiveWindow;
     if (forWindow && !Platform::windows()->listsWindows()) {
@@ -160,6 +161,7 @@ void CaptureController::run(const CaptureRequest& request)
         grabThen([this, request, window](const QPixmap& shot) {
             current = request;
             title = window.title;
+            area = window.frame;
             deliver(grabPart(shot, window.frame));
         });
         emit analyticsEvent(QStringLiteral("ec=CaptureAction&ea=CaptureActiveWindow"));
@@ -174,6 +176,7 @@ void CaptureController::run(const CaptureRequest& request)
         }
         grabThen([this, request, last](const QPixmap& shot) {
             current = request;
+            area = last;
             deliver(grabPart(shot, last));
         });
         emit analyticsEvent(QStringLiteral("ec=CaptureAction&ea=CaptureLastRegion"));
@@ -348,6 +351,8 @@ void CaptureController::selectionFinished(Mode mode, QPoint p1, QPoint p2)
             picture = picture.copy(pixelsOf(picture, part));
             AppSettings::setValue(Keys::lastRegion,
                                   CaptureFlow::rectText(part.translated(desktop.topLeft())));
+            if (mode != Mode::AddToPicture)
+                area = part.translated(desktop.topLeft());
         }
     }
     if (mode == Mode::AddToPicture)
@@ -356,12 +361,13 @@ void CaptureController::selectionFinished(Mode mode, QPoint p1, QPoint p2)
         deliver(cancelled ? QPixmap() : picture);
 }
 
-void CaptureController::windowSelected(QRect area)
+void CaptureController::windowSelected(QRect window)
 {
-    for (const auto& window : offered)
-        if (window.first == area)
-            title = window.second;
-    deliver(grabPart(closeOverlay(), area));
+    for (const auto& offer : offered)
+        if (offer.first == window)
+            title = offer.second;
+    area = window;
+    deliver(grabPart(closeOverlay(), window));
 }
 
 void CaptureController::openFile()
@@ -396,10 +402,12 @@ void CaptureController::open(QString path, bool dropped)
             QCoreApplication::translate("Screenshot", "Image very small or is broken!"));
         return;
     }
-    if (dropped)
+    if (dropped) {
         emit pictureDropped(image);
-    else
+    } else {
+        area = QRect();
         emit pictureOpened(image);
+    }
 }
 
 void CaptureController::openDroppedFiles(const QStringList& paths)

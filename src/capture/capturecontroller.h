@@ -38,6 +38,9 @@ public:
     SelectRegion* overlay() const { return selectionOverlay; }
     // The title of the window the last picture shows; empty for others.
     QString pictureTitle() const { return title; }
+    // Where on the desktop the last picture was taken from (desktop
+    // coordinates); null for the whole desktop and for opened files.
+    QRect pictureArea() const { return area; }
 
     // Parent of the open-file dialog and its messages.
     void setDialogParent(QWidget* parent) { dialogParent = parent; }
@@ -102,7 +105,7 @@ private:
     QPixmap closeOverlay();
     void showSelectionOverlay(Mode mode);
     void selectionFinished(Mode mode, QPoint p1, QPoint p2);
-    void windowSelected(QRect area);
+    void windowSelected(QRect window);
     void deliver(const QPixmap& picture, const QString& error = QString());
     // Grabs the desktop with the pointer as the current request wants it
     // and hands the picture to done (later where the portal answers later);
@@ -121,6 +124,7 @@ private:
     CaptureRequest current;
     CaptureRequest delayed;
     QString title;
+    QRect area;
     // The windows offered by the open window overlay.
     QVector<QPair<QRect, QString>> offered;
     // A full-screen grab was asked for and has not come yet.

@@ -94,6 +94,7 @@ SelectRegion::SelectRegion(QWidget* parent) : QWidget(parent), ui(new Ui::Select
 
     label = new SelectRegionLabel;
     label->loupeVisible = AppSettings::value(Keys::showLoupe).toBool();
+    label->sizeShown = AppSettings::value(Keys::showSelectionSize).toBool();
     adjustable = AppSettings::value(Keys::adjustableSelection).toBool();
 }
 

@@ -75,7 +75,9 @@ void SelectRegionLabel::paint(QPainter& painter, const QSize& size)
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(Qt::NoBrush);
     if (adjusting)
-        paintHandles(painter);
+        paintHandles(painter, size);
+    else if (selecting && sizeShown)
+        paintBox(painter, sizeBox(size), sizeText(), size);
     if (selecting) {
         if (loupeVisible) {
             const QSize selected = pixels(selection()).size();
@@ -162,26 +164,95 @@ void SelectRegionLabel::paintWindowHighlight(QPainter& painter)
     painter.drawRect(hoveredWindow.adjusted(inset, inset, -inset - 1, -inset - 1));
 }
 
-void SelectRegionLabel::paintHandles(QPainter& painter)
+void SelectRegionLabel::paintHandles(QPainter& painter, const QSize& size)
 {
     painter.save();
     painter.setPen(QPen(outlineColor, 1));
     painter.setBrush(Qt::white);
     for (const QRect& handle : handles)
         painter.drawRect(handle.adjusted(0, 0, -1, -1));
-    // The size above the selection, or inside it at the top of the screen.
-    const QSize selected = pixels(adjusted).size();
-    const QString size = QStringLiteral("%1x%2").arg(selected.width()).arg(selected.height());
-    const QFontMetrics metrics(painter.font());
-    QRect box(adjusted.left(), adjusted.top() - metrics.height() - 8,
-              metrics.horizontalAdvance(size) + 8, metrics.height() + 4);
-    if (box.top() < 0)
-        box.moveTop(adjusted.top() + 8);
+    paintBox(painter, sizeBox(size), sizeText(), size);
+    paintBox(painter, keysBox(size), keysText(), size);
+    painter.restore();
+}
+
+void SelectRegionLabel::paintBox(QPainter& painter, const QRect& box, const QString& text,
+                                 const QSize& size)
+{
+    if (box.isNull())
+        return;
+    const QRect rect = selection();
+    painter.save();
+    painter.setFont(hintFont(rect.left(), rect.top(), size));
     painter.setBrush(hintFill);
     painter.setPen(QPen(Qt::black, 1));
     painter.drawRect(box);
-    painter.drawText(box, Qt::AlignCenter, size);
+    painter.drawText(box, Qt::AlignCenter, text);
     painter.restore();
+}
+
+QString SelectRegionLabel::sizeText() const
+{
+    const QSize selected = pixels(selection()).size();
+    return QStringLiteral("%1 \u00d7 %2").arg(selected.width()).arg(selected.height());
+}
+
+QString SelectRegionLabel::keysText()
+{
+    return QCoreApplication::translate("SelectRegionLabel", "Enter - accept, Esc - cancel");
+}
+
+QRect SelectRegionLabel::besideSelection(const QSize& box, bool below, const QRect& avoid,
+                                         const QSize& size) const
+{
+    constexpr int gap = 4;
+    const QRect rect = selection();
+    // The outline is drawn one pixel right of and below the box.
+    const QRect area = screenAt(rect.left(), rect.top(), size).area.adjusted(0, 0, -1, -1);
+    QRect out(QPoint(rect.left(), 0), box);
+    const int above = rect.top() - gap - box.height();
+    const int under = rect.bottom() + gap + 1;
+    const bool roomAbove = above >= area.top();
+    const bool roomBelow = under + box.height() - 1 <= area.bottom();
+    if (below ? roomBelow : !roomAbove && roomBelow)
+        out.moveTop(under);
+    else if (roomAbove)
+        out.moveTop(above);
+    else // the selection fills the screen's height: inside it
+        out.moveTop(below ? rect.bottom() - gap - box.height() + 1 : rect.top() + gap);
+    if (out.intersects(avoid))
+        out.moveLeft(avoid.right() + gap + 1);
+    out.moveRight(qMin(out.right(), area.right()));
+    out.moveLeft(qMax(out.left(), area.left()));
+    out.moveBottom(qMin(out.bottom(), area.bottom()));
+    out.moveTop(qMax(out.top(), area.top()));
+    return out;
+}
+
+namespace {
+QSize boxFor(const QFont& font, const QString& text)
+{
+    const QFontMetrics metrics(font);
+    return {metrics.horizontalAdvance(text) + 10, metrics.height() + 4};
+}
+} // namespace
+
+QRect SelectRegionLabel::sizeBox(const QSize& size) const
+{
+    if (!selecting)
+        return {};
+    const QRect rect = selection();
+    return besideSelection(boxFor(hintFont(rect.left(), rect.top(), size), sizeText()), false,
+                           QRect(), size);
+}
+
+QRect SelectRegionLabel::keysBox(const QSize& size) const
+{
+    if (!adjusting)
+        return {};
+    const QRect rect = selection();
+    return besideSelection(boxFor(hintFont(rect.left(), rect.top(), size), keysText()), true,
+                           sizeBox(size), size);
 }
 
 QString SelectRegionLabel::hintText() const
@@ -287,6 +358,8 @@ QRegion SelectRegionLabel::marks(const QSize& size) const
     if (loupeVisible)
         area += QRect(anchor.x(), anchor.y(), 124 + spare, 130 + 2 * spare);
     if (selecting) {
+        if (sizeShown)
+            area += sizeBox(size).adjusted(-spare, -spare, spare, spare);
         const QRect outer = selection().adjusted(-spare, -spare, spare + 1, spare + 1);
         area +=
             QRegion(outer).subtracted(outer.adjusted(2 * spare, 2 * spare, -2 * spare, -2 * spare));

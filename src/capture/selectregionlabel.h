@@ -27,6 +27,8 @@ public:
     bool selecting = false;
     bool loupeVisible = false;
     QColor pickedColor;
+    // The selection's size beside it while it is dragged.
+    bool sizeShown = true;
 
     // A screen of the desktop in overlay coordinates, with its logical dots
     // per inch: the hint stays whole on the one that holds the pointer and
@@ -47,7 +49,8 @@ public:
     QRect windowAt(const QPoint& p) const;
 
     // An adjustable selection after the release: its rectangle and handles,
-    // with its size always shown.
+    // with its size always shown and a hint naming the keys that take it or
+    // give it up.
     bool adjusting = false;
     QRect adjusted;
     QVector<QRect> handles;
@@ -81,6 +84,16 @@ public:
     // below 13 pixels.
     static int hintPixelSize(qreal dpi);
 
+    // The box with the selection's size in the picture's pixels: above its
+    // top-left corner, below it where the screen ends above, inside it where
+    // both sides lack room; always whole on the screen. Null when not shown.
+    QRect sizeBox(const QSize& size) const;
+    QString sizeText() const;
+    // The keys' hint of an adjustable selection: below it, or above it, or
+    // inside at its bottom, also whole on the screen and clear of the size.
+    QRect keysBox(const QSize& size) const;
+    static QString keysText();
+
 private:
     void paintLoupe(QPainter& painter, int lx, int ly, int ex, int ey);
     void paintHint(QPainter& painter, int ex, int ey, const QSize& size);
@@ -88,6 +101,11 @@ private:
     // The picture's pixels that show a rectangle of the overlay.
     QRect pixels(const QRect& rect) const;
     void paintWindowHighlight(QPainter& painter);
-    void paintHandles(QPainter& painter);
+    void paintHandles(QPainter& painter, const QSize& size);
+    void paintBox(QPainter& painter, const QRect& box, const QString& text, const QSize& size);
+    // The room beside the selection for a box of the given size, preferring
+    // above or below it.
+    QRect besideSelection(const QSize& box, bool below, const QRect& avoid,
+                          const QSize& size) const;
     Screen screenAt(int ex, int ey, const QSize& size) const;
 };

@@ -69,6 +69,9 @@ inline const SettingKey includePointer{"includePointer", QVariant::Bool, "true"}
 inline const SettingKey titleInFileName{"titleInFileName", QVariant::Bool, "false"};
 // The selection stays adjustable after the release until Enter takes it.
 inline const SettingKey adjustableSelection{"adjustableSelection", QVariant::Bool, "false"};
+// The selection's width and height in the picture's pixels beside it while
+// it is dragged (an adjustable selection shows them in any case).
+inline const SettingKey showSelectionSize{"showSelectionSize", QVariant::Bool, "true"};
 // A drawing tool's drag draws also where it starts on an annotation, and
 // Ctrl+drag moves the annotation; off, a press on an annotation grabs it.
 inline const SettingKey drawOverAnnotations{"drawOverAnnotations", QVariant::Bool, "false"};

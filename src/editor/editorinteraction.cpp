@@ -298,13 +298,22 @@ void EditorInteraction::finishShape()
 
 void EditorInteraction::mouseDoubleClick(const QPoint& p)
 {
-    // Only when the first click of the double click grabbed a record.
-    if (doc->selectedIndex < 0)
+    // A text opens for typing whatever the tool; anything else only when
+    // the first click of the double click grabbed it (the crop and blur
+    // tools never grab).
+    const int textIndex = doc->selectedIndex >= 0 ? -1 : textAt(p);
+    if (doc->selectedIndex < 0 && textIndex < 0)
         return;
     doc->selectedIndex = -1;
     doc->hitHandle = -1;
     for (DrawObject& o : doc->objects)
         o.selected = false;
+    if (textIndex >= 0) {
+        const DrawObject& o = doc->objects.at(textIndex);
+        emit penRequested(o.size, o.color);
+        text->edit(textIndex);
+        return;
+    }
 
     for (int i = doc->objects.size() - 1; i >= 0; --i) {
         const DrawObject o = doc->objects.at(i);
@@ -322,6 +331,16 @@ void EditorInteraction::mouseDoubleClick(const QPoint& p)
         canvas->update();
         return;
     }
+}
+
+int EditorInteraction::textAt(const QPoint& p) const
+{
+    for (int i = doc->objects.size() - 1; i >= 0; --i) {
+        const DrawObject& o = doc->objects.at(i);
+        if (o.kind != o.KindImageMarker && o.hitTest(p.x(), p.y()) >= 0)
+            return o.kind == o.KindText ? i : -1;
+    }
+    return -1;
 }
 
 void EditorInteraction::restack(int from, int to)

@@ -66,6 +66,8 @@ private:
     // record under the click is selected.
     void selectClicked(int objectsBefore);
     void restack(int from, int to);
+    // The topmost record at p when it is a text; -1 otherwise.
+    int textAt(const QPoint& p) const;
 
     EditorDocument* doc;
     MainEditor* canvas;

@@ -41,6 +41,7 @@ void MainEditor::setZoom(qreal zoom)
     scale = zoom;
     fitToPicture();
     update();
+    emit zoomChanged(scale);
 }
 
 void MainEditor::fitToPicture()

@@ -46,6 +46,10 @@ public:
     void setRecordCaching(bool on);
     bool recordCaching() const { return caching; }
 
+signals:
+    // The zoom changed, whoever changed it.
+    void zoomChanged(qreal zoom);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void hideEvent(QHideEvent* event) override;

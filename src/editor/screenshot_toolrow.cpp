@@ -8,8 +8,10 @@
 #include "editor/screenshot.h"
 #include "editor/texttool.h"
 #include "editor/toolrow.h"
+#include "editor/zoombar.h"
 #include "ui_screenshot.h"
 
+#include <QHBoxLayout>
 #include <QShortcut>
 #include <functional>
 
@@ -86,4 +88,15 @@ void Screenshot::setupZoom()
         {QKeySequence(Qt::CTRL | Qt::Key_1), [this] { zoom->actualSize(); }}};
     for (const auto& key : keys)
         connect(new QShortcut(key.first, this), &QShortcut::activated, this, key.second);
+
+    // The same from buttons, at the end of the second row.
+    auto* bar = new ZoomBar(tools);
+    bar->setObjectName(QStringLiteral("zoomBar"));
+    static_cast<QHBoxLayout*>(tools->layout())->addWidget(bar);
+    connect(bar, &ZoomBar::zoomOutRequested, this, [this] { zoom->zoomAtPointer(-1); });
+    connect(bar, &ZoomBar::zoomInRequested, this, [this] { zoom->zoomAtPointer(1); });
+    connect(bar, &ZoomBar::fitRequested, zoom, &CanvasZoom::fit);
+    connect(bar, &ZoomBar::actualSizeRequested, zoom, &CanvasZoom::actualSize);
+    connect(canvas, &MainEditor::zoomChanged, bar, &ZoomBar::showZoom);
+    bar->showZoom(canvas->zoom());
 }

@@ -149,6 +149,52 @@ private:
         return ink(image, image.rect(), background);
     }
 
+    // The near-white boxes' fill within an area of the screen.
+    static QRect whiteIn(const QImage& image, const QRect& area)
+    {
+        return hintArea(image.copy(area)).translated(area.topLeft());
+    }
+
+    // The screen shows a box (as drawn: its outline around the fill) with
+    // the text centred in it, written in the overlay's font.
+    bool showsBox(const QImage& image, const QRect& fill, const QString& text, const QFont& font,
+                  QString* why) const
+    {
+        const QColor background = at(image, fill.left(), fill.top());
+        const QSize box = fill.size() + QSize(1, 1);
+        QImage expected(box, QImage::Format_RGB32);
+        expected.setDotsPerMeterX(qRound(overlay->logicalDpiX() / 0.0254));
+        expected.setDotsPerMeterY(qRound(overlay->logicalDpiY() / 0.0254));
+        expected.fill(background);
+        QPainter painter(&expected);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(QPoint(0, 0), box), Qt::AlignCenter, text);
+        painter.end();
+        const QVector<QPoint> want = ink(expected, QRect(QPoint(1, 1), fill.size()), background);
+        const QVector<QPoint> seen = ink(image, fill, background);
+        expected.save("/tmp/pins49-want.png");
+        *why = QStringLiteral("box %1,%2 %3x%4 with %5 ink pixels, %6 expected for \"%7\"")
+                   .arg(fill.x())
+                   .arg(fill.y())
+                   .arg(fill.width())
+                   .arg(fill.height())
+                   .arg(seen.size())
+                   .arg(want.size())
+                   .arg(text);
+        return !want.isEmpty() && seen == want &&
+               at(image, fill.left() - 1, fill.center().y()) == QColor(Qt::black) &&
+               at(image, fill.right() + 1, fill.center().y()) == QColor(Qt::black);
+    }
+
+    // The overlay's texts beside a selection: readable on the screen.
+    QFont readableFont(const QRect& selected) const
+    {
+        const QFont font =
+            overlay->label->hintFont(selected.left(), selected.top(), overlay->size());
+        return font.pixelSize() >= 13 ? font : QFont();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -158,7 +204,12 @@ private slots:
         picture.setPixelColor(2, 2, red);
     }
 
-    void init() { AppSettings::setValue(Keys::showLoupe, 0); }
+    void init()
+    {
+        AppSettings::setValue(Keys::showLoupe, 0);
+        AppSettings::setValue(Keys::adjustableSelection, false);
+        AppSettings::setValue(Keys::showSelectionSize, true);
+    }
 
     void cleanup()
     {
@@ -494,6 +545,112 @@ private slots:
             QVERIFY2(showsWhole(&mismatch),
                      qPrintable(QStringLiteral("drag %1,%2: ").arg(p.x()).arg(p.y()) + mismatch));
         }
+    }
+
+    // While dragging, the selection's size stands beside it: above its
+    // top-left corner where there is room, else below it, else inside; whole
+    // on the screen near its edges, and following the pointer.
+    void sizeShownBesideTheSelection_data()
+    {
+        QTest::addColumn<QPoint>("from");
+        QTest::addColumn<QPoint>("to");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("down-right") << QPoint(100, 100) << QPoint(200, 200) << "above"
+                                    << "101 \u00d7 101";
+        QTest::newRow("up-left") << QPoint(300, 250) << QPoint(151, 200) << "above"
+                                 << "150 \u00d7 51";
+        QTest::newRow("top edge") << QPoint(300, 3) << QPoint(419, 80) << "below"
+                                  << "120 \u00d7 78";
+        QTest::newRow("whole height") << QPoint(300, 0) << QPoint(420, 599) << "inside"
+                                      << "121 \u00d7 600";
+        QTest::newRow("right edge") << QPoint(790, 300) << QPoint(799, 400) << "above"
+                                    << "10 \u00d7 101";
+        QTest::newRow("switched off")
+            << QPoint(100, 100) << QPoint(200, 200) << "none" << QString();
+    }
+
+    void sizeShownBesideTheSelection()
+    {
+        QFETCH(QPoint, from);
+        QFETCH(QPoint, to);
+        QFETCH(QString, where);
+        QFETCH(QString, text);
+        AppSettings::setValue(Keys::showSelectionSize, where != QLatin1String("none"));
+        QVERIFY(openOverlay());
+        // Half way first: the size then follows the pointer.
+        QVERIFY(dragFromTo(from, from + (to - from) / 2));
+        QVERIFY(moveTo(to.x(), to.y()));
+        const QImage image = shown();
+        const QRect selected = QRect(from, to).normalized();
+        const QRect box = hintArea(image);
+        if (where == QLatin1String("none")) {
+            QVERIFY(box.isEmpty());
+            return;
+        }
+        QVERIFY(QRect(1, 1, 798, 598).contains(box));
+        QString why;
+        QVERIFY2(showsBox(image, box, text, readableFont(selected), &why), qPrintable(why));
+        if (where == QLatin1String("above"))
+            QVERIFY(box.bottom() < selected.top() && box.bottom() > selected.top() - 10);
+        else if (where == QLatin1String("below"))
+            QVERIFY(box.top() > selected.bottom() && box.top() < selected.bottom() + 10);
+        else
+            QVERIFY(selected.contains(box));
+        QVERIFY(qAbs(box.left() - selected.left()) < 10 || box.right() == 798);
+    }
+
+    // An adjustable selection names the keys that take it and give it up,
+    // below it or wherever else it stays whole on the screen, clear of the
+    // size.
+    void adjustableSelectionNamesItsKeys_data()
+    {
+        QTest::addColumn<QPoint>("from");
+        QTest::addColumn<QPoint>("to");
+        QTest::addColumn<QString>("where");
+        QTest::newRow("room below") << QPoint(300, 200) << QPoint(500, 350) << "below";
+        QTest::newRow("at the bottom") << QPoint(300, 500) << QPoint(500, 599) << "above";
+        QTest::newRow("whole screen") << QPoint(0, 0) << QPoint(799, 599) << "inside";
+    }
+
+    void adjustableSelectionNamesItsKeys()
+    {
+        QFETCH(QPoint, from);
+        QFETCH(QPoint, to);
+        QFETCH(QString, where);
+        AppSettings::setValue(Keys::adjustableSelection, true);
+        QVERIFY(openOverlay());
+        QVERIFY(dragFromTo(from, to));
+        QVERIFY(xdotool({"mouseup", "1"}));
+        QVERIFY(TestEnv::waitFor([&] { return overlay->label->adjusting; }));
+        QVERIFY(moveTo(400, 300));
+        const QImage image = shown();
+        const QRect selected = QRect(from, to).normalized();
+        const QRect screen(1, 1, 798, 598);
+        // The boxes' fill, inside their outline.
+        const QRect keys = overlay->label->keysBox(overlay->size()).adjusted(1, 1, 0, 0);
+        const QRect size = overlay->label->sizeBox(overlay->size()).adjusted(1, 1, 0, 0);
+        QVERIFY(screen.contains(keys));
+        QString why;
+        QVERIFY2(showsBox(image, keys, QStringLiteral("Enter - accept, Esc - cancel"),
+                          readableFont(selected), &why),
+                 qPrintable(why));
+        if (where == QLatin1String("below"))
+            QVERIFY(keys.top() > selected.bottom());
+        else if (where == QLatin1String("above"))
+            QVERIFY(keys.bottom() < selected.top());
+        else
+            QVERIFY(selected.contains(keys));
+        QVERIFY(qAbs(keys.top() - selected.bottom()) < 40 ||
+                qAbs(keys.bottom() - selected.top()) < 40);
+        // The size is there too, not under the keys.
+        QVERIFY(screen.contains(size));
+        QVERIFY(!size.intersects(keys.adjusted(-1, -1, 1, 1)));
+        QVERIFY2(
+            showsBox(image, size,
+                     QStringLiteral("%1 \u00d7 %2").arg(selected.width()).arg(selected.height()),
+                     readableFont(selected), &why),
+            qPrintable(why));
     }
 
     void loupeChoiceIsRememberedAlsoWhenCancelled_data()

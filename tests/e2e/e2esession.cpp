@@ -284,6 +284,23 @@ bool E2eSession::chooseFromTrayMenu(const QStringList& keys)
     return true;
 }
 
+bool E2eSession::chooseFromContextMenu(QPoint p, const QStringList& keys)
+{
+    mapMissingKeysyms(keys);
+    click(p, 3);
+    const AppWindow menu = waitForWindow(
+        [&](const AppWindow& w) {
+            return w.name == QLatin1String("zorvane") &&
+                   (w.geometry.topLeft() - p).manhattanLength() < 40;
+        },
+        10000);
+    if (menu.isNull() || !TestEnv::waitFor(keyboardGrabbedElsewhere, 5000))
+        return false;
+    for (const QString& k : keys)
+        key(k);
+    return true;
+}
+
 // --- windows
 
 QList<AppWindow> E2eSession::visibleWindows() const

@@ -66,6 +66,8 @@ public:
     void clickTray(int button = 1);
     // Right-click on the icon, wait for the menu, then press keys in it.
     bool chooseFromTrayMenu(const QStringList& keys);
+    // Right-click at p, wait for the context menu there, then press keys in it.
+    bool chooseFromContextMenu(QPoint p, const QStringList& keys);
 
     // --- windows
     QList<AppWindow> visibleWindows() const;

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Pins: the editor's Pin button (Ctrl+P) and "capture --pin" put the
-// picture in a frameless window above the others; a drag moves it, the
-// wheel zooms it, Ctrl and the wheel make it fainter, Escape or a double
-// click closes it, and several stay side by side.
+// picture in a frameless window above the others, in a thin frame over the
+// place it was captured from (a whole screen: smaller, in the middle of
+// it); a drag moves it, the wheel zooms it, Ctrl and the wheel make it
+// fainter, Escape or a double click closes it, and several stay side by
+// side. Its context menu copies, saves, sets the opacity and closes it.
 #include "desktoppattern.h"
 #include "e2escenario.h"
 #include "testenv.h"
@@ -33,6 +35,27 @@ double opacity(quint32 id)
     return ok ? raw / 4294967295.0 : 1.0;
 }
 
+// The pin's frame: a blue line outside, a white one inside, on every side.
+bool showsFrame(const QImage& shown, const QRect& pin)
+{
+    const QRgb outer = qRgb(40, 130, 230), inner = qRgb(255, 255, 255);
+    const QPoint mids[] = {{pin.center().x(), pin.top()},
+                           {pin.center().x(), pin.bottom()},
+                           {pin.left(), pin.center().y()},
+                           {pin.right(), pin.center().y()}};
+    for (const QPoint& p : mids) {
+        const QPoint in = p + QPoint(p.x() == pin.left()    ? 1
+                                     : p.x() == pin.right() ? -1
+                                                            : 0,
+                                     p.y() == pin.top()      ? 1
+                                     : p.y() == pin.bottom() ? -1
+                                                             : 0);
+        if (shown.pixel(p) != outer || shown.pixel(in) != inner)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 class Pin : public E2eScenario {
@@ -53,11 +76,32 @@ private slots:
         s->key(QStringLiteral("ctrl+p"));
         AppWindow pin = s->waitForWindow(pinName);
         QVERIFY(!pin.isNull());
-        QCOMPARE(pin.geometry.size(), region.size());
+        // Over the captured area, the picture where it was taken from, in a
+        // frame of two pixels around it.
+        QCOMPARE(pin.geometry, region.adjusted(-2, -2, 2, 2));
         // Frameless: the window manager adds nothing around it.
         QCOMPARE(E2eSession::frameGeometry(pin), pin.geometry);
         const QImage expected = DesktopPattern::part(region);
-        QVERIFY(s->waitForImage(expected, pin.geometry.adjusted(-1, -1, 1, 1)));
+        QVERIFY(s->waitForImage(expected, pin.geometry));
+        QCOMPARE(E2eSession::findImage(s->grabDisplay(), pin.geometry, expected), region.topLeft());
+        QVERIFY(showsFrame(s->grabDisplay(), pin.geometry));
+
+        // Copy and Save... of its context menu give the pinned picture.
+        QVERIFY(s->chooseFromContextMenu(region.center(), {QStringLiteral("c")}));
+        QCOMPARE(s->waitForClipboardPicture(), expected);
+        QVERIFY(s->chooseFromContextMenu(region.center(), {QStringLiteral("s")}));
+        const AppWindow dialog = s->waitForWindow(QStringLiteral("Save As"));
+        QVERIFY(s->waitForActive(dialog));
+        const QString path = QDir::homePath() + QStringLiteral("/pinned/pin.png");
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        s->key(QStringLiteral("ctrl+a"));
+        s->type(path);
+        s->key(QStringLiteral("Return"));
+        QVERIFY(s->waitForWindowGone(dialog));
+        QVERIFY(TestEnv::waitFor([&] { return QFileInfo::exists(path); }));
+        QCOMPARE(QImage(path).convertToFormat(QImage::Format_RGB32), expected);
+        pin = s->waitForWindow(pinName);
+        QVERIFY(s->waitForActive(pin));
 
         // A drag moves it by the same distance.
         const QPoint start = pin.geometry.center();
@@ -72,7 +116,7 @@ private slots:
         s->moveMouse(pin.geometry.center());
         E2eSession::run(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("4")});
         QVERIFY(TestEnv::waitFor(
-            [&] { return s->waitForWindow(pinName).geometry.size() == QSize(250, 125); }));
+            [&] { return s->waitForWindow(pinName).geometry.size() == QSize(254, 129); }));
         E2eSession::run(QStringLiteral("xdotool"),
                         {QStringLiteral("keydown"), QStringLiteral("ctrl"), QStringLiteral("click"),
                          QStringLiteral("5"), QStringLiteral("keyup"), QStringLiteral("ctrl")});
@@ -111,7 +155,20 @@ private slots:
         QCOMPARE(status, 0);
         const AppWindow pin = s->waitForWindow(pinName);
         QVERIFY(!pin.isNull());
-        QCOMPARE(pin.geometry.size(), QSize(1920, 1080));
+        // Not the screen as it was, standing still: smaller, framed, in the
+        // middle, the desktop around it.
+        const QRect screen(0, 0, 1920, 1080);
+        QVERIFY(screen.contains(pin.geometry));
+        QVERIFY(pin.geometry.width() < 1920 * 0.95 && pin.geometry.width() > 1920 * 0.8);
+        QVERIFY((pin.geometry.center() - screen.center()).manhattanLength() < 4);
+        QVERIFY(TestEnv::waitFor([&] { return showsFrame(s->grabDisplay(), pin.geometry); }));
+
+        // Its context menu: the opacity in steps, then Close.
+        QVERIFY(s->chooseFromContextMenu(pin.geometry.center(),
+                                         {QStringLiteral("o"), QStringLiteral("5")}));
+        QVERIFY(TestEnv::waitFor([&] { return qAbs(opacity(pin.id) - 0.5) < 0.001; }));
+        QVERIFY(s->chooseFromContextMenu(pin.geometry.center(), {QStringLiteral("l")}));
+        QVERIFY(s->waitForWindowGone(pinName));
     }
 };
 

@@ -13,6 +13,7 @@
 #include "testenv.h"
 #include "testrecords.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -58,6 +59,7 @@ private slots:
     void zoomedDrawingLandsOnTheSamePixels();
     void wheelZoomKeepsThePixelUnderThePointer();
     void largeCaptureOpensFitted();
+    void zoomButtonsShowAndSetTheZoom();
     void everyToolInOnePicture();
 
 private:
@@ -459,6 +461,50 @@ void TestEditorTools::largeCaptureOpensFitted()
     // A small one stays at 100 %.
     init();
     QCOMPARE(canvas->zoom(), 1.0);
+}
+
+// The zoom controls in the window: out, the percentage, in, fit and 100 %.
+void TestEditorTools::zoomButtonsShowAndSetTheZoom()
+{
+    QImage big(1600, 1200, QImage::Format_RGB32);
+    big.fill(Qt::white);
+    load(big);
+    auto* area = window->findChild<QScrollArea*>();
+    auto* percent = window->findChild<QLabel*>(QStringLiteral("zoom_percent"));
+    QVERIFY(percent);
+    const auto shows = [&](qreal zoom) {
+        return percent->text() == QStringLiteral("%1 %").arg(qRound(zoom * 100));
+    };
+    const auto press = [&](const char* name) {
+        auto* button = window->findChild<QPushButton*>(QLatin1String(name));
+        QVERIFY2(
+            button && button->isVisible() &&
+                window->rect().contains(QRect(button->mapTo(window, QPoint()), button->size())),
+            name);
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+    const qreal fitted = canvas->zoom();
+    QVERIFY(fitted < 1.0);
+    QVERIFY(shows(fitted));
+
+    press("bt_zoom_actual");
+    QCOMPARE(canvas->zoom(), 1.0);
+    QCOMPARE(percent->text(), QStringLiteral("100 %"));
+    press("bt_zoom_out");
+    QCOMPARE(canvas->zoom(), 1.0 / CanvasZoom::step);
+    QCOMPARE(percent->text(), QStringLiteral("80 %"));
+    press("bt_zoom_in");
+    press("bt_zoom_in");
+    QCOMPARE(canvas->zoom(), CanvasZoom::step);
+    QCOMPARE(percent->text(), QStringLiteral("125 %"));
+    press("bt_zoom_fit");
+    QCOMPARE(canvas->zoom(), fitted);
+    QVERIFY(shows(fitted));
+    QTRY_VERIFY(area->horizontalScrollBar()->maximum() == 0 &&
+                area->verticalScrollBar()->maximum() == 0);
+    // The keys and the wheel show there too.
+    key(Qt::Key_1, Qt::ControlModifier);
+    QCOMPARE(percent->text(), QStringLiteral("100 %"));
 }
 
 // Every tool used on one picture of text lines, each by its key. With

@@ -51,6 +51,8 @@ private slots:
     void clickAwayFinishesAndStartsAnew();
     void noSelectionInTheInput();
     void reeditTextComesBackOnTop();
+    void reeditTextWithAnyTool_data();
+    void reeditTextWithAnyTool();
     void undoWhileTypingCommitsFirst();
     void textOnTheFirstClickAfterATool();
 
@@ -634,6 +636,67 @@ void TestEditorWindow::reeditTextComesBackOnTop()
     type(QStringLiteral("!"));
     key(Qt::Key_Escape);
     QCOMPARE(doc->objects.last().text, QStringLiteral("hello!"));
+}
+
+// Whatever tool is chosen, a double click on a text opens it for typing
+// again; the whole edit is one step of the history.
+void TestEditorWindow::reeditTextWithAnyTool_data()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<bool>("drawOver");
+    QTest::newRow("text") << "bt_tool_text" << false;
+    QTest::newRow("arrow") << "bt_tool_arrow" << false;
+    QTest::newRow("arrow drawing over") << "bt_tool_arrow" << true;
+    QTest::newRow("pen drawing over") << "bt_tool_pen" << true;
+    QTest::newRow("step") << "bt_tool_step" << false;
+    QTest::newRow("crop") << "bt_crop" << false;
+    QTest::newRow("blur") << "bt_tool_blur" << false;
+}
+
+void TestEditorWindow::reeditTextWithAnyTool()
+{
+    QFETCH(QString, tool);
+    QFETCH(bool, drawOver);
+    AppSettings::setValue(Keys::drawOverAnnotations, drawOver);
+    addRecord(k.KindLine, 20, 200, 300, 200);
+    DrawObject note;
+    note.kind = k.KindText;
+    note.size = 4;
+    note.color = Qt::blue;
+    note.text = QStringLiteral("hello");
+    note.x1 = 40;
+    note.y1 = 50;
+    note.cursorPos = -1;
+    TextMetrics::measure(note);
+    // Under the line, above the picture's own record.
+    const int at = doc->objects.size() - 1;
+    doc->objects.insert(at, note);
+    doc->pushHistory();
+    if (!tool.isEmpty())
+        pickTool(tool.toLatin1().constData());
+    const QList<DrawObject> before = doc->objects;
+    const int states = doc->history.size();
+
+    doubleClick(QPoint(45, 50 + TextMetrics::lineHeight(note.size) / 2));
+    QTRY_VERIFY(input->hasFocus());
+    QCOMPARE(doc->toolState->text, QStringLiteral("hello"));
+    type(QStringLiteral(" you"));
+    key(Qt::Key_Escape);
+    QCOMPARE(doc->objects.size(), before.size());
+    QCOMPARE(doc->objects.last().text, QStringLiteral("hello you"));
+    QCOMPARE(doc->objects.last().color, QColor(Qt::blue));
+    QCOMPARE(doc->history.size(), states + 1);
+
+    // One undo brings back the text as it was, where it was.
+    QTest::mouseClick(window->findChild<QPushButton*>("bt_undo"), Qt::LeftButton);
+    QCOMPARE(doc->objects.size(), before.size());
+    for (int i = 0; i < before.size(); ++i) {
+        QCOMPARE(doc->objects[i].kind, before[i].kind);
+        QCOMPARE(doc->objects[i].text, before[i].text);
+        QCOMPARE(QRect(QPoint(doc->objects[i].x1, doc->objects[i].y1),
+                       QPoint(doc->objects[i].x2, doc->objects[i].y2)),
+                 QRect(QPoint(before[i].x1, before[i].y1), QPoint(before[i].x2, before[i].y2)));
+    }
 }
 
 void TestEditorWindow::undoWhileTypingCommitsFirst()
