@@ -241,9 +241,6 @@ private:
     ToolRow* tools = nullptr;
     QHash<QPushButton*, QShortcut*> toolKeys;
     CanvasZoom* zoom = nullptr;
-    // The history position last exported (or the picture's arrival).
-    int exportedHistorySize = 0;
-    int exportedHistoryIndex = -1;
     // The picture left the editor in one of its ways since it arrived.
     bool leftSinceArrival = false;
     WorkKeeper workKeeper;

@@ -123,6 +123,7 @@ private slots:
     void saveNamesWithoutSuffixGetPng();
     void stackedPictureSurvivesRestackUndoRedo();
     void closingAsksBeforeDiscardingWork();
+    void closingAfterUndoToTheSavedStateIsSilent();
     void newPictureWithoutHistoryAsksFirst();
 };
 
@@ -735,6 +736,49 @@ void TestExport::closingAsksBeforeDiscardingWork()
     QCOMPARE(dialogs.asked().size(), 1);
     QVERIFY(window.isVisible());
     QCOMPARE(window.document()->objects.size(), 2);
+}
+
+void TestExport::closingAfterUndoToTheSavedStateIsSilent()
+{
+    AppComposition app;
+    Screenshot& window = *app.editor();
+    QPushButton* undo = button(window, "bt_undo");
+    QPushButton* redo = button(window, "bt_redo");
+    const auto closesSilently = [&] {
+        DialogScript dialogs;
+        dialogs.answer(int(QMessageBox::Cancel));
+        window.close();
+        return dialogs.asked().isEmpty();
+    };
+    // Drawn and undone: the picture is as it arrived.
+    app.capture()->openFile(writePicture("base.png", 120, 90));
+    drawLine(window.document(), 10, 45, 110, 45);
+    undo->click();
+    QVERIFY(closesSilently());
+    QVERIFY(!window.isVisible());
+
+    // Copied with a line, then undone: the copy differs from what is shown
+    // until redo brings the line back.
+    app.capture()->openFile(writePicture("base.png", 120, 90));
+    drawLine(window.document(), 10, 45, 110, 45);
+    QVERIFY(QMetaObject::invokeMethod(&window, "toClipBoardCopy"));
+    undo->click();
+    QVERIFY(!closesSilently());
+    QVERIFY(window.isVisible());
+    redo->click();
+    QVERIFY(closesSilently());
+
+    // Another line in the copied one's place stands where it stood in the
+    // history, yet it is new work.
+    app.capture()->openFile(writePicture("base.png", 120, 90));
+    drawLine(window.document(), 10, 45, 110, 45);
+    QVERIFY(QMetaObject::invokeMethod(&window, "toClipBoardCopy"));
+    undo->click();
+    drawLine(window.document(), 10, 20, 110, 20);
+    QVERIFY(!closesSilently());
+    undo->click();
+    QVERIFY(!closesSilently());
+    QCOMPARE(window.document()->objects.size(), 1);
 }
 
 void TestExport::newPictureWithoutHistoryAsksFirst()
