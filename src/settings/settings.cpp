@@ -91,6 +91,7 @@ void Settings::retranslate()
     ui->label_6->setText(QStringLiteral("%1 <a href=\"%2\">[?]</a>")
                              .arg(tr("Watch clipboard").toHtmlEscaped(),
                                   CloudPages::watchClipboardFaqUrl().toString().toHtmlEscaped()));
+    showClipboardNote();
     const QString editor = AppSettings::text(Keys::externalEditor);
     if (!editor.isEmpty())
         ui->selected_program->setText(editor.section(QLatin1Char('/'), -1));

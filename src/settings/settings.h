@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "api/cloudapi.h"
 #include "account/loginform.h"
+#include "api/cloudapi.h"
 
 #include <QPointer>
 #include <QVector>
@@ -112,6 +112,8 @@ private:
     void showSignedOut();
     void showSignedIn();
     void fitAccountTexts();
+    // The clipboard box's note while nobody is signed in.
+    void showClipboardNote();
     // Owned by the window: closing it gives up the request.
     QNetworkReply* owned(QNetworkReply* reply);
 
@@ -122,5 +124,7 @@ private:
     QPointer<LoginForm> login;
     SharingPage* sharing = nullptr;
     TextLanguagesBox* textLanguages = nullptr;
+    // The account data loaded: the clipboard box works.
+    bool signedIn = false;
     bool hotkeyActive[6] = {true, true, true, true, true, true};
 };

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Account tab: the signed-in user as the cloud describes them, sign-in,
 // register and sign-out.
+#include "account/loginform.h"
+#include "api/cloudanswer.h"
 #include "api/cloudpages.h"
 #include "core/appsettings.h"
 #include "core/dialogs.h"
-#include "api/cloudanswer.h"
-#include "account/loginform.h"
 #include "settings/settings.h"
 #include "ui_settings.h"
 
@@ -29,6 +29,8 @@ void Settings::showSignedOut()
     ui->bt_login->show();
     ui->bt_register->show();
     ui->bt_logout->hide();
+    signedIn = false;
+    showClipboardNote();
     fitAccountTexts();
 }
 
@@ -37,8 +39,16 @@ void Settings::showSignedIn()
     ui->bt_login->hide();
     ui->bt_register->hide();
     ui->bt_logout->show();
-    ui->watch_clipboard->setEnabled(true);
+    signedIn = true;
+    showClipboardNote();
     fitAccountTexts();
+}
+
+void Settings::showClipboardNote()
+{
+    // The note says why the box is off; a signed-in user has no use for it.
+    ui->watch_clipboard->setEnabled(signedIn);
+    ui->watch_clipboard->setText(signedIn ? QString() : tr("Works only to registered users"));
 }
 
 void Settings::fitAccountTexts()
