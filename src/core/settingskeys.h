@@ -75,6 +75,8 @@ inline const SettingKey drawOverAnnotations{"drawOverAnnotations", QVariant::Boo
 // The last region selected, "x,y,width,height" in desktop coordinates.
 inline const SettingKey lastRegion{"lastRegion", QVariant::String, ""};
 inline const SettingKey showLoupe{"showLoupe", QVariant::Bool, "false"};
+// The folder a picture was last opened from.
+inline const SettingKey lastOpenFolder{"last_open_folder", QVariant::String, ""};
 // Saving: the folder pictures go to (empty: the desktop's Zorvane folder),
 // the pattern their names follow (see FileNamePattern), Ctrl+S writing there
 // without a dialog, the image format with its quality, whether the editor
