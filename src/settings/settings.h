@@ -88,11 +88,14 @@ private slots:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void retranslate();
+    // One size for every tab: the largest page, the whole tab bar.
+    void fitWindow();
     void fillLanguages();
     void showEditor(const QString& path);
     // Hot keys

@@ -53,10 +53,9 @@ void Settings::showClipboardNote()
 
 void Settings::fitAccountTexts()
 {
-    // The account's texts came after the window took its size: an open
-    // Account tab grows to show them whole.
-    if (ui->tabWidget->currentWidget() == ui->tab_2)
-        changeTab(ui->tabWidget->currentIndex());
+    // The account's texts came after the window took its size: it grows
+    // to show them whole.
+    fitWindow();
 }
 
 void Settings::reloadUserInfo()
