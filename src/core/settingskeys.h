@@ -41,6 +41,8 @@ inline const SettingKey language{"language", QVariant::String, "en"};
 // The size slider's range.
 inline const SettingKey sizeTool{"sizeTool", QVariant::Int, "7", 3, 12};
 inline const SettingKey colorTool{"colorTool", QVariant::String, "red"};
+// The highlighter's own colour, translucent (#AARRGGBB).
+inline const SettingKey highlighterColor{"highlighterColor", QVariant::String, "#66ffff00"};
 // Editor choices: ellipses, highlighter boxes and redaction boxes filled
 // (solid), the text style (0 plain, 1 outlined, 2 on a box), the opacity of
 // new shapes in percent, the number of the first step.

@@ -14,6 +14,7 @@
 #include "editor/maineditor.h"
 #include "editor/screenshot.h"
 #include "editor/textmetrics.h"
+#include "editor/toolrow.h"
 #include "testenv.h"
 #include "testrecords.h"
 
@@ -493,9 +494,21 @@ void TestExport::penStoredAndRestored()
         DialogScript dialogs;
         dialogs.answer(QColor(0, 128, 255));
         QTest::mouseClick(button(window, "bt_color"), Qt::LeftButton);
+        // The highlighter has a colour of its own, a translucent yellow at
+        // first; one chosen for it stays translucent and leaves the pen's.
+        window.toolRow()->highlighter()->click();
+        QCOMPARE(window.document()->toolState->color, QColor(255, 255, 0, 0x66));
+        QVERIFY(button(window, "bt_color")->styleSheet().contains("#ffff00"));
+        dialogs.answer(QColor(0, 160, 0));
+        QTest::mouseClick(button(window, "bt_color"), Qt::LeftButton);
+        QCOMPARE(dialogs.asked().at(1).initial, QStringLiteral("#ffff00"));
+        QCOMPARE(window.document()->toolState->color, QColor(0, 160, 0, 0x66));
+        window.toolRow()->pen()->click();
+        QCOMPARE(window.document()->toolState->color, QColor(0, 128, 255));
     }
     QCOMPARE(AppSettings::value(Keys::sizeTool).toInt(), 9);
     QCOMPARE(AppSettings::text(Keys::colorTool), QStringLiteral("#0080ff"));
+    QCOMPARE(AppSettings::text(Keys::highlighterColor), QStringLiteral("#6600a000"));
     {
         AppComposition app;
         Screenshot& window = *app.editor();
@@ -503,14 +516,19 @@ void TestExport::penStoredAndRestored()
         QCOMPARE(slider(window)->value(), 9);
         QCOMPARE(window.document()->toolState->color, QColor(0, 128, 255));
         QVERIFY(button(window, "bt_color")->styleSheet().contains("#0080ff"));
+        window.toolRow()->highlighter()->click();
+        QCOMPARE(window.document()->toolState->color, QColor(0, 160, 0, 0x66));
     }
     // Values nobody could have chosen fall back to usable ones.
     AppSettings::setValue(Keys::sizeTool, 40);
     AppSettings::setValue(Keys::colorTool, QStringLiteral("no such colour"));
+    AppSettings::setValue(Keys::highlighterColor, QStringLiteral("no such colour"));
     AppComposition app;
     Screenshot& window = *app.editor();
     QCOMPARE(window.document()->toolState->size, 12);
     QCOMPARE(window.document()->toolState->color, QColor(Qt::red));
+    window.toolRow()->highlighter()->click();
+    QCOMPARE(window.document()->toolState->color, QColor(255, 255, 0, 0x66));
 }
 
 void TestExport::cropAndBlurFromTheWindow()
