@@ -314,8 +314,8 @@ oder einen Bereich auswählen.
         <translation>Bild öffnen</translation>
     </message>
     <message>
-        <source>Image Files (*.png *.jpg *.bmp *.gif)</source>
-        <translation>Bilddateien (*.png *.jpg *.bmp *.gif)</translation>
+        <source>Image Files (%1)</source>
+        <translation>Bilddateien (%1)</translation>
     </message>
     <message>
         <source>Image very small or is broken!</source>

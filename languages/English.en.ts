@@ -314,8 +314,8 @@ Or select region.
         <translation>Open Image</translation>
     </message>
     <message>
-        <source>Image Files (*.png *.jpg *.bmp *.gif)</source>
-        <translation>Image Files (*.png *.jpg *.bmp *.gif)</translation>
+        <source>Image Files (%1)</source>
+        <translation>Image Files (%1)</translation>
     </message>
     <message>
         <source>Image very small or is broken!</source>

@@ -315,8 +315,8 @@ Or select region.
         <translation>Открыть изображение</translation>
     </message>
     <message>
-        <source>Image Files (*.png *.jpg *.bmp *.gif)</source>
-        <translation>Изображения (*.png *.jpg *.bmp *.gif)</translation>
+        <source>Image Files (%1)</source>
+        <translation>Изображения (%1)</translation>
     </message>
     <message>
         <source>Image very small or is broken!</source>

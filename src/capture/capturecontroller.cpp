@@ -5,6 +5,7 @@
 #include "capture/captureflow.h"
 #include "capture/capturehost.h"
 #include "capture/desktopgrabber.h"
+#include "capture/imageopendialog.h"
 #include "capture/selectregion.h"
 #include "core/appsettings.h"
 #include "core/dialogs.h"
@@ -383,10 +384,7 @@ void CaptureController::openFile(QString path)
 void CaptureController::open(QString path, bool dropped)
 {
     if (path.isEmpty()) {
-        path = Dialogs::openFileName(
-            dialogParent, QCoreApplication::translate("Screenshot", "Open Image"), QString(),
-            QCoreApplication::translate("Screenshot", "Image Files (*.png *.jpg *.bmp *.gif)") +
-                QStringLiteral(";;") + tr("Zorvane projects (*.zorvane)"));
+        path = ImageOpenDialog::ask(dialogParent);
         if (path.isEmpty())
             return;
     }

@@ -48,17 +48,23 @@ void HotkeyService::apply()
     // The old grabs go before the new ones are taken: the same key must not
     // look taken by ourselves, and an old key must not stay live.
     suspend();
-    bool allTaken = true;
+    // Said once per key: a key refused again as it was last time (the
+    // settings closed without a change) has been told of already.
+    bool newlyRefused = false;
     for (int command = 0; command < CommandCount; ++command) {
         const Binding& b = binding(command);
-        auto* shortcut = new QxtGlobalShortcut(storedSequence(b.key), this);
+        const QKeySequence sequence = storedSequence(b.key);
+        auto* shortcut = new QxtGlobalShortcut(sequence, this);
         shortcut->setObjectName(QLatin1String(b.name));
         connect(shortcut, &QxtGlobalShortcut::activated, this, &HotkeyService::shortcutActivated);
         shortcuts[command] = shortcut;
         taken[command] = shortcut->isRegistered();
-        allTaken = allTaken && taken[command];
+        if (!taken[command] && (!appliedOnce || sequence != tried[command]))
+            newlyRefused = true;
+        tried[command] = sequence;
     }
-    if (!allTaken)
+    appliedOnce = true;
+    if (newlyRefused)
         emit keysRefused(refusedNotice());
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QKeySequence>
 #include <QObject>
 #include <array>
 
@@ -58,10 +59,14 @@ signals:
     // A region whose text goes to the clipboard.
     void textCaptureRequested();
     void analyticsEvent(const QString& params);
-    // apply() found a key held by another program: refusedNotice().
+    // apply() found a key held by another program, a key other than the
+    // one the previous apply() tried for its command: refusedNotice().
     void keysRefused(const QString& notice);
 
 private:
     std::array<QxtGlobalShortcut*, CommandCount> shortcuts{};
     std::array<bool, CommandCount> taken{{true, true, true, true, true, true}};
+    // The keys the last apply() tried.
+    std::array<QKeySequence, CommandCount> tried{};
+    bool appliedOnce = false;
 };

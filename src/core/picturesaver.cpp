@@ -87,15 +87,15 @@ FileNamePattern PictureSaver::pattern(const QString& title)
     return FileNamePattern(chosen);
 }
 
-QString PictureSaver::proposal(const FileNamePattern::Fields& fields)
+QString PictureSaver::proposal(const FileNamePattern::Fields& fields, const QString& ownSuffix)
 {
     const QDir dir(folder());
     FileNamePattern names = pattern(fields.title);
     if (!names.problem().isEmpty())
         names = FileNamePattern(Keys::fileNamePattern.defaultText);
     const QString name = names.firstFree(
-        fields, suffix(format()), [&dir](const QString& n) { return dir.exists(n); },
-        ExportFiles::lastProposal, true);
+        fields, ownSuffix.isEmpty() ? suffix(format()) : ownSuffix,
+        [&dir](const QString& n) { return dir.exists(n); }, ExportFiles::lastProposal, true);
     return dir.filePath(name);
 }
 

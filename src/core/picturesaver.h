@@ -29,7 +29,9 @@ public:
 
     // The name the save dialog proposes in the folder: the first free one,
     // or the last the counter reaches (lastProposal) when all are taken.
-    static QString proposal(const FileNamePattern::Fields& fields);
+    // With the picture format's suffix, or with suffix (a recording's).
+    static QString proposal(const FileNamePattern::Fields& fields,
+                            const QString& suffix = QString());
     // Writes picture under the first free name in the folder (creating the
     // folder), never over an existing file. The written path, or empty with
     // a message naming the folder in *error.

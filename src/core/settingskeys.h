@@ -41,6 +41,8 @@ inline const SettingKey language{"language", QVariant::String, "en"};
 // The size slider's range.
 inline const SettingKey sizeTool{"sizeTool", QVariant::Int, "7", 3, 12};
 inline const SettingKey colorTool{"colorTool", QVariant::String, "red"};
+// The highlighter's own colour, translucent (#AARRGGBB).
+inline const SettingKey highlighterColor{"highlighterColor", QVariant::String, "#66ffff00"};
 // Editor choices: ellipses, highlighter boxes and redaction boxes filled
 // (solid), the text style (0 plain, 1 outlined, 2 on a box), the opacity of
 // new shapes in percent, the number of the first step.
@@ -78,6 +80,8 @@ inline const SettingKey drawOverAnnotations{"drawOverAnnotations", QVariant::Boo
 // The last region selected, "x,y,width,height" in desktop coordinates.
 inline const SettingKey lastRegion{"lastRegion", QVariant::String, ""};
 inline const SettingKey showLoupe{"showLoupe", QVariant::Bool, "false"};
+// The folder a picture was last opened from.
+inline const SettingKey lastOpenFolder{"last_open_folder", QVariant::String, ""};
 // Saving: the folder pictures go to (empty: the desktop's Zorvane folder),
 // the pattern their names follow (see FileNamePattern), Ctrl+S writing there
 // without a dialog, the image format with its quality, whether the editor

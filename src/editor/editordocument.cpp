@@ -18,6 +18,7 @@ void EditorDocument::reset()
     grownFromPrevious.clear();
     historyIndex = -1;
     firstState = 0;
+    cleanState = -1;
     selectedIndex = -1;
     hitHandle = -1;
     mousePressed = false;
@@ -49,6 +50,7 @@ void EditorDocument::startHistoryHere()
         history.append(objects);
     firstState = history.size() - 1;
     historyIndex = -1;
+    cleanState = -2;
     setUndoEnabled(false);
     setRedoEnabled(false);
     emit changed();
@@ -99,6 +101,8 @@ void EditorDocument::truncateRedo()
         return;
     while (history.size() > historyIndex + 1)
         history.removeLast();
+    if (cleanState > historyIndex)
+        cleanState = -2;
     int keep = 0;
     if (!history.isEmpty() && !history.last().isEmpty())
         keep = history.last().last().imageIndex;

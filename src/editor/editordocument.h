@@ -78,6 +78,15 @@ public:
     // in progress dropped, so the coming moves and release change nothing.
     void endDrag();
 
+    // The state shown: an index into history.
+    int shownState() const { return historyIndex == -1 ? int(history.size()) - 1 : historyIndex; }
+    // Remembers the shown state as the one on disk (saved, copied, uploaded);
+    // undo and redo back to it make the document clean again. A change made
+    // after undoing past it drops that state for good.
+    void markClean() { cleanState = shownState(); }
+    void forgetClean() { cleanState = -2; }
+    bool isClean() const { return cleanState == shownState(); }
+
     bool canUndo() const { return undoEnabled; }
     bool canRedo() const { return redoEnabled; }
 
@@ -99,6 +108,8 @@ private:
     int firstStep = 1;
     // The oldest state undo reaches.
     int firstState = 0;
+    // The clean state's index; -2 when no state is.
+    int cleanState = -1;
     bool undoEnabled = false;
     bool redoEnabled = false;
 };

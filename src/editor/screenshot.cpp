@@ -211,8 +211,7 @@ bool Screenshot::hasUnexportedWork() const
 {
     if (doc->isEmpty())
         return false;
-    return textTool->pending() || doc->history.size() != exportedHistorySize ||
-           doc->historyIndex != exportedHistoryIndex;
+    return textTool->pending() || !doc->isClean();
 }
 
 bool Screenshot::holdsUnleftPicture() const
@@ -255,8 +254,7 @@ bool Screenshot::makeWayForPicture()
 
 void Screenshot::markExported()
 {
-    exportedHistorySize = doc->history.size();
-    exportedHistoryIndex = doc->historyIndex;
+    doc->markClean();
 }
 
 void Screenshot::changeEvent(QEvent* event)

@@ -222,7 +222,11 @@ private:
     // The shown state is what the user has: nothing to lose from here.
     void markExported();
 
+    // The current tool's colour (as its kind draws, see PenSettings),
+    // shown on the colour button.
     void setColor(const QColor& color);
+    // The colour button and the tool take the chosen tool's colour.
+    void showToolColor();
     void applySize();
     void setupPen();
     // Writes the picture (through the dialog or not) and what follows.
@@ -241,9 +245,9 @@ private:
     ToolRow* tools = nullptr;
     QHash<QPushButton*, QShortcut*> toolKeys;
     CanvasZoom* zoom = nullptr;
-    // The history position last exported (or the picture's arrival).
-    int exportedHistorySize = 0;
-    int exportedHistoryIndex = -1;
+    // The colours of the highlighter and of the other tools.
+    QColor penColor;
+    QColor highlighterColor;
     // The picture left the editor in one of its ways since it arrived.
     bool leftSinceArrival = false;
     WorkKeeper workKeeper;

@@ -45,22 +45,32 @@ void Screenshot::setupPen()
 {
     const PenSettings pen = PenSettings::load();
     doc->toolState->size = pen.size;
+    penColor = pen.color;
+    highlighterColor = pen.highlighter;
     doc->toolState->color = pen.color;
 }
 
 void Screenshot::storePen()
 {
-    PenSettings{doc->toolState->size, doc->toolState->color}.store();
+    PenSettings{doc->toolState->size, penColor, highlighterColor}.store();
 }
 
 void Screenshot::setColor(const QColor& color)
 {
-    doc->toolState->color = color;
+    const int kind = doc->toolState->kind;
+    const QColor own = PenSettings::forKind(kind, color);
+    (kind == doc->toolState->KindHighlighter ? highlighterColor : penColor) = own;
+    doc->toolState->color = own;
     ui->bt_color->setStyleSheet(
         QStringLiteral("QPushButton:hover{ border-color: grey; } QPushButton{ border-style: "
                        "outset; border-width: 2px; border-radius: 10px; border-color: beige; "
                        "width: 20px; height:20px; padding: 5px; background-color: %1;}")
-            .arg(color.name()));
+            .arg(own.name()));
+}
+
+void Screenshot::showToolColor()
+{
+    setColor(doc->toolState->kind == doc->toolState->KindHighlighter ? highlighterColor : penColor);
 }
 
 void Screenshot::clickColor()
@@ -69,9 +79,10 @@ void Screenshot::clickColor()
     if (chosen.isValid()) {
         setColor(chosen);
         const int s = doc->selectedObjectIndex();
+        const QColor own = s >= 0 ? PenSettings::forKind(doc->objects.at(s).kind, chosen) : chosen;
         // Only a real change is applied and recorded.
-        if (s >= 0 && !doc->mousePressed && doc->objects.at(s).color != chosen) {
-            doc->objects[s].color = chosen;
+        if (s >= 0 && !doc->mousePressed && doc->objects.at(s).color != own) {
+            doc->objects[s].color = own;
             canvas->update();
             doc->pushHistory();
         }

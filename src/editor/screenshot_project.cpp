@@ -87,7 +87,7 @@ void Screenshot::restoreRecovered(const ProjectFile::Content& content)
     showProject(content);
     leftSinceArrival = false;
     // Nothing of it was saved: closing or quitting asks first.
-    exportedHistorySize = -1;
+    doc->forgetClean();
 }
 
 void Screenshot::showProject(const ProjectFile::Content& content)

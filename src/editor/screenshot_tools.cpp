@@ -111,7 +111,12 @@ void Screenshot::chooseTool(QPushButton* button, int kind, const char* event)
     ToolTextFinished();
     for (QPushButton* b : toolButtons())
         b->setChecked(b == button);
+    // The highlighter and the other tools each have their colour.
+    const int highlighter = doc->toolState->KindHighlighter;
+    const bool otherColor = (doc->toolState->kind == highlighter) != (kind == highlighter);
     interaction->selectTool(kind);
+    if (otherColor)
+        showToolColor();
     emit analyticsEvent(QStringLiteral("ec=EditorButtons&ea=Tools.") + QLatin1String(event));
 }
 

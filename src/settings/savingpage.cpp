@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -159,15 +160,30 @@ void SavingPage::patternEdited()
     if (!problem.isEmpty()) {
         example->setText(problem);
         example->setStyleSheet(QStringLiteral("color: #c00000;"));
+        keepExampleWhole();
         return;
     }
     example->setStyleSheet(QString());
     const QString name =
         names.name({QDateTime::currentDateTime(), tr("Window title"), QSize(1920, 1080)},
                    PictureSaver::suffix(PictureSaver::format()), 1);
-    example->setText(
-        tr("For example: %1")
-            .arg(QDir::toNativeSeparators(PictureSaver::folder() + QLatin1Char('/') + name)));
+    // A path has no spaces to wrap at: it may break after each separator,
+    // so a long one shows whole on more lines.
+    QString path = QDir::toNativeSeparators(PictureSaver::folder() + QLatin1Char('/') + name);
+    path.replace(QDir::separator(), QString(QDir::separator()) + QChar(0x200B));
+    example->setText(tr("For example: %1").arg(path));
+    keepExampleWhole();
+}
+
+void SavingPage::keepExampleWhole()
+{
+    // The label wraps only between words: the widest word sets its least
+    // width, so no part of a name is cut off.
+    int widest = 0;
+    const QRegularExpression breaks(QStringLiteral("[ \\x{200B}]"));
+    for (const QString& word : example->text().split(breaks))
+        widest = qMax(widest, example->fontMetrics().horizontalAdvance(word));
+    example->setMinimumWidth(widest + 2 * example->margin() + 2 * example->frameWidth());
 }
 
 void SavingPage::storeAfterCapture()

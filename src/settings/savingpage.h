@@ -28,6 +28,7 @@ private:
     void chooseFolder();
     void storeFolder();
     void patternEdited();
+    void keepExampleWhole();
     void storeAfterCapture();
     void showQuality();
 

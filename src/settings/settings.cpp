@@ -91,6 +91,7 @@ void Settings::retranslate()
     ui->label_6->setText(QStringLiteral("%1 <a href=\"%2\">[?]</a>")
                              .arg(tr("Watch clipboard").toHtmlEscaped(),
                                   CloudPages::watchClipboardFaqUrl().toString().toHtmlEscaped()));
+    showClipboardNote();
     const QString editor = AppSettings::text(Keys::externalEditor);
     if (!editor.isEmpty())
         ui->selected_program->setText(editor.section(QLatin1Char('/'), -1));
@@ -162,41 +163,45 @@ void Settings::setCurrentTab(int index)
     ui->tabWidget->setCurrentIndex(index);
 }
 
-void Settings::changeTab(int index)
+void Settings::changeTab(int)
 {
-    QWidget* page = ui->tabWidget->widget(index);
-    if (!page)
+    // Every tab shares the window's one size: switching keeps it.
+    fitWindow();
+}
+
+void Settings::fitWindow()
+{
+    QWidget* current = ui->tabWidget->currentWidget();
+    if (!current)
         return;
-    // What the window has around the page: frame, margins, tab bar.
-    const QSize around = size() - page->size();
-    // Only the current page counts for the size, so the window fits it.
-    for (int i = 0; i < ui->tabWidget->count(); ++i) {
-        if (i != index) {
-            ui->tabWidget->widget(i)->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-            ui->tabWidget->widget(i)->setMinimumHeight(0);
-        }
-    }
-    page->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    page->resize(page->minimumSizeHint());
-    page->adjustSize();
-    // The layouts answer from their caches until told the policies changed.
+    for (int i = 0; i < ui->tabWidget->count(); ++i)
+        ui->tabWidget->widget(i)->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     ui->tabWidget->updateGeometry();
     layout()->activate();
-    // The page at its preferred size with every tab title readable; the
-    // window's own size hint would be that of the largest page again.
-    QSize fit = around + page->sizeHint();
+    // What the window has around a page: frame, margins, tab bar.
+    const QSize around = size() - current->size();
+    // The largest page with every tab title readable: the tab widget's own
+    // hint leaves the titles to its scroll buttons.
+    QSize fit = sizeHint();
     const int tabs = ui->tabWidget->tabBar()->sizeHint().width() + around.width();
     fit.setWidth(qMax(fit.width(), tabs));
-    // A wrapped text (longer in some languages) needs more lines when the
+    // A wrapped text (longer in some languages) needs more lines when its
     // page is narrower than it would like.
-    // That is also the page's least height, so the window is never made
-    // lower than its texts need.
-    if (page->hasHeightForWidth()) {
-        const int pageHeight = page->heightForWidth(fit.width() - around.width());
-        page->setMinimumHeight(pageHeight);
-        fit.setHeight(qMax(fit.height(), around.height() + pageHeight));
+    for (int i = 0; i < ui->tabWidget->count(); ++i) {
+        QWidget* page = ui->tabWidget->widget(i);
+        fit.setWidth(qMax(fit.width(), page->minimumSizeHint().width() + around.width()));
+        const int height = page->hasHeightForWidth()
+                               ? page->heightForWidth(fit.width() - around.width())
+                               : page->sizeHint().height();
+        fit.setHeight(qMax(fit.height(), around.height() + height));
     }
     resize(fit.expandedTo(minimumSizeHint()));
+}
+
+void Settings::showEvent(QShowEvent* event)
+{
+    fitWindow();
+    QWidget::showEvent(event);
 }
 
 void Settings::closeEvent(QCloseEvent* event)
@@ -220,6 +225,7 @@ void Settings::changeEvent(QEvent* event)
         retranslate();
         showHotkeys();
         reloadUserInfo();
+        fitWindow();
     }
     QWidget::changeEvent(event);
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "api/cloudapi.h"
 #include "account/loginform.h"
+#include "api/cloudapi.h"
 
 #include <QPointer>
 #include <QVector>
@@ -91,11 +91,14 @@ private slots:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void retranslate();
+    // One size for every tab: the largest page, the whole tab bar.
+    void fitWindow();
     void fillLanguages();
     void showEditor(const QString& path);
     // Hot keys
@@ -115,7 +118,8 @@ private:
     void showSignedOut();
     void showSignedIn();
     void fitAccountTexts();
-
+    // The clipboard box's note while nobody is signed in.
+    void showClipboardNote();
     // Owned by the window: closing it gives up the request.
     QNetworkReply* owned(QNetworkReply* reply);
 
@@ -128,5 +132,7 @@ private:
     QPointer<LoginForm> login;
     SharingPage* sharing = nullptr;
     TextLanguagesBox* textLanguages = nullptr;
+    // The account data loaded: the clipboard box works.
+    bool signedIn = false;
     bool hotkeyActive[6] = {true, true, true, true, true, true};
 };

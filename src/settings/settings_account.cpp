@@ -31,6 +31,8 @@ void Settings::showSignedOut()
     ui->bt_login->show();
     ui->bt_register->show();
     ui->bt_logout->hide();
+    signedIn = false;
+    showClipboardNote();
     fitAccountTexts();
 }
 
@@ -39,7 +41,8 @@ void Settings::showSignedIn()
     ui->bt_login->hide();
     ui->bt_register->hide();
     ui->bt_logout->show();
-    ui->watch_clipboard->setEnabled(true);
+    signedIn = true;
+    showClipboardNote();
     fitAccountTexts();
 }
 
@@ -50,12 +53,18 @@ void Settings::explainSignIn(const QString& why)
         showSignedOut();
 }
 
+void Settings::showClipboardNote()
+{
+    // The note says why the box is off; a signed-in user has no use for it.
+    ui->watch_clipboard->setEnabled(signedIn);
+    ui->watch_clipboard->setText(signedIn ? QString() : tr("Works only to registered users"));
+}
+
 void Settings::fitAccountTexts()
 {
-    // The account's texts came after the window took its size: an open
-    // Account tab grows to show them whole.
-    if (ui->tabWidget->currentWidget() == ui->tab_2)
-        changeTab(ui->tabWidget->currentIndex());
+    // The account's texts came after the window took its size: it grows
+    // to show them whole.
+    fitWindow();
 }
 
 void Settings::reloadUserInfo()

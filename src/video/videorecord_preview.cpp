@@ -3,17 +3,17 @@
 #include "cloud/uploadlauncher.h"
 #include "cloud/uploadprogress.h"
 #include "core/dialogs.h"
-#include "core/exportfiles.h"
+#include "core/picturesaver.h"
 #include "core/uploadconsent.h"
 #include "ui_videorecord.h"
 #include "video/recordingpreview.h"
 #include "video/videorecord.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 QWidget* VideoRecord::videoWindow() const
 {
@@ -67,10 +67,10 @@ void VideoRecord::on_bt_play_pause_clicked()
 
 void VideoRecord::on_bt_save_clicked()
 {
-    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    QDir().mkpath(ExportFiles::saveFolder(desktop));
-    const QString proposal =
-        ExportFiles::saveProposal(desktop, QStringLiteral("videostream"), videoFormat);
+    // Named as pictures are, in their folder: the Saving settings' pattern.
+    QDir().mkpath(PictureSaver::folder());
+    const QString proposal = PictureSaver::proposal(
+        {QDateTime::currentDateTime(), QString(), captureGeometry().size()}, videoFormat);
     const QString filter = tr("%1 Files (*.%2)").arg(videoFormat.toUpper(), videoFormat);
     const QString target = Dialogs::saveFileName(this, tr("Save As"), proposal, filter);
     if (!target.isEmpty()) {

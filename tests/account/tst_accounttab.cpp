@@ -3,10 +3,10 @@
 // with a password and through the social stand-in (the browser stand-in
 // fetches the code, the test types it into the prompt), the account as the
 // server describes it, and signing out.
+#include "account/loginform.h"
 #include "accounttestutil.h"
 #include "core/appsettings.h"
 #include "httprecorder.h"
-#include "account/loginform.h"
 #include "settings/settings.h"
 #include "testenv.h"
 
@@ -92,7 +92,10 @@ private slots:
         window.show();
         window.setCurrentTab(Settings::AccountTab);
         QVERIFY(looksSignedOut(&window));
-        QVERIFY(!child<QCheckBox>(&window, "watch_clipboard")->isEnabled());
+        auto* watch = child<QCheckBox>(&window, "watch_clipboard");
+        const QString note = QStringLiteral("Works only to registered users");
+        QVERIFY(!watch->isEnabled());
+        QCOMPARE(watch->text(), note);
 
         LoginForm* form = openLogin(&window);
         QVERIFY(form);
@@ -105,7 +108,8 @@ private slots:
         QCOMPARE(AppSettings::text(Keys::isAuth), QStringLiteral("1"));
         QVERIFY2(text(&window, "user_info").startsWith("0 files"),
                  qPrintable(text(&window, "user_info")));
-        QVERIFY(child<QCheckBox>(&window, "watch_clipboard")->isEnabled());
+        QVERIFY(watch->isEnabled());
+        QCOMPARE(watch->text(), QString());
 
         // One upload later the server counts one file.
         QVERIFY(cloud.upload(token, userId));
@@ -121,6 +125,8 @@ private slots:
         const int logouts = cloud.requests("/api/user_logout.php").size();
         QTest::mouseClick(child<QPushButton>(&window, "bt_logout"), Qt::LeftButton);
         QVERIFY(looksSignedOut(&window));
+        QVERIFY(!watch->isEnabled());
+        QCOMPARE(watch->text(), note);
         QCOMPARE(AppSettings::text(Keys::token), QStringLiteral("0"));
         QCOMPARE(AppSettings::text(Keys::userId), QStringLiteral("0"));
         QCOMPARE(AppSettings::text(Keys::isAuth), QStringLiteral("0"));

@@ -19,6 +19,7 @@
 #include "xtestutil.h"
 
 #include <QDialog>
+#include <QImageReader>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QPainter>
@@ -480,23 +481,43 @@ private slots:
 
     void openAsksForTheFile()
     {
-        const QString path = writeImage(QStringLiteral("asked.jpg"), {40, 30}, Qt::green);
+        AppSettings::setValue(Keys::lastOpenFolder, QString());
+        const QString folder = QDir::tempPath() + QStringLiteral("/opened here");
+        QVERIFY(QDir().mkpath(folder));
+        QImage webp(40, 30, QImage::Format_RGB32);
+        webp.fill(Qt::green);
+        const QString path = folder + QStringLiteral("/asked.webp");
+        QVERIFY(webp.save(path, "webp"));
         DialogScript dialogs;
         app->capture()->openFile(); // cancelled
         QCOMPARE(dialogs.asked().size(), 1);
         const DialogRequest& request = dialogs.asked().at(0);
         QCOMPARE(request.kind, DialogRequest::OpenFile);
         QCOMPARE(request.title, QStringLiteral("Open Image"));
-        // The pictures first, projects beside them.
-        QCOMPARE(request.text, QStringLiteral("Image Files (*.png *.jpg *.bmp *.gif);;"
-                                              "Zorvane projects (*.zorvane)"));
-        QVERIFY(request.initial.isEmpty());
+        // Every format the image plugins read, the usual ones first;
+        // projects beside them.
+        const QStringList filters = request.text.split(QStringLiteral(";;"));
+        QCOMPARE(filters.size(), 2);
+        QVERIFY2(filters.at(0).startsWith(
+                     QStringLiteral("Image Files (*.png *.jpg *.jpeg *.bmp *.gif *.webp ")),
+                 qPrintable(filters.at(0)));
+        for (const QByteArray& format : QImageReader::supportedImageFormats())
+            QVERIFY2(filters.at(0).contains(QStringLiteral("*.%1 ").arg(QString(format))) ||
+                         filters.at(0).contains(QStringLiteral("*.%1)").arg(QString(format))),
+                     format.constData());
+        QCOMPARE(filters.at(1), QStringLiteral("Zorvane projects (*.zorvane)"));
+        // The Pictures folder before anything was opened; then the folder of
+        // the last picture opened.
+        QCOMPARE(request.initial, QDir::homePath() + QStringLiteral("/Pictures"));
         QVERIFY(doc()->screenImage.isNull());
 
         dialogs.answer(path);
         app->capture()->openFile();
         QVERIFY(editorShown());
         QCOMPARE(doc()->screenImage.size(), QSize(40, 30));
+        app->capture()->openFile(); // cancelled
+        QCOMPARE(dialogs.asked().size(), 3);
+        QCOMPARE(dialogs.asked().at(2).initial, folder);
     }
 
     void droppedImageIsStackedBelow()

@@ -102,6 +102,7 @@ void TestEditorTools::load(const QImage& picture)
     delete window;
     // The pen the previous window kept (a grab takes the record's).
     AppSettings::setValue(Keys::colorTool, QStringLiteral("red"));
+    AppSettings::setValue(Keys::highlighterColor, Keys::highlighterColor.defaultValue());
     AppSettings::setValue(Keys::sizeTool, 7);
     window = new Screenshot;
     doc = window->document();
@@ -178,14 +179,16 @@ void TestEditorTools::toolsDrawWithTheMouse_data()
     QTest::newRow("pen") << int(Qt::Key_F) << k.KindPen << false << QPoint(40, 200)
                          << QPoint(340, 200) << QList<QPoint>{{40, 200}, {340, 200}, {190, 260}}
                          << QList<QRgb>{red, red, white};
-    // Multiplied: the dark bar (y 95..105) stays black, paper turns red.
+    // Multiplied in its own translucent yellow, not the pen's red: the dark
+    // bar (y 95..105) stays black, paper turns a light yellow.
+    const QRgb marked = qRgb(255, 255, 153);
     QTest::newRow("highlighter") << int(Qt::Key_H) << k.KindHighlighter << false << QPoint(60, 100)
                                  << QPoint(300, 100)
                                  << QList<QPoint>{{180, 100}, {180, 90}, {180, 140}}
-                                 << QList<QRgb>{black, red, white};
+                                 << QList<QRgb>{black, marked, white};
     QTest::newRow("highlighter box")
         << int(Qt::Key_H) << k.KindHighlighter << true << QPoint(60, 80) << QPoint(300, 120)
-        << QList<QPoint>{{180, 100}, {180, 85}, {180, 140}} << QList<QRgb>{black, red, white};
+        << QList<QPoint>{{180, 100}, {180, 85}, {180, 140}} << QList<QRgb>{black, marked, white};
     // A click places a step: a red disc with a light number.
     QTest::newRow("step") << int(Qt::Key_N) << k.KindStep << false << QPoint(200, 200)
                           << QPoint(200, 200) << QList<QPoint>{{200 - 15, 200}, {200, 240}}

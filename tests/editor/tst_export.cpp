@@ -14,6 +14,7 @@
 #include "editor/maineditor.h"
 #include "editor/screenshot.h"
 #include "editor/textmetrics.h"
+#include "editor/toolrow.h"
 #include "testenv.h"
 #include "testrecords.h"
 
@@ -123,6 +124,7 @@ private slots:
     void saveNamesWithoutSuffixGetPng();
     void stackedPictureSurvivesRestackUndoRedo();
     void closingAsksBeforeDiscardingWork();
+    void closingAfterUndoToTheSavedStateIsSilent();
     void newPictureWithoutHistoryAsksFirst();
 };
 
@@ -492,9 +494,21 @@ void TestExport::penStoredAndRestored()
         DialogScript dialogs;
         dialogs.answer(QColor(0, 128, 255));
         QTest::mouseClick(button(window, "bt_color"), Qt::LeftButton);
+        // The highlighter has a colour of its own, a translucent yellow at
+        // first; one chosen for it stays translucent and leaves the pen's.
+        window.toolRow()->highlighter()->click();
+        QCOMPARE(window.document()->toolState->color, QColor(255, 255, 0, 0x66));
+        QVERIFY(button(window, "bt_color")->styleSheet().contains("#ffff00"));
+        dialogs.answer(QColor(0, 160, 0));
+        QTest::mouseClick(button(window, "bt_color"), Qt::LeftButton);
+        QCOMPARE(dialogs.asked().at(1).initial, QStringLiteral("#ffff00"));
+        QCOMPARE(window.document()->toolState->color, QColor(0, 160, 0, 0x66));
+        window.toolRow()->pen()->click();
+        QCOMPARE(window.document()->toolState->color, QColor(0, 128, 255));
     }
     QCOMPARE(AppSettings::value(Keys::sizeTool).toInt(), 9);
     QCOMPARE(AppSettings::text(Keys::colorTool), QStringLiteral("#0080ff"));
+    QCOMPARE(AppSettings::text(Keys::highlighterColor), QStringLiteral("#6600a000"));
     {
         AppComposition app;
         Screenshot& window = *app.editor();
@@ -502,14 +516,19 @@ void TestExport::penStoredAndRestored()
         QCOMPARE(slider(window)->value(), 9);
         QCOMPARE(window.document()->toolState->color, QColor(0, 128, 255));
         QVERIFY(button(window, "bt_color")->styleSheet().contains("#0080ff"));
+        window.toolRow()->highlighter()->click();
+        QCOMPARE(window.document()->toolState->color, QColor(0, 160, 0, 0x66));
     }
     // Values nobody could have chosen fall back to usable ones.
     AppSettings::setValue(Keys::sizeTool, 40);
     AppSettings::setValue(Keys::colorTool, QStringLiteral("no such colour"));
+    AppSettings::setValue(Keys::highlighterColor, QStringLiteral("no such colour"));
     AppComposition app;
     Screenshot& window = *app.editor();
     QCOMPARE(window.document()->toolState->size, 12);
     QCOMPARE(window.document()->toolState->color, QColor(Qt::red));
+    window.toolRow()->highlighter()->click();
+    QCOMPARE(window.document()->toolState->color, QColor(255, 255, 0, 0x66));
 }
 
 void TestExport::cropAndBlurFromTheWindow()
@@ -735,6 +754,49 @@ void TestExport::closingAsksBeforeDiscardingWork()
     QCOMPARE(dialogs.asked().size(), 1);
     QVERIFY(window.isVisible());
     QCOMPARE(window.document()->objects.size(), 2);
+}
+
+void TestExport::closingAfterUndoToTheSavedStateIsSilent()
+{
+    AppComposition app;
+    Screenshot& window = *app.editor();
+    QPushButton* undo = button(window, "bt_undo");
+    QPushButton* redo = button(window, "bt_redo");
+    const auto closesSilently = [&] {
+        DialogScript dialogs;
+        dialogs.answer(int(QMessageBox::Cancel));
+        window.close();
+        return dialogs.asked().isEmpty();
+    };
+    // Drawn and undone: the picture is as it arrived.
+    app.capture()->openFile(writePicture("base.png", 120, 90));
+    drawLine(window.document(), 10, 45, 110, 45);
+    undo->click();
+    QVERIFY(closesSilently());
+    QVERIFY(!window.isVisible());
+
+    // Copied with a line, then undone: the copy differs from what is shown
+    // until redo brings the line back.
+    app.capture()->openFile(writePicture("base.png", 120, 90));
+    drawLine(window.document(), 10, 45, 110, 45);
+    QVERIFY(QMetaObject::invokeMethod(&window, "toClipBoardCopy"));
+    undo->click();
+    QVERIFY(!closesSilently());
+    QVERIFY(window.isVisible());
+    redo->click();
+    QVERIFY(closesSilently());
+
+    // Another line in the copied one's place stands where it stood in the
+    // history, yet it is new work.
+    app.capture()->openFile(writePicture("base.png", 120, 90));
+    drawLine(window.document(), 10, 45, 110, 45);
+    QVERIFY(QMetaObject::invokeMethod(&window, "toClipBoardCopy"));
+    undo->click();
+    drawLine(window.document(), 10, 20, 110, 20);
+    QVERIFY(!closesSilently());
+    undo->click();
+    QVERIFY(!closesSilently());
+    QCOMPARE(window.document()->objects.size(), 1);
 }
 
 void TestExport::newPictureWithoutHistoryAsksFirst()

@@ -288,18 +288,29 @@ private slots:
         QCOMPARE(notices.count(), 0); // the one at start came before the spy
         TrayBalloon::shown()->close();
 
+        // Settings closed with the keys as they were: told already, not again.
         QVERIFY(openSettings(app));
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression("QxtGlobalShortcut failed to register: \"F10\""));
         QVERIFY(closeSettings(app));
-        QVERIFY(TestEnv::waitFor([&] { return TrayBalloon::shows(notice); }));
-        QCOMPARE(notices.count(), 1);
-        QCOMPARE(notices.first().first().toString(), notice);
+        QCOMPARE(notices.count(), 0);
         // The button keeps its mark.
         Settings* window = openSettings(app);
         QVERIFY(window);
         QVERIFY(!window->findChild<QPushButton*>(QStringLiteral("bt_regionHot"))->icon().isNull());
+        // Another key, refused as well, is said.
+        QVERIFY(other.grabKey(XTestUtil::keycode(XK_F9), 0));
+        AppSettings::setValue(Keys::regionCapture, QStringLiteral("F9"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("QxtGlobalShortcut failed to register: \"F9\""));
+        QVERIFY(closeSettings(app));
+        const QString otherNotice = QString(notice).replace("F10", "F9");
+        QVERIFY(TestEnv::waitFor([&] { return TrayBalloon::shows(otherNotice); }));
+        QCOMPARE(notices.count(), 1);
+        QCOMPARE(notices.first().first().toString(), otherNotice);
         TrayBalloon::shown()->close();
+        QVERIFY(openSettings(app));
+        AppSettings::setValue(Keys::regionCapture, QStringLiteral("F10"));
 
         // Both keys refused: one notification names both.
         QVERIFY(other.grabKey(XTestUtil::keycode(XK_F10), XCB_MOD_MASK_SHIFT));

@@ -14,9 +14,10 @@
 #include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QSpinBox>
+#include <QTranslator>
 #include <QtTest>
 
 class TestSettingsWindow : public QObject {
@@ -29,9 +30,10 @@ private:
     {
         return window->findChild<T*>(QLatin1String(name));
     }
+    // The label's text without the places a path may break at.
     static QString text(QWidget* window, const char* name)
     {
-        return child<QLabel>(window, name)->text();
+        return child<QLabel>(window, name)->text().remove(QChar(0x200B));
     }
     static QStringList languages(Settings* window)
     {
@@ -309,30 +311,65 @@ private slots:
                  QStringLiteral("http://127.0.0.1:1//users/register/"));
     }
 
-    // Each tab gets the window it needs: its page at its preferred size,
-    // every tab title readable.
-    void tabsSizeTheWindow()
+    // One window size for every tab, in every language: the whole tab bar
+    // without scroll buttons, each page whole, the Saving tab's example of a
+    // long path with it.
+    void oneSizeFitsEveryTab_data()
     {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("en") << QString();
+        QTest::newRow("ru") << QStringLiteral("Russian.ru.qm");
+        QTest::newRow("de") << QStringLiteral("Deutsch.de.qm");
+    }
+    void oneSizeFitsEveryTab()
+    {
+        QFETCH(QString, file);
+        QTranslator translator;
+        if (!file.isEmpty()) {
+            QVERIFY(translator.load(LanguageList::folder() + '/' + file));
+            QCoreApplication::installTranslator(&translator);
+        }
+        AppSettings::setValue(Keys::saveFolder,
+                              TestEnv::root() + "/a-rather-long-folder-name-for-the-pictures");
         Settings window(&network);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto* tabs = child<QTabWidget>(&window, "tabWidget");
-        QMap<int, QSize> sizes;
-        for (int tab : {1, 2, 0, 1}) {
+        const QSize size = window.size();
+        for (int tab : {0, 1, 2, 3, 4, 0}) {
             window.setCurrentTab(tab);
-            QVERIFY(TestEnv::waitFor([&] {
-                QWidget* page = tabs->currentWidget();
-                return page->width() >= page->sizeHint().width() &&
-                       page->height() >= page->sizeHint().height() &&
-                       tabs->tabBar()->width() >= tabs->tabBar()->sizeHint().width();
-            }));
-            sizes[tab] = window.size();
+            QCoreApplication::processEvents();
+            QCOMPARE(window.size(), size);
+            QWidget* page = tabs->currentWidget();
+            QVERIFY2(tabs->tabBar()->width() >= tabs->tabBar()->sizeHint().width(),
+                     qPrintable(QStringLiteral("tab bar %1 < %2")
+                                    .arg(tabs->tabBar()->width())
+                                    .arg(tabs->tabBar()->sizeHint().width())));
+            const int needed = page->hasHeightForWidth() ? page->heightForWidth(page->width())
+                                                         : page->minimumSizeHint().height();
+            QVERIFY2(page->height() >= needed && page->width() >= page->minimumSizeHint().width(),
+                     qPrintable(QStringLiteral("tab %1: %2x%3")
+                                    .arg(tab)
+                                    .arg(page->width())
+                                    .arg(page->height())));
         }
-        QVERIFY2(sizes[1].height() < sizes[0].height(),
-                 qPrintable(QStringLiteral("%1 %2").arg(sizes[1].height()).arg(sizes[0].height())));
-        // With five tab titles the tab bar, not the page, may set the width.
-        QVERIFY(sizes[1].width() <= sizes[0].width());
-        QVERIFY(sizes[2] != sizes[0]);
+        window.setCurrentTab(Settings::SavingTab);
+        QCoreApplication::processEvents();
+        auto* example = child<QLabel>(&window, "file_name_example");
+        QWidget* page = tabs->currentWidget();
+        const QRect shown(example->mapTo(page, QPoint(0, 0)), example->size());
+        QVERIFY(page->rect().contains(shown));
+        // Each piece that cannot be broken fits on a line, and every line
+        // has its room.
+        int widest = 0;
+        for (const QString& word : example->text().split(QRegularExpression("[ \u200b]")))
+            widest = qMax(widest, example->fontMetrics().horizontalAdvance(word));
+        QVERIFY2(
+            example->contentsRect().width() >= widest,
+            qPrintable(QStringLiteral("%1 < %2").arg(example->contentsRect().width()).arg(widest)));
+        QVERIFY(example->height() >= example->heightForWidth(example->width()));
+        QCoreApplication::removeTranslator(&translator);
+        AppSettings::setValue(Keys::saveFolder, QString());
     }
 
     void closingOnlyHides()

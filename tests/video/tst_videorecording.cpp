@@ -218,11 +218,15 @@ private slots:
             10000));
         QVERIFY(player->position() < 200);
 
-        // Save: the next free number is proposed; cancel copies nothing.
-        const QString folder = TestEnv::desktopDir() + "/Zorvane";
+        // Save: named as pictures are, in their folder, the next free
+        // number proposed; cancel copies nothing.
+        const QString folder = TestEnv::root() + "/saved videos";
+        AppSettings::setValue(Keys::saveFolder, folder);
+        AppSettings::setValue(Keys::fileNamePattern, "clip %Y-{n}");
+        const QString stem = folder + QStringLiteral("/clip %1-").arg(QDate::currentDate().year());
         QDir().mkpath(folder);
-        for (const char* name : {"/videostream1.mp4", "/videostream2.mp4"}) {
-            QFile f(folder + name);
+        for (const char* n : {"1", "2"}) {
+            QFile f(stem + n + ".mp4");
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("old");
         }
@@ -235,18 +239,18 @@ private slots:
             QCOMPARE(script.asked().size(), 1);
             QCOMPARE(script.asked().at(0).kind, DialogRequest::SaveFile);
             QCOMPARE(script.asked().at(0).title, QString("Save As"));
-            QCOMPARE(script.asked().at(0).initial, folder + "/videostream3.mp4");
+            QCOMPARE(script.asked().at(0).initial, stem + "3.mp4");
             QCOMPARE(script.asked().at(0).text, QString("MP4 Files (*.mp4)"));
             QCOMPARE(events.last(), QString("ec=VideoButtons&ea=SaveUpload&el=Save"));
-            QVERIFY(!QFileInfo::exists(folder + "/videostream3.mp4"));
+            QVERIFY(!QFileInfo::exists(stem + "3.mp4"));
         }
         {
-            // The user agreed to replace videostream1.mp4.
+            // The user agreed to replace the first.
             DialogScript script;
-            script.answer(folder + "/videostream1.mp4");
+            script.answer(stem + "1.mp4");
             button(*recorder, "bt_save")->click();
             QCOMPARE(script.asked().size(), 1);
-            QFile saved(folder + "/videostream1.mp4");
+            QFile saved(stem + "1.mp4");
             QVERIFY(saved.open(QIODevice::ReadOnly));
             QCOMPARE(saved.readAll(), data);
         }
@@ -254,7 +258,7 @@ private slots:
             // A place that cannot be written to is reported with its name.
             QString target;
             if (geteuid() == 0) {
-                target = folder + "/videostream2.mp4/inside.mp4";
+                target = stem + "2.mp4/inside.mp4";
             } else {
                 const QString locked = TestEnv::root() + "/locked";
                 QDir().mkpath(locked);
@@ -268,6 +272,8 @@ private slots:
             QCOMPARE(script.asked().at(1).kind, DialogRequest::Message);
             QVERIFY(script.asked().at(1).text.contains(target));
         }
+        AppSettings::setValue(Keys::saveFolder, QString());
+        AppSettings::setValue(Keys::fileNamePattern, Keys::fileNamePattern.defaultValue());
         QVERIFY(QFileInfo::exists(file));
         const QString dir = QFileInfo(file).path();
         recorder->close();
