@@ -167,6 +167,12 @@ private slots:
                               &c, nullptr);
             return c.base.height();
         }();
+        // Copied as it is now, the cropped picture is the one a restart
+        // brings back below.
+        s->key(QStringLiteral("ctrl+c"));
+        QVERIFY(waitForNoRecovery());
+        const QImage cropped = s->waitForClipboardPicture();
+        QVERIFY(!cropped.isNull());
         s->moveMouse(QPoint(1500, 900));
         s->key(QStringLiteral("7"));
         QVERIFY(!s->waitForWindow(QStringLiteral("SelectRegion")).isNull());
@@ -182,22 +188,22 @@ private slots:
 
         // What the user had: copied. The copy takes the file along.
         s->key(QStringLiteral("ctrl+c"));
-        const QImage before = s->waitForClipboardPicture();
-        QVERIFY(!before.isNull());
         QVERIFY(waitForNoRecovery());
-        // Undone and redone, the picture is back where it was copied, and
-        // not copied since: its file comes back.
+        // Undone, the picture differs from what was copied: its file comes
+        // back; redone, it is the copied one again and the file goes.
         QVERIFY(s->waitForActive(back));
         s->key(QStringLiteral("ctrl+z"));
         QVERIFY(waitForRecoveryWhere(
             [&](const ProjectFile::Content& c) { return c.base.height() == croppedHeight; },
             "the undone region"));
         s->key(QStringLiteral("ctrl+y"));
+        QVERIFY(waitForNoRecovery());
+        s->key(QStringLiteral("ctrl+z"));
         QVERIFY(waitForRecoveryWhere(
             [&](const ProjectFile::Content& c) {
-                return c.annotations.size() == 9 && c.base.height() > croppedHeight + 150;
+                return c.annotations.size() == 9 && c.base.height() == croppedHeight;
             },
-            "the redone region"));
+            "the undone region again"));
 
         s->app().kill();
         QVERIFY(s->waitForAppExit(10000));
@@ -211,8 +217,8 @@ private slots:
         s->key(QStringLiteral("ctrl+z"));
         s->key(QStringLiteral("ctrl+c"));
         const QImage after = s->waitForClipboardPicture();
-        QCOMPARE(after.size(), before.size());
-        QCOMPARE(after, before);
+        QCOMPARE(after.size(), cropped.size());
+        QCOMPARE(after, cropped);
         QVERIFY(waitForNoRecovery());
     }
 
