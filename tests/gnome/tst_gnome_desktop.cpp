@@ -77,6 +77,14 @@ private slots:
 
     void cleanupTestCase() { delete patternWindow; }
 
+    // A failed step leaves no overlay behind for the next one (Escape,
+    // evdev 1).
+    void cleanup()
+    {
+        if (QTest::currentTestFailed())
+            session.key(1);
+    }
+
     // Without a tray host the program's own window comes up at start, and
     // the shell shows it over the desktop.
     void windowShownWithoutTray()
@@ -102,7 +110,11 @@ private slots:
         const double coloured = windowColoured(last.copy(shown));
         QVERIFY2(coloured > 0.6, qPrintable(QString::number(coloured)));
         QVERIFY(shown.width() < 800 && shown.height() < 900);
+        homeArea = shown;
     }
+
+    // "zorvane capture full --path FILE" from a terminal: the picture is
+    // the shell's own screenshot of the still desktop, pixel for pixel.
 
     void fullScreenEqualsShellScreenshot()
     {
@@ -123,6 +135,10 @@ private slots:
                  qPrintable(describe(GnomeSession::changedArea(stillDesktop, taken))));
     }
 
+    // "zorvane capture region --path FILE": the overlay comes up, a
+    // rectangle is dragged with the pointer, and the file holds exactly
+    // that part of the desktop (which the program's window covered in
+    // part: it stays out). The window is back afterwards.
     void regionDraggedOnOverlay()
     {
         const QString file = QDir(TestEnv::root()).filePath(QStringLiteral("region.png"));
@@ -133,14 +149,19 @@ private slots:
         command.start(TestEnv::binDir() + QStringLiteral("/zorvane"),
                       {QStringLiteral("capture"), QStringLiteral("region"),
                        QStringLiteral("--path"), file});
+        // The overlay dims the frozen desktop: away from its hint, loupe
+        // and crosshair the screen no longer shows the pattern.
         const QRect probe(QPoint(900, 500), QSize(40, 40));
+        qint64 looked = 0;
         QVERIFY(TestEnv::waitFor(
             [&] {
+                looked = clock.elapsed();
                 const QImage now = GnomeSession::screenshot();
                 return !now.isNull() && now.copy(probe) != desktop.copy(probe);
             },
             30000));
-        qInfo() << "overlay on screen after" << clock.elapsed() << "ms";
+        qInfo() << "overlay on screen" << looked << "to" << clock.elapsed()
+                << "ms after the command started";
         const QRect region(QPoint(100, 100), QPoint(600, 400));
         QVERIFY(session.drag(region.topLeft(), region.bottomRight()));
         QVERIFY(session.moveTo(corner()));
@@ -148,7 +169,13 @@ private slots:
         QCOMPARE(command.exitCode(), 0);
         const QImage taken = QImage(file).convertToFormat(QImage::Format_RGB32);
         QCOMPARE(taken.size(), region.size());
-        QVERIFY(taken == desktop.copy(region));
+        QVERIFY(taken == stillDesktop.copy(region));
+        QVERIFY(TestEnv::waitFor(
+            [&] {
+                return GnomeSession::changedArea(stillDesktop, GnomeSession::screenshot()) ==
+                       homeArea;
+            },
+            30000));
     }
 
 private:
@@ -178,6 +205,7 @@ private:
     GnomeSession session;
     QImage desktop;
     QImage stillDesktop;
+    QRect homeArea;
     PatternWindow* patternWindow = nullptr;
 };
 
