@@ -173,10 +173,10 @@ QImage GnomeSession::screenshot()
     static int count = 0;
     const QString file =
         QDir(TestEnv::root()).filePath(QStringLiteral("shell-%1.png").arg(++count));
-    const QDBusMessage reply =
-        call(QStringLiteral("org.gnome.Shell.Screenshot"), QStringLiteral("/org/gnome/Shell/Screenshot"),
-             QStringLiteral("org.gnome.Shell.Screenshot"), QStringLiteral("Screenshot"),
-             {false, false, file});
+    const QDBusMessage reply = call(QStringLiteral("org.gnome.Shell.Screenshot"),
+                                    QStringLiteral("/org/gnome/Shell/Screenshot"),
+                                    QStringLiteral("org.gnome.Shell.Screenshot"),
+                                    QStringLiteral("Screenshot"), {false, false, file});
     if (failed(reply) || !reply.arguments().value(0).toBool())
         return {};
     QImage shot(file);

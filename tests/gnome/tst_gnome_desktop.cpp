@@ -122,10 +122,10 @@ private slots:
         int code = -1;
         QElapsedTimer clock;
         clock.start();
-        GnomeSession::run(TestEnv::binDir() + QStringLiteral("/zorvane"),
-                          {QStringLiteral("capture"), QStringLiteral("full"),
-                           QStringLiteral("--path"), file},
-                          &code, 60000);
+        GnomeSession::run(
+            TestEnv::binDir() + QStringLiteral("/zorvane"),
+            {QStringLiteral("capture"), QStringLiteral("full"), QStringLiteral("--path"), file},
+            &code, 60000);
         qInfo() << "full-screen capture took" << clock.elapsed() << "ms";
         QCOMPARE(code, 0);
         const QImage taken = QImage(file).convertToFormat(QImage::Format_RGB32);
@@ -146,9 +146,9 @@ private slots:
         command.setProcessChannelMode(QProcess::ForwardedChannels);
         QElapsedTimer clock;
         clock.start();
-        command.start(TestEnv::binDir() + QStringLiteral("/zorvane"),
-                      {QStringLiteral("capture"), QStringLiteral("region"),
-                       QStringLiteral("--path"), file});
+        command.start(
+            TestEnv::binDir() + QStringLiteral("/zorvane"),
+            {QStringLiteral("capture"), QStringLiteral("region"), QStringLiteral("--path"), file});
         // The overlay dims the frozen desktop: away from its hint, loupe
         // and crosshair the screen no longer shows the pattern.
         const QRect probe(QPoint(900, 500), QSize(40, 40));
