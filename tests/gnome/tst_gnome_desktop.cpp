@@ -162,7 +162,21 @@ private slots:
             30000));
         qInfo() << "overlay on screen" << looked << "to" << clock.elapsed()
                 << "ms after the command started";
+        // As a person does, the drag starts once the overlay follows the
+        // pointer (its crosshair moves with it): a press that comes before
+        // the overlay has the pointer is lost.
         const QRect region(QPoint(100, 100), QPoint(600, 400));
+        const QRect around(region.topLeft() - QPoint(30, 30), QSize(60, 60));
+        const QImage unmoved = GnomeSession::screenshot();
+        int nudge = 0;
+        QVERIFY(TestEnv::waitFor(
+            [&] {
+                if (!session.moveTo(region.topLeft() + QPoint(nudge++ % 2, 0)))
+                    return false;
+                const QImage now = GnomeSession::screenshot();
+                return !now.isNull() && now.copy(around) != unmoved.copy(around);
+            },
+            30000));
         QVERIFY(session.drag(region.topLeft(), region.bottomRight()));
         QVERIFY(session.moveTo(corner()));
         QVERIFY(command.waitForFinished(60000));
