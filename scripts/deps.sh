@@ -36,12 +36,16 @@ wayland_packages=(
   gstreamer1.0-pipewire gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly
   gstreamer1.0-plugins-bad gstreamer1.0-tools
 )
+# The headless GNOME test session (tests/harness/gnomerun), beside the
+# Wayland packages above: GNOME Shell, its portal backend and gjs (the
+# shell's notification service). Their recommendations are not needed.
+gnome_packages=(gnome-shell mutter xdg-desktop-portal-gnome gjs)
 
 missing=() wayland_missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-for p in "${wayland_packages[@]}"; do
+for p in "${wayland_packages[@]}" "${gnome_packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
     wayland_missing+=("$p")
 done

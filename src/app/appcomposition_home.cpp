@@ -23,8 +23,11 @@ void AppComposition::connectHomeWindow()
         if (!present)
             showHomeWindow();
     });
-    // The window stays out of the pictures.
+    // The window stays out of the pictures, those of the command line's
+    // jobs too (where no tray is shown it is always open).
     connect(captureController, &CaptureController::captureStarted, coordinator,
+            &WindowCoordinator::hideHomeWindowForGrab);
+    connect(captureController, &CaptureController::jobStarted, coordinator,
             &WindowCoordinator::hideHomeWindowForGrab);
     // Back in front where the capture came to nothing; behind the editor
     // where it shows the picture.
@@ -34,6 +37,9 @@ void AppComposition::connectHomeWindow()
     connect(captureController, &CaptureController::captureFailed, coordinator, inFront);
     connect(captureController, &CaptureController::pictureCaptured, coordinator, behind);
     connect(captureController, &CaptureController::pictureAdded, coordinator, behind);
+    // A job's picture goes where the command said; the keyboard stays
+    // with whoever gave it.
+    connect(captureController, &CaptureController::jobFinished, coordinator, behind);
     if (!trayHosts->present() || AppSettings::value(Keys::showWindowAtStart).toBool())
         QTimer::singleShot(0, this, [this] {
             // What the start asked for (a capture, a picture, a question)

@@ -135,6 +135,8 @@ void CaptureController::run(const CaptureRequest& request)
         if (host->editorVisible())
             host->hideEditorForGrab();
         emit captureStarted();
+    } else {
+        emit jobStarted();
     }
     using M = CaptureRequest::Mode;
     switch (request.mode) {

@@ -74,6 +74,9 @@ public slots:
 signals:
     // A capture of a new picture starts: the editor's picture is done with.
     void captureStarted();
+    // A job from outside (the command line) starts: it leaves the editor
+    // alone, but the program's other windows stay out of its picture.
+    void jobStarted();
     // A new picture from the desktop.
     void pictureCaptured(const QPixmap& picture);
     // A region selection for a new picture was given up.

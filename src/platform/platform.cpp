@@ -153,6 +153,13 @@ void Platform::keepPlaced(QWidget* window)
 
 void Platform::waitUntilWithdrawn(QWidget* window, int timeoutMs)
 {
+    // A hidden window's surface goes with a request that may still sit in
+    // the connection's buffer while the screenshot is asked for over
+    // D-Bus, and GNOME's portal then sees it.
+    if (isWayland()) {
+        WaylandSurface::syncWithCompositor();
+        return;
+    }
     if (!isX11() || !window->internalWinId() || !QX11Info::connection())
         return;
     // A reparenting window manager hands a withdrawn window back to the root

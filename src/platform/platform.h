@@ -45,7 +45,8 @@ public:
     // After hiding a top-level: waits (up to timeoutMs) until the window
     // manager has taken its frame off the screen too, where a reparenting
     // one decorates it (X11). A grab of the screen then holds no trace of
-    // it, however busy the window manager is.
+    // it, however busy the window manager is. On Wayland: until the
+    // compositor has handled the hiding.
     static void waitUntilWithdrawn(QWidget* window, int timeoutMs);
     // The outline of the video recorder's rectangle: its edge windows
     // (placed by the recorder) where clients place windows, else see-through

@@ -141,7 +141,23 @@ bool WaylandSurface::passInputThrough(QWindow* window)
     return true;
 }
 
+bool WaylandSurface::syncWithCompositor()
+{
+    Globals& s = globals();
+    if (!s.display)
+        return false;
+    // Every request made so far goes out before the sync's own, and the
+    // compositor answers in order: the answer means it has handled them.
+    // On the private queue, so the toolkit's reading thread is untouched.
+    return wl_display_roundtrip_queue(s.display, s.queue) >= 0;
+}
+
 #else
+
+bool WaylandSurface::syncWithCompositor()
+{
+    return false;
+}
 
 bool WaylandSurface::makeOnScreenDisplay(QWindow*, const QPoint&)
 {

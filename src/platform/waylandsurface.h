@@ -21,4 +21,7 @@ public:
     static bool place(QWindow* window, const QPoint& position);
     // An empty input region: every click goes to what lies below.
     static bool passInputThrough(QWindow* window);
+    // Waits until the compositor has handled every request the program
+    // made so far (a window hidden is then withdrawn from its scene).
+    static bool syncWithCompositor();
 };

@@ -66,31 +66,6 @@ WaylandSession::~WaylandSession()
     TestEnv::stopProcess(appProcess);
 }
 
-QSize WaylandSession::outputSize()
-{
-    const QStringList size = qEnvironmentVariable("ZORVANE_WL_SIZE", QStringLiteral("1920x1080"))
-                                 .split(QLatin1Char('x'));
-    return size.size() == 2 ? QSize(size[0].toInt(), size[1].toInt()) : QSize();
-}
-
-qreal WaylandSession::scale()
-{
-    return qEnvironmentVariable("ZORVANE_WL_SCALE", QStringLiteral("1")).toDouble();
-}
-
-int WaylandSession::outputCount()
-{
-    return qEnvironmentVariableIntValue("ZORVANE_WL_OUTPUTS") > 0
-               ? qEnvironmentVariableIntValue("ZORVANE_WL_OUTPUTS")
-               : 1;
-}
-
-QSize WaylandSession::devicePixels()
-{
-    const QSize output = outputSize() * scale();
-    return QSize(output.width() * outputCount(), output.height());
-}
-
 void WaylandSession::writeSettings()
 {
     // A loopback port nothing listens on: no request leaves the machine.
@@ -199,17 +174,6 @@ bool WaylandSession::drag(const QPoint& from, const QPoint& to, int steps) const
     return input(s);
 }
 
-QImage WaylandSession::positionPattern(const QSize& size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < size.width(); ++x)
-            line[x] = qRgb(x & 0xff, y & 0xff, ((x >> 8) * 40 + (y >> 8) * 90 + x * 7) & 0xff);
-    }
-    return image;
-}
-
 QImage WaylandSession::screenshot()
 {
     QImage shot;
@@ -299,43 +263,6 @@ bool WaylandSession::waitForWindow(const QString& title, int timeoutMs)
 bool WaylandSession::waitForWindowGone(const QString& title, int timeoutMs)
 {
     return TestEnv::waitFor([&] { return !hasWindow(title); }, timeoutMs);
-}
-
-QString WaylandSession::run(const QString& program, const QStringList& args, int* exitCode,
-                            int timeoutMs, QString* errors)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::SeparateChannels);
-    p.start(program, args);
-    if (!p.waitForFinished(timeoutMs)) {
-        TestEnv::stopProcess(p);
-        if (exitCode)
-            *exitCode = -1;
-        return {};
-    }
-    if (exitCode)
-        *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    const QByteArray err = p.readAllStandardError();
-    if (errors)
-        *errors = QString::fromUtf8(err);
-    if (!err.isEmpty())
-        qWarning("%s: %s", qPrintable(program), err.constData());
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QRect WaylandSession::changedArea(const QImage& before, const QImage& now)
-{
-    QRect changed;
-    if (before.size() != now.size())
-        return changed;
-    for (int y = 0; y < now.height(); y += 2) {
-        const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(y));
-        const auto* b = reinterpret_cast<const QRgb*>(now.constScanLine(y));
-        for (int x = 0; x < now.width(); x += 2)
-            if (a[x] != b[x] && (x < now.width() - 64 || y < now.height() - 64))
-                changed |= QRect(x, y, 2, 2);
-    }
-    return changed;
 }
 
 bool WaylandSession::approveShareDialog(const QImage& before) const

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "desktopsession.h"
+
 #include <QImage>
 #include <QList>
 #include <QProcess>
@@ -14,7 +16,7 @@
 // driven through KWin's fake input, the screen seen through the desktop
 // portal and the clipboard read with wl-paste. What it starts is stopped by
 // PID when it ends.
-class WaylandSession {
+class WaylandSession : public DesktopSession {
 public:
     // One entry of the tray's dbusmenu layout.
     struct MenuEntry {
@@ -24,15 +26,6 @@ public:
 
     WaylandSession();
     ~WaylandSession();
-
-    // --- the outputs wlrun gave KWin (--size, --scale, --output-count):
-    // each output's logical size, their scale factor and how many there
-    // are, side by side from the left.
-    static QSize outputSize();
-    static qreal scale();
-    static int outputCount();
-    // The whole desktop in the device pixels of the portal's screenshots.
-    static QSize devicePixels();
 
     // --- the application
     // Settings with every endpoint at a closed loopback port.
@@ -60,10 +53,6 @@ public:
     bool approveShareDialog(const QImage& before) const;
 
     // --- what the user sees and gets
-    // A desktop picture whose every pixel tells where it is.
-    static QImage positionPattern(const QSize& size);
-    // The part of now that differs from before (the pointer's corner aside).
-    static QRect changedArea(const QImage& before, const QImage& now);
     // The whole screen through the Screenshot portal; null on failure.
     static QImage screenshot();
     // Waits until the screen no longer looks like before (compared by
@@ -78,9 +67,6 @@ public:
     static bool hasWindow(const QString& title);
     static bool waitForWindow(const QString& title, int timeoutMs = 30000);
     static bool waitForWindowGone(const QString& title, int timeoutMs = 30000);
-    // Runs program; its output, and its error output in errors when given.
-    static QString run(const QString& program, const QStringList& args, int* exitCode = nullptr,
-                       int timeoutMs = 20000, QString* errors = nullptr);
 
 private:
     QList<MenuEntry> trayMenuEntries() const;

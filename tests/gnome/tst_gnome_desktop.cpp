@@ -1,0 +1,227 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The built zorvane on a headless stock GNOME desktop (gnomerun): with no
+// tray host its own window "Zorvane Capture" is what the user sees; a
+// full-screen capture from the command line is pixel for pixel the shell's
+// own screenshot; a region dragged on the overlay with the pointer (mutter's
+// remote desktop input) is exactly that part of the desktop. The screen is
+// read through the shell's screenshots, the captures through the
+// desktop portal, as a user's would be.
+#include "gnomesession.h"
+
+#include "testenv.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QWidget>
+#include <QtTest>
+
+namespace {
+
+// A full-screen window showing the pattern: the desktop the captures see.
+class PatternWindow : public QWidget {
+public:
+    explicit PatternWindow(const QImage& image) : picture(image)
+    {
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.drawImage(0, 0, picture);
+    }
+
+private:
+    QImage picture;
+};
+
+QString describe(const QRect& r)
+{
+    return QStringLiteral("differs in %1x%2 at %3,%4")
+        .arg(r.width())
+        .arg(r.height())
+        .arg(r.x())
+        .arg(r.y());
+}
+
+// The share of the pixels of part that are the toolkit's window colour.
+double windowColoured(const QImage& part)
+{
+    int count = 0;
+    for (int y = 0; y < part.height(); ++y)
+        for (int x = 0; x < part.width(); ++x)
+            count += part.pixel(x, y) == QPalette().color(QPalette::Window).rgb();
+    return part.isNull() ? 0 : double(count) / (part.width() * part.height());
+}
+
+} // namespace
+
+class GnomeDesktop : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(session.leaveOverview());
+        desktop = GnomeSession::positionPattern(GnomeSession::outputSize());
+        patternWindow = new PatternWindow(desktop);
+        patternWindow->showFullScreen();
+        QVERIFY(session.moveTo(corner()));
+        QVERIFY(desktopShown());
+        QVERIFY(GnomeSession::allowScreenshots());
+        session.writeSettings();
+    }
+
+    void cleanupTestCase() { delete patternWindow; }
+
+    // A failed step leaves no overlay behind for the next one (Escape,
+    // evdev 1).
+    void cleanup()
+    {
+        if (QTest::currentTestFailed())
+            session.key(1);
+    }
+
+    // Without a tray host the program's own window comes up at start, and
+    // the shell shows it over the desktop.
+    void windowShownWithoutTray()
+    {
+        QVERIFY(session.startApp());
+        QRect shown;
+        QImage last;
+        // Until two screenshots agree on a window-sized change.
+        const bool settled = TestEnv::waitFor(
+            [&] {
+                const QImage now = GnomeSession::screenshot();
+                const QRect changed = GnomeSession::changedArea(desktop, now);
+                const bool same = !last.isNull() && now == last;
+                last = now;
+                shown = changed;
+                return same && changed.width() > 100 && changed.height() > 100;
+            },
+            30000);
+        last.save(QDir(TestEnv::root()).filePath(QStringLiteral("home.png")));
+        qInfo() << "home window on screen at" << shown;
+        QVERIFY(settled);
+        // A window of buttons: mostly the window colour, text between.
+        const double coloured = windowColoured(last.copy(shown));
+        QVERIFY2(coloured > 0.6, qPrintable(QString::number(coloured)));
+        QVERIFY(shown.width() < 800 && shown.height() < 900);
+        homeArea = shown;
+    }
+
+    // "zorvane capture full --path FILE" from a terminal: the picture is
+    // the shell's own screenshot of the still desktop, pixel for pixel.
+
+    void fullScreenEqualsShellScreenshot()
+    {
+        const QString file = QDir(TestEnv::root()).filePath(QStringLiteral("full.png"));
+        int code = -1;
+        QElapsedTimer clock;
+        clock.start();
+        GnomeSession::run(
+            TestEnv::binDir() + QStringLiteral("/zorvane"),
+            {QStringLiteral("capture"), QStringLiteral("full"), QStringLiteral("--path"), file},
+            &code, 60000);
+        qInfo() << "full-screen capture took" << clock.elapsed() << "ms";
+        QCOMPARE(code, 0);
+        const QImage taken = QImage(file).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(taken.size(), stillDesktop.size());
+        // The program's own window stays out of the picture.
+        QVERIFY2(taken == stillDesktop,
+                 qPrintable(describe(GnomeSession::changedArea(stillDesktop, taken))));
+    }
+
+    // "zorvane capture region --path FILE": the overlay comes up, a
+    // rectangle is dragged with the pointer, and the file holds exactly
+    // that part of the desktop (which the program's window covered in
+    // part: it stays out). The window is back afterwards.
+    void regionDraggedOnOverlay()
+    {
+        const QString file = QDir(TestEnv::root()).filePath(QStringLiteral("region.png"));
+        QProcess command;
+        command.setProcessChannelMode(QProcess::ForwardedChannels);
+        QElapsedTimer clock;
+        clock.start();
+        command.start(
+            TestEnv::binDir() + QStringLiteral("/zorvane"),
+            {QStringLiteral("capture"), QStringLiteral("region"), QStringLiteral("--path"), file});
+        // The overlay dims the frozen desktop: away from its hint, loupe
+        // and crosshair the screen no longer shows the pattern.
+        const QRect probe(QPoint(900, 500), QSize(40, 40));
+        qint64 looked = 0;
+        QVERIFY(TestEnv::waitFor(
+            [&] {
+                looked = clock.elapsed();
+                const QImage now = GnomeSession::screenshot();
+                return !now.isNull() && now.copy(probe) != desktop.copy(probe);
+            },
+            30000));
+        qInfo() << "overlay on screen" << looked << "to" << clock.elapsed()
+                << "ms after the command started";
+        // As a person does, the drag starts once the overlay follows the
+        // pointer (its crosshair moves with it): a press that comes before
+        // the overlay has the pointer is lost.
+        const QRect region(QPoint(100, 100), QPoint(600, 400));
+        const QRect around(region.topLeft() - QPoint(30, 30), QSize(60, 60));
+        const QImage unmoved = GnomeSession::screenshot();
+        int nudge = 0;
+        QVERIFY(TestEnv::waitFor(
+            [&] {
+                if (!session.moveTo(region.topLeft() + QPoint(nudge++ % 2, 0)))
+                    return false;
+                const QImage now = GnomeSession::screenshot();
+                return !now.isNull() && now.copy(around) != unmoved.copy(around);
+            },
+            30000));
+        QVERIFY(session.drag(region.topLeft(), region.bottomRight()));
+        QVERIFY(session.moveTo(corner()));
+        QVERIFY(command.waitForFinished(60000));
+        QCOMPARE(command.exitCode(), 0);
+        const QImage taken = QImage(file).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(taken.size(), region.size());
+        QVERIFY(taken == stillDesktop.copy(region));
+        QVERIFY(TestEnv::waitFor(
+            [&] {
+                return GnomeSession::changedArea(stillDesktop, GnomeSession::screenshot()) ==
+                       homeArea;
+            },
+            30000));
+    }
+
+private:
+    static QPoint corner()
+    {
+        const QSize size = GnomeSession::outputSize();
+        return QPoint(size.width() - 1, size.height() - 1);
+    }
+
+    // Waits until the screen shows the pattern and nothing else: the
+    // shell's screenshot of it is kept as the still desktop.
+    bool desktopShown()
+    {
+        QImage now;
+        const bool shown = TestEnv::waitFor(
+            [&] {
+                now = GnomeSession::screenshot();
+                return now == desktop;
+            },
+            30000);
+        if (!shown)
+            now.save(QDir(TestEnv::root()).filePath(QStringLiteral("not-desktop.png")));
+        stillDesktop = now;
+        return shown;
+    }
+
+    GnomeSession session;
+    QImage desktop;
+    QImage stillDesktop;
+    QRect homeArea;
+    PatternWindow* patternWindow = nullptr;
+};
+
+QTEST_MAIN(GnomeDesktop)
+#include "tst_gnome_desktop.moc"
