@@ -51,7 +51,6 @@ protected:
 // What a key opens.
 enum class Opens {
     RegionToEditor, // the overlay; a dragged region goes to the editor
-    WindowPicker,   // the overlay that picks a window; Escape ends it
     Editor,         // the editor at once
     Notice,         // no window: a notice says why
     TextReading,    // the overlay; a dragged region is read to the clipboard
@@ -103,8 +102,9 @@ private slots:
         QTest::addColumn<Opens>("opens");
         QTest::newRow("Print: region") << QStringList{} << Opens::RegionToEditor;
         QTest::newRow("Ctrl+Print: full screen") << QStringList{"29"} << Opens::Editor;
-        QTest::newRow("Meta+Print: window") << QStringList{"125"} << Opens::WindowPicker;
-        // Wayland tells no client which window has the focus.
+        // KWin keeps its windows from clients: both window modes are
+        // refused with the reason.
+        QTest::newRow("Meta+Print: window") << QStringList{"125"} << Opens::Notice;
         QTest::newRow("Meta+Shift+Print: active window")
             << QStringList{"125", "42"} << Opens::Notice;
         // The region of the first row, taken again without asking.
@@ -119,6 +119,7 @@ private slots:
         QVERIFY(!WaylandSession::hasWindow(overlay));
         QVERIFY(!WaylandSession::hasWindow(editor));
         const QString noticeBefore = WaylandSession::lastNotice();
+        const uint noticesBefore = WaylandSession::noticeCount();
         QVERIFY(session.input(chord(modifiers)));
 
         switch (opens) {
@@ -141,20 +142,17 @@ private slots:
                 QVERIFY(!WaylandSession::hasWindow(editor));
             }
             break;
-        case Opens::WindowPicker:
-            QVERIFY(WaylandSession::waitForWindow(overlay));
-            QVERIFY(session.input({"key", "1"})); // Escape
-            QVERIFY(WaylandSession::waitForWindowGone(overlay));
-            QVERIFY(!WaylandSession::hasWindow(editor));
-            break;
         case Opens::Editor:
             QVERIFY(WaylandSession::waitForWindow(editor));
             QVERIFY(!WaylandSession::hasWindow(overlay));
             closeEditor();
             break;
         case Opens::Notice:
-            QVERIFY(TestEnv::waitFor([&] { return WaylandSession::lastNotice() != noticeBefore; }));
-            QCOMPARE(WaylandSession::lastNotice(), QStringLiteral("No window has the focus."));
+            QVERIFY(
+                TestEnv::waitFor([&] { return WaylandSession::noticeCount() > noticesBefore; }));
+            QCOMPARE(WaylandSession::lastNotice(),
+                     QStringLiteral("This desktop does not let programs capture a single window. "
+                                    "Capture a region around it instead."));
             QVERIFY(!WaylandSession::hasWindow(overlay));
             QVERIFY(!WaylandSession::hasWindow(editor));
             break;

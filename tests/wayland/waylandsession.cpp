@@ -229,6 +229,14 @@ QString WaylandSession::lastNotice()
     return last.size() == 3 ? last.at(2) : QString();
 }
 
+uint WaylandSession::noticeCount()
+{
+    QDBusInterface notices(QStringLiteral("org.freedesktop.Notifications"),
+                           QStringLiteral("/org/freedesktop/Notifications"),
+                           QStringLiteral("org.freedesktop.Notifications"));
+    return notices.property("NotificationCount").toUInt();
+}
+
 bool WaylandSession::hasWindow(const QString& title)
 {
     // KWin's own window search (what KRunner asks) answers with each

@@ -63,6 +63,8 @@ public:
     static QByteArray clipboardData(const QString& type);
     // The body of the last desktop notification (the tray's notices).
     static QString lastNotice();
+    // How many notifications have come (one like the last counts too).
+    static uint noticeCount();
     // Whether a window titled title is open, as KWin's window list says.
     static bool hasWindow(const QString& title);
     static bool waitForWindow(const QString& title, int timeoutMs = 30000);

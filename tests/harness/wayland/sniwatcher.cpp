@@ -54,8 +54,11 @@ class Notifications : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
     Q_PROPERTY(QStringList LastNotification READ lastNotification)
+    // How many notifications came, so that one like the last is seen too.
+    Q_PROPERTY(uint NotificationCount READ notificationCount)
 public:
     QStringList lastNotification() const { return last; }
+    uint notificationCount() const { return lastId; }
 
 public slots:
     uint Notify(const QString& app, uint replaces, const QString& icon, const QString& summary,
