@@ -7,36 +7,15 @@
 // read through the shell's screenshots, the captures through the
 // desktop portal, as a user's would be.
 #include "gnomesession.h"
+#include "patternwindow.h"
 
 #include "testenv.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QPainter>
-#include <QWidget>
 #include <QtTest>
 
 namespace {
-
-// A full-screen window showing the pattern: the desktop the captures see.
-class PatternWindow : public QWidget {
-public:
-    explicit PatternWindow(const QImage& image) : picture(image)
-    {
-        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.drawImage(0, 0, picture);
-    }
-
-private:
-    QImage picture;
-};
 
 QString describe(const QRect& r)
 {

@@ -6,35 +6,14 @@
 // pixels on the clipboard as a PNG; a refused screenshot is said. The
 // overlay's geometry on other output layouts, with the captures saved
 // without an editor, is tst_wayland_overlay's.
+#include "patternwindow.h"
 #include "waylandsession.h"
 
 #include "testenv.h"
 
-#include <QPainter>
-#include <QWidget>
 #include <QtTest>
 
 namespace {
-
-// A full-screen window showing the pattern: the desktop the captures see.
-class PatternWindow : public QWidget {
-public:
-    explicit PatternWindow(const QImage& image) : picture(image)
-    {
-        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.drawImage(0, 0, picture);
-    }
-
-private:
-    QImage picture;
-};
 
 // Ctrl+C by evdev codes (29 left Ctrl, 46 C).
 const QStringList ctrlC{"keydown", "29", "key", "46", "keyup", "29"};
