@@ -123,6 +123,13 @@ Fehler: %2</translation>
             <numerusform>%n Aufrufe übrig</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>up to %n view(s)</source>
+        <translation>
+            <numerusform>bis zu %n Aufruf</numerusform>
+            <numerusform>bis zu %n Aufrufe</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>QLabel</name>
@@ -2101,6 +2108,13 @@ Rückgabewert: 0 erledigt, 2 Fehler.
     <message>
         <source>Actual size (Ctrl+1)</source>
         <translation>Originalgröße (Strg+1)</translation>
+    </message>
+</context>
+<context>
+    <name>ImageLabel</name>
+    <message>
+        <source>No preview</source>
+        <translation>Keine Vorschau</translation>
     </message>
 </context>
 </TS>

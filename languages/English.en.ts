@@ -123,6 +123,13 @@ Error: %2</translation>
             <numerusform>%n views left</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>up to %n view(s)</source>
+        <translation>
+            <numerusform>up to %n view</numerusform>
+            <numerusform>up to %n views</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>QLabel</name>
@@ -2101,6 +2108,13 @@ Exit status: 0 done, 2 error.
     <message>
         <source>Actual size (Ctrl+1)</source>
         <translation>Actual size (Ctrl+1)</translation>
+    </message>
+</context>
+<context>
+    <name>ImageLabel</name>
+    <message>
+        <source>No preview</source>
+        <translation>No preview</translation>
     </message>
 </context>
 </TS>

@@ -124,6 +124,14 @@ Error: %2</source>
             <numerusform>осталось %n просмотров</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>up to %n view(s)</source>
+        <translation>
+            <numerusform>не более %n просмотра</numerusform>
+            <numerusform>не более %n просмотров</numerusform>
+            <numerusform>не более %n просмотров</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>QLabel</name>
@@ -2106,6 +2114,13 @@ Exit status: 0 done, 2 error.
     <message>
         <source>Actual size (Ctrl+1)</source>
         <translation>Исходный размер (Ctrl+1)</translation>
+    </message>
+</context>
+<context>
+    <name>ImageLabel</name>
+    <message>
+        <source>No preview</source>
+        <translation>Нет превью</translation>
     </message>
 </context>
 </TS>

@@ -40,6 +40,7 @@ public:
         qint64 expires = 0;    // Unix seconds; 0: never
         qint64 viewsLeft = -1; // -1: no limit
         QString deleteLink;    // known only to the device that uploaded it
+        qint64 maxViews = 0;   // the limit set at upload, where what is left is unknown
     };
     // The list of a files answer ("photos"), in the server's order.
     QVector<File> files() const;

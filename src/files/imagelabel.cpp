@@ -4,6 +4,7 @@
 #include "files/thumbnailloader.h"
 
 #include <QBuffer>
+#include <QEvent>
 #include <QDesktopServices>
 #include <QImageReader>
 #include <QMovie>
@@ -25,14 +26,33 @@ ImageLabel::ImageLabel(ThumbnailLoader* loader, QWidget* parent) : QLabel(parent
 
 void ImageLabel::loadImage(const QString& url)
 {
-    if (loader)
+    if (url.isEmpty())
+        showNoPreview();
+    else if (loader)
         loader->request(this, QUrl(url));
+}
+
+void ImageLabel::showNoPreview()
+{
+    // A thumbnail that will not come (gone, refused, not a picture) must not
+    // look like one still on its way.
+    setMovie(nullptr);
+    image = QPixmap();
+    noPreview = true;
+    setText(tr("No preview"));
+}
+
+void ImageLabel::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange && noPreview)
+        setText(tr("No preview"));
+    QLabel::changeEvent(event);
 }
 
 void ImageLabel::loadImageFinished(QNetworkReply* reply)
 {
     if (reply->error() != QNetworkReply::NoError)
-        return;
+        return showNoPreview();
     QBuffer body;
     body.setData(reply->readAll());
     body.open(QIODevice::ReadOnly);
@@ -45,7 +65,7 @@ void ImageLabel::loadImageFinished(QNetworkReply* reply)
         reader.setScaledSize(target * 2);
     QImage decoded = reader.read();
     if (decoded.isNull())
-        return; // the loading animation stays
+        return showNoPreview();
     if (decoded.size() != decoded.size().scaled(size(), Qt::KeepAspectRatio))
         decoded = decoded.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
     // Converted in place and handed over, so no second copy is made.

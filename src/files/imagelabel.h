@@ -24,16 +24,22 @@ public:
     QString linkText() const { return link; }
     // The picture shown (null while loading or after a failed download).
     QPixmap picture() const { return image; }
+    // True once the thumbnail is known not to come; the label says so.
+    bool hasNoPreview() const { return noPreview; }
 
 public slots:
     void loadImageFinished(QNetworkReply* reply);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void showNoPreview();
+
     QPointer<ThumbnailLoader> loader;
     QPixmap image;
     QString link;
+    bool noPreview = false;
 };

@@ -144,8 +144,8 @@ void LastFiles::loadData()
     if (source == Source::Device) {
         QVector<Entry> files;
         for (const UploadHistory::Entry& e : UploadHistory::load())
-            files.append({e.id, e.thumbnail, e.link, e.name, e.expires,
-                          e.maxViews > 0 ? e.maxViews : -1, e.deleteLink});
+            files.append({e.id, e.thumbnail, e.link, e.name, e.expires, -1, e.deleteLink,
+                          e.maxViews});
         loadingLabel->hide();
         if (files.isEmpty()) {
             emptyLabel->show();
@@ -257,6 +257,8 @@ QFrame* LastFiles::makeCard(const Entry& file, QWidget* list)
                       QDateTime::fromSecsSinceEpoch(file.expires), QLocale::ShortFormat));
     if (file.viewsLeft >= 0)
         limits << tr("%n view(s) left", nullptr, int(qMin<qint64>(file.viewsLeft, INT_MAX)));
+    else if (file.maxViews > 0) // this device knows the rule, not the views since
+        limits << tr("up to %n view(s)", nullptr, int(qMin<qint64>(file.maxViews, INT_MAX)));
     if (!limits.isEmpty()) {
         auto* rules = new QLabel(limits.join(QStringLiteral(", ")), card);
         rules->setObjectName(QStringLiteral("limits"));

@@ -14,6 +14,7 @@
 #include "core/uploadoptionsdialog.h"
 #include "editor/editordocument.h"
 #include "editor/screenshot.h"
+#include "files/imagelabel.h"
 #include "files/lastfiles.h"
 #include "uploadtestutil.h"
 
@@ -167,7 +168,21 @@ private slots:
         QCOMPARE(script.asked().size(), 1);
         QVERIFY2(link.startsWith(server.baseUrl() + "f/"), qPrintable(link));
         QCOMPARE(status(link), 401);
-        QVERIFY(UploadHistory::load().value(0).isProtected);
+        const UploadHistory::Entry uploaded = UploadHistory::load().value(0);
+        QVERIFY(uploaded.isProtected);
+        // Its card on this device shows its thumbnail, through the key the
+        // upload's answer gave to its owner.
+        {
+            QNetworkAccessManager network;
+            LastFiles files(&network);
+            files.showSource(LastFiles::Source::Device);
+            QFrame* card = files.card(uploaded.id);
+            QVERIFY(card);
+            auto* thumbnail = card->findChild<ImageLabel*>();
+            QTRY_VERIFY_WITH_TIMEOUT(!thumbnail->picture().isNull() || thumbnail->hasNoPreview(),
+                                     20000);
+            QVERIFY(!thumbnail->picture().isNull());
+        }
         // Nothing of it is kept on this machine.
         QFile history(UploadHistory::path());
         QVERIFY(history.open(QIODevice::ReadOnly));
@@ -278,6 +293,15 @@ private slots:
         QVERIFY(card);
         const QString limits = card->findChild<QLabel*>("limits")->text();
         QVERIFY2(limits.contains("2030") && limits.contains("3 view"), qPrintable(limits));
+        // This device knows the rule it set, not how many views are left.
+        QVERIFY2(!limits.contains("left"), qPrintable(limits));
+        // No such file on the server: its thumbnail never comes, and the card
+        // says so instead of looking busy for ever.
+        auto* thumbnail = card->findChild<ImageLabel*>();
+        QVERIFY(thumbnail);
+        QTRY_VERIFY_WITH_TIMEOUT(thumbnail->hasNoPreview(), 20000);
+        QVERIFY(!thumbnail->movie());
+        QCOMPARE(thumbnail->text(), QStringLiteral("No preview"));
     }
 };
 

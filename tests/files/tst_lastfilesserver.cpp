@@ -346,8 +346,9 @@ private slots:
         QVERIFY(TestEnv::waitFor([&] { return window->thumbnails()->inFlight() == 0; }));
         for (QFrame* card : cards) {
             auto* label = card->findChild<ImageLabel*>();
+            // A thumbnail that cannot come says so instead of spinning on.
             QVERIFY(label->picture().isNull());
-            QCOMPARE(label->movie(), window->thumbnails()->loadingMovie());
+            QVERIFY(label->hasNoPreview());
         }
 
         browser->clear();
