@@ -1128,6 +1128,18 @@ Antwort: </translation>
         <source>Show &amp;Zorvane window</source>
         <translation>&amp;Zorvane-Fenster zeigen</translation>
     </message>
+    <message>
+        <source>&amp;Region</source>
+        <translation>&amp;Bereich</translation>
+    </message>
+    <message>
+        <source>&amp;Full screen</source>
+        <translation>&amp;Ganzer Bildschirm</translation>
+    </message>
+    <message>
+        <source>&amp;Active window</source>
+        <translation>&amp;Aktives Fenster</translation>
+    </message>
 </context>
 <context>
     <name>CaptureController</name>

@@ -1128,6 +1128,18 @@ Response: </translation>
         <source>Show &amp;Zorvane window</source>
         <translation>Show &amp;Zorvane window</translation>
     </message>
+    <message>
+        <source>&amp;Region</source>
+        <translation>&amp;Region</translation>
+    </message>
+    <message>
+        <source>&amp;Full screen</source>
+        <translation>&amp;Full screen</translation>
+    </message>
+    <message>
+        <source>&amp;Active window</source>
+        <translation>&amp;Active window</translation>
+    </message>
 </context>
 <context>
     <name>CaptureController</name>

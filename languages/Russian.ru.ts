@@ -1133,6 +1133,18 @@ Response: </source>
         <source>Show &amp;Zorvane window</source>
         <translation>Показать окно &amp;Zorvane</translation>
     </message>
+    <message>
+        <source>&amp;Region</source>
+        <translation>&amp;Область</translation>
+    </message>
+    <message>
+        <source>&amp;Full screen</source>
+        <translation>&amp;Весь экран</translation>
+    </message>
+    <message>
+        <source>&amp;Active window</source>
+        <translation>&amp;Активное окно</translation>
+    </message>
 </context>
 <context>
     <name>CaptureController</name>

@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QImageReader>
 #include <QMenu>
+#include <QPainter>
 #include <QPixmap>
 #include <QTimer>
 
@@ -112,12 +113,24 @@ TrayIcon::~TrayIcon()
 
 void TrayIcon::buildDelayMenu()
 {
+    // One submenu a mode: the region (first, as it always was), the whole
+    // desktop, and the window that has the focus when the time is up (so a
+    // menu or tooltip opened meanwhile is in the picture).
     delayMenu = trayMenu->addMenu(QString());
-    for (const int seconds : {3, 5, 10}) {
-        QAction* action = delayMenu->addAction(QString());
-        action->setData(seconds);
-        connect(action, &QAction::triggered, this,
-                [this, seconds] { emit captureAfterRequested(seconds); });
+    const std::pair<CaptureRequest::Mode, bool> modes[] = {
+        {CaptureRequest::Mode::Region, true},
+        {CaptureRequest::Mode::FullScreen, true},
+        {CaptureRequest::Mode::ActiveWindow, Platform::windows()->listsWindows()}};
+    for (const auto& [mode, offered] : modes) {
+        QMenu* modeMenu = delayMenu->addMenu(QString());
+        modeMenu->menuAction()->setData(int(mode));
+        modeMenu->menuAction()->setVisible(offered);
+        for (const int seconds : {3, 5, 10}) {
+            QAction* action = modeMenu->addAction(QString());
+            action->setData(seconds);
+            connect(action, &QAction::triggered, this,
+                    [this, mode = mode, seconds] { emit captureAfterRequested(seconds, mode); });
+        }
     }
 }
 
@@ -127,6 +140,31 @@ void TrayIcon::showCountdown(int secondsLeft)
     cancelDelayAction->setVisible(secondsLeft > 0);
     delayMenu->setEnabled(secondsLeft == 0);
     showTooltip();
+    // The seconds on the icon itself: a tooltip is seen only when pointed at.
+    if (secondsLeft > 0)
+        trayIcon->setIcon(countdownIcon(secondsLeft));
+    else
+        trayIcon->setIcon(onlineShown ? onlineIcon : offlineIcon);
+}
+
+QIcon TrayIcon::countdownIcon(int secondsLeft)
+{
+    const int side = 64;
+    QPixmap picture(side, side);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xd3, 0x2f, 0x2f));
+    painter.drawEllipse(QRectF(2, 2, side - 4, side - 4));
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(secondsLeft > 9 ? 30 : 40);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(picture.rect(), Qt::AlignCenter, QString::number(secondsLeft));
+    painter.end();
+    return QIcon(picture);
 }
 
 void TrayIcon::showTooltip()
@@ -164,8 +202,21 @@ void TrayIcon::retranslateMenu()
     openClipboardAction->setText(tr("Open from clip&board"));
     showWindowAction->setText(tr("Show &Zorvane window"));
     delayMenu->setTitle(tr("Capture a&fter"));
-    for (QAction* action : delayMenu->actions())
-        action->setText(tr("%1 s").arg(action->data().toInt()));
+    for (QAction* modeEntry : delayMenu->actions()) {
+        switch (CaptureRequest::Mode(modeEntry->data().toInt())) {
+        case CaptureRequest::Mode::FullScreen:
+            modeEntry->setText(tr("&Full screen"));
+            break;
+        case CaptureRequest::Mode::ActiveWindow:
+            modeEntry->setText(tr("&Active window"));
+            break;
+        default:
+            modeEntry->setText(tr("&Region"));
+            break;
+        }
+        for (QAction* action : modeEntry->menu()->actions())
+            action->setText(tr("%1 s").arg(action->data().toInt()));
+    }
     showTooltip();
 }
 
@@ -238,7 +289,8 @@ void TrayIcon::showIcon(bool online)
         reader.setAutoDetectImageFormat(false);
         offlineIcon = QIcon(QPixmap::fromImage(reader.read()));
     }
-    trayIcon->setIcon(online ? onlineIcon : offlineIcon);
+    if (countdownShown == 0)
+        trayIcon->setIcon(online ? onlineIcon : offlineIcon);
 }
 
 void TrayIcon::showNotification(const QString& text)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "capture/capturerequest.h"
+
 #include <QIcon>
 #include <QObject>
 #include <QStringList>
@@ -39,8 +41,8 @@ public slots:
     // A notification titled "Zorvane"; one sent before the tray host shows
     // the icon waits for it.
     void showNotification(const QString& text);
-    // Seconds left of a delayed capture in the tooltip, with the entry that
-    // cancels it; 0 puts the usual tooltip back.
+    // Seconds left of a delayed capture on the icon and in the tooltip, with
+    // the entry that cancels it; 0 puts the usual icon and tooltip back.
     void showCountdown(int secondsLeft);
 
 signals:
@@ -52,7 +54,8 @@ signals:
     void captureLastRegionRequested();
     // A region whose text goes to the clipboard.
     void captureTextRequested();
-    void captureAfterRequested(int seconds);
+    // A capture of the mode after the given seconds.
+    void captureAfterRequested(int seconds, CaptureRequest::Mode mode);
     // The entry, or a click on the icon, while a delayed capture counts down.
     void cancelDelayRequested();
     void captureVideoRequested();
@@ -77,6 +80,7 @@ private:
     void showHotkeys();
     void showIcon(bool online);
     void buildDelayMenu();
+    static QIcon countdownIcon(int secondsLeft);
     void showTooltip();
     void showWaitingNotices();
 

@@ -248,9 +248,9 @@ void CaptureController::clickCaptureLastRegion()
     start(CaptureRequest{CaptureRequest::Mode::LastRegion});
 }
 
-void CaptureController::captureAfter(int seconds)
+void CaptureController::captureAfter(int seconds, CaptureRequest::Mode mode)
 {
-    CaptureRequest request{CaptureRequest::Mode::Region};
+    CaptureRequest request{mode};
     request.delayMs = seconds * 1000;
     start(request);
 }

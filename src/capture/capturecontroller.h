@@ -56,7 +56,7 @@ public slots:
     void clickCaptureActiveWindow();
     void clickCaptureLastRegion();
     // A region capture after seconds, counted down in countdown().
-    void captureAfter(int seconds);
+    void captureAfter(int seconds, CaptureRequest::Mode mode = CaptureRequest::Mode::Region);
     void cancelDelay();
     void startAddPictureCapture();
     // An image file (asked for when no path is given) in place of the

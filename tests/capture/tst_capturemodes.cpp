@@ -56,16 +56,25 @@ private slots:
         QAction* cancel = entry(app, QStringLiteral("Cancel the &delayed capture"));
         QVERIFY(cancel && !cancel->isVisible());
 
+        const QImage idleLook = icon->icon().pixmap(22).toImage();
         entry(app, QStringLiteral("10 s"))->trigger();
         QCOMPARE(icon->toolTip(), QStringLiteral("Zorvane - Capture in 10 s (click to cancel)"));
+        // The seconds are on the icon itself, seen without pointing at it.
+        const QImage tenLeft = icon->icon().pixmap(22).toImage();
+        QVERIFY(tenLeft != idleLook);
         QVERIFY(cancel->isVisible());
         QTRY_COMPARE_WITH_TIMEOUT(
             icon->toolTip(), QStringLiteral("Zorvane - Capture in 9 s (click to cancel)"), 3000);
+        QVERIFY(icon->icon().pixmap(22).toImage() != tenLeft);
         // A second delay cannot start on top of the first.
         QVERIFY(!entry(app, QStringLiteral("Capture a&fter"))->isEnabled());
 
         cancel->trigger();
         QCOMPARE(icon->toolTip(), idle);
+        // Back to the usual look: reachable or not, as the cloud was meanwhile.
+        const QImage after = icon->icon().pixmap(22).toImage();
+        QVERIFY(after == QIcon(":/favicon.ico").pixmap(22).toImage() ||
+                after == QIcon(QPixmap(":/favicon2.png")).pixmap(22).toImage());
         QVERIFY(!cancel->isVisible());
         QVERIFY(!app.capture()->isDelaying());
         QVERIFY(!app.capture()->isSelecting());
@@ -85,6 +94,25 @@ private slots:
         QSignalSpy cancelled(app.capture(), &CaptureController::captureCancelled);
         app.capture()->overlay()->cancelSelect();
         QCOMPARE(cancelled.size(), 1);
+    }
+
+    // Each mode of the menu can wait: the full desktop comes without the
+    // overlay once the time is up.
+    void delayedFullScreenNeedsNoSelection()
+    {
+        AppComposition app;
+        QAction* fullScreen = entry(app, QStringLiteral("&Full screen"));
+        QVERIFY(fullScreen && fullScreen->menu());
+        QVERIFY(entry(app, QStringLiteral("&Region")));
+        QSignalSpy captured(app.capture(), &CaptureController::pictureCaptured);
+        QElapsedTimer clock;
+        clock.start();
+        TestEnv::menuEntry(fullScreen->menu(), QStringLiteral("3 s"))->trigger();
+        QVERIFY(app.capture()->isDelaying());
+        QTRY_COMPARE_WITH_TIMEOUT(captured.size(), 1, 8000);
+        QVERIFY(clock.elapsed() >= 3000);
+        QVERIFY(!app.capture()->overlay());
+        QCOMPARE(captured.at(0).at(0).value<QPixmap>().size(), desktopSize);
     }
 
     void lastRegionRepeatsTheRectangle()
