@@ -78,7 +78,8 @@ bool CaptureController::isDelaying() const
 
 bool CaptureController::start(const CaptureRequest& request)
 {
-    if (host->modalDialogOpen() || regionSelecting || isDelaying() || !host->captureAllowed())
+    // Asked first: an open Settings window comes forward.
+    if (!host->captureAllowed() || regionSelecting || isDelaying())
         return false;
     if (request.delayMs > 0) {
         delayed = request;
@@ -206,8 +207,9 @@ void CaptureController::deliver(const QPixmap& shown, const QString& error)
 
 void CaptureController::clickCapture()
 {
-    // Not even the editor moves while a dialog over it waits for an answer.
-    if (host->modalDialogOpen())
+    // Not even the editor moves while a dialog over it waits for an answer;
+    // an open Settings window comes forward instead.
+    if (!host->captureAllowed())
         return;
     // Unsaved work is kept (or given up) while the editor is still there.
     if (!host->makeWayForPicture())

@@ -108,6 +108,48 @@ private slots:
 
     // Signed-out users are sent to the account tab; nothing opens while a
     // region is being selected.
+    // A capture asked for while Settings is open brings Settings forward,
+    // whichever mode it is and whatever window has come on top of it since.
+    void capturesBringTheOpenSettingsForward()
+    {
+        AppComposition app;
+        QSignalSpy started(app.capture(), &CaptureController::captureStarted);
+        Settings* window = openSettings(app);
+        QVERIFY(window);
+        const std::function<void()> asks[] = {
+            [&] { app.capture()->clickCapture(); },
+            [&] { app.capture()->clickCaptureRegion(); },
+            [&] { app.capture()->clickCaptureLastRegion(); },
+            [&] { app.capture()->captureAfter(3, CaptureRequest::Mode::FullScreen); }};
+        // Another program's window, as the user would have clicked into.
+        QProcess other;
+        other.start(QStringLiteral("xlogo"), {"-geometry", "300x200+50+50", "-name", "infront"});
+        QVERIFY(other.waitForStarted());
+        const auto stop = qScopeGuard([&] {
+            other.kill();
+            other.waitForFinished();
+        });
+        QString otherWindow;
+        QVERIFY(TestEnv::waitFor([&] {
+            QProcess search;
+            search.start(QStringLiteral("xdotool"),
+                         {"search", "--onlyvisible", "--classname", "infront"});
+            search.waitForFinished();
+            otherWindow = QString::fromUtf8(search.readAllStandardOutput()).section('\n', 0, 0);
+            return !otherWindow.isEmpty();
+        }));
+        for (const auto& ask : asks) {
+            QVERIFY(XTestUtil::xdotool({"windowactivate", "--sync", otherWindow}));
+            QTRY_VERIFY(!window->isActiveWindow());
+            ask();
+            QTRY_VERIFY_WITH_TIMEOUT(window->isActiveWindow(), 5000);
+            QVERIFY(!app.capture()->isSelecting());
+            QVERIFY(!app.capture()->isDelaying());
+        }
+        QCOMPARE(started.count(), 0);
+        QVERIFY(closeSettings(app));
+    }
+
     void openingOnTheAccountTab()
     {
         AppComposition app;
