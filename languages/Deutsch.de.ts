@@ -2129,4 +2129,11 @@ Rückgabewert: 0 erledigt, 2 Fehler.
         <translation>Keine Vorschau</translation>
     </message>
 </context>
+<context>
+    <name>LanguageSwitcher</name>
+    <message>
+        <source>The translation &quot;%1&quot; cannot be read, so the language stays as it was. Reinstalling Zorvane brings it back.</source>
+        <translation>Die Übersetzung &quot;%1&quot; lässt sich nicht lesen, die Sprache bleibt daher, wie sie war. Eine Neuinstallation von Zorvane stellt sie wieder her.</translation>
+    </message>
+</context>
 </TS>

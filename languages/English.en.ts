@@ -2129,4 +2129,11 @@ Exit status: 0 done, 2 error.
         <translation>No preview</translation>
     </message>
 </context>
+<context>
+    <name>LanguageSwitcher</name>
+    <message>
+        <source>The translation &quot;%1&quot; cannot be read, so the language stays as it was. Reinstalling Zorvane brings it back.</source>
+        <translation>The translation &quot;%1&quot; cannot be read, so the language stays as it was. Reinstalling Zorvane brings it back.</translation>
+    </message>
+</context>
 </TS>

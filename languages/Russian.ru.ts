@@ -2135,4 +2135,11 @@ Exit status: 0 done, 2 error.
         <translation>Нет превью</translation>
     </message>
 </context>
+<context>
+    <name>LanguageSwitcher</name>
+    <message>
+        <source>The translation &quot;%1&quot; cannot be read, so the language stays as it was. Reinstalling Zorvane brings it back.</source>
+        <translation>Не удалось прочитать перевод &quot;%1&quot;, поэтому язык остаётся прежним. Переустановка Zorvane восстановит его.</translation>
+    </message>
+</context>
 </TS>

@@ -4,6 +4,7 @@
 #include "api/cloudpages.h"
 #include "core/appsettings.h"
 #include "core/dialogs.h"
+#include "core/settingsstore.h"
 #include "settings/languagelist.h"
 #include "settings/savingpage.h"
 #include "settings/sharingpage.h"
@@ -66,6 +67,8 @@ Settings::Settings(QNetworkAccessManager* network, QWidget* parent)
     ui->generalLayout->addWidget(textLanguages, ui->generalLayout->rowCount(), 0, 1, 2);
     retranslate();
     fillLanguages();
+    // A language that could not be loaded is put back: the list follows.
+    SettingsStore::instance().watch(Keys::languageFile, this, &Settings::showCurrentLanguage);
 
     ui->tabWidget->setCurrentIndex(GeneralTab);
     connect(ui->tabWidget, &QTabWidget::currentChanged, this, &Settings::changeTab);
@@ -106,6 +109,11 @@ void Settings::fillLanguages()
             ui->lang_list->addItem(entry.label, entry.code);
         ui->lang_list->setItemData(ui->lang_list->count() - 1, entry.name, FileNameRole);
     }
+    showCurrentLanguage();
+}
+
+void Settings::showCurrentLanguage()
+{
     const QString current = AppSettings::text(Keys::languageFile).section(QLatin1Char('.'), 0, 0);
     const int index = ui->lang_list->findData(current, FileNameRole, Qt::MatchExactly);
     if (index >= 0)

@@ -100,6 +100,7 @@ private:
     // One size for every tab: the largest page, the whole tab bar.
     void fitWindow();
     void fillLanguages();
+    void showCurrentLanguage();
     void showEditor(const QString& path);
     // Hot keys
     struct HotkeyField {
