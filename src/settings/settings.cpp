@@ -69,6 +69,9 @@ Settings::Settings(QNetworkAccessManager* network, QWidget* parent)
     fillLanguages();
     // A language that could not be loaded is put back: the list follows.
     SettingsStore::instance().watch(Keys::languageFile, this, &Settings::showCurrentLanguage);
+    // Signed out elsewhere (the server's word through the push channel, a
+    // refused token): the Account tab says so at once.
+    SettingsStore::instance().watch(Keys::token, this, &Settings::followSignOut);
 
     ui->tabWidget->setCurrentIndex(GeneralTab);
     connect(ui->tabWidget, &QTabWidget::currentChanged, this, &Settings::changeTab);

@@ -101,6 +101,7 @@ private:
     void fitWindow();
     void fillLanguages();
     void showCurrentLanguage();
+    void followSignOut();
     void showEditor(const QString& path);
     // Hot keys
     struct HotkeyField {

@@ -46,6 +46,14 @@ void Settings::showSignedIn()
     fitAccountTexts();
 }
 
+void Settings::followSignOut()
+{
+    if (!signedIn || AppSettings::isSignedIn())
+        return;
+    ui->user_icon->setPixmap(QPixmap(defaultUserIcon));
+    showSignedOut();
+}
+
 void Settings::explainSignIn(const QString& why)
 {
     signInReason = why;

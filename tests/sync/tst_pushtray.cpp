@@ -14,8 +14,11 @@
 #include "trayballoon.h"
 #include "app/trayicon.h"
 #include "app/windowcoordinator.h"
+#include "settings/settings.h"
 
+#include <QJsonObject>
 #include <QLabel>
+#include <QPushButton>
 #include <QtTest>
 
 class TestPushTray : public QObject {
@@ -75,6 +78,38 @@ private slots:
         QVERIFY(TestEnv::waitFor([] { return TrayBalloon::shows("Welcome back"); }));
         QVERIFY(showsIcon(app, ":/favicon.ico"));
         QCOMPARE(reach.size(), 2);
+    }
+
+    // The server signs the user out while the Settings window is open: the
+    // Account tab turns to its signed-out look at once.
+    void pushedSignOutShowsInTheOpenSettings()
+    {
+        const QString email = QStringLiteral("sam@example.com");
+        QCOMPARE(server.command({"user", "add", email, "secret1"}).exitCode, 0);
+        const QJsonObject login =
+            server.login(email, "secret1", AppSettings::text(Keys::uuid));
+        QVERIFY(!login.value("token").toString().isEmpty());
+        AppSettings::setValue(Keys::token, login.value("token").toString());
+        AppSettings::setValue(Keys::userId, login.value("user_id").toString());
+        AppSettings::setValue(Keys::isAuth, QStringLiteral("1"));
+        AppComposition app;
+        app.windows()->openSettings();
+        Settings* window = app.windows()->settings();
+        QVERIFY(window);
+        auto* logout = window->findChild<QPushButton*>(QStringLiteral("bt_logout"));
+        auto* signIn = window->findChild<QPushButton*>(QStringLiteral("bt_login"));
+        // On the Account tab, which need not be the one in front.
+        QTRY_VERIFY_WITH_TIMEOUT(!logout->isHidden(), 10000);
+        QVERIFY(signIn->isHidden());
+
+        QVERIFY(TestEnv::waitFor([&] { return server.parkedPolls() >= 1; }, 8000));
+        QCOMPARE(server.command({"push", "--user", email, "--logout"}).exitCode, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!AppSettings::isSignedIn(), 10000);
+        QVERIFY(!signIn->isHidden());
+        QVERIFY(logout->isHidden());
+        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("user_name"))->text(),
+                 QCoreApplication::translate("Settings", "You are not logined"));
+        app.windows()->closeSettings();
     }
 
     void settingsWindowPausesWatching()
