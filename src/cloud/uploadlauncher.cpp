@@ -20,6 +20,8 @@ constexpr qint64 maxAnyFileSize = 104857600;
 // the bottom in steps of this height.
 constexpr int uploadBoxLeft = 320;
 constexpr int uploadBoxStep = 120;
+// The place (1 at the bottom) a box was given.
+constexpr const char* placeProperty = "uploadPlace";
 
 } // namespace
 
@@ -36,9 +38,26 @@ UploadLauncher::~UploadLauncher()
     }
 }
 
-UploadProgress* UploadLauncher::startBox(int place, bool image)
+int UploadLauncher::freePlace() const
 {
+    // Every box, whatever started it (the editor, "Send any file", the
+    // recorder), takes the lowest free place: boxes never cover each other,
+    // and a place left by a finished box is taken again.
+    QList<int> taken;
+    for (UploadProgress* box : boxes())
+        if (!box->hasEnded())
+            taken.append(box->property(placeProperty).toInt());
+    int place = 1;
+    while (taken.contains(place))
+        ++place;
+    return place;
+}
+
+UploadProgress* UploadLauncher::startBox(bool image)
+{
+    const int place = freePlace();
     auto* box = new UploadProgress;
+    box->setProperty(placeProperty, place);
     // The destination chosen in the settings; zorvane-cloud unless a custom
     // uploader was chosen for this kind of file.
     const auto custom =
@@ -86,7 +105,7 @@ UploadProgress* UploadLauncher::uploadScreenshot(const QString& path)
 
 UploadProgress* UploadLauncher::uploadScreenshotWith(const QString& path, const UploadRules& rules)
 {
-    UploadProgress* box = startBox(1, true);
+    UploadProgress* box = startBox(true);
     box->setRules(rules);
     box->setTemporaryScreenshot(true);
     connect(box, &UploadProgress::uploadDone, this, &UploadLauncher::uploadDone);
@@ -126,7 +145,7 @@ void UploadLauncher::sendFile(const QString& path)
     if (!UploadConsent::granted(nullptr, file.fileName(), file.size(),
                                 image ? UploadConsent::Kind::Picture : UploadConsent::Kind::File))
         return;
-    UploadProgress* box = startBox(activeUploads + 1, image);
+    UploadProgress* box = startBox(image);
     connect(box, &UploadProgress::uploadDone, this, &UploadLauncher::uploadFileDone);
     ++activeUploads;
     box->uploadFile(path);
@@ -136,7 +155,7 @@ void UploadLauncher::sendFile(const QString& path)
 UploadProgress* UploadLauncher::uploadVideo(const QString& path, QObject* context,
                                             const std::function<void()>& done)
 {
-    UploadProgress* box = startBox(1, false);
+    UploadProgress* box = startBox(false);
     // No tray notice: the recorder's own window shows where the video went.
     box->setTrayIcon(nullptr);
     box->setTemporaryScreenshot(false);

@@ -65,7 +65,9 @@ signals:
 private:
     // A box at place, sending to the destination chosen for images or for
     // other files.
-    UploadProgress* startBox(int place, bool image);
+    UploadProgress* startBox(bool image);
+    // The lowest place (1 at the bottom) no open box holds.
+    int freePlace() const;
 
     QNetworkAccessManager* network;
     QPointer<QSystemTrayIcon> trayIcon;

@@ -28,6 +28,8 @@ class QPropertyAnimation;
 class UploadProgress : public QDialog {
     Q_OBJECT
 public:
+    // Finished (uploadDone sent): its place on screen is free again.
+    bool hasEnded() const { return done; }
     // Multipart boundary of the upload body.
     static constexpr const char* boundary = "5ZJM8B84EX927HX933N";
     static constexpr int fadeMs = 4000;

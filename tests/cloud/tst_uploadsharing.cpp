@@ -29,7 +29,9 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
+#include <QScreen>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -275,6 +277,47 @@ private slots:
         QVERIFY(!files.card(id));
         QTRY_VERIFY_WITH_TIMEOUT(UploadHistory::load().isEmpty(), 20000);
         QCOMPARE(status(link), 410);
+    }
+
+    // Boxes from the recorder, the editor and "Send any file" at once stand
+    // one above the other, never on top of each other; a place a finished
+    // box left is taken again.
+    void uploadBoxesNeverCoverEachOther()
+    {
+        AppSettings::setValue(Keys::askBeforeUpload, false);
+        AppComposition app;
+        UploadLauncher* uploads = app.uploads();
+        QTemporaryDir folder;
+        const auto write = [&](const QString& name) {
+            QFile f(folder.filePath(name));
+            f.open(QIODevice::WriteOnly);
+            QImage picture(64, 48, QImage::Format_RGB32);
+            picture.fill(Qt::darkCyan);
+            picture.save(&f, "PNG");
+            return f.fileName();
+        };
+        QObject recorder;
+        bool videoDone = false;
+        QList<QPointer<UploadProgress>> boxes;
+        boxes << uploads->uploadVideo(write("clip.png"), &recorder, [&] { videoDone = true; });
+        boxes << uploads->uploadScreenshot(write("shot.png"));
+        uploads->sendFile(write("file.png"));
+        boxes << uploads->boxes().last();
+        QSet<int> tops;
+        for (const auto& box : boxes)
+            tops << box->y();
+        QCOMPARE(tops.size(), 3);
+        const int bottom = QGuiApplication::primaryScreen()->geometry().height() - 120;
+        QCOMPARE(tops, (QSet<int>{bottom, bottom - 120, bottom - 240}));
+        for (const auto& box : boxes)
+            QVERIFY(waitForReplyHandled(box, 60000));
+        // Once all have gone, the next one is at the bottom again.
+        QTRY_VERIFY_WITH_TIMEOUT(uploads->boxes().isEmpty(), 20000);
+        QVERIFY(videoDone);
+        QCOMPARE(uploads->runningUploads(), 0);
+        UploadProgress* next = uploads->uploadScreenshot(write("again.png"));
+        QCOMPARE(next->y(), bottom);
+        QVERIFY(waitForReplyHandled(next, 60000));
     }
 
     void cardsShowTheLimits()
