@@ -481,6 +481,10 @@ oder einen Bereich auswählen.
         <translation>Auswahl vor der Aufnahme anpassen</translation>
     </message>
     <message>
+        <source>Show the selection&apos;s size beside it</source>
+        <translation>Die Größe der Auswahl daneben zeigen</translation>
+    </message>
+    <message>
         <source>Drawing tools draw over annotations (Ctrl+drag moves them)</source>
         <translation>Zeichenwerkzeuge zeichnen über Anmerkungen (Strg+Ziehen verschiebt sie)</translation>
     </message>

@@ -481,6 +481,10 @@ Or select region.
         <translation>Adjust the selection before taking it</translation>
     </message>
     <message>
+        <source>Show the selection&apos;s size beside it</source>
+        <translation>Show the selection&apos;s size beside it</translation>
+    </message>
+    <message>
         <source>Drawing tools draw over annotations (Ctrl+drag moves them)</source>
         <translation>Drawing tools draw over annotations (Ctrl+drag moves them)</translation>
     </message>

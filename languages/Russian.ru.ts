@@ -483,6 +483,10 @@ Or select region.
         <translation>Настраивать выделение перед снимком</translation>
     </message>
     <message>
+        <source>Show the selection&apos;s size beside it</source>
+        <translation>Показывать размер выделения рядом с ним</translation>
+    </message>
+    <message>
         <source>Drawing tools draw over annotations (Ctrl+drag moves them)</source>
         <translation>Инструменты рисуют поверх пометок (Ctrl+перетаскивание их двигает)</translation>
     </message>

@@ -53,6 +53,7 @@ Settings::Settings(QNetworkAccessManager* network, QWidget* parent)
         {ui->include_pointer, &Keys::includePointer},
         {ui->title_in_name, &Keys::titleInFileName},
         {ui->adjustable_selection, &Keys::adjustableSelection},
+        {ui->show_selection_size, &Keys::showSelectionSize},
         {ui->draw_over_annotations, &Keys::drawOverAnnotations},
         {ui->send_statistics, &Keys::sendStatistics},
         {ui->desktop_notifications, &Keys::desktopNotifications},

@@ -186,6 +186,11 @@ private slots:
         watch->setEnabled(true); // as a loaded account does
         QTest::mouseClick(watch, Qt::LeftButton, {}, QPoint(6, watch->height() / 2));
         QCOMPARE(AppSettings::value(Keys::watchClipboard).toBool(), true);
+        // The selection's size label is on by default and can be switched off.
+        auto* size = child<QCheckBox>(&window, "show_selection_size");
+        QVERIFY(size->isChecked());
+        QTest::mouseClick(size, Qt::LeftButton, {}, QPoint(6, size->height() / 2));
+        QCOMPARE(AppSettings::value(Keys::showSelectionSize).toBool(), false);
     }
 
     void sharingChoicesAreStored()
