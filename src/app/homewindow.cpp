@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -47,6 +48,13 @@ HomeWindow::HomeWindow(QMenu* menu, QAction* skipped, QWidget* parent) : QWidget
 void HomeWindow::retranslate()
 {
     setWindowTitle(tr("Zorvane Capture"));
+    // Wide enough for the whole title beside the title bar's buttons: a
+    // desktop that draws no frame of its own (GNOME, with Qt's decoration)
+    // otherwise cuts it to the width of the entries.
+    QFont bold = font();
+    bold.setBold(true);
+    const int titleButtons = 3 * 2 * QFontMetrics(bold).height();
+    setMinimumWidth(QFontMetrics(bold).horizontalAdvance(windowTitle()) + titleButtons);
 }
 
 void HomeWindow::present()

@@ -5,6 +5,8 @@
 #include "e2esession.h"
 #include "testenv.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QtTest>
 #include <memory>
 
@@ -48,6 +50,13 @@ private slots:
     {
         const AppWindow window = startAndFindWindow();
         QVERIFY(!window.isNull());
+        // The whole title fits beside the title bar's buttons.
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        QVERIFY2(window.geometry.width() >=
+                     QFontMetrics(bold).horizontalAdvance(QStringLiteral("Zorvane Capture")) +
+                         3 * 2 * QFontMetrics(bold).height(),
+                 qPrintable(QString::number(window.geometry.width())));
 
         // Capture Region: the overlay covers the screen; Escape ends it and
         // the window is still there.
