@@ -638,6 +638,38 @@ Fehler: </translation>
         <source>Always show the Zorvane window at start</source>
         <translation>Zorvane-Fenster bei jedem Start zeigen</translation>
     </message>
+    <message>
+        <source>Add these lines to the compositor&apos;s configuration (~/.config/sway/config) and reload it:</source>
+        <translation>Fügen Sie diese Zeilen der Konfiguration des Compositors hinzu (~/.config/sway/config) und laden Sie sie neu:</translation>
+    </message>
+    <message>
+        <source>Remove Zorvane&apos;s keys from GNOME&apos;s shortcuts</source>
+        <translation>Zorvanes Tasten aus GNOMEs Tastenkürzeln entfernen</translation>
+    </message>
+    <message>
+        <source>Add these keys to GNOME&apos;s keyboard shortcuts…</source>
+        <translation>Diese Tasten zu GNOMEs Tastenkürzeln hinzufügen…</translation>
+    </message>
+    <message>
+        <source>Keyboard shortcuts</source>
+        <translation>Tastenkürzel</translation>
+    </message>
+    <message>
+        <source>GNOME lets no program take keys of its own. Add these to GNOME&apos;s keyboard shortcuts (Settings → Keyboard), where they can be changed or removed?
+
+%1
+
+GNOME&apos;s own screenshot keys that are the same are set aside until these are removed.</source>
+        <translation>GNOME lässt kein Programm eigene Tasten belegen. Diese zu GNOMEs Tastenkürzeln hinzufügen (Einstellungen → Tastatur), wo sie geändert oder entfernt werden können?
+
+%1
+
+GNOMEs eigene Bildschirmfoto-Tasten mit denselben Tasten werden beiseitegelegt, bis diese entfernt werden.</translation>
+    </message>
+    <message>
+        <source>GNOME&apos;s keyboard shortcuts could not be changed: %1</source>
+        <translation>GNOMEs Tastenkürzel ließen sich nicht ändern: %1</translation>
+    </message>
 </context>
 <context>
     <name>UpdateResult</name>
@@ -2138,6 +2170,25 @@ Rückgabewert: 0 erledigt, 2 Fehler.
     <message>
         <source>The translation &quot;%1&quot; cannot be read, so the language stays as it was. Reinstalling Zorvane brings it back.</source>
         <translation>Die Übersetzung &quot;%1&quot; lässt sich nicht lesen, die Sprache bleibt daher, wie sie war. Eine Neuinstallation von Zorvane stellt sie wieder her.</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopShortcuts</name>
+    <message>
+        <source>Zorvane: capture a region</source>
+        <translation>Zorvane: Bereich aufnehmen</translation>
+    </message>
+    <message>
+        <source>Zorvane: capture the full screen</source>
+        <translation>Zorvane: ganzen Bildschirm aufnehmen</translation>
+    </message>
+    <message>
+        <source>Zorvane: capture the last region</source>
+        <translation>Zorvane: letzten Bereich aufnehmen</translation>
+    </message>
+    <message>
+        <source>gsettings is not installed.</source>
+        <translation>gsettings ist nicht installiert.</translation>
     </message>
 </context>
 </TS>

@@ -638,6 +638,38 @@ Error: </translation>
         <source>Always show the Zorvane window at start</source>
         <translation>Always show the Zorvane window at start</translation>
     </message>
+    <message>
+        <source>Add these lines to the compositor&apos;s configuration (~/.config/sway/config) and reload it:</source>
+        <translation>Add these lines to the compositor&apos;s configuration (~/.config/sway/config) and reload it:</translation>
+    </message>
+    <message>
+        <source>Remove Zorvane&apos;s keys from GNOME&apos;s shortcuts</source>
+        <translation>Remove Zorvane&apos;s keys from GNOME&apos;s shortcuts</translation>
+    </message>
+    <message>
+        <source>Add these keys to GNOME&apos;s keyboard shortcuts…</source>
+        <translation>Add these keys to GNOME&apos;s keyboard shortcuts…</translation>
+    </message>
+    <message>
+        <source>Keyboard shortcuts</source>
+        <translation>Keyboard shortcuts</translation>
+    </message>
+    <message>
+        <source>GNOME lets no program take keys of its own. Add these to GNOME&apos;s keyboard shortcuts (Settings → Keyboard), where they can be changed or removed?
+
+%1
+
+GNOME&apos;s own screenshot keys that are the same are set aside until these are removed.</source>
+        <translation>GNOME lets no program take keys of its own. Add these to GNOME&apos;s keyboard shortcuts (Settings → Keyboard), where they can be changed or removed?
+
+%1
+
+GNOME&apos;s own screenshot keys that are the same are set aside until these are removed.</translation>
+    </message>
+    <message>
+        <source>GNOME&apos;s keyboard shortcuts could not be changed: %1</source>
+        <translation>GNOME&apos;s keyboard shortcuts could not be changed: %1</translation>
+    </message>
 </context>
 <context>
     <name>UpdateResult</name>
@@ -2138,6 +2170,25 @@ Exit status: 0 done, 2 error.
     <message>
         <source>The translation &quot;%1&quot; cannot be read, so the language stays as it was. Reinstalling Zorvane brings it back.</source>
         <translation>The translation &quot;%1&quot; cannot be read, so the language stays as it was. Reinstalling Zorvane brings it back.</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopShortcuts</name>
+    <message>
+        <source>Zorvane: capture a region</source>
+        <translation>Zorvane: capture a region</translation>
+    </message>
+    <message>
+        <source>Zorvane: capture the full screen</source>
+        <translation>Zorvane: capture the full screen</translation>
+    </message>
+    <message>
+        <source>Zorvane: capture the last region</source>
+        <translation>Zorvane: capture the last region</translation>
+    </message>
+    <message>
+        <source>gsettings is not installed.</source>
+        <translation>gsettings is not installed.</translation>
     </message>
 </context>
 </TS>

@@ -640,6 +640,38 @@ Error: </source>
         <source>Always show the Zorvane window at start</source>
         <translation>Всегда показывать окно Zorvane при запуске</translation>
     </message>
+    <message>
+        <source>Add these lines to the compositor&apos;s configuration (~/.config/sway/config) and reload it:</source>
+        <translation>Добавьте эти строки в конфигурацию композитора (~/.config/sway/config) и перезагрузите её:</translation>
+    </message>
+    <message>
+        <source>Remove Zorvane&apos;s keys from GNOME&apos;s shortcuts</source>
+        <translation>Убрать клавиши Zorvane из сочетаний клавиш GNOME</translation>
+    </message>
+    <message>
+        <source>Add these keys to GNOME&apos;s keyboard shortcuts…</source>
+        <translation>Добавить эти клавиши в сочетания клавиш GNOME…</translation>
+    </message>
+    <message>
+        <source>Keyboard shortcuts</source>
+        <translation>Сочетания клавиш</translation>
+    </message>
+    <message>
+        <source>GNOME lets no program take keys of its own. Add these to GNOME&apos;s keyboard shortcuts (Settings → Keyboard), where they can be changed or removed?
+
+%1
+
+GNOME&apos;s own screenshot keys that are the same are set aside until these are removed.</source>
+        <translation>GNOME не даёт программам занимать собственные клавиши. Добавить эти клавиши в сочетания клавиш GNOME (Параметры → Клавиатура), где их можно изменить или удалить?
+
+%1
+
+Собственные клавиши снимков экрана GNOME с теми же сочетаниями будут отложены, пока эти не будут удалены.</translation>
+    </message>
+    <message>
+        <source>GNOME&apos;s keyboard shortcuts could not be changed: %1</source>
+        <translation>Не удалось изменить сочетания клавиш GNOME: %1</translation>
+    </message>
 </context>
 <context>
     <name>UpdateResult</name>
@@ -2144,6 +2176,25 @@ Exit status: 0 done, 2 error.
     <message>
         <source>The translation &quot;%1&quot; cannot be read, so the language stays as it was. Reinstalling Zorvane brings it back.</source>
         <translation>Не удалось прочитать перевод &quot;%1&quot;, поэтому язык остаётся прежним. Переустановка Zorvane восстановит его.</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopShortcuts</name>
+    <message>
+        <source>Zorvane: capture a region</source>
+        <translation>Zorvane: снимок области</translation>
+    </message>
+    <message>
+        <source>Zorvane: capture the full screen</source>
+        <translation>Zorvane: снимок всего экрана</translation>
+    </message>
+    <message>
+        <source>Zorvane: capture the last region</source>
+        <translation>Zorvane: снимок последней области</translation>
+    </message>
+    <message>
+        <source>gsettings is not installed.</source>
+        <translation>gsettings не установлен.</translation>
     </message>
 </context>
 </TS>

@@ -74,6 +74,9 @@ inline const SettingKey adjustableSelection{"adjustableSelection", QVariant::Boo
 // The selection's width and height in the picture's pixels beside it while
 // it is dragged (an adjustable selection shows them in any case).
 inline const SettingKey showSelectionSize{"showSelectionSize", QVariant::Bool, "true"};
+// GNOME's own screenshot keys set aside for Zorvane's ("key=value" lines),
+// given back when Zorvane's keys leave GNOME's shortcuts.
+inline const SettingKey gnomeFreedKeys{"gnome_freed_keys", QVariant::String, ""};
 // A drawing tool's drag draws also where it starts on an annotation, and
 // Ctrl+drag moves the annotation; off, a press on an annotation grabs it.
 inline const SettingKey drawOverAnnotations{"drawOverAnnotations", QVariant::Bool, "false"};

@@ -102,6 +102,9 @@ private:
     void fillLanguages();
     void showCurrentLanguage();
     void followSignOut();
+    // Where no program may take keys: GNOME's own shortcuts, or the lines
+    // for a wlroots compositor's configuration.
+    void offerDesktopShortcuts();
     void showEditor(const QString& path);
     // Hot keys
     struct HotkeyField {

@@ -4,12 +4,17 @@
 #include "core/appsettings.h"
 #include "platform/hotkeybackend.h"
 #include "platform/platform.h"
+#include "core/dialogs.h"
+#include "settings/desktopshortcuts.h"
 #include "settings/hookkeybord.h"
 #include "settings/settings.h"
 #include "ui_settings.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStyle>
 
 namespace {
@@ -100,6 +105,67 @@ void Settings::showHotkeyBinding()
                                 .arg(QLatin1String(commands[i])));
         button->setToolTip(button->text());
     }
+    if (binding == HotkeyBackend::Binding::None)
+        offerDesktopShortcuts();
+}
+
+void Settings::offerDesktopShortcuts()
+{
+    using namespace DesktopShortcuts;
+    const Desktop desktop = current();
+    if (desktop == Desktop::Other || findChild<QWidget*>(QStringLiteral("desktop_shortcuts")))
+        return;
+    const int row = ui->hotkeysLayout->rowCount();
+    if (desktop == Desktop::Wlroots) {
+        // The compositor's own configuration binds keys: the lines to paste.
+        auto* lines = new QPlainTextEdit(ui->tab_1);
+        lines->setObjectName(QStringLiteral("desktop_shortcuts"));
+        lines->setReadOnly(true);
+        lines->setPlainText(swayLines().join(QLatin1Char('\n')));
+        lines->setMaximumHeight(lines->fontMetrics().lineSpacing() * 5);
+        auto* note = new QLabel(tr("Add these lines to the compositor's configuration "
+                                   "(~/.config/sway/config) and reload it:"),
+                                ui->tab_1);
+        note->setWordWrap(true);
+        ui->hotkeysLayout->addWidget(note, row, 0, 1, 2);
+        ui->hotkeysLayout->addWidget(lines, row + 1, 0, 1, 2);
+        return;
+    }
+    // GNOME: its own keyboard shortcuts, written only when the user asks.
+    auto* button = new QPushButton(ui->tab_1);
+    button->setObjectName(QStringLiteral("desktop_shortcuts"));
+    const auto showState = [button] {
+        button->setText(inGnome() ? tr("Remove Zorvane's keys from GNOME's shortcuts")
+                                  : tr("Add these keys to GNOME's keyboard shortcuts…"));
+    };
+    showState();
+    connect(button, &QPushButton::clicked, this, [this, showState] {
+        QString error;
+        bool done;
+        if (inGnome()) {
+            done = removeFromGnome(&error);
+        } else {
+            QStringList keys;
+            for (const Binding& b : bindings())
+                if (!b.keys.isEmpty())
+                    keys << QStringLiteral("%1: %2").arg(b.keys, b.name);
+            if (Dialogs::message(this, QMessageBox::Question, tr("Keyboard shortcuts"),
+                                 tr("GNOME lets no program take keys of its own. Add these to "
+                                    "GNOME's keyboard shortcuts (Settings → Keyboard), where "
+                                    "they can be changed or removed?\n\n%1\n\nGNOME's own "
+                                    "screenshot keys that are the same are set aside until "
+                                    "these are removed.")
+                                     .arg(keys.join(QLatin1Char('\n'))),
+                                 QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+                return;
+            done = addToGnome(&error);
+        }
+        if (!done)
+            Dialogs::message(this, QMessageBox::Warning, QString(),
+                             tr("GNOME's keyboard shortcuts could not be changed: %1").arg(error));
+        showState();
+    });
+    ui->hotkeysLayout->addWidget(button, row, 0, 1, 2);
 }
 
 void Settings::setHotkeyActive(bool region, bool fullScreen)

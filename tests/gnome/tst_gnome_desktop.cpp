@@ -9,6 +9,7 @@
 #include "gnomesession.h"
 #include "patternwindow.h"
 
+#include "settings/desktopshortcuts.h"
 #include "testenv.h"
 
 #include <QDir>
@@ -171,7 +172,78 @@ private slots:
             30000));
     }
 
+    // GNOME lets no program take keys: Settings offers to put Zorvane's into
+    // GNOME's own keyboard shortcuts. Written there, Print (pressed through
+    // mutter's input) opens the overlay of the running copy; taken out
+    // again, the user's own list is as it was.
+    void keysBoundInGnomeOpenTheOverlay()
+    {
+        const QString user = QStringLiteral(
+            "/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/custom0/");
+        QVERIFY(gsettings({"set", "org.gnome.settings-daemon.plugins.media-keys",
+                           "custom-keybindings", "['" + user + "']"}));
+        QString error;
+        QVERIFY2(DesktopShortcuts::addToGnome(&error, TestEnv::binDir() + "/zorvane"),
+                 qPrintable(error));
+        const QString region = QStringLiteral(
+            "org.gnome.settings-daemon.plugins.media-keys.custom-keybinding:"
+            "/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/zorvane-region/");
+        QCOMPARE(gsettingsValue({"get", region, "binding"}), QStringLiteral("'Print'"));
+        QVERIFY(gsettingsValue({"get", region, "command"}).endsWith("/zorvane --capture-region'"));
+        QVERIFY(DesktopShortcuts::inGnome());
+        QCOMPARE(gsettingsValue({"get", "org.gnome.shell.keybindings", "show-screenshot-ui"}),
+                 QStringLiteral("@as []"));
+
+        const QRect probe(QPoint(900, 500), QSize(40, 40));
+        QElapsedTimer clock;
+        // The media-keys daemon takes its grabs a moment after the change.
+        QVERIFY(TestEnv::waitFor(
+            [&] {
+                clock.start();
+                if (!session.key(99)) // Print (KEY_SYSRQ)
+                    return false;
+                return TestEnv::waitFor(
+                    [&] {
+                        const QImage now = GnomeSession::screenshot();
+                        return !now.isNull() && now.copy(probe) != desktop.copy(probe);
+                    },
+                    3000);
+            },
+            30000));
+        qInfo() << "Print to the overlay on screen:" << clock.elapsed() << "ms";
+        QVERIFY(session.key(1)); // Escape
+        QVERIFY(TestEnv::waitFor(
+            [&] {
+                return GnomeSession::changedArea(stillDesktop, GnomeSession::screenshot()) ==
+                       homeArea;
+            },
+            30000));
+
+        QVERIFY2(DesktopShortcuts::removeFromGnome(&error), qPrintable(error));
+        QVERIFY(!DesktopShortcuts::inGnome());
+        QCOMPARE(gsettingsValue({"get", "org.gnome.settings-daemon.plugins.media-keys",
+                                 "custom-keybindings"}),
+                 "['" + user + "']");
+        // GNOME's own screenshot key was set aside meanwhile and is back.
+        QCOMPARE(gsettingsValue({"get", "org.gnome.shell.keybindings", "show-screenshot-ui"}),
+                 QStringLiteral("['Print']"));
+    }
+
 private:
+    static QString gsettingsValue(const QStringList& args)
+    {
+        QProcess run;
+        run.start(QStringLiteral("gsettings"), args);
+        run.waitForFinished(10000);
+        return QString::fromUtf8(run.readAllStandardOutput()).trimmed();
+    }
+    static bool gsettings(const QStringList& args)
+    {
+        QProcess run;
+        run.start(QStringLiteral("gsettings"), args);
+        return run.waitForFinished(10000) && run.exitCode() == 0;
+    }
+
     static QPoint corner()
     {
         const QSize size = GnomeSession::outputSize();
