@@ -1416,6 +1416,26 @@ Rückgabewert: 0 erledigt, 1 abgebrochen, 2 Fehler.
         <source>The picture you were editing was kept in the history.</source>
         <translation>Das Bild, das Sie bearbeitet haben, wurde im Verlauf aufbewahrt.</translation>
     </message>
+    <message>
+        <source>Zorvane&apos;s window has every capture: this desktop shows no tray icons.</source>
+        <translation>Zorvanes Fenster bietet alle Aufnahmen: Diese Arbeitsumgebung zeigt keine Tray-Symbole.</translation>
+    </message>
+    <message>
+        <source>Press %1 to capture a region, %2 for the whole screen.</source>
+        <translation>Drücken Sie %1 für einen Bereich, %2 für den ganzen Bildschirm.</translation>
+    </message>
+    <message>
+        <source>Press %1 to capture a region.</source>
+        <translation>Drücken Sie %1 für einen Bereich.</translation>
+    </message>
+    <message>
+        <source>Press %1 for the whole screen.</source>
+        <translation>Drücken Sie %1 für den ganzen Bildschirm.</translation>
+    </message>
+    <message>
+        <source>To capture with keys, set them up in Settings, on the Hot Keys tab.</source>
+        <translation>Für Aufnahmen per Taste richten Sie diese in den Einstellungen auf der Registerkarte „Tastenkürzel“ ein.</translation>
+    </message>
 </context>
 <context>
     <name>PortalScreenSource</name>

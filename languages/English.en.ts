@@ -1416,6 +1416,26 @@ Exit status: 0 done, 1 cancelled, 2 error.
         <source>The picture you were editing was kept in the history.</source>
         <translation>The picture you were editing was kept in the history.</translation>
     </message>
+    <message>
+        <source>Zorvane&apos;s window has every capture: this desktop shows no tray icons.</source>
+        <translation>Zorvane&apos;s window has every capture: this desktop shows no tray icons.</translation>
+    </message>
+    <message>
+        <source>Press %1 to capture a region, %2 for the whole screen.</source>
+        <translation>Press %1 to capture a region, %2 for the whole screen.</translation>
+    </message>
+    <message>
+        <source>Press %1 to capture a region.</source>
+        <translation>Press %1 to capture a region.</translation>
+    </message>
+    <message>
+        <source>Press %1 for the whole screen.</source>
+        <translation>Press %1 for the whole screen.</translation>
+    </message>
+    <message>
+        <source>To capture with keys, set them up in Settings, on the Hot Keys tab.</source>
+        <translation>To capture with keys, set them up in Settings, on the Hot Keys tab.</translation>
+    </message>
 </context>
 <context>
     <name>PortalScreenSource</name>

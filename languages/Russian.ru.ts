@@ -1421,6 +1421,26 @@ Exit status: 0 done, 1 cancelled, 2 error.
         <source>The picture you were editing was kept in the history.</source>
         <translation>Изображение, которое вы редактировали, сохранено в истории.</translation>
     </message>
+    <message>
+        <source>Zorvane&apos;s window has every capture: this desktop shows no tray icons.</source>
+        <translation>В окне Zorvane есть все виды снимков: эта среда не показывает значки в трее.</translation>
+    </message>
+    <message>
+        <source>Press %1 to capture a region, %2 for the whole screen.</source>
+        <translation>Нажмите %1 для снимка области, %2 — для всего экрана.</translation>
+    </message>
+    <message>
+        <source>Press %1 to capture a region.</source>
+        <translation>Нажмите %1 для снимка области.</translation>
+    </message>
+    <message>
+        <source>Press %1 for the whole screen.</source>
+        <translation>Нажмите %1 для снимка всего экрана.</translation>
+    </message>
+    <message>
+        <source>To capture with keys, set them up in Settings, on the Hot Keys tab.</source>
+        <translation>Чтобы делать снимки клавишами, настройте их в настройках на вкладке «Горячие клавиши».</translation>
+    </message>
 </context>
 <context>
     <name>PortalScreenSource</name>

@@ -84,14 +84,32 @@ void DesktopNotices::workKept()
     say(tr("The picture you were editing was kept in the history."));
 }
 
-void DesktopNotices::firstStartHint(bool regionWorks, bool fullScreenWorks, const QString& refused)
+void DesktopNotices::firstStartHint(bool regionWorks, bool fullScreenWorks, const QString& refused,
+                                    bool trayShown)
 {
     SettingsStore& settings = SettingsStore::instance();
     const auto key = [&settings](const SettingKey& k) {
         return QKeySequence(settings.text(k)).toString(QKeySequence::NativeText);
     };
     QString hint;
-    if (regionWorks && fullScreenWorks)
+    if (!trayShown) {
+        // No tray here (a stock GNOME): the window that opened has every
+        // capture, and keys are the desktop's to bind.
+        hint = tr("Zorvane's window has every capture: this desktop shows no tray icons.");
+        if (regionWorks && fullScreenWorks)
+            hint += QLatin1Char(' ') + tr("Press %1 to capture a region, %2 for the whole screen.")
+                                           .arg(key(Keys::regionCapture),
+                                                key(Keys::fullScreenCapture));
+        else if (regionWorks)
+            hint += QLatin1Char(' ') +
+                    tr("Press %1 to capture a region.").arg(key(Keys::regionCapture));
+        else if (fullScreenWorks)
+            hint += QLatin1Char(' ') +
+                    tr("Press %1 for the whole screen.").arg(key(Keys::fullScreenCapture));
+        else
+            hint += QLatin1Char(' ') +
+                    tr("To capture with keys, set them up in Settings, on the Hot Keys tab.");
+    } else if (regionWorks && fullScreenWorks)
         hint = tr("Zorvane is in the tray. Press %1 to capture a region, %2 for the whole "
                   "screen, or click the tray icon.")
                    .arg(key(Keys::regionCapture), key(Keys::fullScreenCapture));

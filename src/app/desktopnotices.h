@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSystemTrayIcon>
 
 class DesktopNotifications;
 class TrayIcon;
@@ -34,7 +35,10 @@ public slots:
     // How to capture, for a new installation's first start: with the
     // region and full-screen keys that work (regionWorks, fullScreenWorks),
     // followed by refused, what is said of the keys other programs hold.
-    void firstStartHint(bool regionWorks, bool fullScreenWorks, const QString& refused);
+    // trayShown: the desktop shows a tray icon; without one Zorvane's own
+    // window is where captures start.
+    void firstStartHint(bool regionWorks, bool fullScreenWorks, const QString& refused,
+                        bool trayShown = QSystemTrayIcon::isSystemTrayAvailable());
 
 private:
     DesktopNotifications* notifications;

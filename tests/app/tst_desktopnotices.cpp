@@ -295,6 +295,14 @@ private slots:
         AppComposition again;
         QTest::qWait(300);
         QCOMPARE(server->received.size(), 1);
+        // Where the desktop shows no tray (a stock GNOME) and no program may
+        // take keys, the hint sends the user to the window and to Settings.
+        again.desktopNotices()->firstStartHint(false, false, QString(), false);
+        QVERIFY(TestEnv::waitFor([&] { return server->received.size() == 2; }));
+        const QString noTray = server->received.last().summary;
+        QVERIFY2(!noTray.contains("tray icon to") && noTray.contains("no tray icons") &&
+                     noTray.contains("Hot Keys tab"),
+                 qPrintable(noTray));
     }
 };
 
