@@ -71,14 +71,11 @@ int InstanceChannel::sendJob(const QStringList& args, QByteArray* output)
     while (true) {
         received += socket.readAll();
         if (headerEnd < 0 && (headerEnd = received.indexOf('\n')) >= 0) {
-            const QList<QByteArray> header = received.left(headerEnd).split(' ');
-            bool statusOk = false, lengthOk = false;
-            if (header.size() == 2) {
-                status = header[0].toInt(&statusOk);
-                length = header[1].toLongLong(&lengthOk);
-            }
-            if (!statusOk || !lengthOk || length < 0)
+            long long answered = -1;
+            if (!InstanceSocket::readAnswerHeader(received.left(headerEnd).toStdString(),
+                                                  size_t(headerEnd), &status, &answered))
                 break;
+            length = answered;
         }
         if (headerEnd >= 0 && received.size() - headerEnd - 1 >= length) {
             *output = received.mid(headerEnd + 1, length);
@@ -100,7 +97,8 @@ void InstanceChannel::reply(quint64 id, int status, const QByteArray& output)
     const QPointer<QLocalSocket> socket = jobs.take(id);
     if (!socket)
         return;
-    socket->write(QByteArray::number(status) + ' ' + QByteArray::number(output.size()) + '\n');
+    socket->write(QByteArray::fromStdString(
+        InstanceSocket::answerHeader(status, static_cast<unsigned long long>(output.size()))));
     socket->write(output);
     // Closes once everything is written.
     socket->disconnectFromServer();

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -96,4 +97,33 @@ std::string InstanceSocket::terminalText(const std::string& bytes)
         }
     }
     return out;
+}
+
+std::string InstanceSocket::answerHeader(int status, unsigned long long length)
+{
+    return std::to_string(status) + ' ' + std::to_string(length) + '\n';
+}
+
+bool InstanceSocket::readAnswerHeader(const std::string& received, size_t headerEnd, int* status,
+                                      long long* length)
+{
+    // Two decimal numbers and one space between, nothing else: the status
+    // may be negative, the length may not.
+    const std::string line = received.substr(0, headerEnd);
+    const size_t space = line.find(' ');
+    if (space == std::string::npos || space == 0 || space + 1 == line.size())
+        return false;
+    const std::string first = line.substr(0, space), second = line.substr(space + 1);
+    const auto digits = [](const std::string& text, size_t from) {
+        return text.size() > from && text.size() - from <= 18 &&
+               text.find_first_not_of("0123456789", from) == std::string::npos;
+    };
+    if (!digits(first, first[0] == '-' ? 1 : 0) || !digits(second, 0))
+        return false;
+    const long long code = std::strtoll(first.c_str(), nullptr, 10);
+    if (code < -2147483647LL || code > 2147483647LL)
+        return false;
+    *status = int(code);
+    *length = std::strtoll(second.c_str(), nullptr, 10);
+    return true;
 }

@@ -16,4 +16,12 @@ std::string path(std::string* why = nullptr);
 // tabs and printable UTF-8 stay; control characters (escape sequences'
 // ESC among them), C1 controls and bytes that are not UTF-8 become '?'.
 std::string terminalText(const std::string& bytes);
+
+// A job's answer: this header ("<status> <length>" and a line end), then
+// length bytes (what the job printed, or its error for status 2).
+std::string answerHeader(int status, unsigned long long length);
+// Reads the header from received, which holds at least its line end at
+// headerEnd; false when it is not one (the answer is then unusable).
+bool readAnswerHeader(const std::string& received, size_t headerEnd, int* status,
+                      long long* length);
 } // namespace InstanceSocket

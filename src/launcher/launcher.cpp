@@ -152,7 +152,7 @@ int handCaptureJob(int argc, char* argv[])
         received.append(buffer, size_t(n));
         if (headerEnd == std::string::npos &&
             (headerEnd = received.find('\n')) != std::string::npos) {
-            if (std::sscanf(received.c_str(), "%d %lld", &status, &length) != 2 || length < 0)
+            if (!InstanceSocket::readAnswerHeader(received, headerEnd, &status, &length))
                 break;
         }
         if (headerEnd != std::string::npos &&

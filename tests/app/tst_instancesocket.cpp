@@ -204,6 +204,44 @@ private slots:
         QFile::remove(tmp.path() + "/" + socketName());
     }
 
+    // The answer's header, read alike by the launcher and by the program's
+    // own client: two decimal numbers, one space; anything else is no answer.
+    void answerHeader_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<qlonglong>("length");
+        QTest::newRow("done") << QByteArray("0 5") << true << 0 << 5LL;
+        QTest::newRow("error") << QByteArray("2 12") << true << 2 << 12LL;
+        QTest::newRow("negative status") << QByteArray("-1 0") << true << -1 << 0LL;
+        QTest::newRow("no length") << QByteArray("0") << false << 0 << 0LL;
+        QTest::newRow("negative length") << QByteArray("0 -5") << false << 0 << 0LL;
+        QTest::newRow("words") << QByteArray("ok 5") << false << 0 << 0LL;
+        QTest::newRow("two spaces") << QByteArray("0  5") << false << 0 << 0LL;
+        QTest::newRow("leading space") << QByteArray(" 0 5") << false << 0 << 0LL;
+        QTest::newRow("third field") << QByteArray("0 5 7") << false << 0 << 0LL;
+        QTest::newRow("status too large") << QByteArray("99999999999 1") << false << 0 << 0LL;
+        QTest::newRow("length too long") << QByteArray("0 1234567890123456789") << false << 0
+                                         << 0LL;
+    }
+    void answerHeader()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(bool, valid);
+        const std::string received = line.toStdString() + "\nbody";
+        int status = 99;
+        long long length = 99;
+        QCOMPARE(InstanceSocket::readAnswerHeader(received, size_t(line.size()), &status, &length),
+                 valid);
+        if (valid) {
+            QTEST(status, "status");
+            QTEST(qlonglong(length), "length");
+            QCOMPARE(InstanceSocket::answerHeader(status, (unsigned long long)length),
+                     line.toStdString() + "\n");
+        }
+    }
+
     // What the running copy answers reaches a terminal without control
     // characters, and a pipe (a picture written with --raw) as it is.
     void answerReachesATerminalWithoutControls_data()
