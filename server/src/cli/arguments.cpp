@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/arguments.h"
 
+#include <cstdio>
+
 bool Arguments::parse(const std::vector<std::string>& words,
                       const std::set<std::string>& valueOptions, const std::set<std::string>& flags,
                       std::string& error)
@@ -56,3 +58,20 @@ std::string Arguments::value(const std::string& option, const std::string& fallb
     auto it = values_.find(option);
     return it == values_.end() ? fallback : it->second;
 }
+
+namespace commands {
+
+int bad(const std::string& message)
+{
+    std::fprintf(stderr, "zorvane-cloud: %s\n(run \"zorvane-cloud help\" for the usage)\n",
+                 message.c_str());
+    return 2;
+}
+
+int fail(const std::string& message)
+{
+    std::fprintf(stderr, "zorvane-cloud: %s\n", message.c_str());
+    return 1;
+}
+
+} // namespace commands

@@ -25,3 +25,11 @@ private:
     std::map<std::string, std::string> values_;
     std::set<std::string> flags_;
 };
+
+namespace commands {
+// A command line the command cannot take: the message and where the usage
+// is, on standard error; exit status 2.
+int bad(const std::string& message);
+// A command that could not be carried out: the message; exit status 1.
+int fail(const std::string& message);
+} // namespace commands

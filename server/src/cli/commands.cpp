@@ -30,19 +30,6 @@ namespace {
 
 constexpr int kDefaultPushTtl = 3600;
 
-int bad(const std::string& message)
-{
-    std::fprintf(stderr, "zorvane-cloud: %s\n(run \"zorvane-cloud help\" for the usage)\n",
-                 message.c_str());
-    return 2;
-}
-
-int fail(const std::string& message)
-{
-    std::fprintf(stderr, "zorvane-cloud: %s\n", message.c_str());
-    return 1;
-}
-
 bool parse(Arguments& a, const std::vector<std::string>& words, std::set<std::string> values,
            const std::set<std::string>& flags, std::string& error)
 {

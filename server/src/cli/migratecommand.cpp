@@ -18,23 +18,6 @@
 
 namespace commands {
 
-namespace {
-
-int bad(const std::string& message)
-{
-    std::fprintf(stderr, "zorvane-cloud: %s\n(run \"zorvane-cloud help\" for the usage)\n",
-                 message.c_str());
-    return 2;
-}
-
-int fail(const std::string& message)
-{
-    std::fprintf(stderr, "zorvane-cloud: %s\n", message.c_str());
-    return 1;
-}
-
-} // namespace
-
 int migrate(const std::vector<std::string>& words)
 {
     Arguments a;

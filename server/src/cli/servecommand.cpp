@@ -18,13 +18,6 @@ namespace commands {
 
 namespace {
 
-int bad(const std::string& message)
-{
-    std::fprintf(stderr, "zorvane-cloud: %s\n(run \"zorvane-cloud help\" for the usage)\n",
-                 message.c_str());
-    return 2;
-}
-
 bool parseListen(const std::string& text, std::string& host, int& port)
 {
     std::string portText;
