@@ -3,6 +3,7 @@
 // StatusNotifierWatcher on the session bus (a Plasma panel, GNOME with the
 // AppIndicator extension): the icon becomes a StatusNotifierItem, and its
 // menu and its click are reached over D-Bus as such a desktop does.
+#include "dbusmenulayout.h"
 #include "e2esession.h"
 #include "testenv.h"
 
@@ -154,29 +155,12 @@ QList<MenuEntry> SniTray::menuEntries() const
     const QDBusMessage reply = menu.call(QStringLiteral("GetLayout"), 0, -1, QStringList());
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() < 2)
         return {};
-    const QDBusArgument layout = reply.arguments().at(1).value<QDBusArgument>();
     QList<MenuEntry> entries;
-    int id = 0;
-    QVariantMap props;
-    layout.beginStructure();
-    layout >> id >> props;
-    layout.beginArray();
-    while (!layout.atEnd()) {
-        QDBusVariant child;
-        layout >> child;
-        const QDBusArgument childArg = child.variant().value<QDBusArgument>();
-        MenuEntry entry;
-        QVariantMap childProps;
-        childArg.beginStructure();
-        childArg >> entry.id >> childProps;
-        childArg.endStructure();
-        // dbusmenu marks the access key with "_".
-        entry.label = childProps.value(QStringLiteral("label")).toString().remove('_');
-        if (!entry.label.isEmpty())
-            entries << entry;
-    }
-    layout.endArray();
-    layout.endStructure();
+    // Separators have no label.
+    for (const DbusMenuLayout::Entry& e :
+         DbusMenuLayout::topEntries(reply.arguments().at(1).value<QDBusArgument>()))
+        if (!e.label.isEmpty())
+            entries.append({e.id, e.label});
     return entries;
 }
 

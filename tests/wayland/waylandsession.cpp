@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "waylandsession.h"
 
+#include "dbusmenulayout.h"
+
 #include "platform/portalscreensource.h"
 #include "testenv.h"
 
@@ -29,31 +31,10 @@ using MenuEntry = WaylandSession::MenuEntry;
 QList<MenuEntry> readEntries(const QDBusArgument& layout)
 {
     QList<MenuEntry> entries;
-    int id = 0;
-    QVariantMap props;
-    layout.beginStructure();
-    layout >> id >> props;
-    layout.beginArray();
-    while (!layout.atEnd()) {
-        QDBusVariant child;
-        layout >> child;
-        const QDBusArgument childArg = child.variant().value<QDBusArgument>();
-        int childId = 0;
-        QVariantMap childProps;
-        childArg.beginStructure();
-        childArg >> childId >> childProps;
-        childArg.endStructure();
-        // What the menu does not show is not an entry for the user.
-        if (!childProps.value(QStringLiteral("visible"), true).toBool())
-            continue;
-        QString label = childProps.value(QStringLiteral("label")).toString();
-        // dbusmenu marks the access key with "_" (the toolkit's "&").
-        label.remove(QLatin1Char('_'));
-        label.remove(QLatin1Char('&'));
-        entries.append({childId, label});
-    }
-    layout.endArray();
-    layout.endStructure();
+    // What the menu does not show is not an entry for the user.
+    for (const DbusMenuLayout::Entry& e : DbusMenuLayout::topEntries(layout))
+        if (e.visible)
+            entries.append({e.id, e.label});
     return entries;
 }
 
