@@ -47,6 +47,13 @@ extern "C" __attribute__((visibility("default"))) int zorvane_main(int argc, cha
     // Nothing here draws with OpenGL; without this the first window shown
     // loads the GL driver (tens of MB with a software renderer).
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
+    // The text reader's engine runs OpenMP threads that spin against each
+    // other and everything else on a small machine: one thread reads a
+    // picture in a fraction of the time. Set before any thread starts and
+    // before the engine loads; a user's own choice stays.
+    if (qEnvironmentVariableIsEmpty("OMP_THREAD_LIMIT") &&
+        qEnvironmentVariableIsEmpty("OMP_NUM_THREADS"))
+        qputenv("OMP_THREAD_LIMIT", "1");
 
     // "zorvane capture ..." goes to the running copy without a window
     // system connection of its own.
