@@ -267,9 +267,12 @@ private slots:
         }
         QCOMPARE(names.size(), 2);
         QCOMPARE(pixels, (QSet<QRgb>{QColor(Qt::red).rgb(), QColor(Qt::blue).rgb()}));
-        // Editor uploads always stand at the first place.
+        // Each box takes the lowest free place: the second stands above the
+        // first instead of covering it.
+        QList<QPoint> places;
         for (UploadProgress* box : app.uploads()->boxes())
-            QCOMPARE(box->pos(), slot(1));
+            places << box->pos();
+        QCOMPARE(places, (QList<QPoint>{slot(1), slot(2)}));
         cancelAll(app);
     }
 
@@ -402,11 +405,11 @@ private slots:
         QCOMPARE(places, (QList<QPoint>{slot(1), slot(2), slot(3)}));
         QVERIFY(!window.isVisible()); // the main window is left alone
 
-        // An editor upload meanwhile still takes the first place.
+        // An editor upload meanwhile goes above them, covering none.
         window.document()->screenImage = picture(Qt::green);
         clickUpload(window);
         QCOMPARE(app.uploads()->boxes().size(), 4);
-        QCOMPARE(app.uploads()->boxes().last()->pos(), slot(1));
+        QCOMPARE(app.uploads()->boxes().last()->pos(), slot(4));
         QVERIFY(waitForUploads(4));
 
         // Every finished box gives its place back once.
