@@ -3,6 +3,7 @@
 
 #include "core/settingsstore.h"
 #include "platform/platform.h"
+#include "platform/scrollinput.h"
 #include "platform/windowsource.h"
 
 #include <QAction>
@@ -30,6 +31,7 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent)
     captureFullScreenAction = addEntry(&TrayIcon::captureFullScreenRequested);
     captureWindowAction = addEntry(&TrayIcon::captureWindowRequested);
     captureLastRegionAction = addEntry(&TrayIcon::captureLastRegionRequested);
+    captureScrollAction = addEntry(&TrayIcon::captureScrollRequested);
     captureTextAction = addEntry(&TrayIcon::captureTextRequested);
     cancelDelayAction = addEntry(&TrayIcon::cancelDelayRequested);
     cancelDelayAction->setVisible(false);
@@ -56,6 +58,9 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent)
     captureWindowAction->setVisible(Platform::windows()->listsWindows());
     trayMenu->addAction(captureWindowAction);
     trayMenu->addAction(captureLastRegionAction);
+    // Offered where Zorvane can turn other programs' mouse wheel.
+    captureScrollAction->setVisible(Platform::scrollInput()->canScroll());
+    trayMenu->addAction(captureScrollAction);
     trayMenu->addAction(captureTextAction);
     buildDelayMenu();
     trayMenu->addAction(cancelDelayAction);
@@ -84,7 +89,7 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent)
     showHotkeys();
     for (const SettingKey* key :
          {&Keys::regionCapture, &Keys::fullScreenCapture, &Keys::windowCapture,
-          &Keys::lastRegionCapture, &Keys::textCapture})
+          &Keys::lastRegionCapture, &Keys::textCapture, &Keys::scrollCapture})
         SettingsStore::instance().watch(*key, this, &TrayIcon::showHotkeys);
     trayIcon->setVisible(true);
 }
@@ -98,7 +103,8 @@ void TrayIcon::showHotkeys()
         {captureFullScreenAction, &Keys::fullScreenCapture},
         {captureWindowAction, &Keys::windowCapture},
         {captureLastRegionAction, &Keys::lastRegionCapture},
-        {captureTextAction, &Keys::textCapture}};
+        {captureTextAction, &Keys::textCapture},
+        {captureScrollAction, &Keys::scrollCapture}};
     for (const auto& [action, key] : entries) {
         action->setShortcutContext(Qt::WidgetShortcut);
         action->setShortcut(QKeySequence(SettingsStore::instance().text(*key)));
@@ -158,6 +164,7 @@ void TrayIcon::retranslateMenu()
     sendAnyFileAction->setText(text(QT_TRANSLATE_NOOP("Screenshot", "&Send any file")));
     captureWindowAction->setText(tr("Capture &Window"));
     captureLastRegionAction->setText(tr("Capture &last region"));
+    captureScrollAction->setText(tr("Capture &scrolling"));
     captureTextAction->setText(tr("Capture &text"));
     cancelDelayAction->setText(tr("Cancel the &delayed capture"));
     historyAction->setText(tr("&History"));

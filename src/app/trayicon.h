@@ -50,6 +50,7 @@ signals:
     void captureFullScreenRequested();
     void captureWindowRequested();
     void captureLastRegionRequested();
+    void captureScrollRequested();
     // A region whose text goes to the clipboard.
     void captureTextRequested();
     void captureAfterRequested(int seconds);
@@ -95,6 +96,7 @@ private:
     QAction* captureFullScreenAction = nullptr;
     QAction* captureWindowAction = nullptr;
     QAction* captureLastRegionAction = nullptr;
+    QAction* captureScrollAction = nullptr;
     QAction* captureTextAction = nullptr;
     QMenu* delayMenu = nullptr;
     QAction* cancelDelayAction = nullptr;
