@@ -2042,6 +2042,14 @@ Rückgabewert: 0 erledigt, 2 Fehler.
         <source>Upload</source>
         <translation>Hochladen</translation>
     </message>
+    <message>
+        <source>Scrolling captures up to:</source>
+        <translation>Aufnahmen mit Blättern bis:</translation>
+    </message>
+    <message>
+        <source> px</source>
+        <translation> px</translation>
+    </message>
 </context>
 <context>
     <name>AreaFrameWindow</name>

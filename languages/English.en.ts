@@ -2042,6 +2042,14 @@ Exit status: 0 done, 2 error.
         <source>Upload</source>
         <translation>Upload</translation>
     </message>
+    <message>
+        <source>Scrolling captures up to:</source>
+        <translation>Scrolling captures up to:</translation>
+    </message>
+    <message>
+        <source> px</source>
+        <translation> px</translation>
+    </message>
 </context>
 <context>
     <name>AreaFrameWindow</name>

@@ -2047,6 +2047,14 @@ Exit status: 0 done, 2 error.
         <source>Upload</source>
         <translation>Загрузить</translation>
     </message>
+    <message>
+        <source>Scrolling captures up to:</source>
+        <translation>Снимки с прокруткой до:</translation>
+    </message>
+    <message>
+        <source> px</source>
+        <translation> пикс.</translation>
+    </message>
 </context>
 <context>
     <name>AreaFrameWindow</name>

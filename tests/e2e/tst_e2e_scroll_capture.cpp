@@ -121,6 +121,8 @@ private slots:
         // The home folder outlives each function: no picture of an earlier one.
         folder = QDir::homePath() + QStringLiteral("/shots");
         QDir(folder).removeRecursively();
+        // Nor its settings: the height limit is the default one.
+        QFile::remove(s->settingsPath());
         s->writeSettings({{QStringLiteral("save_folder"), folder},
                           {QStringLiteral("file_name_pattern"), QStringLiteral("scroll-{n}")},
                           {QStringLiteral("after_capture"), QStringLiteral("save")},
@@ -189,6 +191,21 @@ private slots:
         const QString wrong = differences(picture, page, 100, 0, 100, rows - 100, 0);
         if (!wrong.isEmpty())
             E2eSession::keepPicture(QStringLiteral("scroll-region"), picture);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    }
+
+    // Settings -> Saving's height limit ends the capture there: the page's
+    // first rows, exactly as many as allowed.
+    void heightLimitCutsThePicture()
+    {
+        s->writeSettings({{QStringLiteral("scrollCaptureMaxHeight"), 1500}});
+        Placement at;
+        QVERIFY(startFixture({}, &at));
+        s->moveMouse(at.view.center());
+        const QString path = QDir::homePath() + QStringLiteral("/limited.png");
+        QCOMPARE(capture({QStringLiteral("--path"), path}), 0);
+        const QString wrong =
+            differences(QImage(path), scrollPage(pageWidth, 4000), 0, 0, 0, 1500, 0);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }
 
