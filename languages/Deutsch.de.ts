@@ -1126,7 +1126,7 @@ Antwort: </translation>
         <translation>&amp;Zorvane-Fenster zeigen</translation>
     </message>
     <message>
-        <source>Capture &amp;scrolling</source>
+        <source>Capture sc&amp;rolling</source>
         <translation>Aufnahme mit &amp;Blättern</translation>
     </message>
 </context>

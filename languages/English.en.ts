@@ -1126,8 +1126,8 @@ Response: </translation>
         <translation>Show &amp;Zorvane window</translation>
     </message>
     <message>
-        <source>Capture &amp;scrolling</source>
-        <translation>Capture &amp;scrolling</translation>
+        <source>Capture sc&amp;rolling</source>
+        <translation>Capture sc&amp;rolling</translation>
     </message>
 </context>
 <context>

@@ -1130,7 +1130,7 @@ Response: </source>
         <translation>Показать окно &amp;Zorvane</translation>
     </message>
     <message>
-        <source>Capture &amp;scrolling</source>
+        <source>Capture sc&amp;rolling</source>
         <translation>Снимок с &amp;прокруткой</translation>
     </message>
 </context>

@@ -58,10 +58,10 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent)
     captureWindowAction->setVisible(Platform::windows()->listsWindows());
     trayMenu->addAction(captureWindowAction);
     trayMenu->addAction(captureLastRegionAction);
+    trayMenu->addAction(captureTextAction);
     // Offered where Zorvane can turn other programs' mouse wheel.
     captureScrollAction->setVisible(Platform::scrollInput()->canScroll());
     trayMenu->addAction(captureScrollAction);
-    trayMenu->addAction(captureTextAction);
     buildDelayMenu();
     trayMenu->addAction(cancelDelayAction);
     trayMenu->addAction(captureVideoAction);
@@ -164,7 +164,7 @@ void TrayIcon::retranslateMenu()
     sendAnyFileAction->setText(text(QT_TRANSLATE_NOOP("Screenshot", "&Send any file")));
     captureWindowAction->setText(tr("Capture &Window"));
     captureLastRegionAction->setText(tr("Capture &last region"));
-    captureScrollAction->setText(tr("Capture &scrolling"));
+    captureScrollAction->setText(tr("Capture sc&rolling"));
     captureTextAction->setText(tr("Capture &text"));
     cancelDelayAction->setText(tr("Cancel the &delayed capture"));
     historyAction->setText(tr("&History"));

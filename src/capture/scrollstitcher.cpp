@@ -18,6 +18,11 @@ constexpr int minimumOverlap = 8;
 
 ScrollStitcher::ScrollStitcher(int maxHeight) : maxHeight(maxHeight) {}
 
+ScrollStitcher::~ScrollStitcher()
+{
+    std::free(block);
+}
+
 ScrollStitcher::Hashes ScrollStitcher::rowHashes(const QImage& frame, int skipRight)
 {
     Hashes hashes(frame.height());
@@ -69,7 +74,20 @@ void ScrollStitcher::commit(const QImage& frame, int from, int to)
 {
     if (to <= from)
         return;
-    strips << frame.copy(0, from, frame.width(), to - from);
+    const size_t lineBytes = size_t(frame.width()) * 4;
+    if (!block && strips.isEmpty() && maxHeight > 0) {
+        // Address space only: the pages are taken as the rows are written.
+        block = static_cast<uchar*>(std::malloc(lineBytes * size_t(maxHeight)));
+        blockWidth = frame.width();
+    }
+    if (block) {
+        const int rows = std::min(to - from, maxHeight - stripRows);
+        for (int r = 0; r < rows; ++r)
+            std::memcpy(block + (size_t(stripRows) + size_t(r)) * lineBytes,
+                        frame.constScanLine(from + r), lineBytes);
+    } else {
+        strips << frame.copy(0, from, frame.width(), to - from);
+    }
     stripRows += to - from;
 }
 
@@ -136,6 +154,18 @@ QImage ScrollStitcher::take()
         end = 0;
     commit(previous, end, previous.height());
     const int total = maxHeight > 0 ? std::min(stripRows, maxHeight) : stripRows;
+    if (block) {
+        uchar* rows = block;
+        block = nullptr;
+        stripRows = 0;
+        end = -1;
+        shift = 0;
+        previous = QImage();
+        previousHashes.clear();
+        // The picture keeps the block; its unused end never took memory.
+        return QImage(rows, blockWidth, total, blockWidth * 4, QImage::Format_RGB32, std::free,
+                      rows);
+    }
     QImage picture(previous.width(), total, QImage::Format_RGB32);
     int y = 0;
     // Each strip goes as soon as it is copied: the rows are held once, not

@@ -26,6 +26,9 @@ public:
 
     // maxHeight: the tallest picture the stitcher makes (0: no limit).
     explicit ScrollStitcher(int maxHeight = 0);
+    ~ScrollStitcher();
+    ScrollStitcher(const ScrollStitcher&) = delete;
+    ScrollStitcher& operator=(const ScrollStitcher&) = delete;
 
     // frame: all frames of one stitching have the same size.
     Step add(const QImage& frame);
@@ -50,7 +53,13 @@ private:
     QImage previous;
     Hashes previousHashes;
     // Rows of the picture made so far, in order; the previous frame's rows
-    // from `end` on are not among them yet.
+    // from `end` on are not among them yet. With a height limit they go
+    // straight into one block of maxHeight rows, of which only the rows
+    // written take memory, and that becomes the picture; without one (or
+    // where the block cannot be had) they are kept as strips and put
+    // together at the end.
+    uchar* block = nullptr;
+    int blockWidth = 0;
     QList<QImage> strips;
     int stripRows = 0;
     int end = -1;

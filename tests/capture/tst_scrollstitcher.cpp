@@ -132,40 +132,46 @@ private slots:
         view.header = header;
         view.footer = footer;
         view.scrollBar = scrollBar;
-        ScrollStitcher stitcher(maxHeight);
-        Steps seen;
-        QImage last;
-        for (int offset : offsets) {
-            const QImage shown = frame(page, view, offset);
-            seen << stitcher.add(shown);
-            if (seen.last() == ScrollStitcher::Step::Added)
-                last = shown;
-            if (seen.last() == ScrollStitcher::Step::Full)
-                break;
+        // Without a limit the rows are kept as strips; with one (as a
+        // capture always has) they go into one block: both give the same.
+        for (const int limit : {maxHeight, maxHeight > 0 ? 0 : 100000}) {
+            if (maxHeight > 0 && limit == 0)
+                continue;
+            ScrollStitcher stitcher(limit);
+            Steps seen;
+            QImage last;
+            for (int offset : offsets) {
+                const QImage shown = frame(page, view, offset);
+                seen << stitcher.add(shown);
+                if (seen.last() == ScrollStitcher::Step::Added)
+                    last = shown;
+                if (seen.last() == ScrollStitcher::Step::Full)
+                    break;
+            }
+            if (seen != steps) {
+                QStringList shown;
+                for (ScrollStitcher::Step step : seen)
+                    shown << QString::number(int(step));
+                QFAIL(qPrintable(QStringLiteral("steps: ") + shown.join(QLatin1Char(' '))));
+            }
+            const QImage picture = stitcher.take();
+            const int expected = maxHeight ? maxHeight : header + rowsKept + footer;
+            QCOMPARE(picture.size(), QSize(width, expected));
+            const QImage first = frame(page, view, offsets.first());
+            const int compared = scrollBar ? width - 12 : width;
+            for (int y = 0; y < expected; ++y) {
+                const uchar* wanted;
+                if (y < header)
+                    wanted = first.constScanLine(y);
+                else if (y < header + rowsKept)
+                    wanted = page.constScanLine(y - header);
+                else
+                    wanted = last.constScanLine(view.height - (expected - y));
+                QVERIFY2(std::memcmp(picture.constScanLine(y), wanted, compared * 4) == 0,
+                         qPrintable(QStringLiteral("row %1").arg(y)));
+            }
+            QVERIFY(stitcher.take().isNull());
         }
-        if (seen != steps) {
-            QStringList shown;
-            for (ScrollStitcher::Step step : seen)
-                shown << QString::number(int(step));
-            QFAIL(qPrintable(QStringLiteral("steps: ") + shown.join(QLatin1Char(' '))));
-        }
-        const QImage picture = stitcher.take();
-        const int expected = maxHeight ? maxHeight : header + rowsKept + footer;
-        QCOMPARE(picture.size(), QSize(width, expected));
-        const QImage first = frame(page, view, offsets.first());
-        const int compared = scrollBar ? width - 12 : width;
-        for (int y = 0; y < expected; ++y) {
-            const uchar* wanted;
-            if (y < header)
-                wanted = first.constScanLine(y);
-            else if (y < header + rowsKept)
-                wanted = page.constScanLine(y - header);
-            else
-                wanted = last.constScanLine(view.height - (expected - y));
-            QVERIFY2(std::memcmp(picture.constScanLine(y), wanted, compared * 4) == 0,
-                     qPrintable(QStringLiteral("row %1").arg(y)));
-        }
-        QVERIFY(stitcher.take().isNull());
     }
 };
 

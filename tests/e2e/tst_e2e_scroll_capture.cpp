@@ -214,7 +214,7 @@ private slots:
     {
         Placement at;
         QVERIFY(startFixture({QStringLiteral("--footer"), QStringLiteral("30")}, &at));
-        QVERIFY(s->chooseFromTrayMenu({QStringLiteral("s"), QStringLiteral("Return")}));
+        QVERIFY(s->chooseFromTrayMenu({QStringLiteral("r")}));
         const AppWindow overlay = s->waitForWindow(QStringLiteral("SelectRegion"));
         QVERIFY(!overlay.isNull());
         QVERIFY(s->waitForActive(overlay));
@@ -278,7 +278,8 @@ private slots:
         QVERIFY(TestEnv::waitFor([&] { return p.state() == QProcess::NotRunning; }, 30000));
         QCOMPARE(p.exitCode(), 0);
         const QImage picture(path);
-        QVERIFY(picture.height() > at.view.height());
+        QVERIFY2(picture.height() > at.view.height(),
+                 qPrintable(QStringLiteral("%1 rows").arg(picture.height())));
         QVERIFY2(picture.height() < 12000, qPrintable(QString::number(picture.height())));
         const QString wrong = differences(picture, page, 0, 0, 0, picture.height(), 0);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
