@@ -491,16 +491,24 @@ void CaptureController::scrollPicked(QPoint p1, QPoint p2, const QRect& window)
     scrollArea(part.isNull() ? desktop : part.translated(desktop.topLeft()));
 }
 
-void CaptureController::scrollArea(const QRect& scrolled)
+void CaptureController::scrollArea(const QRect& chosen)
 {
+    scrollBar = new ScrollCaptureBar;
+    QRect scrolled = chosen;
+    // Where the screen has no room beside the area, the bar sits over its
+    // top: the rows under it are left out, or no two grabs would join.
+    const QRect bar = scrollBar->placeBeside(chosen);
+    if (bar.intersects(scrolled) && bar.bottom() < scrolled.bottom())
+        scrolled.setTop(bar.bottom() + 1);
     area = scrolled;
     scrolling =
         new ScrollCapture(scrolled, AppSettings::value(Keys::scrollCaptureMaxHeight).toInt(), this);
-    scrollBar = new ScrollCaptureBar;
     connect(scrolling, &ScrollCapture::progress, scrollBar, &ScrollCaptureBar::setHeight);
     connect(scrollBar, &ScrollCaptureBar::stopRequested, scrolling, &ScrollCapture::stop);
     connect(scrolling, &ScrollCapture::finished, this, &CaptureController::scrollFinished);
-    scrollBar->showBeside(scrolled);
+    scrollBar->show();
+    scrollBar->raise();
+    scrollBar->activateWindow();
     scrolling->start();
 }
 

@@ -123,7 +123,7 @@ private:
     void startScrolling(const CaptureRequest& request);
     // The overlay's answer for a scrolling capture.
     void scrollPicked(QPoint p1, QPoint p2, const QRect& window);
-    void scrollArea(const QRect& area);
+    void scrollArea(const QRect& chosen);
     void scrollFinished(const QImage& picture, const QString& reason);
     void deliver(const QPixmap& picture, const QString& error = QString());
     // Grabs the desktop with the pointer as the current request wants it

@@ -28,7 +28,7 @@ void ScrollCaptureBar::setHeight(int pixels)
     counter->setText(tr("%n px taken", nullptr, pixels));
 }
 
-void ScrollCaptureBar::showBeside(const QRect& area)
+QRect ScrollCaptureBar::placeBeside(const QRect& area)
 {
     adjustSize();
     // Wide enough for a tall picture's count: the bar does not grow later.
@@ -47,12 +47,11 @@ void ScrollCaptureBar::showBeside(const QRect& area)
         if (place.x() + width() > room.right() + 1)
             place = QPoint(area.left() - width() - 4, area.top());
         if (place.x() < room.left())
-            place = room.topRight() - QPoint(width() - 1, 0);
+            place = QPoint(std::max(room.left(), area.right() - width() + 1),
+                           std::max(room.top(), area.top()));
     }
     move(place);
-    show();
-    raise();
-    activateWindow();
+    return QRect(place, size());
 }
 
 void ScrollCaptureBar::keyPressEvent(QKeyEvent* event)

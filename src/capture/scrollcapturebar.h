@@ -14,9 +14,10 @@ class ScrollCaptureBar : public QWidget {
 public:
     explicit ScrollCaptureBar(QWidget* parent = nullptr);
 
-    // Shows the bar next to area (desktop coordinates), outside it where
-    // the screen has room.
-    void showBeside(const QRect& area);
+    // Places the bar next to area (desktop coordinates), outside it where
+    // the screen has room, over its top right corner where not; gives the
+    // bar's place.
+    QRect placeBeside(const QRect& area);
     void setHeight(int pixels);
 
 signals:
