@@ -670,6 +670,10 @@ GNOMEs eigene Bildschirmfoto-Tasten mit denselben Tasten werden beiseitegelegt, 
         <source>GNOME&apos;s keyboard shortcuts could not be changed: %1</source>
         <translation>GNOMEs Tastenkürzel ließen sich nicht ändern: %1</translation>
     </message>
+    <message>
+        <source>Scrolling capture</source>
+        <translation>Aufnahme mit Blättern</translation>
+    </message>
 </context>
 <context>
     <name>UpdateResult</name>
@@ -1176,6 +1180,10 @@ Antwort: </translation>
         <source>&amp;Active window</source>
         <translation>&amp;Aktives Fenster</translation>
     </message>
+    <message>
+        <source>Capture sc&amp;rolling</source>
+        <translation>Aufnahme mit &amp;Blättern</translation>
+    </message>
 </context>
 <context>
     <name>CaptureController</name>
@@ -1190,6 +1198,18 @@ Antwort: </translation>
     <message>
         <source>This desktop does not let programs capture a single window. Capture a region around it instead.</source>
         <translation>Diese Arbeitsumgebung lässt Programme kein einzelnes Fenster aufnehmen. Nehmen Sie stattdessen einen Bereich um das Fenster auf.</translation>
+    </message>
+    <message>
+        <source>This desktop does not let programs scroll other windows, so a scrolling capture cannot run here.</source>
+        <translation>Dieser Desktop lässt Programme keine fremden Fenster blättern, daher ist eine Aufnahme mit Blättern hier nicht möglich.</translation>
+    </message>
+    <message>
+        <source>The region to scroll lies outside the desktop.</source>
+        <translation>Der zu blätternde Bereich liegt außerhalb des Desktops.</translation>
+    </message>
+    <message>
+        <source>There is no window under the pointer to scroll.</source>
+        <translation>Unter dem Mauszeiger ist kein Fenster zum Blättern.</translation>
     </message>
 </context>
 <context>
@@ -1218,8 +1238,8 @@ Antwort: </translation>
 <context>
     <name>CaptureCommand</name>
     <message>
-        <source>capture needs a mode: region, full, window, active or last</source>
-        <translation>capture braucht einen Modus: region, full, window, active oder last</translation>
+        <source>capture needs a mode: region, full, window, active, last or scroll</source>
+        <translation>capture braucht einen Modus: region, full, window, active, last oder scroll</translation>
     </message>
     <message>
         <source>--delay needs milliseconds from 0 to 3600000</source>
@@ -1243,7 +1263,7 @@ Antwort: </translation>
     </message>
     <message>
         <source>Usage: zorvane [--capture-region]
-       zorvane capture region|full|window|active|last [options]
+       zorvane capture region|full|window|active|last|scroll [options]
        zorvane open FILE...
        zorvane text [--lang CODES] FILE|-
        zorvane show
@@ -1263,11 +1283,15 @@ Capture modes:
   window   click a window to take it with its frame
   active   the window that has the focus
   last     the region selected last time
+  scroll   scroll the window under the pointer (or --region) to
+           its end and join what it shows into one tall picture;
+           Escape or the Stop button ends it with what it has
 
 Options:
   --delay MS      wait MS milliseconds before the capture
   --pointer       draw the mouse pointer into the picture
   --no-pointer    leave the mouse pointer out
+  --region X,Y,W,H  the part of the desktop to scroll (scroll only)
   --raw           write the PNG picture to standard output
   --path FILE     save the PNG picture to FILE
   --clipboard     copy the picture to the clipboard
@@ -1287,7 +1311,7 @@ A running Zorvane does the capture; without one this command does it.
 Exit status: 0 done, 1 cancelled, 2 error.
 </source>
         <translation>Aufruf: zorvane [--capture-region]
-        zorvane capture region|full|window|active|last [Optionen]
+        zorvane capture region|full|window|active|last|scroll [Optionen]
         zorvane open DATEI...
         zorvane text [--lang CODES] DATEI|-
         zorvane show
@@ -1307,11 +1331,15 @@ Aufnahmemodi:
   window   ein Fenster anklicken, um es mit Rahmen aufzunehmen
   active   das Fenster mit dem Fokus
   last     der zuletzt ausgewählte Bereich
+  scroll   das Fenster unter dem Mauszeiger (oder --region) bis zum
+           Ende blättern und das Gezeigte zu einem langen Bild fügen;
+           Escape oder die Schaltfläche „Anhalten“ beenden es mit dem Bisherigen
 
 Optionen:
   --delay MS      MS Millisekunden vor der Aufnahme warten
   --pointer       den Mauszeiger ins Bild zeichnen
   --no-pointer    den Mauszeiger weglassen
+  --region X,Y,W,H  der zu blätternde Teil des Desktops (nur scroll)
   --raw           das PNG-Bild auf die Standardausgabe schreiben
   --path FILE     das PNG-Bild in FILE speichern
   --clipboard     das Bild in die Zwischenablage kopieren
@@ -1338,6 +1366,14 @@ Rückgabewert: 0 erledigt, 1 abgebrochen, 2 Fehler.
     <message>
         <source>--password goes with --upload</source>
         <translation>--password gehört zu --upload</translation>
+    </message>
+    <message>
+        <source>--region needs X,Y,WIDTH,HEIGHT with a positive size</source>
+        <translation>--region braucht X,Y,BREITE,HÖHE mit positiver Größe</translation>
+    </message>
+    <message>
+        <source>--region goes with scroll</source>
+        <translation>--region gehört zu scroll</translation>
     </message>
 </context>
 <context>
@@ -2081,6 +2117,14 @@ Rückgabewert: 0 erledigt, 2 Fehler.
         <source>Upload</source>
         <translation>Hochladen</translation>
     </message>
+    <message>
+        <source>Scrolling captures up to:</source>
+        <translation>Aufnahmen mit Blättern bis:</translation>
+    </message>
+    <message>
+        <source> px</source>
+        <translation> px</translation>
+    </message>
 </context>
 <context>
     <name>AreaFrameWindow</name>
@@ -2209,6 +2253,39 @@ Rückgabewert: 0 erledigt, 2 Fehler.
     <message>
         <source>gsettings is not installed.</source>
         <translation>gsettings ist nicht installiert.</translation>
+    </message>
+</context>
+<context>
+    <name>ScrollCapture</name>
+    <message>
+        <source>The screen could not be read.</source>
+        <translation>Der Bildschirm konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The content moved too far to be joined without a gap: the picture ends where it was certain.</source>
+        <translation>Der Inhalt ist zu weit gerückt, um ihn lückenlos anzufügen: Das Bild endet dort, wo es sicher war.</translation>
+    </message>
+    <message>
+        <source>The picture reached its height limit.</source>
+        <translation>Das Bild hat seine Höhengrenze erreicht.</translation>
+    </message>
+</context>
+<context>
+    <name>ScrollCaptureBar</name>
+    <message>
+        <source>Stop</source>
+        <translation>Anhalten</translation>
+    </message>
+    <message>
+        <source>Scrolling capture</source>
+        <translation>Aufnahme mit Blättern</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n px taken</source>
+        <translation>
+            <numerusform>%n Pixel aufgenommen</numerusform>
+            <numerusform>%n Pixel aufgenommen</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -670,6 +670,10 @@ GNOME&apos;s own screenshot keys that are the same are set aside until these are
         <source>GNOME&apos;s keyboard shortcuts could not be changed: %1</source>
         <translation>GNOME&apos;s keyboard shortcuts could not be changed: %1</translation>
     </message>
+    <message>
+        <source>Scrolling capture</source>
+        <translation>Scrolling capture</translation>
+    </message>
 </context>
 <context>
     <name>UpdateResult</name>
@@ -1176,6 +1180,10 @@ Response: </translation>
         <source>&amp;Active window</source>
         <translation>&amp;Active window</translation>
     </message>
+    <message>
+        <source>Capture sc&amp;rolling</source>
+        <translation>Capture sc&amp;rolling</translation>
+    </message>
 </context>
 <context>
     <name>CaptureController</name>
@@ -1190,6 +1198,18 @@ Response: </translation>
     <message>
         <source>This desktop does not let programs capture a single window. Capture a region around it instead.</source>
         <translation>This desktop does not let programs capture a single window. Capture a region around it instead.</translation>
+    </message>
+    <message>
+        <source>This desktop does not let programs scroll other windows, so a scrolling capture cannot run here.</source>
+        <translation>This desktop does not let programs scroll other windows, so a scrolling capture cannot run here.</translation>
+    </message>
+    <message>
+        <source>The region to scroll lies outside the desktop.</source>
+        <translation>The region to scroll lies outside the desktop.</translation>
+    </message>
+    <message>
+        <source>There is no window under the pointer to scroll.</source>
+        <translation>There is no window under the pointer to scroll.</translation>
     </message>
 </context>
 <context>
@@ -1218,8 +1238,8 @@ Response: </translation>
 <context>
     <name>CaptureCommand</name>
     <message>
-        <source>capture needs a mode: region, full, window, active or last</source>
-        <translation>capture needs a mode: region, full, window, active or last</translation>
+        <source>capture needs a mode: region, full, window, active, last or scroll</source>
+        <translation>capture needs a mode: region, full, window, active, last or scroll</translation>
     </message>
     <message>
         <source>--delay needs milliseconds from 0 to 3600000</source>
@@ -1243,7 +1263,7 @@ Response: </translation>
     </message>
     <message>
         <source>Usage: zorvane [--capture-region]
-       zorvane capture region|full|window|active|last [options]
+       zorvane capture region|full|window|active|last|scroll [options]
        zorvane open FILE...
        zorvane text [--lang CODES] FILE|-
        zorvane show
@@ -1263,11 +1283,15 @@ Capture modes:
   window   click a window to take it with its frame
   active   the window that has the focus
   last     the region selected last time
+  scroll   scroll the window under the pointer (or --region) to
+           its end and join what it shows into one tall picture;
+           Escape or the Stop button ends it with what it has
 
 Options:
   --delay MS      wait MS milliseconds before the capture
   --pointer       draw the mouse pointer into the picture
   --no-pointer    leave the mouse pointer out
+  --region X,Y,W,H  the part of the desktop to scroll (scroll only)
   --raw           write the PNG picture to standard output
   --path FILE     save the PNG picture to FILE
   --clipboard     copy the picture to the clipboard
@@ -1287,7 +1311,7 @@ A running Zorvane does the capture; without one this command does it.
 Exit status: 0 done, 1 cancelled, 2 error.
 </source>
         <translation>Usage: zorvane [--capture-region]
-       zorvane capture region|full|window|active|last [options]
+       zorvane capture region|full|window|active|last|scroll [options]
        zorvane open FILE...
        zorvane text [--lang CODES] FILE|-
        zorvane show
@@ -1307,11 +1331,15 @@ Capture modes:
   window   click a window to take it with its frame
   active   the window that has the focus
   last     the region selected last time
+  scroll   scroll the window under the pointer (or --region) to
+           its end and join what it shows into one tall picture;
+           Escape or the Stop button ends it with what it has
 
 Options:
   --delay MS      wait MS milliseconds before the capture
   --pointer       draw the mouse pointer into the picture
   --no-pointer    leave the mouse pointer out
+  --region X,Y,W,H  the part of the desktop to scroll (scroll only)
   --raw           write the PNG picture to standard output
   --path FILE     save the PNG picture to FILE
   --clipboard     copy the picture to the clipboard
@@ -1338,6 +1366,14 @@ Exit status: 0 done, 1 cancelled, 2 error.
     <message>
         <source>--password goes with --upload</source>
         <translation>--password goes with --upload</translation>
+    </message>
+    <message>
+        <source>--region needs X,Y,WIDTH,HEIGHT with a positive size</source>
+        <translation>--region needs X,Y,WIDTH,HEIGHT with a positive size</translation>
+    </message>
+    <message>
+        <source>--region goes with scroll</source>
+        <translation>--region goes with scroll</translation>
     </message>
 </context>
 <context>
@@ -2081,6 +2117,14 @@ Exit status: 0 done, 2 error.
         <source>Upload</source>
         <translation>Upload</translation>
     </message>
+    <message>
+        <source>Scrolling captures up to:</source>
+        <translation>Scrolling captures up to:</translation>
+    </message>
+    <message>
+        <source> px</source>
+        <translation> px</translation>
+    </message>
 </context>
 <context>
     <name>AreaFrameWindow</name>
@@ -2209,6 +2253,39 @@ Exit status: 0 done, 2 error.
     <message>
         <source>gsettings is not installed.</source>
         <translation>gsettings is not installed.</translation>
+    </message>
+</context>
+<context>
+    <name>ScrollCapture</name>
+    <message>
+        <source>The screen could not be read.</source>
+        <translation>The screen could not be read.</translation>
+    </message>
+    <message>
+        <source>The content moved too far to be joined without a gap: the picture ends where it was certain.</source>
+        <translation>The content moved too far to be joined without a gap: the picture ends where it was certain.</translation>
+    </message>
+    <message>
+        <source>The picture reached its height limit.</source>
+        <translation>The picture reached its height limit.</translation>
+    </message>
+</context>
+<context>
+    <name>ScrollCaptureBar</name>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Scrolling capture</source>
+        <translation>Scrolling capture</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n px taken</source>
+        <translation>
+            <numerusform>%n px taken</numerusform>
+            <numerusform>%n px taken</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -672,6 +672,10 @@ GNOME&apos;s own screenshot keys that are the same are set aside until these are
         <source>GNOME&apos;s keyboard shortcuts could not be changed: %1</source>
         <translation>Не удалось изменить сочетания клавиш GNOME: %1</translation>
     </message>
+    <message>
+        <source>Scrolling capture</source>
+        <translation>Снимок с прокруткой</translation>
+    </message>
 </context>
 <context>
     <name>UpdateResult</name>
@@ -1181,6 +1185,10 @@ Response: </source>
         <source>&amp;Active window</source>
         <translation>&amp;Активное окно</translation>
     </message>
+    <message>
+        <source>Capture sc&amp;rolling</source>
+        <translation>Снимок с &amp;прокруткой</translation>
+    </message>
 </context>
 <context>
     <name>CaptureController</name>
@@ -1195,6 +1203,18 @@ Response: </source>
     <message>
         <source>This desktop does not let programs capture a single window. Capture a region around it instead.</source>
         <translation>Это рабочее окружение не позволяет программам снимать отдельное окно. Снимите вместо этого область вокруг него.</translation>
+    </message>
+    <message>
+        <source>This desktop does not let programs scroll other windows, so a scrolling capture cannot run here.</source>
+        <translation>Этот рабочий стол не позволяет программам прокручивать чужие окна, поэтому снимок с прокруткой здесь невозможен.</translation>
+    </message>
+    <message>
+        <source>The region to scroll lies outside the desktop.</source>
+        <translation>Область для прокрутки лежит за пределами рабочего стола.</translation>
+    </message>
+    <message>
+        <source>There is no window under the pointer to scroll.</source>
+        <translation>Под указателем нет окна, которое можно прокрутить.</translation>
     </message>
 </context>
 <context>
@@ -1223,8 +1243,8 @@ Response: </source>
 <context>
     <name>CaptureCommand</name>
     <message>
-        <source>capture needs a mode: region, full, window, active or last</source>
-        <translation>capture требует режим: region, full, window, active или last</translation>
+        <source>capture needs a mode: region, full, window, active, last or scroll</source>
+        <translation>capture требует режим: region, full, window, active, last или scroll</translation>
     </message>
     <message>
         <source>--delay needs milliseconds from 0 to 3600000</source>
@@ -1248,7 +1268,7 @@ Response: </source>
     </message>
     <message>
         <source>Usage: zorvane [--capture-region]
-       zorvane capture region|full|window|active|last [options]
+       zorvane capture region|full|window|active|last|scroll [options]
        zorvane open FILE...
        zorvane text [--lang CODES] FILE|-
        zorvane show
@@ -1268,11 +1288,15 @@ Capture modes:
   window   click a window to take it with its frame
   active   the window that has the focus
   last     the region selected last time
+  scroll   scroll the window under the pointer (or --region) to
+           its end and join what it shows into one tall picture;
+           Escape or the Stop button ends it with what it has
 
 Options:
   --delay MS      wait MS milliseconds before the capture
   --pointer       draw the mouse pointer into the picture
   --no-pointer    leave the mouse pointer out
+  --region X,Y,W,H  the part of the desktop to scroll (scroll only)
   --raw           write the PNG picture to standard output
   --path FILE     save the PNG picture to FILE
   --clipboard     copy the picture to the clipboard
@@ -1292,7 +1316,7 @@ A running Zorvane does the capture; without one this command does it.
 Exit status: 0 done, 1 cancelled, 2 error.
 </source>
         <translation>Использование: zorvane [--capture-region]
-       zorvane capture region|full|window|active|last [параметры]
+       zorvane capture region|full|window|active|last|scroll [параметры]
        zorvane open ФАЙЛ...
        zorvane text [--lang КОДЫ] ФАЙЛ|-
        zorvane show
@@ -1312,11 +1336,15 @@ Exit status: 0 done, 1 cancelled, 2 error.
   window   щёлкнуть окно, чтобы снять его вместе с рамкой
   active   окно, находящееся в фокусе
   last     область, выделенная в прошлый раз
+  scroll   прокрутить окно под указателем (или --region) до конца
+           и соединить показанное в один длинный снимок;
+           Escape или кнопка «Стоп» завершают его с тем, что уже снято
 
 Параметры:
   --delay MS      подождать MS миллисекунд перед снимком
   --pointer       нарисовать указатель мыши на снимке
   --no-pointer    не включать указатель мыши
+  --region X,Y,W,H  часть рабочего стола для прокрутки (только scroll)
   --raw           записать снимок PNG в стандартный вывод
   --path FILE     сохранить снимок PNG в файл FILE
   --clipboard     скопировать снимок в буфер обмена
@@ -1343,6 +1371,14 @@ Exit status: 0 done, 1 cancelled, 2 error.
     <message>
         <source>--password goes with --upload</source>
         <translation>--password используется только с --upload</translation>
+    </message>
+    <message>
+        <source>--region needs X,Y,WIDTH,HEIGHT with a positive size</source>
+        <translation>--region требует X,Y,ШИРИНА,ВЫСОТА с положительным размером</translation>
+    </message>
+    <message>
+        <source>--region goes with scroll</source>
+        <translation>--region используется вместе со scroll</translation>
     </message>
 </context>
 <context>
@@ -2087,6 +2123,14 @@ Exit status: 0 done, 2 error.
         <source>Upload</source>
         <translation>Загрузить</translation>
     </message>
+    <message>
+        <source>Scrolling captures up to:</source>
+        <translation>Снимки с прокруткой до:</translation>
+    </message>
+    <message>
+        <source> px</source>
+        <translation> пикс.</translation>
+    </message>
 </context>
 <context>
     <name>AreaFrameWindow</name>
@@ -2215,6 +2259,40 @@ Exit status: 0 done, 2 error.
     <message>
         <source>gsettings is not installed.</source>
         <translation>gsettings не установлен.</translation>
+    </message>
+</context>
+<context>
+    <name>ScrollCapture</name>
+    <message>
+        <source>The screen could not be read.</source>
+        <translation>Не удалось прочитать экран.</translation>
+    </message>
+    <message>
+        <source>The content moved too far to be joined without a gap: the picture ends where it was certain.</source>
+        <translation>Содержимое сдвинулось слишком далеко, чтобы соединить его без пропуска: снимок заканчивается там, где всё было точно.</translation>
+    </message>
+    <message>
+        <source>The picture reached its height limit.</source>
+        <translation>Снимок достиг предельной высоты.</translation>
+    </message>
+</context>
+<context>
+    <name>ScrollCaptureBar</name>
+    <message>
+        <source>Stop</source>
+        <translation>Стоп</translation>
+    </message>
+    <message>
+        <source>Scrolling capture</source>
+        <translation>Снимок с прокруткой</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n px taken</source>
+        <translation>
+            <numerusform>снято %n пиксель</numerusform>
+            <numerusform>снято %n пикселя</numerusform>
+            <numerusform>снято %n пикселей</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

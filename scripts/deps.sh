@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qtbase5-dev qtbase5-private-dev libqt5svg5-dev qttools5-dev qttools5-dev-tools
   qtmultimedia5-dev libqt5multimedia5-plugins qt5-image-formats-plugins gstreamer1.0-plugins-good gstreamer1.0-libav
-  libqt5x11extras5-dev libx11-dev libxfixes-dev libxext-dev libx11-xcb-dev libxcb1-dev libxcb-shm0-dev
+  libqt5x11extras5-dev libx11-dev libxfixes-dev libxext-dev libxtst-dev libx11-xcb-dev libxcb1-dev libxcb-shm0-dev
   libquazip1-qt5-dev libssl-dev libisal-dev ffmpeg
   libcpp-httplib-dev libsqlite3-dev sqlite3 libsodium-dev libstb-dev libbenchmark-dev
   libjpeg62-turbo-dev libpng-dev nlohmann-json3-dev nginx-light ssl-cert openssl

@@ -176,6 +176,8 @@ void AppComposition::connectTray()
             &CaptureController::clickCaptureWindow);
     connect(trayIcon, &TrayIcon::captureLastRegionRequested, captureController,
             &CaptureController::clickCaptureLastRegion);
+    connect(trayIcon, &TrayIcon::captureScrollRequested, captureController,
+            &CaptureController::clickCaptureScroll);
     connect(trayIcon, &TrayIcon::captureAfterRequested, captureController,
             &CaptureController::captureAfter);
     connect(trayIcon, &TrayIcon::cancelDelayRequested, captureController,
@@ -217,7 +219,8 @@ void AppComposition::connectSettings()
     SettingsStore& settings = SettingsStore::instance();
     for (const SettingKey* key :
          {&Keys::regionCapture, &Keys::fullScreenCapture, &Keys::windowCapture,
-          &Keys::activeWindowCapture, &Keys::lastRegionCapture, &Keys::textCapture})
+          &Keys::activeWindowCapture, &Keys::lastRegionCapture, &Keys::textCapture,
+          &Keys::scrollCapture})
         settings.watch(*key, hotkeyService, &HotkeyService::keyChanged);
     // A key another program holds is said once at start (see the
     // constructor) and once each time the window closes; the window marks
@@ -236,6 +239,12 @@ void AppComposition::connectCapture()
             &CaptureController::clickCaptureActiveWindow);
     connect(hotkeyService, &HotkeyService::lastRegionCaptureRequested, captureController,
             &CaptureController::clickCaptureLastRegion);
+    connect(hotkeyService, &HotkeyService::scrollCaptureRequested, captureController,
+            &CaptureController::clickCaptureScroll);
+    // What a scrolling capture that ended early has to say goes where a
+    // failed capture's reason goes.
+    connect(captureController, &CaptureController::captureNote, notices,
+            &DesktopNotices::captureFailed);
     // A refused grab (the desktop portal said no) is said where the user
     // looks.
     connect(captureController, &CaptureController::captureFailed, notices,

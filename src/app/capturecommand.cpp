@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QVector>
 
 namespace {
 
@@ -18,7 +19,8 @@ CaptureCommand CaptureCommand::parse(const QStringList& args, const QString& wor
     CaptureCommand command;
     if (args.isEmpty() || !CaptureRequest::modeFromName(args.first(), &command.request.mode)) {
         command.error = text(QT_TRANSLATE_NOOP(
-            "CaptureCommand", "capture needs a mode: region, full, window, active or last"));
+            "CaptureCommand",
+            "capture needs a mode: region, full, window, active, last or scroll"));
         return command;
     }
     bool pointerGiven = false;
@@ -59,6 +61,23 @@ CaptureCommand CaptureCommand::parse(const QStringList& args, const QString& wor
                 return command;
             }
             command.password = args[++i];
+        } else if (arg == QLatin1String("--region")) {
+            const QStringList parts = hasValue ? args[++i].split(QLatin1Char(',')) : QStringList();
+            QVector<int> numbers;
+            for (const QString& part : parts) {
+                bool ok = false;
+                numbers << part.trimmed().toInt(&ok);
+                if (!ok)
+                    numbers.clear();
+                if (!ok)
+                    break;
+            }
+            if (numbers.size() != 4 || numbers[2] <= 0 || numbers[3] <= 0) {
+                command.error = text(QT_TRANSLATE_NOOP(
+                    "CaptureCommand", "--region needs X,Y,WIDTH,HEIGHT with a positive size"));
+                return command;
+            }
+            command.request.region = QRect(numbers[0], numbers[1], numbers[2], numbers[3]);
         } else if (arg == QLatin1String("--raw")) {
             command.raw = true;
         } else if (arg == QLatin1String("--clipboard")) {
@@ -77,14 +96,16 @@ CaptureCommand CaptureCommand::parse(const QStringList& args, const QString& wor
             return command;
         }
     }
-    if (command.password && !command.upload)
+    if (!command.request.region.isNull() && command.request.mode != CaptureRequest::Mode::Scroll)
+        command.error = text(QT_TRANSLATE_NOOP("CaptureCommand", "--region goes with scroll"));
+    else if (command.password && !command.upload)
         command.error = text(QT_TRANSLATE_NOOP("CaptureCommand", "--password goes with --upload"));
     return command;
 }
 
 QStringList CaptureCommand::toArguments() const
 {
-    static const char* const modes[] = {"region", "full", "window", "active", "last"};
+    static const char* const modes[] = {"region", "full", "window", "active", "last", "scroll"};
     QStringList args{QLatin1String(modes[int(request.mode)])};
     if (request.delayMs > 0)
         args << QStringLiteral("--delay") << QString::number(request.delayMs);
@@ -92,6 +113,11 @@ QStringList CaptureCommand::toArguments() const
         args << QStringLiteral("--pointer");
     else if (request.pointer == CaptureRequest::Pointer::Left)
         args << QStringLiteral("--no-pointer");
+    if (!request.region.isNull()) {
+        const QRect& r = request.region;
+        args << QStringLiteral("--region")
+             << QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    }
     if (!path.isEmpty())
         args << QStringLiteral("--path") << path;
     if (password)
@@ -109,7 +135,7 @@ QString CaptureCommand::helpText()
 {
     return text(QT_TRANSLATE_NOOP(
         "CaptureCommand", "Usage: zorvane [--capture-region]\n"
-                          "       zorvane capture region|full|window|active|last [options]\n"
+                          "       zorvane capture region|full|window|active|last|scroll [options]\n"
                           "       zorvane open FILE...\n"
                           "       zorvane text [--lang CODES] FILE|-\n"
                           "       zorvane show\n"
@@ -129,11 +155,15 @@ QString CaptureCommand::helpText()
                           "  window   click a window to take it with its frame\n"
                           "  active   the window that has the focus\n"
                           "  last     the region selected last time\n"
+                          "  scroll   scroll the window under the pointer (or --region) to\n"
+                          "           its end and join what it shows into one tall picture;\n"
+                          "           Escape or the Stop button ends it with what it has\n"
                           "\n"
                           "Options:\n"
                           "  --delay MS      wait MS milliseconds before the capture\n"
                           "  --pointer       draw the mouse pointer into the picture\n"
                           "  --no-pointer    leave the mouse pointer out\n"
+                          "  --region X,Y,W,H  the part of the desktop to scroll (scroll only)\n"
                           "  --raw           write the PNG picture to standard output\n"
                           "  --path FILE     save the PNG picture to FILE\n"
                           "  --clipboard     copy the picture to the clipboard\n"

@@ -3,6 +3,7 @@
 
 #include "core/settingsstore.h"
 #include "platform/platform.h"
+#include "platform/scrollinput.h"
 #include "platform/windowsource.h"
 
 #include <QAction>
@@ -31,6 +32,7 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent)
     captureFullScreenAction = addEntry(&TrayIcon::captureFullScreenRequested);
     captureWindowAction = addEntry(&TrayIcon::captureWindowRequested);
     captureLastRegionAction = addEntry(&TrayIcon::captureLastRegionRequested);
+    captureScrollAction = addEntry(&TrayIcon::captureScrollRequested);
     captureTextAction = addEntry(&TrayIcon::captureTextRequested);
     cancelDelayAction = addEntry(&TrayIcon::cancelDelayRequested);
     cancelDelayAction->setVisible(false);
@@ -58,6 +60,9 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent)
     trayMenu->addAction(captureWindowAction);
     trayMenu->addAction(captureLastRegionAction);
     trayMenu->addAction(captureTextAction);
+    // Offered where Zorvane can turn other programs' mouse wheel.
+    captureScrollAction->setVisible(Platform::scrollInput()->canScroll());
+    trayMenu->addAction(captureScrollAction);
     buildDelayMenu();
     trayMenu->addAction(cancelDelayAction);
     trayMenu->addAction(captureVideoAction);
@@ -85,7 +90,7 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent)
     showHotkeys();
     for (const SettingKey* key :
          {&Keys::regionCapture, &Keys::fullScreenCapture, &Keys::windowCapture,
-          &Keys::lastRegionCapture, &Keys::textCapture})
+          &Keys::lastRegionCapture, &Keys::textCapture, &Keys::scrollCapture})
         SettingsStore::instance().watch(*key, this, &TrayIcon::showHotkeys);
     trayIcon->setVisible(true);
 }
@@ -99,7 +104,8 @@ void TrayIcon::showHotkeys()
         {captureFullScreenAction, &Keys::fullScreenCapture},
         {captureWindowAction, &Keys::windowCapture},
         {captureLastRegionAction, &Keys::lastRegionCapture},
-        {captureTextAction, &Keys::textCapture}};
+        {captureTextAction, &Keys::textCapture},
+        {captureScrollAction, &Keys::scrollCapture}};
     for (const auto& [action, key] : entries) {
         action->setShortcutContext(Qt::WidgetShortcut);
         action->setShortcut(QKeySequence(SettingsStore::instance().text(*key)));
@@ -196,6 +202,7 @@ void TrayIcon::retranslateMenu()
     sendAnyFileAction->setText(text(QT_TRANSLATE_NOOP("Screenshot", "&Send any file")));
     captureWindowAction->setText(tr("Capture &Window"));
     captureLastRegionAction->setText(tr("Capture &last region"));
+    captureScrollAction->setText(tr("Capture sc&rolling"));
     captureTextAction->setText(tr("Capture &text"));
     cancelDelayAction->setText(tr("Cancel the &delayed capture"));
     historyAction->setText(tr("&History"));

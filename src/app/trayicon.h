@@ -52,6 +52,7 @@ signals:
     void captureFullScreenRequested();
     void captureWindowRequested();
     void captureLastRegionRequested();
+    void captureScrollRequested();
     // A region whose text goes to the clipboard.
     void captureTextRequested();
     // A capture of the mode after the given seconds.
@@ -99,6 +100,7 @@ private:
     QAction* captureFullScreenAction = nullptr;
     QAction* captureWindowAction = nullptr;
     QAction* captureLastRegionAction = nullptr;
+    QAction* captureScrollAction = nullptr;
     QAction* captureTextAction = nullptr;
     QMenu* delayMenu = nullptr;
     QAction* cancelDelayAction = nullptr;

@@ -6,14 +6,18 @@
 #include "capture/capturehost.h"
 #include "capture/desktopgrabber.h"
 #include "capture/imageopendialog.h"
+#include "capture/scrollcapture.h"
+#include "capture/scrollcapturebar.h"
 #include "capture/selectregion.h"
 #include "core/appsettings.h"
 #include "core/dialogs.h"
 #include "platform/platform.h"
 #include "platform/screensource.h"
+#include "platform/scrollinput.h"
 #include "platform/windowsource.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -69,6 +73,7 @@ CaptureController::CaptureController(CaptureHost* host, QObject* parent)
 CaptureController::~CaptureController()
 {
     delete selectionOverlay;
+    delete scrollBar;
 }
 
 bool CaptureController::isDelaying() const
@@ -79,7 +84,7 @@ bool CaptureController::isDelaying() const
 bool CaptureController::start(const CaptureRequest& request)
 {
     // Asked first: an open Settings window comes forward.
-    if (!host->captureAllowed() || regionSelecting || isDelaying())
+    if (!host->captureAllowed() || regionSelecting || scrolling || isDelaying())
         return false;
     if (request.delayMs > 0) {
         delayed = request;
@@ -186,6 +191,10 @@ void CaptureController::run(const CaptureRequest& request)
         emit analyticsEvent(QStringLiteral("ec=CaptureAction&ea=CaptureLastRegion"));
         break;
     }
+    case M::Scroll:
+        startScrolling(request);
+        emit analyticsEvent(QStringLiteral("ec=CaptureAction&ea=CaptureScroll"));
+        break;
     }
 }
 
@@ -250,6 +259,11 @@ void CaptureController::clickCaptureLastRegion()
     start(CaptureRequest{CaptureRequest::Mode::LastRegion});
 }
 
+void CaptureController::clickCaptureScroll()
+{
+    start(CaptureRequest{CaptureRequest::Mode::Scroll});
+}
+
 void CaptureController::captureAfter(int seconds, CaptureRequest::Mode mode)
 {
     CaptureRequest request{mode};
@@ -276,9 +290,12 @@ void CaptureController::openSelectionOverlay(Mode mode)
 {
     regionSelecting = true;
     offered.clear();
-    if (mode == Mode::Window)
-        for (const WindowSource::Window& window : Platform::windows()->windows())
+    offeredClients.clear();
+    if (mode == Mode::Window || mode == Mode::ScrollPick)
+        for (const WindowSource::Window& window : Platform::windows()->windows()) {
             offered.append({window.frame, window.title});
+            offeredClients.append(window.client);
+        }
     // The overlay shows the desktop as it was when the capture began: where
     // the picture comes later (the portal), the overlay opens then.
     // Nothing to select on (no screen, or the portal refused): the
@@ -307,16 +324,23 @@ void CaptureController::showSelectionOverlay(Mode mode)
     if (mode == Mode::AddToPicture)
         connect(selectionOverlay, &SelectRegion::regionSelected, this,
                 &CaptureController::regionSelectedAddToMainPic);
+    else if (mode == Mode::ScrollPick)
+        connect(selectionOverlay, &SelectRegion::regionSelected, this,
+                [this](QPoint p1, QPoint p2) { scrollPicked(p1, p2, QRect()); });
     else
         connect(selectionOverlay, &SelectRegion::regionSelected, this,
                 &CaptureController::regionSelected);
-    if (mode == Mode::Window) {
+    if (mode == Mode::Window || mode == Mode::ScrollPick) {
         QVector<QRect> areas;
         for (const auto& window : offered)
             areas << window.first;
         selectionOverlay->pickWindows(areas);
-        connect(selectionOverlay, &SelectRegion::windowSelected, this,
-                &CaptureController::windowSelected);
+        if (mode == Mode::Window)
+            connect(selectionOverlay, &SelectRegion::windowSelected, this,
+                    &CaptureController::windowSelected);
+        else
+            connect(selectionOverlay, &SelectRegion::windowSelected, this,
+                    [this](QRect window) { scrollPicked(QPoint(), QPoint(), window); });
     }
     selectionOverlay->showOver(grabbed, virtualDesktop().topLeft());
 }
@@ -418,4 +442,93 @@ void CaptureController::openDroppedFiles(const QStringList& paths)
         if (CaptureFlow::isDroppableImage(path) || CaptureFlow::isProject(path))
             open(path, true);
     }
+}
+
+void CaptureController::startScrolling(const CaptureRequest& request)
+{
+    if (!Platform::scrollInput()->canScroll()) {
+        deliver({}, tr("This desktop does not let programs scroll other windows, so a "
+                       "scrolling capture cannot run here."));
+        return;
+    }
+    if (!request.region.isEmpty()) {
+        const QRect part = request.region.intersected(virtualDesktop());
+        if (part.isEmpty()) {
+            deliver({}, tr("The region to scroll lies outside the desktop."));
+            return;
+        }
+        return scrollArea(part);
+    }
+    if (!request.job)
+        return openSelectionOverlay(Mode::ScrollPick);
+    const QPoint pointer = QCursor::pos();
+    for (const WindowSource::Window& window : Platform::windows()->windows())
+        if (window.frame.contains(pointer)) {
+            title = window.title;
+            return scrollArea(window.client.intersected(virtualDesktop()));
+        }
+    deliver({}, tr("There is no window under the pointer to scroll."));
+}
+
+void CaptureController::scrollPicked(QPoint p1, QPoint p2, const QRect& window)
+{
+    // The overlay is off the screen before the first grab.
+    const QPointer<QWidget> overlay = selectionOverlay.data();
+    closeOverlay();
+    if (overlay)
+        Platform::waitUntilWithdrawn(overlay, 1000);
+    const QRect desktop = virtualDesktop();
+    if (!window.isNull()) {
+        for (int i = 0; i < offered.size(); ++i)
+            if (offered[i].first == window) {
+                title = offered[i].second;
+                return scrollArea(offeredClients[i].intersected(desktop));
+            }
+        return scrollArea(window);
+    }
+    if (p1 == QPoint(-1, -1) && p2 == QPoint(-1, -1))
+        return deliver(QPixmap());
+    const QRect part = CaptureFlow::selectedRect(p1, p2, desktop);
+    scrollArea(part.isNull() ? desktop : part.translated(desktop.topLeft()));
+}
+
+void CaptureController::scrollArea(const QRect& chosen)
+{
+    scrollBar = new ScrollCaptureBar;
+    QRect scrolled = chosen;
+    // Where the screen has no room beside the area, the bar sits over its
+    // top: the rows under it are left out, or no two grabs would join.
+    const QRect bar = scrollBar->placeBeside(chosen);
+    if (bar.intersects(scrolled) && bar.bottom() < scrolled.bottom())
+        scrolled.setTop(bar.bottom() + 1);
+    area = scrolled;
+    scrolling =
+        new ScrollCapture(scrolled, AppSettings::value(Keys::scrollCaptureMaxHeight).toInt(), this);
+    connect(scrolling, &ScrollCapture::progress, scrollBar, &ScrollCaptureBar::setHeight);
+    connect(scrollBar, &ScrollCaptureBar::stopRequested, scrolling, &ScrollCapture::stop);
+    connect(scrolling, &ScrollCapture::finished, this, &CaptureController::scrollFinished);
+    scrollBar->show();
+    scrollBar->raise();
+    scrollBar->activateWindow();
+    scrolling->start();
+}
+
+void CaptureController::stopScrollCapture()
+{
+    if (scrolling)
+        scrolling->stop();
+}
+
+void CaptureController::scrollFinished(const QImage& picture, const QString& reason)
+{
+    if (scrollBar) {
+        scrollBar->hide();
+        scrollBar->deleteLater();
+    }
+    if (scrolling)
+        scrolling->deleteLater();
+    scrolling = nullptr;
+    if (!reason.isEmpty() && !picture.isNull())
+        emit captureNote(reason);
+    deliver(QPixmap::fromImage(picture), picture.isNull() ? reason : QString());
 }

@@ -2,14 +2,16 @@
 #pragma once
 
 #include <QObject>
-#include <functional>
 #include <QPixmap>
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
 #include <QStringList>
+#include <functional>
 
 #include "capture/capturerequest.h"
+#include "capture/scrollcapture.h"
+#include "capture/scrollcapturebar.h"
 #include "capture/selectregion.h"
 
 class CaptureDelay;
@@ -34,7 +36,9 @@ public:
     bool isDelaying() const;
     // The desktop is being grabbed or a region chosen: nothing new may show
     // on the screen now.
-    bool isCapturing() const { return regionSelecting || grabPending; }
+    bool isCapturing() const { return regionSelecting || grabPending || scrolling; }
+    // The running scrolling capture; null when none runs.
+    ScrollCapture* scrollCapture() const { return scrolling; }
     SelectRegion* overlay() const { return selectionOverlay; }
     // The title of the window the last picture shows; empty for others.
     QString pictureTitle() const { return title; }
@@ -55,6 +59,10 @@ public slots:
     void clickCaptureWindow();
     void clickCaptureActiveWindow();
     void clickCaptureLastRegion();
+    // A window or region, picked on the overlay, scrolled and joined.
+    void clickCaptureScroll();
+    // Ends a running scrolling capture with what it took.
+    void stopScrollCapture();
     // A region capture after seconds, counted down in countdown().
     void captureAfter(int seconds, CaptureRequest::Mode mode = CaptureRequest::Mode::Region);
     void cancelDelay();
@@ -79,6 +87,9 @@ signals:
     void jobStarted();
     // A new picture from the desktop.
     void pictureCaptured(const QPixmap& picture);
+    // Something the user should know about the picture just taken (a
+    // sentence): a scrolling capture that ended before the content did.
+    void captureNote(const QString& note);
     // A region selection for a new picture was given up.
     void captureCancelled();
     // No picture could be taken, for the reason given (a sentence for the
@@ -100,7 +111,7 @@ signals:
     void analyticsEvent(const QString& params);
 
 private:
-    enum class Mode { NewPicture, AddToPicture, Window };
+    enum class Mode { NewPicture, AddToPicture, Window, ScrollPick };
     void run(const CaptureRequest& request);
     void open(QString path, bool dropped);
     void openSelectionOverlay(Mode mode);
@@ -109,6 +120,11 @@ private:
     void showSelectionOverlay(Mode mode);
     void selectionFinished(Mode mode, QPoint p1, QPoint p2);
     void windowSelected(QRect window);
+    void startScrolling(const CaptureRequest& request);
+    // The overlay's answer for a scrolling capture.
+    void scrollPicked(QPoint p1, QPoint p2, const QRect& window);
+    void scrollArea(const QRect& chosen);
+    void scrollFinished(const QImage& picture, const QString& reason);
     void deliver(const QPixmap& picture, const QString& error = QString());
     // Grabs the desktop with the pointer as the current request wants it
     // and hands the picture to done (later where the portal answers later);
@@ -130,6 +146,10 @@ private:
     QRect area;
     // The windows offered by the open window overlay.
     QVector<QPair<QRect, QString>> offered;
+    // Their application areas, in the same order.
+    QVector<QRect> offeredClients;
+    QPointer<ScrollCapture> scrolling;
+    QPointer<ScrollCaptureBar> scrollBar;
     // A full-screen grab was asked for and has not come yet.
     bool grabPending = false;
 };

@@ -25,7 +25,8 @@ const Binding& binding(int command)
         {Keys::activeWindowCapture, "activeWindowCapture",
          &HotkeyService::activeWindowCaptureRequested},
         {Keys::lastRegionCapture, "lastRegionCapture", &HotkeyService::lastRegionCaptureRequested},
-        {Keys::textCapture, "textCapture", &HotkeyService::textCaptureRequested}};
+        {Keys::textCapture, "textCapture", &HotkeyService::textCaptureRequested},
+        {Keys::scrollCapture, "scrollCapture", &HotkeyService::scrollCaptureRequested}};
     return bindings[command];
 }
 
@@ -58,7 +59,8 @@ void HotkeyService::apply()
         shortcut->setObjectName(QLatin1String(b.name));
         connect(shortcut, &QxtGlobalShortcut::activated, this, &HotkeyService::shortcutActivated);
         shortcuts[command] = shortcut;
-        taken[command] = shortcut->isRegistered();
+        // No key chosen: nothing to take, nothing refused.
+        taken[command] = sequence.isEmpty() || shortcut->isRegistered();
         if (!taken[command] && (!appliedOnce || sequence != tried[command]))
             newlyRefused = true;
         tried[command] = sequence;

@@ -16,7 +16,16 @@ class QxtGlobalShortcut;
 class HotkeyService : public QObject {
     Q_OBJECT
 public:
-    enum Command { Region, FullScreen, Window, ActiveWindow, LastRegion, Text, CommandCount };
+    enum Command {
+        Region,
+        FullScreen,
+        Window,
+        ActiveWindow,
+        LastRegion,
+        Text,
+        Scroll,
+        CommandCount
+    };
 
     explicit HotkeyService(QObject* parent = nullptr);
     ~HotkeyService() override;
@@ -58,6 +67,8 @@ signals:
     void lastRegionCaptureRequested();
     // A region whose text goes to the clipboard.
     void textCaptureRequested();
+    // A window or region scrolled and joined into one picture.
+    void scrollCaptureRequested();
     void analyticsEvent(const QString& params);
     // apply() found a key held by another program, a key other than the
     // one the previous apply() tried for its command: refusedNotice().
@@ -65,7 +76,7 @@ signals:
 
 private:
     std::array<QxtGlobalShortcut*, CommandCount> shortcuts{};
-    std::array<bool, CommandCount> taken{{true, true, true, true, true, true}};
+    std::array<bool, CommandCount> taken{{true, true, true, true, true, true, true}};
     // The keys the last apply() tried.
     std::array<QKeySequence, CommandCount> tried{};
     bool appliedOnce = false;

@@ -59,6 +59,12 @@ inline const SettingKey windowCapture{"windowCapture", QVariant::String, "Alt+Pr
 inline const SettingKey activeWindowCapture{"activeWindowCapture", QVariant::String,
                                             "Alt+Shift+Print"};
 inline const SettingKey lastRegionCapture{"lastRegionCapture", QVariant::String, "Shift+Print"};
+// A window or region scrolled and joined into one tall picture; no key
+// unless the user picks one.
+inline const SettingKey scrollCapture{"scrollCapture", QVariant::String, ""};
+// The tallest picture a scrolling capture makes, in pixels.
+inline const SettingKey scrollCaptureMaxHeight{"scrollCaptureMaxHeight", QVariant::Int, "30000",
+                                               1000, 200000};
 // How many pictures that left the editor the capture history keeps (0: none).
 inline const SettingKey historySize{"historySize", QVariant::Int, "50", 0, 100000};
 // A region whose text and codes go to the clipboard.

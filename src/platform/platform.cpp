@@ -9,10 +9,12 @@
 #include "platform/overlayareaframe.h"
 #include "platform/portalhotkeybackend.h"
 #include "platform/portalscreensource.h"
+#include "platform/scrollinput.h"
 #include "platform/waylandsurface.h"
 #include "platform/x11cursorsource.h"
 #include "platform/x11hotkeybackend.h"
 #include "platform/x11screensource.h"
+#include "platform/x11scrollinput.h"
 #include "platform/x11windowblitter.h"
 #include "platform/x11windowsource.h"
 
@@ -38,6 +40,7 @@ struct Backends {
     std::unique_ptr<CursorSource> cursor;
     std::unique_ptr<ScreenSource> screen;
     std::unique_ptr<WindowSource> windows;
+    std::unique_ptr<ScrollInput> scroll;
 };
 
 Backends& chosen()
@@ -69,6 +72,7 @@ void Platform::choose()
         b.cursor = std::make_unique<X11CursorSource>();
         b.screen = std::make_unique<X11ScreenSource>();
         b.windows = std::make_unique<X11WindowSource>(QX11Info::connection());
+        b.scroll = std::make_unique<X11ScrollInput>(QX11Info::display());
     } else if (isWayland()) {
         // Without the portal's shortcuts the desktop's own key settings
         // start `zorvane --capture-region`.
@@ -110,6 +114,15 @@ WindowSource* Platform::windows()
 {
     choose();
     return chosen().windows.get();
+}
+
+ScrollInput* Platform::scrollInput()
+{
+    choose();
+    Backends& b = chosen();
+    if (!b.scroll)
+        b.scroll = std::make_unique<ScrollInput>();
+    return b.scroll.get();
 }
 
 std::unique_ptr<WindowBlitter> Platform::windowBlitter(unsigned long long window, int width)

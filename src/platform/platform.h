@@ -9,6 +9,7 @@ class CursorSource;
 class HotkeyBackend;
 class QWidget;
 class ScreenSource;
+class ScrollInput;
 class WindowBlitter;
 class WindowSource;
 
@@ -24,6 +25,9 @@ public:
     static CursorSource* cursor();
     static ScreenSource* screen();
     static WindowSource* windows();
+    // The wheel over other programs' windows; one that cannot scroll where
+    // the window system does not let programs do so.
+    static ScrollInput* scrollInput();
     static bool isX11();
     static bool isWayland();
     // Whether pointer events tell where the pointer is on the desktop; a

@@ -96,6 +96,13 @@ SavingPage::SavingPage(QWidget* parent) : QWidget(parent)
     for (QCheckBox* box : {afterEditor, afterCopy, afterSave, afterUpload})
         afterLayout->addWidget(box);
     form->addRow(afterBox);
+    scrollHeightLabel = new QLabel(this);
+    scrollHeight = new QSpinBox(this);
+    scrollHeight->setObjectName(QStringLiteral("scrollCaptureMaxHeight"));
+    scrollHeight->setRange(Keys::scrollCaptureMaxHeight.minimum,
+                           Keys::scrollCaptureMaxHeight.maximum);
+    scrollHeight->setSingleStep(1000);
+    form->addRow(scrollHeightLabel, scrollHeight);
     retranslate();
 
     folder->setText(AppSettings::text(Keys::saveFolder));
@@ -103,6 +110,7 @@ SavingPage::SavingPage(QWidget* parent) : QWidget(parent)
     const int formatIndex = format->findData(AppSettings::text(Keys::imageFormat));
     format->setCurrentIndex(formatIndex >= 0 ? formatIndex : 0);
     quality->setValue(AppSettings::value(Keys::imageQuality).toInt());
+    scrollHeight->setValue(AppSettings::value(Keys::scrollCaptureMaxHeight).toInt());
     quickSave->setChecked(AppSettings::value(Keys::quickSave).toBool());
     closeAfterSave->setChecked(AppSettings::value(Keys::closeAfterSave).toBool());
     const QStringList after = AppSettings::text(Keys::afterCapture).split(QLatin1Char('+'));
@@ -129,6 +137,8 @@ SavingPage::SavingPage(QWidget* parent) : QWidget(parent)
     });
     connect(quality, qOverload<int>(&QSpinBox::valueChanged), this,
             [](int value) { AppSettings::setValue(Keys::imageQuality, value); });
+    connect(scrollHeight, qOverload<int>(&QSpinBox::valueChanged), this,
+            [](int value) { AppSettings::setValue(Keys::scrollCaptureMaxHeight, value); });
     connect(quickSave, &QCheckBox::toggled, this,
             [](bool on) { AppSettings::setValue(Keys::quickSave, on); });
     connect(closeAfterSave, &QCheckBox::toggled, this,
@@ -225,6 +235,8 @@ void SavingPage::retranslate()
     afterCopy->setText(tr("Copy to the clipboard"));
     afterSave->setText(tr("Save to the folder"));
     afterUpload->setText(tr("Upload"));
+    scrollHeightLabel->setText(tr("Scrolling captures up to:"));
+    scrollHeight->setSuffix(tr(" px"));
     patternEdited();
 }
 

@@ -43,6 +43,9 @@ private:
     QComboBox* format;
     QLabel* qualityLabel;
     QSpinBox* quality;
+    // The tallest picture a scrolling capture makes.
+    QLabel* scrollHeightLabel;
+    QSpinBox* scrollHeight;
     QCheckBox* closeAfterSave;
     QGroupBox* afterBox;
     QCheckBox* afterEditor;

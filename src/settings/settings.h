@@ -38,7 +38,8 @@ public:
         WindowHotkey,
         ActiveWindowHotkey,
         LastRegionHotkey,
-        TextHotkey
+        TextHotkey,
+        ScrollHotkey
     };
 
     // Account requests go through network (not owned).
@@ -139,5 +140,5 @@ private:
     TextLanguagesBox* textLanguages = nullptr;
     // The account data loaded: the clipboard box works.
     bool signedIn = false;
-    bool hotkeyActive[6] = {true, true, true, true, true, true};
+    bool hotkeyActive[7] = {true, true, true, true, true, true, true};
 };

@@ -66,14 +66,16 @@ QVector<Settings::HotkeyField> Settings::hotkeyFields() const
             {ui->bt_windowHot, &Keys::windowCapture},
             {ui->bt_activeHot, &Keys::activeWindowCapture},
             {ui->bt_lastHot, &Keys::lastRegionCapture},
-            {ui->bt_textHot, &Keys::textCapture}};
+            {ui->bt_textHot, &Keys::textCapture},
+            {ui->bt_scrollHot, &Keys::scrollCapture}};
 }
 
 void Settings::showHotkeys()
 {
     const QVector<HotkeyField> fields = hotkeyFields();
     for (int i = 0; i < fields.size(); ++i) {
-        fields[i].button->setText(storedText(*fields[i].key));
+        const QString key = storedText(*fields[i].key);
+        fields[i].button->setText(key.isEmpty() ? tr("Not set") : key);
         showHotkeyState(fields[i].button, hotkeyActive[i]);
     }
     showHotkeyBinding();
@@ -89,7 +91,7 @@ void Settings::showHotkeyBinding()
     const QVector<HotkeyField> fields = hotkeyFields();
     const char* const commands[] = {"zorvane --capture-region", "zorvane capture full",
                                     "zorvane capture window", "zorvane capture active",
-                                    "zorvane capture last", ""};
+                                    "zorvane capture last", "", "zorvane capture scroll"};
     for (int i = 0; i < fields.size(); ++i) {
         QPushButton* button = fields[i].button;
         button->setEnabled(false);

@@ -108,7 +108,8 @@ private slots:
         QCOMPARE(
             entries,
             (QStringList{"&Capture Region", "&Capture Full Screen", "Capture &Window",
-                         "Capture &last region", "Capture &text", "Capture a&fter",
+                         "Capture &last region", "Capture &text", "Capture sc&rolling",
+                         "Capture a&fter",
                          "&Capture Video", "-", "&Open image file", "Open from clip&board",
                          "&Send any file", "&All my files / My account", "&History", "-",
                          "&Check updates", "&Settings", "-", "Show &Zorvane window", "&Quit"}));
