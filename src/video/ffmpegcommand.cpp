@@ -57,17 +57,46 @@ QString FfmpegCommand::program()
 
 QStringList FfmpegCommand::recordArguments(const QString& format, const QString& framerate,
                                            const QRect& area, const QString& display,
-                                           const QString& output)
+                                           const QString& output, const QStringList& soundSources)
 {
-    QStringList args{QStringLiteral("-f"),
-                     QStringLiteral("x11grab"),
-                     QStringLiteral("-framerate"),
-                     framerate,
-                     QStringLiteral("-video_size"),
-                     QStringLiteral("%1x%2").arg(area.width()).arg(area.height()),
-                     QStringLiteral("-i"),
-                     QStringLiteral("%1+%2,%3").arg(display).arg(area.x()).arg(area.y())};
-    if (format == QLatin1String("gif")) {
+    const bool gif = format == QLatin1String("gif");
+    const bool sound = !gif && !soundSources.isEmpty();
+    QStringList args;
+    // Every input keeps the time of the clock it was read at (the same for
+    // the screen and the sound server), so a sound and its frame stay
+    // together; the output starts at the first of them.
+    if (sound)
+        args << QStringLiteral("-copyts") << QStringLiteral("-thread_queue_size")
+             << QStringLiteral("512");
+    args << QStringLiteral("-f") << QStringLiteral("x11grab") << QStringLiteral("-framerate")
+         << framerate << QStringLiteral("-video_size")
+         << QStringLiteral("%1x%2").arg(area.width()).arg(area.height()) << QStringLiteral("-i")
+         << QStringLiteral("%1+%2,%3").arg(display).arg(area.x()).arg(area.y());
+    if (sound) {
+        for (const QString& source : soundSources)
+            // A queue of seconds: a slow picture never holds up the sound.
+            // Fragments of 50 ms: the sound's end is not lost at the stop.
+            args << QStringLiteral("-thread_queue_size") << QStringLiteral("4096")
+                 << QStringLiteral("-f") << QStringLiteral("pulse")
+                 << QStringLiteral("-fragment_size") << QStringLiteral("9600")
+                 << QStringLiteral("-i") << source;
+        args << QStringLiteral("-map") << QStringLiteral("0:v");
+        if (soundSources.size() == 1) {
+            args << QStringLiteral("-map") << QStringLiteral("1:a");
+        } else {
+            QString mix;
+            for (int i = 1; i <= soundSources.size(); ++i)
+                mix += QStringLiteral("[%1:a]").arg(i);
+            args << QStringLiteral("-filter_complex")
+                 << mix + QStringLiteral("amix=inputs=%1:duration=longest[sound]")
+                              .arg(soundSources.size())
+                 << QStringLiteral("-map") << QStringLiteral("[sound]");
+        }
+        args << QStringLiteral("-c:a") << QStringLiteral("aac") << QStringLiteral("-b:a")
+             << QStringLiteral("160k") << QStringLiteral("-avoid_negative_ts")
+             << QStringLiteral("make_zero");
+    }
+    if (gif) {
         // Grabbed without loss first: the GIF is made from it at the end.
         // Its palette needs every frame, and mapping frames onto a palette
         // while grabbing loses frames on a small machine.
