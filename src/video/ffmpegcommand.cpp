@@ -80,18 +80,26 @@ QStringList FfmpegCommand::recordArguments(const QString& format, const QString&
                  << QStringLiteral("-f") << QStringLiteral("pulse")
                  << QStringLiteral("-fragment_size") << QStringLiteral("9600")
                  << QStringLiteral("-i") << source;
-        args << QStringLiteral("-map") << QStringLiteral("0:v");
-        if (soundSources.size() == 1) {
-            args << QStringLiteral("-map") << QStringLiteral("1:a");
-        } else {
-            QString mix;
-            for (int i = 1; i <= soundSources.size(); ++i)
-                mix += QStringLiteral("[%1:a]").arg(i);
-            args << QStringLiteral("-filter_complex")
-                 << mix + QStringLiteral("amix=inputs=%1:duration=longest[sound]")
-                              .arg(soundSources.size())
-                 << QStringLiteral("-map") << QStringLiteral("[sound]");
+        // Each sound is held to its time stamps: where the sound server
+        // lost some of it (a busy machine) silence fills the gap, and
+        // where it sent more, the surplus goes, once 40 ms are amiss. So
+        // the sound does not drift away from the picture. (Stretching it
+        // instead warbles a steady tone on a server whose latency wavers.)
+        QString graph;
+        QString mix;
+        for (int i = 1; i <= soundSources.size(); ++i) {
+            graph +=
+                QStringLiteral("[%1:a]aresample=min_comp=0.04:min_hard_comp=0.04[s%1];").arg(i);
+            mix += QStringLiteral("[s%1]").arg(i);
         }
+        if (soundSources.size() == 1)
+            graph += QStringLiteral("[s1]anull[sound]");
+        else
+            graph +=
+                mix +
+                QStringLiteral("amix=inputs=%1:duration=longest[sound]").arg(soundSources.size());
+        args << QStringLiteral("-filter_complex") << graph << QStringLiteral("-map")
+             << QStringLiteral("0:v") << QStringLiteral("-map") << QStringLiteral("[sound]");
         args << QStringLiteral("-c:a") << QStringLiteral("aac") << QStringLiteral("-b:a")
              << QStringLiteral("160k") << QStringLiteral("-avoid_negative_ts")
              << QStringLiteral("make_zero");

@@ -2,6 +2,7 @@
 #include "video/soundserver.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -30,6 +31,7 @@ QJsonDocument ask(const QStringList& args, QString* error)
     const QJsonDocument answer = QJsonDocument::fromJson(process.readAllStandardOutput());
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 ||
         answer.isNull()) {
+        qDebug().noquote() << "pactl" << args << "failed:" << process.readAllStandardError();
         *error = QCoreApplication::translate(
             "SoundServer", "No sound server answers, so the recording can't have sound. Start the "
                            "desktop's sound service, or choose no sound under Settings → Video.");

@@ -7,6 +7,8 @@
 #include <QVector>
 #include <QtMath>
 
+#include <algorithm>
+
 // What a recording's sound holds, as ffmpeg decodes it: its samples (mono,
 // 16 bit) and the strength of a tone in them.
 namespace SoundAnalysis {
@@ -50,6 +52,21 @@ inline double toneAmplitude(const QVector<qint16>& samples, int rate, double fre
     }
     const double power = s1 * s1 + s2 * s2 - c * s1 * s2;
     return 2 * qSqrt(qMax(0.0, power)) / count;
+}
+
+// The middle one of the tone's amplitudes in quarter-second pieces from
+// sample from on: a tone that a gap interrupts here and there (its phase
+// jumps) still counts in full.
+inline double medianToneAmplitude(const QVector<qint16>& samples, int rate, double frequency,
+                                  int from = 0)
+{
+    QVector<double> levels;
+    for (int at = from; at + rate / 4 <= samples.size(); at += rate / 4)
+        levels << toneAmplitude(samples, rate, frequency, at, rate / 4);
+    if (levels.isEmpty())
+        return 0;
+    std::sort(levels.begin(), levels.end());
+    return levels.at(levels.size() / 2);
 }
 
 } // namespace SoundAnalysis
