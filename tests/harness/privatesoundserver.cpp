@@ -77,6 +77,7 @@ bool PrivateSoundServer::start()
     if (!launch(QStringLiteral("wireplumber"), {}, QStringLiteral("wireplumber.log")) ||
         !launch(QStringLiteral("pipewire-pulse"), {}, QStringLiteral("pipewire-pulse.log")))
         return false;
+    pulseService = daemons.back().get();
     bool answered = false;
     TestEnv::waitFor(
         [&] {
@@ -205,6 +206,12 @@ void PrivateSoundServer::restore()
     else
         qputenv("DBUS_SESSION_BUS_ADDRESS", savedBus);
     applied = false;
+}
+
+void PrivateSoundServer::stopPulseService()
+{
+    if (pulseService)
+        TestEnv::stopProcess(*pulseService);
 }
 
 void PrivateSoundServer::stop()

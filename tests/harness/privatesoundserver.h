@@ -43,6 +43,10 @@ public:
     bool playTone(const QString& sink, int frequency);
     void stopTones();
 
+    // Ends PipeWire's PulseAudio service alone, as when it crashes: the
+    // clients' connections break.
+    void stopPulseService();
+
     // pactl with args against this server; its standard output.
     QByteArray pactl(const QStringList& args, bool* ok = nullptr) const;
 
@@ -53,6 +57,7 @@ private:
     QString runtime;
     QString problem;
     std::vector<std::unique_ptr<QProcess>> daemons;
+    QProcess* pulseService = nullptr;
     std::vector<std::unique_ptr<QProcess>> tones;
     QMap<QString, QString> microphoneModules;
     QByteArray savedRuntime;

@@ -23,6 +23,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -469,6 +470,46 @@ private slots:
         QVERIFY(page.findChild<QLabel*>("video_sound_note")->isVisible());
         AppSettings::setValue(Keys::videoFormat, "mp4");
         QVERIFY(box->isEnabled());
+    }
+
+    // Last: the sound server's PulseAudio service ends in the middle of a
+    // recording. The user hears of it, the picture goes on to the stop,
+    // and the file is finished with the sound it got.
+    void soundLostMidwayIsToldAndThePictureGoesOn()
+    {
+        AppSettings::setValue(Keys::videoFormat, "mp4");
+        AppSettings::setValue(Keys::videoAudio, "desktop");
+        AppComposition app;
+        QPointer<VideoRecord> recorder = openRecorder(app);
+        QVERIFY(recorder);
+        QSignalSpy preview(recorder.data(), &VideoRecord::previewShown);
+        button(recorder, "bt_start_rec")->click();
+        QVERIFY(TestEnv::waitFor(
+            [&] { return button(recorder, "bt_start_rec")->text() == "◼ Stop"; }, 15000));
+        QTest::qWait(1500);
+        server.stopPulseService();
+        const auto notice = [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == "recorder_notice" && w->isVisible())
+                    return qobject_cast<QMessageBox*>(w);
+            return static_cast<QMessageBox*>(nullptr);
+        };
+        QVERIFY(TestEnv::waitFor([&] { return notice() != nullptr; }, 10000));
+        QVERIFY2(notice()->text().startsWith("The sound can't be recorded any more"),
+                 qPrintable(notice()->text()));
+        QVERIFY(recorder->isRecording());
+        QTest::qWait(1500);
+        button(recorder, "bt_start_rec")->click();
+        QVERIFY(preview.count() == 1 || preview.wait(30000));
+        const QString file = recorder->tmpFilePath();
+        const double video = probe(file).value("duration").toString().toDouble();
+        const QVector<qint16> sound = SoundAnalysis::decode(file);
+        qInfo("%.2f s of picture, %.2f s of sound", video, sound.size() / 8000.0);
+        QVERIFY2(video > 2.7, qPrintable(QString::number(video)));
+        QVERIFY(SoundAnalysis::medianToneAmplitude(sound.mid(0, 8000), 8000, desktopTone, 2000) >
+                heard);
+        notice()->close();
+        recorder->close();
     }
 };
 
