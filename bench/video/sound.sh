@@ -40,10 +40,11 @@ pids+=($!)
 server=("${pids[@]:1}")
 wait_for pactl info || { echo "pipewire-pulse does not answer"; exit 0; }
 pactl load-module module-null-sink sink_name=bench_speakers >/dev/null
-pactl set-default-sink bench_speakers
 pactl load-module module-null-sink sink_name=bench_mic_in >/dev/null
 pactl load-module module-remap-source master=bench_mic_in.monitor source_name=bench_mic >/dev/null
-pactl set-default-source bench_mic
+# The defaults are kept by the session manager, which may still be connecting.
+wait_for sh -c 'pactl set-default-sink bench_speakers && pactl set-default-source bench_mic &&
+  [ "$(pactl get-default-sink)" = bench_speakers ] && [ "$(pactl get-default-source)" = bench_mic ]'
 gst-launch-1.0 -q audiotestsrc freq=1000 ! audioconvert ! pulsesink device=bench_speakers &
 pids+=($!)
 gst-launch-1.0 -q audiotestsrc freq=440 ! audioconvert ! pulsesink device=bench_mic_in &

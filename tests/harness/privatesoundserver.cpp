@@ -108,16 +108,27 @@ bool PrivateSoundServer::addSink(const QString& name, const QString& description
            QStringLiteral("sink_name=") + name,
            QStringLiteral("sink_properties=\"device.description='%1'\"").arg(description)},
           &ok);
+    // The default is kept by the session manager, which may still be
+    // connecting: asked again until it holds.
     if (ok && makeDefault)
-        pactl({QStringLiteral("set-default-sink"), name}, &ok);
+        ok = TestEnv::waitFor(
+            [&] {
+                pactl({QStringLiteral("set-default-sink"), name});
+                return pactl({QStringLiteral("get-default-sink")}).trimmed() == name.toUtf8();
+            },
+            10000);
+    if (!ok) {
+        problem = QStringLiteral("the sink %1 was not made (the default)").arg(name);
+        return false;
+    }
     // The session manager has seen the sink once its monitor is listed.
-    return ok && TestEnv::waitFor(
-                     [&] {
-                         return pactl({QStringLiteral("list"), QStringLiteral("short"),
-                                       QStringLiteral("sources")})
-                             .contains((name + QStringLiteral(".monitor")).toUtf8());
-                     },
-                     10000);
+    return TestEnv::waitFor(
+        [&] {
+            return pactl(
+                       {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sources")})
+                .contains((name + QStringLiteral(".monitor")).toUtf8());
+        },
+        10000);
 }
 
 bool PrivateSoundServer::addMicrophone(const QString& name, const QString& description)

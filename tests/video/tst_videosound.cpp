@@ -233,7 +233,7 @@ private slots:
     {
         QApplication::setQuitOnLastWindowClosed(false);
         QVERIFY2(server.start(), qPrintable(server.error()));
-        QVERIFY(server.addSink("zv_speakers", "Test speakers", true));
+        QVERIFY2(server.addSink("zv_speakers", "Test speakers", true), qPrintable(server.error()));
         QVERIFY(server.addMicrophone("zv_mic", "Test microphone"));
         QVERIFY(server.playTone("zv_speakers", desktopTone));
         QVERIFY(server.playTone("zv_mic_in", microphoneTone));
