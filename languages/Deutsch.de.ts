@@ -465,6 +465,10 @@ oder einen Bereich auswählen.
 <context>
     <name>Settings</name>
     <message>
+        <source>Video</source>
+        <translation>Video</translation>
+    </message>
+    <message>
         <source>Last region</source>
         <translation>Letzter Bereich</translation>
     </message>
@@ -887,6 +891,14 @@ Antwort: </translation>
 </context>
 <context>
     <name>VideoRecord</name>
+    <message>
+        <source>The sound can&apos;t be recorded any more (%1): the recording goes on without it.</source>
+        <translation>Der Ton kann nicht mehr aufgenommen werden (%1): die Aufnahme läuft ohne ihn weiter.</translation>
+    </message>
+    <message>
+        <source>The sound server refused to record &quot;%1&quot;, so nothing was recorded.</source>
+        <translation>Der Soundserver hat die Aufnahme von „%1“ verweigert, daher wurde nichts aufgenommen.</translation>
+    </message>
     <message>
         <source>Video Recorder</source>
         <translation>Videorekorder</translation>
@@ -1517,6 +1529,10 @@ Rückgabewert: 0 erledigt, 1 abgebrochen, 2 Fehler.
 </context>
 <context>
     <name>PipeWireRecorder</name>
+    <message>
+        <source>In a Wayland session the recording has no sound yet: only the picture is recorded.</source>
+        <translation>In einer Wayland-Sitzung hat die Aufnahme noch keinen Ton: nur das Bild wird aufgenommen.</translation>
+    </message>
     <message>
         <source>Can&apos;t find %1, recording is not possible.</source>
         <translation>%1 wurde nicht gefunden, Aufnahme nicht möglich.</translation>
@@ -2286,6 +2302,72 @@ Rückgabewert: 0 erledigt, 2 Fehler.
             <numerusform>%n Pixel aufgenommen</numerusform>
             <numerusform>%n Pixel aufgenommen</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>SoundServer</name>
+    <message>
+        <source>Can&apos;t find pactl (package pulseaudio-utils), recording sound is not possible.</source>
+        <translation>pactl (Paket pulseaudio-utils) wurde nicht gefunden, Ton kann nicht aufgenommen werden.</translation>
+    </message>
+    <message>
+        <source>No sound server answers, so the recording can&apos;t have sound. Start the desktop&apos;s sound service, or choose no sound under Settings → Video.</source>
+        <translation>Kein Soundserver antwortet, daher kann die Aufnahme keinen Ton haben. Starten Sie den Sounddienst der Arbeitsfläche oder wählen Sie unter Einstellungen → Video keinen Ton.</translation>
+    </message>
+    <message>
+        <source>The sound server has no output whose sound could be recorded.</source>
+        <translation>Der Soundserver hat keine Ausgabe, deren Ton aufgenommen werden könnte.</translation>
+    </message>
+    <message>
+        <source>The sound server has no microphone.</source>
+        <translation>Der Soundserver hat kein Mikrofon.</translation>
+    </message>
+    <message>
+        <source>The microphone &quot;%1&quot; is not there any more. Connect it, or choose another one under Settings → Video.</source>
+        <translation>Das Mikrofon „%1“ ist nicht mehr da. Schließen Sie es an oder wählen Sie unter Einstellungen → Video ein anderes.</translation>
+    </message>
+</context>
+<context>
+    <name>VideoPage</name>
+    <message>
+        <source>The default microphone</source>
+        <translation>Das Standardmikrofon</translation>
+    </message>
+    <message>
+        <source>%1 (not connected)</source>
+        <translation>%1 (nicht angeschlossen)</translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <translation>Ton</translation>
+    </message>
+    <message>
+        <source>Record:</source>
+        <translation>Aufnehmen:</translation>
+    </message>
+    <message>
+        <source>No sound</source>
+        <translation>Kein Ton</translation>
+    </message>
+    <message>
+        <source>The desktop&apos;s sound</source>
+        <translation>Den Ton der Arbeitsfläche</translation>
+    </message>
+    <message>
+        <source>The microphone</source>
+        <translation>Das Mikrofon</translation>
+    </message>
+    <message>
+        <source>The desktop&apos;s sound and the microphone</source>
+        <translation>Den Ton der Arbeitsfläche und das Mikrofon</translation>
+    </message>
+    <message>
+        <source>Microphone:</source>
+        <translation>Mikrofon:</translation>
+    </message>
+    <message>
+        <source>A GIF has no sound: choose MP4 in the recorder to record sound.</source>
+        <translation>Ein GIF hat keinen Ton: wählen Sie im Rekorder MP4, um Ton aufzunehmen.</translation>
     </message>
 </context>
 </TS>

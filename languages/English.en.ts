@@ -465,6 +465,10 @@ Or select region.
 <context>
     <name>Settings</name>
     <message>
+        <source>Video</source>
+        <translation>Video</translation>
+    </message>
+    <message>
         <source>Last region</source>
         <translation>Last region</translation>
     </message>
@@ -887,6 +891,14 @@ Response: </translation>
 </context>
 <context>
     <name>VideoRecord</name>
+    <message>
+        <source>The sound can&apos;t be recorded any more (%1): the recording goes on without it.</source>
+        <translation>The sound can&apos;t be recorded any more (%1): the recording goes on without it.</translation>
+    </message>
+    <message>
+        <source>The sound server refused to record &quot;%1&quot;, so nothing was recorded.</source>
+        <translation>The sound server refused to record &quot;%1&quot;, so nothing was recorded.</translation>
+    </message>
     <message>
         <source>Video Recorder</source>
         <translation>Video Recorder</translation>
@@ -1517,6 +1529,10 @@ Exit status: 0 done, 1 cancelled, 2 error.
 </context>
 <context>
     <name>PipeWireRecorder</name>
+    <message>
+        <source>In a Wayland session the recording has no sound yet: only the picture is recorded.</source>
+        <translation>In a Wayland session the recording has no sound yet: only the picture is recorded.</translation>
+    </message>
     <message>
         <source>Can&apos;t find %1, recording is not possible.</source>
         <translation>Can&apos;t find %1, recording is not possible.</translation>
@@ -2286,6 +2302,72 @@ Exit status: 0 done, 2 error.
             <numerusform>%n px taken</numerusform>
             <numerusform>%n px taken</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>SoundServer</name>
+    <message>
+        <source>Can&apos;t find pactl (package pulseaudio-utils), recording sound is not possible.</source>
+        <translation>Can&apos;t find pactl (package pulseaudio-utils), recording sound is not possible.</translation>
+    </message>
+    <message>
+        <source>No sound server answers, so the recording can&apos;t have sound. Start the desktop&apos;s sound service, or choose no sound under Settings → Video.</source>
+        <translation>No sound server answers, so the recording can&apos;t have sound. Start the desktop&apos;s sound service, or choose no sound under Settings → Video.</translation>
+    </message>
+    <message>
+        <source>The sound server has no output whose sound could be recorded.</source>
+        <translation>The sound server has no output whose sound could be recorded.</translation>
+    </message>
+    <message>
+        <source>The sound server has no microphone.</source>
+        <translation>The sound server has no microphone.</translation>
+    </message>
+    <message>
+        <source>The microphone &quot;%1&quot; is not there any more. Connect it, or choose another one under Settings → Video.</source>
+        <translation>The microphone &quot;%1&quot; is not there any more. Connect it, or choose another one under Settings → Video.</translation>
+    </message>
+</context>
+<context>
+    <name>VideoPage</name>
+    <message>
+        <source>The default microphone</source>
+        <translation>The default microphone</translation>
+    </message>
+    <message>
+        <source>%1 (not connected)</source>
+        <translation>%1 (not connected)</translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <translation>Sound</translation>
+    </message>
+    <message>
+        <source>Record:</source>
+        <translation>Record:</translation>
+    </message>
+    <message>
+        <source>No sound</source>
+        <translation>No sound</translation>
+    </message>
+    <message>
+        <source>The desktop&apos;s sound</source>
+        <translation>The desktop&apos;s sound</translation>
+    </message>
+    <message>
+        <source>The microphone</source>
+        <translation>The microphone</translation>
+    </message>
+    <message>
+        <source>The desktop&apos;s sound and the microphone</source>
+        <translation>The desktop&apos;s sound and the microphone</translation>
+    </message>
+    <message>
+        <source>Microphone:</source>
+        <translation>Microphone:</translation>
+    </message>
+    <message>
+        <source>A GIF has no sound: choose MP4 in the recorder to record sound.</source>
+        <translation>A GIF has no sound: choose MP4 in the recorder to record sound.</translation>
     </message>
 </context>
 </TS>

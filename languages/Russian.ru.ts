@@ -467,6 +467,10 @@ Or select region.
 <context>
     <name>Settings</name>
     <message>
+        <source>Video</source>
+        <translation>Видео</translation>
+    </message>
+    <message>
         <source>Last region</source>
         <translation>Прошлая область</translation>
     </message>
@@ -889,6 +893,14 @@ Response: </source>
 </context>
 <context>
     <name>VideoRecord</name>
+    <message>
+        <source>The sound can&apos;t be recorded any more (%1): the recording goes on without it.</source>
+        <translation>Звук больше не записывается (%1): запись продолжается без него.</translation>
+    </message>
+    <message>
+        <source>The sound server refused to record &quot;%1&quot;, so nothing was recorded.</source>
+        <translation>Звуковой сервер отказал в записи «%1», поэтому ничего не записано.</translation>
+    </message>
     <message>
         <source>Video Recorder</source>
         <translation>Видеорекордер</translation>
@@ -1522,6 +1534,10 @@ Exit status: 0 done, 1 cancelled, 2 error.
 </context>
 <context>
     <name>PipeWireRecorder</name>
+    <message>
+        <source>In a Wayland session the recording has no sound yet: only the picture is recorded.</source>
+        <translation>В сеансе Wayland запись пока без звука: записывается только изображение.</translation>
+    </message>
     <message>
         <source>Can&apos;t find %1, recording is not possible.</source>
         <translation>Не удалось найти %1, запись невозможна.</translation>
@@ -2293,6 +2309,72 @@ Exit status: 0 done, 2 error.
             <numerusform>снято %n пикселя</numerusform>
             <numerusform>снято %n пикселей</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>SoundServer</name>
+    <message>
+        <source>Can&apos;t find pactl (package pulseaudio-utils), recording sound is not possible.</source>
+        <translation>Не найден pactl (пакет pulseaudio-utils), запись звука невозможна.</translation>
+    </message>
+    <message>
+        <source>No sound server answers, so the recording can&apos;t have sound. Start the desktop&apos;s sound service, or choose no sound under Settings → Video.</source>
+        <translation>Звуковой сервер не отвечает, поэтому запись не может быть со звуком. Запустите звуковую службу рабочего стола или выберите «Без звука» в Настройки → Видео.</translation>
+    </message>
+    <message>
+        <source>The sound server has no output whose sound could be recorded.</source>
+        <translation>У звукового сервера нет выхода, звук которого можно записать.</translation>
+    </message>
+    <message>
+        <source>The sound server has no microphone.</source>
+        <translation>У звукового сервера нет микрофона.</translation>
+    </message>
+    <message>
+        <source>The microphone &quot;%1&quot; is not there any more. Connect it, or choose another one under Settings → Video.</source>
+        <translation>Микрофона «%1» больше нет. Подключите его или выберите другой в Настройки → Видео.</translation>
+    </message>
+</context>
+<context>
+    <name>VideoPage</name>
+    <message>
+        <source>The default microphone</source>
+        <translation>Микрофон по умолчанию</translation>
+    </message>
+    <message>
+        <source>%1 (not connected)</source>
+        <translation>%1 (не подключён)</translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <translation>Звук</translation>
+    </message>
+    <message>
+        <source>Record:</source>
+        <translation>Записывать:</translation>
+    </message>
+    <message>
+        <source>No sound</source>
+        <translation>Без звука</translation>
+    </message>
+    <message>
+        <source>The desktop&apos;s sound</source>
+        <translation>Звук рабочего стола</translation>
+    </message>
+    <message>
+        <source>The microphone</source>
+        <translation>Микрофон</translation>
+    </message>
+    <message>
+        <source>The desktop&apos;s sound and the microphone</source>
+        <translation>Звук рабочего стола и микрофон</translation>
+    </message>
+    <message>
+        <source>Microphone:</source>
+        <translation>Микрофон:</translation>
+    </message>
+    <message>
+        <source>A GIF has no sound: choose MP4 in the recorder to record sound.</source>
+        <translation>В GIF нет звука: чтобы записать звук, выберите MP4 в окне записи.</translation>
     </message>
 </context>
 </TS>

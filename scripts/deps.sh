@@ -23,6 +23,10 @@ packages=(
   clang libclang-rt-14-dev ccache
   libtesseract-dev tesseract-ocr-eng tesseract-ocr-rus tesseract-ocr-deu libzbar-dev
   qrencode libqrencode-dev
+  # Sound in recordings: pactl asks the desktop's sound server for its
+  # sources; the tests run a PipeWire of their own with its PulseAudio
+  # service and play tones into it.
+  pulseaudio-utils pipewire pipewire-pulse wireplumber
 )
 # The headless Wayland test session (tests/harness/wlrun): KWin on a virtual
 # output, the desktop portal with its KDE backend, PipeWire, the clipboard

@@ -2,6 +2,7 @@
 // Records a moving picture through the real recorder and ffmpeg and prints
 // what it cost. Run through video.sh.
 #include "stallmeter.h"
+#include "core/appsettings.h"
 #include "video/ffmpegcommand.h"
 #include "video/videorecord.h"
 #include "videotestutil.h"
@@ -240,8 +241,11 @@ int main(int argc, char** argv)
                             : 10;
     const QString only = qEnvironmentVariable("VIDEO_BENCH_ONLY");
     const QString formatOnly = qEnvironmentVariable("VIDEO_BENCH_FORMAT");
-    printf("ffmpeg: %s; %d s per recording at 25 fps\n", qPrintable(FfmpegCommand::program()),
-           seconds);
+    // The sound an MP4 records ("none", "desktop", "microphone", "both").
+    const QString sound = qEnvironmentVariable("VIDEO_BENCH_SOUND", QStringLiteral("none"));
+    AppSettings::setValue(Keys::videoAudio, sound);
+    printf("ffmpeg: %s; %d s per recording at 25 fps; sound: %s\n",
+           qPrintable(FfmpegCommand::program()), seconds, qPrintable(sound));
     for (const QString& format : {QStringLiteral("mp4"), QStringLiteral("gif")}) {
         if (!formatOnly.isEmpty() && format != formatOnly)
             continue;

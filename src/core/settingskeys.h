@@ -107,6 +107,12 @@ inline const SettingKey afterCapture{"after_capture", QVariant::String, "editor"
 // Only the exact texts of the recorder's buttons count.
 inline const SettingKey videoFormat{"videoFormat", QVariant::String, "mp4", 0, 0, "mp4|gif"};
 inline const SettingKey videoFramerate{"videoFramerate", QVariant::String, "25", 0, 0, "5|15|25"};
+// Sound in MP4 recordings: none, the desktop's (the default sink's
+// monitor), the microphone, or both mixed; the microphone is the sound
+// server's source name (empty: its default source).
+inline const SettingKey videoAudio{
+    "video_audio", QVariant::String, "none", 0, 0, "none|desktop|microphone|both"};
+inline const SettingKey videoMicrophone{"video_microphone", QVariant::String, ""};
 // The desktop portal's token for what the user let us record on Wayland,
 // "<source kinds>:<token>": with it the desktop does not ask again.
 inline const SettingKey screenCastToken{"screenCastToken", QVariant::String, ""};

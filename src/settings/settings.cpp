@@ -9,6 +9,7 @@
 #include "settings/savingpage.h"
 #include "settings/sharingpage.h"
 #include "settings/textlanguagesbox.h"
+#include "settings/videopage.h"
 #include "ui_settings.h"
 
 #include <QCloseEvent>
@@ -49,6 +50,9 @@ Settings::Settings(QNetworkAccessManager* network, QWidget* parent)
     auto* saving = new SavingPage(ui->tabWidget);
     saving->setObjectName(QStringLiteral("tab_saving"));
     ui->tabWidget->insertTab(SavingTab, saving, QString());
+    auto* video = new VideoPage(ui->tabWidget);
+    video->setObjectName(QStringLiteral("tab_video"));
+    ui->tabWidget->insertTab(VideoTab, video, QString());
     const std::pair<QCheckBox*, const SettingKey*> toggles[] = {
         {ui->include_pointer, &Keys::includePointer},
         {ui->title_in_name, &Keys::titleInFileName},
@@ -95,6 +99,7 @@ void Settings::retranslate()
     ui->verion->setText(tr("ver: %1").arg(QCoreApplication::applicationVersion()));
     ui->tabWidget->setTabText(SharingTab, tr("Sharing"));
     ui->tabWidget->setTabText(SavingTab, tr("Saving"));
+    ui->tabWidget->setTabText(VideoTab, tr("Video"));
     ui->label_6->setText(QStringLiteral("%1 <a href=\"%2\">[?]</a>")
                              .arg(tr("Watch clipboard").toHtmlEscaped(),
                                   CloudPages::watchClipboardFaqUrl().toString().toHtmlEscaped()));

@@ -28,7 +28,14 @@ class QPushButton;
 class Settings : public QWidget {
     Q_OBJECT
 public:
-    enum Tab { GeneralTab = 0, HotKeysTab = 1, AccountTab = 2, SharingTab = 3, SavingTab = 4 };
+    enum Tab {
+        GeneralTab = 0,
+        HotKeysTab = 1,
+        AccountTab = 2,
+        SharingTab = 3,
+        SavingTab = 4,
+        VideoTab = 5
+    };
     // The language list's items show the language's own name and keep the
     // translation file's name (what the settings store) in this role.
     static constexpr int FileNameRole = Qt::UserRole + 1;

@@ -57,17 +57,54 @@ QString FfmpegCommand::program()
 
 QStringList FfmpegCommand::recordArguments(const QString& format, const QString& framerate,
                                            const QRect& area, const QString& display,
-                                           const QString& output)
+                                           const QString& output, const QStringList& soundSources)
 {
-    QStringList args{QStringLiteral("-f"),
-                     QStringLiteral("x11grab"),
-                     QStringLiteral("-framerate"),
-                     framerate,
-                     QStringLiteral("-video_size"),
-                     QStringLiteral("%1x%2").arg(area.width()).arg(area.height()),
-                     QStringLiteral("-i"),
-                     QStringLiteral("%1+%2,%3").arg(display).arg(area.x()).arg(area.y())};
-    if (format == QLatin1String("gif")) {
+    const bool gif = format == QLatin1String("gif");
+    const bool sound = !gif && !soundSources.isEmpty();
+    QStringList args;
+    // Every input keeps the time of the clock it was read at (the same for
+    // the screen and the sound server), so a sound and its frame stay
+    // together; the output starts at the first of them.
+    if (sound)
+        args << QStringLiteral("-copyts") << QStringLiteral("-thread_queue_size")
+             << QStringLiteral("512");
+    args << QStringLiteral("-f") << QStringLiteral("x11grab") << QStringLiteral("-framerate")
+         << framerate << QStringLiteral("-video_size")
+         << QStringLiteral("%1x%2").arg(area.width()).arg(area.height()) << QStringLiteral("-i")
+         << QStringLiteral("%1+%2,%3").arg(display).arg(area.x()).arg(area.y());
+    if (sound) {
+        for (const QString& source : soundSources)
+            // A queue of seconds: a slow picture never holds up the sound.
+            // Fragments of 50 ms: the sound's end is not lost at the stop.
+            args << QStringLiteral("-thread_queue_size") << QStringLiteral("4096")
+                 << QStringLiteral("-f") << QStringLiteral("pulse")
+                 << QStringLiteral("-fragment_size") << QStringLiteral("9600")
+                 << QStringLiteral("-i") << source;
+        // Each sound is held to its time stamps: where the sound server
+        // lost some of it (a busy machine) silence fills the gap, and
+        // where it sent more, the surplus goes, once 40 ms are amiss. So
+        // the sound does not drift away from the picture. (Stretching it
+        // instead warbles a steady tone on a server whose latency wavers.)
+        QString graph;
+        QString mix;
+        for (int i = 1; i <= soundSources.size(); ++i) {
+            graph +=
+                QStringLiteral("[%1:a]aresample=min_comp=0.04:min_hard_comp=0.04[s%1];").arg(i);
+            mix += QStringLiteral("[s%1]").arg(i);
+        }
+        if (soundSources.size() == 1)
+            graph += QStringLiteral("[s1]anull[sound]");
+        else
+            graph +=
+                mix +
+                QStringLiteral("amix=inputs=%1:duration=longest[sound]").arg(soundSources.size());
+        args << QStringLiteral("-filter_complex") << graph << QStringLiteral("-map")
+             << QStringLiteral("0:v") << QStringLiteral("-map") << QStringLiteral("[sound]");
+        args << QStringLiteral("-c:a") << QStringLiteral("aac") << QStringLiteral("-b:a")
+             << QStringLiteral("160k") << QStringLiteral("-avoid_negative_ts")
+             << QStringLiteral("make_zero");
+    }
+    if (gif) {
         // Grabbed without loss first: the GIF is made from it at the end.
         // Its palette needs every frame, and mapping frames onto a palette
         // while grabbing loses frames on a small machine.

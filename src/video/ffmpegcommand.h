@@ -22,10 +22,13 @@ public:
     // for a GIF the lossless stream that gifArguments turns into one (named
     // gifStreamName), anything else as H.264 (fastest preset) with even
     // sides in a fragmented MP4. Either reads up to about its last
-    // half-second when ffmpeg is killed.
+    // half-second when ffmpeg is killed. An MP4 carries the sound of the
+    // sound server's sources (one, or two mixed at equal levels) as AAC,
+    // on the picture's clock; a GIF has none.
     static QStringList recordArguments(const QString& format, const QString& framerate,
                                        const QRect& area, const QString& display,
-                                       const QString& output);
+                                       const QString& output,
+                                       const QStringList& soundSources = {});
     static QString gifStreamName();
     // Copies a recording as written by recordArguments, finished or cut off,
     // into output as an ordinary MP4 (or a complete GIF) of the same frames.

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "video/ffmpegsession.h"
 
+#include "core/appsettings.h"
 #include "video/ffmpegcommand.h"
 #include "video/recorderprocess.h"
+#include "video/soundserver.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -49,16 +51,25 @@ bool FfmpegSession::start(const QString& format, const QString& framerate, const
                                              "Can't find ffmpeg, recording is not possible.");
         return false;
     }
+    soundSources.clear();
+    if (format != QLatin1String("gif")) {
+        soundSources = SoundServer::sources(AppSettings::text(Keys::videoAudio),
+                                            AppSettings::text(Keys::videoMicrophone), error);
+        if (soundSources.isEmpty() && !error->isEmpty())
+            return false;
+    }
+    soundFault.clear();
+    outputLine.clear();
     discard();
     if (!folder.create(error))
         return false;
     this->format = format;
     this->framerate = framerate;
     path = folder.filePath(FfmpegCommand::recordingName(format));
-    streamPath = format == QLatin1String("gif") ? folder.filePath(FfmpegCommand::gifStreamName())
-                                                : path;
+    streamPath =
+        format == QLatin1String("gif") ? folder.filePath(FfmpegCommand::gifStreamName()) : path;
     const QStringList args = FfmpegCommand::recordArguments(
-        format, framerate, area, qEnvironmentVariable("DISPLAY"), streamPath);
+        format, framerate, area, qEnvironmentVariable("DISPLAY"), streamPath, soundSources);
     qDebug() << path;
     killedAfterQuit = false;
     grabClock.start();
@@ -126,6 +137,36 @@ void FfmpegSession::readyReadStandardOutput()
 {
     const QByteArray output = process->readAll();
     qDebug().noquote() << QString::fromLocal8Bit(output);
+    // Progress lines end in a carriage return, messages in a newline.
+    for (const char c : output) {
+        if (c == '\n' || c == '\r') {
+            outputLineRead(QString::fromLocal8Bit(outputLine));
+            outputLine.clear();
+        } else if (outputLine.size() < 4096) {
+            outputLine.append(c);
+        }
+    }
+}
+
+void FfmpegSession::outputLineRead(const QString& line)
+{
+    if (!soundFault.isEmpty())
+        return;
+    // ffmpeg names the input that fails: "<source>: <what went wrong>".
+    for (const QString& source : qAsConst(soundSources)) {
+        if (!line.startsWith(source + QStringLiteral(": ")))
+            continue;
+        soundFault = source;
+        // Before the file has anything in it the recording fails with it;
+        // later the picture goes on without the sound.
+        if (QFileInfo(streamPath).size() > 0)
+            emit notice(QCoreApplication::translate(
+                            "VideoRecord",
+                            "The sound can't be recorded any more (%1): the recording goes on "
+                            "without it.")
+                            .arg(line.mid(source.size() + 2).trimmed()));
+        return;
+    }
 }
 
 bool FfmpegSession::isRunning() const
@@ -165,6 +206,14 @@ void FfmpegSession::processFinished()
 {
     quitTimer->stop();
     if (killedAfterQuit || streamPath.isEmpty() || QFileInfo(streamPath).size() == 0) {
+        if (!killedAfterQuit && !soundFault.isEmpty()) {
+            folder.remove();
+            emit failed(QCoreApplication::translate("VideoRecord",
+                                                    "The sound server refused to record \"%1\", so "
+                                                    "nothing was recorded.")
+                            .arg(soundFault));
+            return;
+        }
         emit ended();
         return;
     }

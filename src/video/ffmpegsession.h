@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "video/screenrecorder.h"
 #include "video/recordingfolder.h"
+#include "video/screenrecorder.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -29,7 +29,9 @@ public:
     // Stops what runs and removes the folder.
     ~FfmpegSession() override;
 
-    // ffmpeg beside the program or on PATH records; none is an error.
+    // ffmpeg beside the program or on PATH records; none is an error. An
+    // MP4 has the sound the settings choose; a sound server or a
+    // microphone that is missing is an error too.
     bool start(const QString& format, const QString& framerate, const QRect& area,
                QString* error) override;
     // Sends "q", the quit command; ended follows. False when no ffmpeg runs.
@@ -48,6 +50,8 @@ public:
 
 private:
     void readyReadStandardOutput();
+    // A line of ffmpeg's output; a fault of a sound source is kept and told.
+    void outputLineRead(const QString& line);
     void processError(QProcess::ProcessError error);
     void processFinished();
     void killFfmpeg();
@@ -70,6 +74,11 @@ private:
     QString streamPath;
     QString format;
     QString framerate;
+    // The sound server's sources the recording reads, and what ffmpeg said
+    // about one of them (it cannot be read), once.
+    QStringList soundSources;
+    QString soundFault;
+    QByteArray outputLine;
     bool killedAfterQuit = false;
     bool finished = false;
     // The recording was cut off by an earlier run of the program.

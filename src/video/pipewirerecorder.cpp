@@ -107,6 +107,15 @@ bool PipeWireRecorder::start(const QString& format, const QString& framerate, co
     complete = false;
     handedOver = false;
     cast->start(sources, storedToken());
+    // The screen cast's recording has no sound yet: said, not left to be
+    // found out in the file.
+    if (!isGif && AppSettings::text(Keys::videoAudio) != QLatin1String("none"))
+        QTimer::singleShot(0, this, [this] {
+            emit notice(QCoreApplication::translate(
+                "PipeWireRecorder",
+                "In a Wayland session the recording has no sound yet: only the picture is "
+                "recorded."));
+        });
     return true;
 }
 

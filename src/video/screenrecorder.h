@@ -55,4 +55,7 @@ signals:
     // The recording could not start; a sentence for the user. Nothing runs
     // any more.
     void failed(const QString& reason);
+    // Something went wrong while the recording goes on (the sound was lost
+    // while the picture is still recorded); a sentence for the user.
+    void notice(const QString& text);
 };

@@ -58,6 +58,7 @@ VideoRecord::VideoRecord(QWidget* parent) : QWidget(parent), ui(new Ui::VideoRec
     connect(recorder, &ScreenRecorder::started, this, &VideoRecord::processStarted);
     connect(recorder, &ScreenRecorder::ended, this, &VideoRecord::recorderEnded);
     connect(recorder, &ScreenRecorder::failed, this, &VideoRecord::recorderFailed);
+    connect(recorder, &ScreenRecorder::notice, this, &VideoRecord::recorderNotice);
     showClock(true);
 
     // The animation runs only while the white veil shows it.

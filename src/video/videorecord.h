@@ -127,6 +127,8 @@ private:
     bool startRecorder();
     void processStarted();
     void recorderFailed(const QString& reason);
+    // Told while the recording goes on: a box that waits for nobody.
+    void recorderNotice(const QString& text);
     void recorderEnded();
     void encodingFinished();
     void processEnded();

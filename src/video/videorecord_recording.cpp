@@ -88,6 +88,16 @@ void VideoRecord::recorderFailed(const QString& reason)
     Dialogs::message(nullptr, QMessageBox::Warning, QString(), reason);
 }
 
+void VideoRecord::recorderNotice(const QString& text)
+{
+    QMessageBox* box = Dialogs::messageBox(nullptr, QMessageBox::Warning, QString(), text,
+                                           QMessageBox::Ok, Qt::PlainText);
+    box->setObjectName(QStringLiteral("recorder_notice"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+}
+
 void VideoRecord::processStarted()
 {
     qDebug() << "processStarted()";

@@ -5,9 +5,12 @@
 // its ffmpeg (nothing closes the file): what is left plays up to about the
 // moment of the kill. At the next start the recording is finished into an
 // ordinary file (a GIF is made from its lossless grab) and offered in a
-// recorder as after a stop.
+// recorder as after a stop. An MP4 with sound keeps its sound through all
+// this.
 #include "desktoppattern.h"
 #include "e2esession.h"
+#include "privatesoundserver.h"
+#include "soundanalysis.h"
 #include "testenv.h"
 
 #include <QDir>
@@ -108,14 +111,35 @@ class RecordingRecovery : public QObject {
     Q_OBJECT
 
     std::unique_ptr<E2eSession> s;
+    std::unique_ptr<PrivateSoundServer> sound;
 
-    bool start(const QString& format)
+    bool start(const QString& format, bool withSound)
     {
         s = std::make_unique<E2eSession>();
         s->writeSettings({{QStringLiteral("token"), QStringLiteral("e2e-token")},
                           {QStringLiteral("user_id"), QStringLiteral("1")},
-                          {QStringLiteral("videoFormat"), format}});
+                          {QStringLiteral("videoFormat"), format},
+                          {QStringLiteral("video_audio"),
+                           withSound ? QStringLiteral("desktop") : QStringLiteral("none")}});
         return s->startApp();
+    }
+
+    // A sound server of the test's own playing a 1 kHz tone, which the
+    // program started after this hears.
+    bool startSound()
+    {
+        sound = std::make_unique<PrivateSoundServer>();
+        if (!sound->start() ||
+            !sound->addSink(QStringLiteral("e2e_speakers"), QStringLiteral("Speakers"), true) ||
+            !sound->playTone(QStringLiteral("e2e_speakers"), 1000))
+            return false;
+        // Named by its socket: the program keeps the runtime folder and the
+        // session bus of the display's session.
+        qputenv("PULSE_SERVER", "unix:" +
+                                    QFile::encodeName(sound->environment().value(
+                                        QStringLiteral("XDG_RUNTIME_DIR"))) +
+                                    "/pulse/native");
+        return true;
     }
 
 private slots:
@@ -131,22 +155,29 @@ private slots:
         if (QTest::currentTestFailed() && s)
             s->saveArtifacts();
         s.reset();
+        sound.reset();
+        qunsetenv("PULSE_SERVER");
     }
 
     void killedRecordingPlaysAndComesBack_data()
     {
         QTest::addColumn<QString>("format");
         QTest::addColumn<bool>("ffmpegKilledToo");
-        QTest::newRow("mp4, program killed") << "mp4" << false;
-        QTest::newRow("mp4, program and ffmpeg killed") << "mp4" << true;
-        QTest::newRow("gif, program and ffmpeg killed") << "gif" << true;
+        QTest::addColumn<bool>("withSound");
+        QTest::newRow("mp4, program killed") << "mp4" << false << false;
+        QTest::newRow("mp4, program and ffmpeg killed") << "mp4" << true << false;
+        QTest::newRow("mp4 with sound, program and ffmpeg killed") << "mp4" << true << true;
+        QTest::newRow("gif, program and ffmpeg killed") << "gif" << true << false;
     }
 
     void killedRecordingPlaysAndComesBack()
     {
         QFETCH(QString, format);
         QFETCH(bool, ffmpegKilledToo);
-        QVERIFY(start(format));
+        QFETCH(bool, withSound);
+        if (withSound)
+            QVERIFY2(startSound(), qPrintable(sound->error()));
+        QVERIFY(start(format, withSound));
         // "&Capture Video" is the third entry whose mnemonic is C.
         QVERIFY(s->chooseFromTrayMenu({QStringLiteral("c"), QStringLiteral("c"),
                                        QStringLiteral("c"), QStringLiteral("Return")}));
@@ -226,6 +257,14 @@ private slots:
             QVERIFY(!bytes.contains("moof"));
         else
             QCOMPARE(bytes.right(1), QByteArray(";"));
+        // The tone is in the finished recording, from its first half-second
+        // on.
+        if (withSound) {
+            const double tone =
+                SoundAnalysis::medianToneAmplitude(SoundAnalysis::decode(made), 8000, 1000, 4000);
+            qInfo("1 kHz in the finished recording: %.0f", tone);
+            QVERIFY(tone > 2000);
+        }
 
         // Quitting takes the offered recording along like any other.
         QVERIFY(s->chooseFromTrayMenu({QStringLiteral("q")}));

@@ -20,7 +20,7 @@ endfunction()
 set(ZORVANE_LONG_TESTS tst_wayland_overlay_two_outputs_scale2 tst_textrecognition
   tst_wayland_overlay_scale2 tst_wayland_overlay_two_outputs tst_wayland_video tst_lastfilesserver
   tst_e2e_recovery tst_e2e_capture_cli tst_textcapture tst_updateflow tst_e2e_recording_recovery
-  tst_wayland_videoframe tst_e2e_capture_text tst_wayland_capture tst_projectfile)
+  tst_wayland_videoframe tst_e2e_capture_text tst_wayland_capture tst_projectfile tst_videosound)
 function(zorvane_test_cost test)
   if(test IN_LIST ZORVANE_LONG_TESTS)
     set_tests_properties(${test} PROPERTIES COST 100)

@@ -71,12 +71,13 @@ private slots:
         QVERIFY(window.windowFlags() & Qt::WindowCloseButtonHint);
         auto* tabs = child<QTabWidget>(&window, "tabWidget");
         QCOMPARE(tabs->currentIndex(), 0);
-        QCOMPARE(tabs->count(), 5);
+        QCOMPARE(tabs->count(), 6);
         QCOMPARE(tabs->tabText(0), QStringLiteral("General"));
         QCOMPARE(tabs->tabText(1), QStringLiteral("Hot Keys"));
         QCOMPARE(tabs->tabText(2), QStringLiteral("Account"));
         QCOMPARE(tabs->tabText(3), QStringLiteral("Sharing"));
         QCOMPARE(tabs->tabText(4), QStringLiteral("Saving"));
+        QCOMPARE(tabs->tabText(5), QStringLiteral("Video"));
         QCOMPARE(text(&window, "verion"), QStringLiteral("ver: 203"));
         QCOMPARE(text(&window, "selected_program"), QStringLiteral("Editor not selected"));
         QVERIFY(text(&window, "label_6").contains("Watch clipboard"));
