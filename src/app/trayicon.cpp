@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/trayicon.h"
 
+#include "app/delaymenu.h"
 #include "core/settingsstore.h"
 #include "platform/platform.h"
 #include "platform/scrollinput.h"
@@ -11,7 +12,6 @@
 #include <QEvent>
 #include <QImageReader>
 #include <QMenu>
-#include <QPainter>
 #include <QPixmap>
 #include <QTimer>
 
@@ -63,7 +63,9 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent)
     // Offered where Zorvane can turn other programs' mouse wheel.
     captureScrollAction->setVisible(Platform::scrollInput()->canScroll());
     trayMenu->addAction(captureScrollAction);
-    buildDelayMenu();
+    delayMenu = new DelayMenu(trayMenu);
+    trayMenu->addMenu(delayMenu);
+    connect(delayMenu, &DelayMenu::captureAfterRequested, this, &TrayIcon::captureAfterRequested);
     trayMenu->addAction(cancelDelayAction);
     trayMenu->addAction(captureVideoAction);
     trayMenu->addSeparator();
@@ -117,29 +119,6 @@ TrayIcon::~TrayIcon()
     delete trayMenu;
 }
 
-void TrayIcon::buildDelayMenu()
-{
-    // One submenu a mode: the region (first, as it always was), the whole
-    // desktop, and the window that has the focus when the time is up (so a
-    // menu or tooltip opened meanwhile is in the picture).
-    delayMenu = trayMenu->addMenu(QString());
-    const std::pair<CaptureRequest::Mode, bool> modes[] = {
-        {CaptureRequest::Mode::Region, true},
-        {CaptureRequest::Mode::FullScreen, true},
-        {CaptureRequest::Mode::ActiveWindow, Platform::windows()->listsWindows()}};
-    for (const auto& [mode, offered] : modes) {
-        QMenu* modeMenu = delayMenu->addMenu(QString());
-        modeMenu->menuAction()->setData(int(mode));
-        modeMenu->menuAction()->setVisible(offered);
-        for (const int seconds : {3, 5, 10}) {
-            QAction* action = modeMenu->addAction(QString());
-            action->setData(seconds);
-            connect(action, &QAction::triggered, this,
-                    [this, mode = mode, seconds] { emit captureAfterRequested(seconds, mode); });
-        }
-    }
-}
-
 void TrayIcon::showCountdown(int secondsLeft)
 {
     countdownShown = secondsLeft;
@@ -148,29 +127,9 @@ void TrayIcon::showCountdown(int secondsLeft)
     showTooltip();
     // The seconds on the icon itself: a tooltip is seen only when pointed at.
     if (secondsLeft > 0)
-        trayIcon->setIcon(countdownIcon(secondsLeft));
+        trayIcon->setIcon(DelayMenu::countdownIcon(secondsLeft));
     else
         trayIcon->setIcon(onlineShown ? onlineIcon : offlineIcon);
-}
-
-QIcon TrayIcon::countdownIcon(int secondsLeft)
-{
-    const int side = 64;
-    QPixmap picture(side, side);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0xd3, 0x2f, 0x2f));
-    painter.drawEllipse(QRectF(2, 2, side - 4, side - 4));
-    QFont font = painter.font();
-    font.setBold(true);
-    font.setPixelSize(secondsLeft > 9 ? 30 : 40);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(picture.rect(), Qt::AlignCenter, QString::number(secondsLeft));
-    painter.end();
-    return QIcon(picture);
 }
 
 void TrayIcon::showTooltip()
@@ -208,22 +167,7 @@ void TrayIcon::retranslateMenu()
     historyAction->setText(tr("&History"));
     openClipboardAction->setText(tr("Open from clip&board"));
     showWindowAction->setText(tr("Show &Zorvane window"));
-    delayMenu->setTitle(tr("Capture a&fter"));
-    for (QAction* modeEntry : delayMenu->actions()) {
-        switch (CaptureRequest::Mode(modeEntry->data().toInt())) {
-        case CaptureRequest::Mode::FullScreen:
-            modeEntry->setText(tr("&Full screen"));
-            break;
-        case CaptureRequest::Mode::ActiveWindow:
-            modeEntry->setText(tr("&Active window"));
-            break;
-        default:
-            modeEntry->setText(tr("&Region"));
-            break;
-        }
-        for (QAction* action : modeEntry->menu()->actions())
-            action->setText(tr("%1 s").arg(action->data().toInt()));
-    }
+    delayMenu->retranslate();
     showTooltip();
 }
 

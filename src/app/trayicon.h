@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QSystemTrayIcon>
 
+class DelayMenu;
 class QAction;
 class QMenu;
 class QTimer;
@@ -80,8 +81,6 @@ private:
     void retranslateMenu();
     void showHotkeys();
     void showIcon(bool online);
-    void buildDelayMenu();
-    static QIcon countdownIcon(int secondsLeft);
     void showTooltip();
     void showWaitingNotices();
 
@@ -102,7 +101,7 @@ private:
     QAction* captureLastRegionAction = nullptr;
     QAction* captureScrollAction = nullptr;
     QAction* captureTextAction = nullptr;
-    QMenu* delayMenu = nullptr;
+    DelayMenu* delayMenu = nullptr;
     QAction* cancelDelayAction = nullptr;
     int countdownShown = 0;
     QAction* captureVideoAction = nullptr;
