@@ -2370,4 +2370,19 @@ Rückgabewert: 0 erledigt, 2 Fehler.
         <translation>Ein GIF hat keinen Ton: wählen Sie im Rekorder MP4, um Ton aufzunehmen.</translation>
     </message>
 </context>
+<context>
+    <name>ScreenshotPermission</name>
+    <message>
+        <source>GNOME asks whether Zorvane may take screenshots</source>
+        <translation>GNOME fragt, ob Zorvane Bildschirmfotos aufnehmen darf</translation>
+    </message>
+    <message>
+        <source>The question &quot;Allow Applications to Take Screenshots?&quot; comes from Zorvane&apos;s capture. Choose Allow: GNOME remembers it and does not ask again.</source>
+        <translation>Die Frage von GNOME, ob Anwendungen Bildschirmfotos aufnehmen dürfen, kommt von Zorvanes Aufnahme. Wählen Sie „Erlauben“: GNOME merkt sich die Antwort und fragt nicht wieder.</translation>
+    </message>
+    <message>
+        <source>GNOME refused the screenshot: its question &quot;Allow Applications to Take Screenshots?&quot; was answered Deny. The next capture asks again; choose Allow there.</source>
+        <translation>GNOME hat das Bildschirmfoto verweigert: Seine Frage, ob Anwendungen Bildschirmfotos aufnehmen dürfen, wurde mit „Verweigern“ beantwortet. Die nächste Aufnahme fragt erneut; wählen Sie dort „Erlauben“.</translation>
+    </message>
+</context>
 </TS>

@@ -2370,4 +2370,19 @@ Exit status: 0 done, 2 error.
         <translation>A GIF has no sound: choose MP4 in the recorder to record sound.</translation>
     </message>
 </context>
+<context>
+    <name>ScreenshotPermission</name>
+    <message>
+        <source>GNOME asks whether Zorvane may take screenshots</source>
+        <translation>GNOME asks whether Zorvane may take screenshots</translation>
+    </message>
+    <message>
+        <source>The question &quot;Allow Applications to Take Screenshots?&quot; comes from Zorvane&apos;s capture. Choose Allow: GNOME remembers it and does not ask again.</source>
+        <translation>The question &quot;Allow Applications to Take Screenshots?&quot; comes from Zorvane&apos;s capture. Choose Allow: GNOME remembers it and does not ask again.</translation>
+    </message>
+    <message>
+        <source>GNOME refused the screenshot: its question &quot;Allow Applications to Take Screenshots?&quot; was answered Deny. The next capture asks again; choose Allow there.</source>
+        <translation>GNOME refused the screenshot: its question &quot;Allow Applications to Take Screenshots?&quot; was answered Deny. The next capture asks again; choose Allow there.</translation>
+    </message>
+</context>
 </TS>

@@ -2377,4 +2377,19 @@ Exit status: 0 done, 2 error.
         <translation>В GIF нет звука: чтобы записать звук, выберите MP4 в окне записи.</translation>
     </message>
 </context>
+<context>
+    <name>ScreenshotPermission</name>
+    <message>
+        <source>GNOME asks whether Zorvane may take screenshots</source>
+        <translation>GNOME спрашивает, можно ли Zorvane делать снимки экрана</translation>
+    </message>
+    <message>
+        <source>The question &quot;Allow Applications to Take Screenshots?&quot; comes from Zorvane&apos;s capture. Choose Allow: GNOME remembers it and does not ask again.</source>
+        <translation>Вопрос GNOME, можно ли приложениям делать снимки экрана, задан из-за снимка Zorvane. Выберите «Разрешить»: GNOME запомнит ответ и больше не спросит.</translation>
+    </message>
+    <message>
+        <source>GNOME refused the screenshot: its question &quot;Allow Applications to Take Screenshots?&quot; was answered Deny. The next capture asks again; choose Allow there.</source>
+        <translation>GNOME отказал в снимке экрана: на его вопрос, можно ли приложениям делать снимки экрана, ответили «Запретить». Следующий снимок спросит снова; выберите «Разрешить».</translation>
+    </message>
+</context>
 </TS>

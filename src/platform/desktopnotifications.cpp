@@ -22,7 +22,8 @@ void DesktopNotifications::show(const QString& summary, const QString& body,
 {
     const QString plain = body.isEmpty() ? summary : summary + QLatin1Char('\n') + body;
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!SettingsStore::instance().isOn(Keys::desktopNotifications) || !bus.isConnected()) {
+    if ((followsSetting && !SettingsStore::instance().isOn(Keys::desktopNotifications)) ||
+        !bus.isConnected()) {
         emit unavailable(plain);
         return;
     }

@@ -25,6 +25,9 @@ public:
     explicit DesktopNotifications(QObject* parent = nullptr);
 
     void show(const QString& summary, const QString& body, const QVector<Action>& actions = {});
+    // Notices that go to the desktop's service whatever the setting says
+    // (where no tray could show them instead).
+    void setFollowsSetting(bool follows) { followsSetting = follows; }
     // Notices shown and not yet closed (their buttons still work).
     int openNotices() const { return pending.size(); }
 
@@ -37,5 +40,6 @@ private slots:
 
 private:
     bool listening = false;
+    bool followsSetting = true;
     QHash<uint, QVector<Action>> pending;
 };

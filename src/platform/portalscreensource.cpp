@@ -2,6 +2,7 @@
 #include "platform/portalscreensource.h"
 
 #include "platform/portalrequest.h"
+#include "platform/screenshotpermission.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -35,10 +36,12 @@ QRect desktop()
 void PortalScreenSource::grabAsync(const QRect& desktopRect, QObject* context, const Done& done)
 {
     const QPointer<QObject> alive(context);
+    // A question on screen waits for the user, who may read it first.
+    const bool asking = ScreenshotPermission::prepare();
     auto* request = PortalRequest::start(
         QStringLiteral("org.freedesktop.portal.Screenshot"), QStringLiteral("Screenshot"),
         {QString()}, {{QStringLiteral("interactive"), false}, {QStringLiteral("modal"), false}},
-        nullptr, answerTimeoutMs);
+        nullptr, asking ? questionTimeoutMs : answerTimeoutMs);
     QObject::connect(request, &PortalRequest::finished, request,
                      [alive, desktopRect, done](uint code, const QVariantMap& results) {
                          QImage picture;
@@ -50,8 +53,12 @@ void PortalScreenSource::grabAsync(const QRect& desktopRect, QObject* context, c
                                  qPrintable(results.value(QStringLiteral("message")).toString()));
                          if (!alive)
                              return;
-                         if (picture.isNull())
-                             done(QImage(), failureText(code, results));
+                         if (picture.isNull()) {
+                             QString why = code == PortalRequest::Success
+                                               ? QString()
+                                               : ScreenshotPermission::refusalText();
+                             done(QImage(), why.isEmpty() ? failureText(code, results) : why);
+                         }
                          else
                              done(cut(std::move(picture), desktopRect, desktop()), QString());
                      });

@@ -34,4 +34,7 @@ public:
     // How long the portal may take to answer (it answers in well under a
     // second when it works).
     static constexpr int answerTimeoutMs = 30000;
+    // How long the desktop's question whether programs may take
+    // screenshots may stay unanswered.
+    static constexpr int questionTimeoutMs = 120000;
 };

@@ -3,6 +3,7 @@
 
 #include "testenv.h"
 
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
@@ -144,15 +145,35 @@ bool GnomeSession::leaveOverview()
     return TestEnv::waitFor([] { return !overviewActive(); }, 30000);
 }
 
-bool GnomeSession::allowScreenshots()
+namespace {
+
+QDBusMessage callPermissionStore(const QString& method, const QVariantList& args)
+{
+    const QString store = QStringLiteral("org.freedesktop.impl.portal.PermissionStore");
+    return call(store, QStringLiteral("/org/freedesktop/impl/portal/PermissionStore"), store,
+                method, args);
+}
+
+} // namespace
+
+bool GnomeSession::answerScreenshotQuestion(const QString& answer)
 {
     // App id "": programs outside a sandbox.
-    return !failed(call(QStringLiteral("org.freedesktop.impl.portal.PermissionStore"),
-                        QStringLiteral("/org/freedesktop/impl/portal/PermissionStore"),
-                        QStringLiteral("org.freedesktop.impl.portal.PermissionStore"),
-                        QStringLiteral("SetPermission"),
-                        {QStringLiteral("screenshot"), true, QStringLiteral("screenshot"),
-                         QString(), QStringList{QStringLiteral("yes")}}));
+    return !failed(callPermissionStore(QStringLiteral("SetPermission"),
+                                       {QStringLiteral("screenshot"), true,
+                                        QStringLiteral("screenshot"), QString(),
+                                        QStringList{answer}}));
+}
+
+QString GnomeSession::screenshotAnswer()
+{
+    const QDBusMessage reply = callPermissionStore(
+        QStringLiteral("Lookup"), {QStringLiteral("screenshot"), QStringLiteral("screenshot")});
+    if (failed(reply))
+        return QString();
+    QMap<QString, QStringList> answers;
+    reply.arguments().value(0).value<QDBusArgument>() >> answers;
+    return answers.value(QString()).value(0);
 }
 
 void GnomeSession::writeSettings()

@@ -19,9 +19,12 @@ public:
     // --- the desktop
     // Leaves the Activities overview the shell starts in (Escape).
     bool leaveOverview();
-    // Stores the permission a user gives at the first screenshot a program
-    // asks for, so that the portal takes it without asking.
-    static bool allowScreenshots();
+    // Stores the answer a user gives to the question at the first
+    // screenshot a program asks for ("yes" or "no"), so that the portal
+    // takes it, or refuses it, without asking.
+    static bool answerScreenshotQuestion(const QString& answer);
+    // The stored answer: "yes", "no", or empty when none is stored.
+    static QString screenshotAnswer();
 
     // --- the application
     // Settings with every endpoint at a closed loopback port.

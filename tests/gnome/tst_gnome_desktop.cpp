@@ -51,7 +51,8 @@ private slots:
         patternWindow->showFullScreen();
         QVERIFY(session.moveTo(corner()));
         QVERIFY(desktopShown());
-        QVERIFY(GnomeSession::allowScreenshots());
+        // A user who once answered GNOME's question with Deny.
+        QVERIFY(GnomeSession::answerScreenshotQuestion(QStringLiteral("no")));
         session.writeSettings();
     }
 
@@ -63,6 +64,59 @@ private slots:
     {
         if (QTest::currentTestFailed())
             session.key(1);
+    }
+
+    // After a Deny, GNOME refused every screenshot at once, with no question
+    // and no reason ("The desktop could not take the screenshot."). A capture
+    // the user asks for now brings the question back, with a notice saying
+    // that it comes from Zorvane and what to answer; a second Deny is named
+    // as the reason, and Allow lets the capture through and is kept.
+    void screenshotQuestionAskedAgainAndExplained()
+    {
+        QProcess notices;
+        notices.start(QStringLiteral("dbus-monitor"),
+                      {QStringLiteral("--session"),
+                       QStringLiteral("type='method_call',destination='org.freedesktop."
+                                      "Notifications',member='Notify'")});
+        QVERIFY(notices.waitForStarted());
+        const QString file = QDir(TestEnv::root()).filePath(QStringLiteral("question.png"));
+        // The question's buttons, in the middle of a 1920x1080 screen.
+        const QPoint deny(835, 637), allow(1081, 637);
+        const QRect title(QPoint(900, 455), QSize(120, 30));
+        for (const bool allowed : {false, true}) {
+            QProcess command;
+            command.setProcessChannelMode(QProcess::MergedChannels);
+            command.start(TestEnv::binDir() + QStringLiteral("/zorvane"),
+                          {QStringLiteral("capture"), QStringLiteral("full"),
+                           QStringLiteral("--path"), file});
+            QVERIFY(TestEnv::waitFor(
+                [&] {
+                    const QImage now = GnomeSession::screenshot();
+                    return !now.isNull() && now.copy(title) != desktop.copy(title);
+                },
+                30000));
+            // The dialog takes clicks once it has faded in.
+            QTest::qWait(500);
+            const QPoint button = allowed ? allow : deny;
+            QVERIFY(session.drag(button, button, 1));
+            QVERIFY(command.waitForFinished(60000));
+            const QString said = QString::fromLocal8Bit(command.readAll());
+            if (allowed) {
+                QVERIFY2(command.exitCode() == 0, qPrintable(said));
+                QCOMPARE(QImage(file).size(), desktop.size());
+                QCOMPARE(GnomeSession::screenshotAnswer(), QStringLiteral("yes"));
+            } else {
+                QVERIFY(command.exitCode() != 0);
+                QVERIFY2(said.contains(QStringLiteral("was answered Deny")), qPrintable(said));
+                QCOMPARE(GnomeSession::screenshotAnswer(), QStringLiteral("no"));
+            }
+        }
+        QVERIFY(session.moveTo(corner()));
+        const QString shown = QString::fromLocal8Bit(notices.readAllStandardOutput());
+        TestEnv::stopProcess(notices);
+        QCOMPARE(shown.count(QStringLiteral("GNOME asks whether Zorvane may take screenshots")), 2);
+        // The notices' banners are gone before the next case looks.
+        QVERIFY(desktopShown());
     }
 
     // Without a tray host the program's own window comes up at start, and
