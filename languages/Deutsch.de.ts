@@ -1530,10 +1530,6 @@ Rückgabewert: 0 erledigt, 1 abgebrochen, 2 Fehler.
 <context>
     <name>PipeWireRecorder</name>
     <message>
-        <source>In a Wayland session the recording has no sound yet: only the picture is recorded.</source>
-        <translation>In einer Wayland-Sitzung hat die Aufnahme noch keinen Ton: nur das Bild wird aufgenommen.</translation>
-    </message>
-    <message>
         <source>Can&apos;t find %1, recording is not possible.</source>
         <translation>%1 wurde nicht gefunden, Aufnahme nicht möglich.</translation>
     </message>

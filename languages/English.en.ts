@@ -1530,10 +1530,6 @@ Exit status: 0 done, 1 cancelled, 2 error.
 <context>
     <name>PipeWireRecorder</name>
     <message>
-        <source>In a Wayland session the recording has no sound yet: only the picture is recorded.</source>
-        <translation>In a Wayland session the recording has no sound yet: only the picture is recorded.</translation>
-    </message>
-    <message>
         <source>Can&apos;t find %1, recording is not possible.</source>
         <translation>Can&apos;t find %1, recording is not possible.</translation>
     </message>

@@ -1535,10 +1535,6 @@ Exit status: 0 done, 1 cancelled, 2 error.
 <context>
     <name>PipeWireRecorder</name>
     <message>
-        <source>In a Wayland session the recording has no sound yet: only the picture is recorded.</source>
-        <translation>В сеансе Wayland запись пока без звука: записывается только изображение.</translation>
-    </message>
-    <message>
         <source>Can&apos;t find %1, recording is not possible.</source>
         <translation>Не удалось найти %1, запись невозможна.</translation>
     </message>

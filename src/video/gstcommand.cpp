@@ -27,8 +27,11 @@ QMargins GstCommand::crop(const QRect& area, const QRect& stream, qreal scale)
 }
 
 QStringList GstCommand::recordArguments(int fd, uint node, const QMargins& crop,
-                                        const QString& framerate, const QString& output)
+                                        const QString& framerate, const QString& output,
+                                        const QStringList& soundSources)
 {
+    const bool matroska = output.endsWith(QLatin1String(".mkv"));
+    const bool sound = !matroska && !soundSources.isEmpty();
     // -e: SIGINT sends the end of the stream through, so the muxer writes
     // a complete file before gst-launch ends.
     QStringList args{QStringLiteral("-e"), QStringLiteral("pipewiresrc")};
@@ -50,11 +53,42 @@ QStringList GstCommand::recordArguments(int fd, uint node, const QMargins& crop,
          << QStringLiteral("!") << QStringLiteral("x264enc")
          << QStringLiteral("speed-preset=ultrafast") << QStringLiteral("!")
          << QStringLiteral("h264parse") << QStringLiteral("!");
-    if (output.endsWith(QLatin1String(".mkv")))
+    if (sound) {
+        // The picture and the sound meet in the muxer, named below.
+        args << QStringLiteral("mux.");
+        // Time-stamped as they arrive, against the clock the picture's
+        // frames get theirs from. A queue of seconds: a slow encoder never
+        // holds up the sound.
+        const auto source = [&args](const QString& name) {
+            args << QStringLiteral("pulsesrc") << QStringLiteral("device=") + name
+                 << QStringLiteral("do-timestamp=true") << QStringLiteral("!")
+                 << QStringLiteral("audioconvert") << QStringLiteral("!")
+                 << QStringLiteral("audioresample") << QStringLiteral("!")
+                 << QStringLiteral("audio/x-raw,rate=48000,channels=2") << QStringLiteral("!")
+                 << QStringLiteral("queue") << QStringLiteral("max-size-time=3000000000")
+                 << QStringLiteral("max-size-buffers=0") << QStringLiteral("max-size-bytes=0")
+                 << QStringLiteral("!");
+        };
+        if (soundSources.size() == 1) {
+            source(soundSources.first());
+        } else {
+            for (const QString& name : soundSources) {
+                source(name);
+                args << QStringLiteral("mix.");
+            }
+            args << QStringLiteral("audiomixer") << QStringLiteral("name=mix")
+                 << QStringLiteral("!");
+        }
+        args << QStringLiteral("avenc_aac") << QStringLiteral("!") << QStringLiteral("aacparse")
+             << QStringLiteral("!") << QStringLiteral("mux.");
+    }
+    if (matroska)
         args << QStringLiteral("matroskamux");
     else
         // Fragments after an empty index: no index to write at the end.
         args << QStringLiteral("mp4mux") << QStringLiteral("fragment-duration=500");
+    if (sound)
+        args << QStringLiteral("name=mux");
     // Unbuffered: what the muxer wrote is in the file at once.
     args << QStringLiteral("!") << QStringLiteral("filesink") << QStringLiteral("buffer-mode=2")
          << QStringLiteral("location=") + output;

@@ -26,7 +26,11 @@ public:
     // negative), cut by crop, at framerate frames a second as H.264 (fastest
     // preset) into output: an MP4 in half-second fragments, or a Matroska
     // stream when output ends in .mkv. What reached the file plays even if
-    // gst-launch is killed; ended by SIGINT, it closes the file.
+    // gst-launch is killed; ended by SIGINT, it closes the file. An MP4
+    // carries the sound of soundSources (the sound server's source names,
+    // read through its PulseAudio interface) as AAC, mixed when there are
+    // several; the Matroska stream of a GIF has none.
     static QStringList recordArguments(int fd, uint node, const QMargins& crop,
-                                       const QString& framerate, const QString& output);
+                                       const QString& framerate, const QString& output,
+                                       const QStringList& soundSources = {});
 };

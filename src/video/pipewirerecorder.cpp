@@ -7,6 +7,7 @@
 #include "video/ffmpegsession.h"
 #include "video/gstcommand.h"
 #include "video/recorderprocess.h"
+#include "video/soundserver.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -94,6 +95,15 @@ bool PipeWireRecorder::start(const QString& format, const QString& framerate, co
         *error = missing("ffmpeg");
         return false;
     }
+    // The sound is checked before the desktop is asked: a missing server or
+    // microphone is said at once, as for the X11 recorder.
+    soundSources.clear();
+    if (!isGif) {
+        soundSources = SoundServer::sources(AppSettings::text(Keys::videoAudio),
+                                            AppSettings::text(Keys::videoMicrophone), error);
+        if (soundSources.isEmpty() && !error->isEmpty())
+            return false;
+    }
     discard();
     if (!folder.create(error))
         return false;
@@ -107,15 +117,6 @@ bool PipeWireRecorder::start(const QString& format, const QString& framerate, co
     complete = false;
     handedOver = false;
     cast->start(sources, storedToken());
-    // The screen cast's recording has no sound yet: said, not left to be
-    // found out in the file.
-    if (!isGif && AppSettings::text(Keys::videoAudio) != QLatin1String("none"))
-        QTimer::singleShot(0, this, [this] {
-            emit notice(QCoreApplication::translate(
-                "PipeWireRecorder",
-                "In a Wayland session the recording has no sound yet: only the picture is "
-                "recorded."));
-        });
     return true;
 }
 
@@ -140,7 +141,7 @@ void PipeWireRecorder::castReady()
     process->inherited = {fd, folder.markDescriptor()};
     playing = false;
     const QStringList args =
-        GstCommand::recordArguments(fd, stream.node, crop, framerate, streamPath);
+        GstCommand::recordArguments(fd, stream.node, crop, framerate, streamPath, soundSources);
     qDebug() << "gst-launch-1.0" << args;
     process->start(GstCommand::program(), args);
 }

@@ -66,6 +66,9 @@ private:
     QString framerate;
     QRect area;
     uint sources = 1;
+    // The sound server's sources recorded beside the picture (none for a
+    // GIF, or when the settings ask for none).
+    QStringList soundSources;
     bool busy = false;
     bool stopping = false;
     bool complete = false;

@@ -24,6 +24,9 @@ public:
     void stop();
     QString error() const { return problem; }
 
+    // The address of its PulseAudio interface, for PULSE_SERVER: reached so
+    // without changing the process's runtime folder or bus.
+    QString pulseAddress() const { return QStringLiteral("unix:") + runtime + QStringLiteral("/pulse/native"); }
     // XDG_RUNTIME_DIR and DBUS_SESSION_BUS_ADDRESS for this server.
     QProcessEnvironment environment() const;
     // Sets them in this process; restore() puts the former values back.

@@ -8,6 +8,9 @@
 // mid-recording: what it recorded plays and is finished by the next one.
 #include "waylandsession.h"
 
+#include "privatesoundserver.h"
+#include "soundanalysis.h"
+
 #include "core/appsettings.h"
 #include "platform/portalscreencast.h"
 #include "testenv.h"
@@ -17,6 +20,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QThread>
 #include <QWidget>
@@ -87,6 +91,26 @@ QStringList mp4Boxes(const QString& file)
 }
 
 // The gst-launch-1.0 processes whose command line names folder.
+// Waits until the screen shows a window of 640 or more pixels across on
+// the black desktop; the screen is kept in the test's folder otherwise.
+bool windowOnScreen()
+{
+    QImage shown;
+    const bool on = TestEnv::waitFor(
+        [&] {
+            shown = WaylandSession::screenshot();
+            if (shown.isNull())
+                return false;
+            QImage black(shown.size(), shown.format());
+            black.fill(Qt::black);
+            return WaylandSession::changedArea(black, shown).width() >= 640;
+        },
+        30000);
+    if (!on)
+        shown.save(QDir(TestEnv::root()).filePath(QStringLiteral("no-window.png")));
+    return on;
+}
+
 QList<qint64> recordersIn(const QString& folder)
 {
     QList<qint64> found;
@@ -174,14 +198,7 @@ private slots:
         window.resize(640, 360);
         window.show();
         QVERIFY(session.input({"move", "1919", "1079"}));
-        QVERIFY(TestEnv::waitFor(
-            [&] {
-                const QImage now = WaylandSession::screenshot();
-                return !now.isNull() &&
-                       WaylandSession::changedArea(QImage(now.size(), now.format()), now).width() >=
-                           640;
-            },
-            30000));
+        QVERIFY(windowOnScreen());
         const QImage before = WaylandSession::screenshot();
         PipeWireRecorder recorder;
         recorder.setSources(PortalScreenCast::Window);
@@ -248,6 +265,96 @@ private slots:
         QVERIFY2(gif.at(3).toInt() >= 5, qPrintable(gif.join(',')));
         // Only the GIF is left of the recording.
         QCOMPARE(QDir(QFileInfo(recorder.filePath()).path()).entryList(QDir::Files).size(), 1);
+    }
+
+    // With the desktop's sound chosen, the MP4 carries it beside the
+    // picture from its start to its end: the tone played into the default
+    // output (of a sound server of the test's own, reached through its
+    // PulseAudio interface) is heard in it; with both, the microphone's
+    // tone is mixed in at the same level. A microphone that is not there is
+    // said before the desktop is asked anything.
+    void recordingCarriesTheChosenSound()
+    {
+        PrivateSoundServer sound;
+        QVERIFY2(sound.start(), qPrintable(sound.error()));
+        QVERIFY2(sound.addSink(QStringLiteral("zv_speakers"), QStringLiteral("Test speakers"), true),
+                 qPrintable(sound.error()));
+        QVERIFY(sound.addMicrophone(QStringLiteral("zv_mic"), QStringLiteral("Test microphone")));
+        QVERIFY(sound.playTone(QStringLiteral("zv_speakers"), 1000));
+        QVERIFY(sound.playTone(QStringLiteral("zv_mic_in"), 440));
+        qputenv("PULSE_SERVER", sound.pulseAddress().toLocal8Bit());
+        // Whatever happens, the cases after this one record without sound.
+        const auto silent = qScopeGuard([] {
+            AppSettings::setValue(Keys::videoAudio, QStringLiteral("none"));
+            qunsetenv("PULSE_SERVER");
+        });
+        QuarterWindow window;
+        window.resize(640, 360);
+        window.show();
+        QVERIFY(session.input({"move", "1919", "1079"}));
+        QVERIFY(windowOnScreen());
+        PipeWireRecorder recorder;
+        recorder.setSources(PortalScreenCast::Window);
+        QString error;
+        AppSettings::setValue(Keys::videoAudio, QStringLiteral("microphone"));
+        AppSettings::setValue(Keys::videoMicrophone, QStringLiteral("zv_unplugged"));
+        QVERIFY(!recorder.start(QStringLiteral("mp4"), QStringLiteral("25"), QRect(), &error));
+        QVERIFY2(error.contains(QStringLiteral("microphone")), qPrintable(error));
+
+        AppSettings::setValue(Keys::videoMicrophone, QStringLiteral("zv_mic"));
+        AppSettings::setValue(Keys::screenCastToken, QString());
+        for (const QString& choice : {QStringLiteral("desktop"), QStringLiteral("both")}) {
+            AppSettings::setValue(Keys::videoAudio, choice);
+            const QImage before = WaylandSession::screenshot();
+            QSignalSpy started(&recorder, &ScreenRecorder::started);
+            QSignalSpy ended(&recorder, &ScreenRecorder::ended);
+            QSignalSpy failed(&recorder, &ScreenRecorder::failed);
+            error.clear();
+            QVERIFY2(recorder.start(QStringLiteral("mp4"), QStringLiteral("25"), QRect(), &error),
+                     qPrintable(error));
+            // The desktop asks the first time only.
+            if (choice == QLatin1String("desktop"))
+                QVERIFY(session.approveShareDialog(before));
+            QVERIFY(
+                TestEnv::waitFor([&] { return !started.isEmpty() || !failed.isEmpty(); }, 90000));
+            QVERIFY2(failed.isEmpty(), qPrintable(failed.value(0).value(0).toString()));
+            QTest::qWait(2500);
+            QVERIFY(recorder.stop());
+            QVERIFY(ended.wait(30000));
+            QVERIFY(recorder.wroteRecording());
+            const QString file = recorder.filePath();
+            const QString streams = WaylandSession::run(
+                QStringLiteral("ffprobe"),
+                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                 QStringLiteral("stream=codec_type,codec_name"), QStringLiteral("-of"),
+                 QStringLiteral("csv=p=0"), file});
+            QCOMPARE(streams.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                     QStringList({QStringLiteral("h264,video"), QStringLiteral("aac,audio")}));
+            const QVector<qint16> samples = SoundAnalysis::decode(file);
+            const double seconds = samples.size() / 8000.0;
+            const double video =
+                WaylandSession::run(QStringLiteral("ffprobe"),
+                                    {QStringLiteral("-v"), QStringLiteral("error"),
+                                     QStringLiteral("-show_entries"),
+                                     QStringLiteral("format=duration"), QStringLiteral("-of"),
+                                     QStringLiteral("csv=p=0"), file})
+                    .trimmed()
+                    .toDouble();
+            // Judged after the first half-second, where the sound has begun.
+            const double desktop = SoundAnalysis::medianToneAmplitude(samples, 8000, 1000, 4000);
+            const double mic = SoundAnalysis::medianToneAmplitude(samples, 8000, 440, 4000);
+            const double other = SoundAnalysis::medianToneAmplitude(samples, 8000, 700, 4000);
+            qInfo("%s: %.2f s of sound in %.2f s; 1 kHz %.0f, 440 Hz %.0f, 700 Hz %.0f",
+                  qPrintable(choice), seconds, video, desktop, mic, other);
+            QVERIFY2(qAbs(seconds - video) < 0.3, qPrintable(QString::number(seconds)));
+            QVERIFY(desktop > 2000);
+            QVERIFY(choice == QLatin1String("both") ? mic > 2000 : mic < 300);
+            if (choice == QLatin1String("both"))
+                QVERIFY2(qMax(desktop, mic) / qMin(desktop, mic) < 1.5,
+                         qPrintable(QStringLiteral("%1 / %2").arg(desktop).arg(mic)));
+            QVERIFY(other < 300);
+            recorder.discard();
+        }
     }
 
     // Stopped while the desktop still asks, the recorder gives up at once
