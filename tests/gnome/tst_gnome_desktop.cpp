@@ -9,7 +9,9 @@
 #include "gnomesession.h"
 #include "patternwindow.h"
 
+#include "core/appsettings.h"
 #include "settings/desktopshortcuts.h"
+#include "video/pipewirerecorder.h"
 #include "testenv.h"
 
 #include <QDir>
@@ -116,6 +118,94 @@ private slots:
         TestEnv::stopProcess(notices);
         QCOMPARE(shown.count(QStringLiteral("GNOME asks whether Zorvane may take screenshots")), 2);
         // The notices' banners are gone before the next case looks.
+        QVERIFY(desktopShown());
+    }
+
+    // A part of the screen recorded through GNOME's screen cast: GNOME asks
+    // which monitor to share (chosen with the pointer, "Remember this
+    // selection" left on), the MP4's frames show that part of the desktop,
+    // and the next recording starts without asking again.
+    void screenRecordedThroughGnomesScreenCast()
+    {
+        const QRect area(200, 120, 640, 360);
+        AppSettings::setValue(Keys::screenCastToken, QString());
+        PipeWireRecorder recorder;
+        QSignalSpy started(&recorder, &ScreenRecorder::started);
+        QSignalSpy ended(&recorder, &ScreenRecorder::ended);
+        QSignalSpy failed(&recorder, &ScreenRecorder::failed);
+        QString error;
+        QVERIFY2(recorder.start(QStringLiteral("mp4"), QStringLiteral("25"), area, &error),
+                 qPrintable(error));
+        // The question in the middle of the screen, until two screenshots
+        // agree on it.
+        QRect dialog;
+        QVERIFY(TestEnv::waitFor(
+            [&] {
+                const QRect now =
+                    GnomeSession::changedArea(stillDesktop, GnomeSession::screenshot());
+                const bool settled = now == dialog && now.width() > 400 && now.height() > 200;
+                dialog = now;
+                if (!settled)
+                    QTest::qWait(300);
+                return settled;
+            },
+            30000));
+        qInfo() << "share dialog at" << dialog;
+        // The monitor's row, then Share in the title bar (the changed area
+        // holds the dialog's shadow too: placed from its centre).
+        const QPoint row = dialog.center() + QPoint(-170, 26);
+        const QPoint share = dialog.center() + QPoint(212, -127);
+        // A person reads the question before clicking: the dialog takes
+        // clicks once it has faded in.
+        QTest::qWait(500);
+        const QImage unchosen = GnomeSession::screenshot();
+        QVERIFY(session.drag(row, row, 1));
+        // Share turns from pale to full colour once a monitor is chosen.
+        QVERIFY(TestEnv::waitFor(
+            [&] { return GnomeSession::screenshot().pixel(share) != unchosen.pixel(share); },
+            10000));
+        QVERIFY(session.drag(share, share, 1));
+        QVERIFY(session.moveTo(corner()));
+        QVERIFY(TestEnv::waitFor([&] { return !started.isEmpty() || !failed.isEmpty(); }, 90000));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed.value(0).value(0).toString()));
+        QVERIFY(!AppSettings::text(Keys::screenCastToken).isEmpty());
+        QTest::qWait(2000);
+        QVERIFY(recorder.stop());
+        QVERIFY(ended.wait(30000));
+        QVERIFY(recorder.wroteRecording());
+        const QString still = QDir(TestEnv::root()).filePath(QStringLiteral("cast.png"));
+        int code = -1;
+        GnomeSession::run(QStringLiteral("ffmpeg"),
+                          {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-ss"),
+                           QStringLiteral("1"), QStringLiteral("-i"), recorder.filePath(),
+                           QStringLiteral("-frames:v"), QStringLiteral("1"), still},
+                          &code);
+        QCOMPARE(code, 0);
+        const QImage frame = QImage(still).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(frame.size(), area.size());
+        // H.264's losses aside, the frame is that part of the desktop.
+        const QImage expected = stillDesktop.copy(area);
+        qint64 difference = 0;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x) {
+                const QRgb a = frame.pixel(x, y), b = expected.pixel(x, y);
+                difference += qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) +
+                              qAbs(qBlue(a) - qBlue(b));
+            }
+        const double perChannel = double(difference) / (3.0 * frame.width() * frame.height());
+        qInfo("frame differs by %.1f per channel on average", perChannel);
+        QVERIFY(perChannel < 12);
+        recorder.discard();
+
+        // The kept answer: no question the second time.
+        QSignalSpy startedAgain(&recorder, &ScreenRecorder::started);
+        QVERIFY(recorder.start(QStringLiteral("mp4"), QStringLiteral("25"), area, &error));
+        QVERIFY(startedAgain.wait(60000));
+        QTest::qWait(1000);
+        QVERIFY(recorder.stop());
+        QVERIFY(ended.wait(30000));
+        QVERIFY(recorder.wroteRecording());
+        recorder.discard();
         QVERIFY(desktopShown());
     }
 
