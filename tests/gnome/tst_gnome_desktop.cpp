@@ -14,6 +14,8 @@
 #include "video/pipewirerecorder.h"
 #include "testenv.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QtTest>
@@ -327,6 +329,30 @@ private slots:
             "/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/custom0/");
         QVERIFY(gsettings({"set", "org.gnome.settings-daemon.plugins.media-keys",
                            "custom-keybindings", "['" + user + "']"}));
+        // The settings daemon takes its keys from the shell over the bus
+        // (GrabAccelerators) and hears them pressed (AcceleratorActivated):
+        // watched, so that Print is pressed once the grab is in place.
+        QProcess bus;
+        bus.start(QStringLiteral("dbus-monitor"),
+                  {QStringLiteral("--session"), QStringLiteral("type='method_call',member='GrabAccelerators'"),
+                   QStringLiteral("type='method_call',member='GrabAccelerator'"),
+                   QStringLiteral("type='method_return'"),
+                   QStringLiteral("type='signal',member='AcceleratorActivated'"),
+                   QStringLiteral("type='method_call',member='Ping'")});
+        QVERIFY(bus.waitForStarted());
+        // Listening once it sees a ping of ours.
+        QByteArray seen;
+        QVERIFY(TestEnv::waitFor(
+            [&] {
+                QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
+                    QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                    QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")));
+                QTest::qWait(100);
+                seen += bus.readAllStandardOutput();
+                return seen.contains("member=Ping");
+            },
+            10000));
+        seen.clear();
         QString error;
         QVERIFY2(DesktopShortcuts::addToGnome(&error, TestEnv::binDir() + "/zorvane"),
                  qPrintable(error));
@@ -339,26 +365,40 @@ private slots:
         QCOMPARE(gsettingsValue({"get", "org.gnome.shell.keybindings", "show-screenshot-ui"}),
                  QStringLiteral("@as []"));
 
+        // The grab of Print asked for, and the shell's answer to it.
+        QByteArray replySerial;
+        QVERIFY2(TestEnv::waitFor(
+                     [&] {
+                         seen += bus.readAllStandardOutput();
+                         if (replySerial.isEmpty()) {
+                             const int at = seen.indexOf("string \"Print\"");
+                             const int call = seen.lastIndexOf("member=GrabAccelerator", at);
+                             if (at < 0 || call < 0)
+                                 return false;
+                             const int serial = seen.lastIndexOf(" serial=", call);
+                             replySerial = "reply_serial=" +
+                                           seen.mid(serial + 8, seen.indexOf(' ', serial + 8) -
+                                                                    serial - 8);
+                         }
+                         return seen.contains(replySerial);
+                     },
+                     30000),
+                 seen.right(2000).constData());
         const QRect probe(QPoint(900, 500), QSize(40, 40));
         const auto overlayShown = [&] {
             const QImage now = GnomeSession::screenshot();
             return !now.isNull() && now.copy(probe) != desktop.copy(probe);
         };
         QElapsedTimer clock;
-        int presses = 0;
-        // The media-keys daemon takes its grabs a moment after the change:
-        // a press before that does nothing, so Print is pressed again until
-        // the overlay comes (each press given time for a slow start).
-        QVERIFY(TestEnv::waitFor(
-            [&] {
-                clock.start();
-                ++presses;
-                if (!session.key(99)) // Print (KEY_SYSRQ)
-                    return false;
-                return TestEnv::waitFor(overlayShown, 10000);
-            },
-            60000));
-        qInfo() << "Print to the overlay on screen:" << clock.elapsed() << "ms, press" << presses;
+        clock.start();
+        QVERIFY(session.key(99)); // Print (KEY_SYSRQ)
+        const bool opened = TestEnv::waitFor(overlayShown, 30000);
+        seen += bus.readAllStandardOutput();
+        TestEnv::stopProcess(bus);
+        QVERIFY2(opened, seen.contains("AcceleratorActivated")
+                             ? "the settings daemon heard Print, but no overlay came"
+                             : "Print never reached the settings daemon");
+        qInfo() << "Print to the overlay on screen:" << clock.elapsed() << "ms";
         // Escape ends it. An earlier press that reached the program late
         // opens the overlay once more: that one goes with Escape too.
         QVERIFY(TestEnv::waitFor(
