@@ -3,16 +3,23 @@
 
 #include <QCoreApplication>
 #include <QLibrary>
+#include <QTimer>
 
 namespace {
 
 using ScanCodes = void (*)(const QImage&, QStringList&);
 using ReadText = bool (*)(const QImage&, int, const QByteArray&, const QByteArray&,
                           TextRecognition::Control*, QString&);
+using Release = void (*)();
+
+// The engine the plugin keeps after a reading (with its language data, tens
+// of megabytes) is freed after this long without one.
+constexpr int idleMs = 60000;
 
 struct Engine {
     ScanCodes scanCodes = nullptr;
     ReadText readText = nullptr;
+    Release release = nullptr;
     QString error;
 };
 
@@ -26,6 +33,7 @@ const Engine& engine()
         if (library.load()) {
             e.scanCodes = reinterpret_cast<ScanCodes>(library.resolve("zorvane_scan_codes"));
             e.readText = reinterpret_cast<ReadText>(library.resolve("zorvane_read_text"));
+            e.release = reinterpret_cast<Release>(library.resolve("zorvane_release_engine"));
         }
         if (!e.scanCodes || !e.readText) {
             e.error = QCoreApplication::translate("TextRecognition",
@@ -35,6 +43,28 @@ const Engine& engine()
         return e;
     }();
     return loaded;
+}
+
+// (Re)starts the idle time on the program's own thread (readings run on
+// others).
+void releaseWhenIdle()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || !engine().release)
+        return;
+    QMetaObject::invokeMethod(
+        app,
+        [] {
+            static QTimer* idle = [] {
+                auto* timer = new QTimer(qApp);
+                timer->setSingleShot(true);
+                timer->setInterval(idleMs);
+                QObject::connect(timer, &QTimer::timeout, [] { engine().release(); });
+                return timer;
+            }();
+            idle->start();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace
@@ -57,5 +87,9 @@ bool RecognitionEngine::readText(const QImage& gray, int dpi, const QByteArray& 
                                  QString* text)
 {
     text->clear();
-    return engine().readText && engine().readText(gray, dpi, folder, langs, control, *text);
+    if (!engine().readText)
+        return false;
+    const bool loaded = engine().readText(gray, dpi, folder, langs, control, *text);
+    releaseWhenIdle();
+    return loaded;
 }

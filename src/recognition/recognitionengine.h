@@ -9,7 +9,8 @@
 #include <QStringList>
 
 // The reading engines, in the plugin beside the program, loaded on the first
-// reading and kept.
+// reading and kept. The text engine keeps the languages of its last reading
+// loaded for the next one, until a minute passes without a reading.
 namespace RecognitionEngine {
 
 constexpr const char* fileName = "zorvane-recognition.so";

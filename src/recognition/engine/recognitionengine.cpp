@@ -16,6 +16,7 @@
 #include <QVector>
 #include <algorithm>
 #include <memory>
+#include <mutex>
 
 #define ZORVANE_ENGINE_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -78,7 +79,69 @@ QStringList scan(const QImage& gray)
     return texts;
 }
 
+// The engine of the last reading, kept with the data it loaded: a second
+// reading in the same languages skips loading them (most of a short
+// reading's time). One is kept; a reading while it is in use makes its own.
+class KeptEngine {
+public:
+    std::unique_ptr<tesseract::TessBaseAPI> take(const QByteArray& folder, const QByteArray& langs)
+    {
+        const std::lock_guard<std::mutex> hold(lock);
+        if (!api || folder != keptFolder || langs != keptLangs)
+            return nullptr;
+        return std::move(api);
+    }
+    void giveBack(std::unique_ptr<tesseract::TessBaseAPI> engine, const QByteArray& folder,
+                  const QByteArray& langs)
+    {
+        // What it read is dropped; the loaded languages stay.
+        engine->Clear();
+        const std::lock_guard<std::mutex> hold(lock);
+        api = std::move(engine);
+        keptFolder = folder;
+        keptLangs = langs;
+    }
+    void release()
+    {
+        std::unique_ptr<tesseract::TessBaseAPI> freed;
+        const std::lock_guard<std::mutex> hold(lock);
+        freed = std::move(api);
+    }
+
+private:
+    std::mutex lock;
+    std::unique_ptr<tesseract::TessBaseAPI> api;
+    QByteArray keptFolder;
+    QByteArray keptLangs;
+};
+
+KeptEngine kept;
+
+std::unique_ptr<tesseract::TessBaseAPI> engineFor(const QByteArray& folder,
+                                                  const QByteArray& langs)
+{
+    if (auto api = kept.take(folder, langs))
+        return api;
+    auto api = std::make_unique<tesseract::TessBaseAPI>();
+    // Warnings about the resolution or a quiet page are not the user's.
+    api->SetVariable("debug_file", "/dev/null");
+    if (api->Init(folder.constData(), langs.constData(), tesseract::OEM_LSTM_ONLY) != 0)
+        return nullptr;
+    api->SetPageSegMode(tesseract::PSM_AUTO);
+    // Thresholds from each pixel's surroundings (Sauvola): text on a busy
+    // background, where one threshold for the whole picture loses it.
+    api->SetVariable("thresholding_method", "2");
+    return api;
+}
+
 } // namespace
+
+// Frees the kept engine and its language data (the program calls it when
+// it has not read for a while).
+ZORVANE_ENGINE_EXPORT void zorvane_release_engine()
+{
+    kept.release();
+}
 
 // The codes of a grey picture, top to bottom.
 ZORVANE_ENGINE_EXPORT void zorvane_scan_codes(const QImage& gray, QStringList& texts)
@@ -92,15 +155,9 @@ ZORVANE_ENGINE_EXPORT bool zorvane_read_text(const QImage& gray, int dpi, const 
                                              const QByteArray& langs,
                                              TextRecognition::Control* control, QString& text)
 {
-    auto api = std::make_unique<tesseract::TessBaseAPI>();
-    // Warnings about the resolution or a quiet page are not the user's.
-    api->SetVariable("debug_file", "/dev/null");
-    if (api->Init(folder.constData(), langs.constData(), tesseract::OEM_LSTM_ONLY) != 0)
+    auto api = engineFor(folder, langs);
+    if (!api)
         return false;
-    api->SetPageSegMode(tesseract::PSM_AUTO);
-    // Thresholds from each pixel's surroundings (Sauvola): text on a busy
-    // background, where one threshold for the whole picture loses it.
-    api->SetVariable("thresholding_method", "2");
     api->SetImage(gray.constBits(), gray.width(), gray.height(), 1, int(gray.bytesPerLine()));
     api->SetSourceResolution(dpi);
     tesseract::ETEXT_DESC monitor;
@@ -108,13 +165,13 @@ ZORVANE_ENGINE_EXPORT bool zorvane_read_text(const QImage& gray, int dpi, const 
     monitor.cancel_this = control;
     monitor.progress_callback2 = &progressMade;
     text.clear();
-    if (api->Recognize(control ? &monitor : nullptr) != 0)
-        return true;
-    if (control && control->cancelled)
-        return true;
-    const std::unique_ptr<char[]> utf8(api->GetUTF8Text());
-    api->End();
-    if (utf8)
-        text = QString::fromUtf8(utf8.get());
+    const bool read = api->Recognize(control ? &monitor : nullptr) == 0 &&
+                      !(control && control->cancelled);
+    if (read) {
+        const std::unique_ptr<char[]> utf8(api->GetUTF8Text());
+        if (utf8)
+            text = QString::fromUtf8(utf8.get());
+    }
+    kept.giveBack(std::move(api), folder, langs);
     return true;
 }
