@@ -7,10 +7,11 @@
 // dragged on the overlay with the pointer (a wlroots virtual pointer) is
 // exactly that part of the desktop; a copy reaches the clipboard (wl-paste);
 // the key binding that Settings shows, given to sway as it is, opens the
-// overlay.
+// overlay; a screen recording the portal refuses says why.
 #include "patternwindow.h"
 #include "waylandsession.h"
 
+#include "platform/portalscreencast.h"
 #include "settings/desktopshortcuts.h"
 #include "testenv.h"
 
@@ -127,7 +128,7 @@ private slots:
         QVERIFY2(icon.top() < 40 && icon.width() < 64, qPrintable(describe(icon)));
 
         QVERIFY(click(icon.center(), 272));
-        QVERIFY(TestEnv::waitFor(overlayUp, 30000));
+        QVERIFY(overlayShown(withIcon));
         QVERIFY(press(QStringLiteral("Escape")));
         QVERIFY(TestEnv::waitFor([&] { return WaylandSession::screenshot() == withIcon; }, 30000));
 
@@ -234,10 +235,31 @@ private slots:
         clock.start();
         QVERIFY(press(QStringLiteral("Print")));
         QVERIFY(TestEnv::waitFor(overlayUp, 30000));
+        qInfo() << "Print to the overlay's window:" << clock.elapsed() << "ms";
+        QVERIFY(overlayShown(stillDesktop));
         qInfo() << "Print to the overlay on screen:" << clock.elapsed() << "ms";
         QVERIFY(press(QStringLiteral("Escape")));
         QVERIFY(TestEnv::waitFor([] { return !overlayUp(); }, 30000));
         QVERIFY(desktopShown(stillDesktop));
+    }
+
+    // The portal's wlroots backend refuses every screen cast here (sway
+    // draws in software, without a GPU buffer format to share): the
+    // recording's failure says so, not only that it failed.
+    void screenCastRefusalIsExplained()
+    {
+        PortalScreenCast cast;
+        bool ready = false;
+        QString reason;
+        connect(&cast, &PortalScreenCast::ready, this, [&] { ready = true; });
+        connect(&cast, &PortalScreenCast::failed, this, [&](const QString& r) { reason = r; });
+        cast.start(PortalScreenCast::Monitor, QString());
+        QVERIFY(TestEnv::waitFor([&] { return ready || !reason.isEmpty(); }, 30000));
+        if (ready)
+            QSKIP("the portal casts the screen here: the recording scenarios apply");
+        QVERIFY2(reason.contains(QLatin1String("xdg-desktop-portal-wlr")) &&
+                     reason.contains(QLatin1String("graphics card")),
+                 qPrintable(reason));
     }
 
 private:
@@ -255,10 +277,25 @@ private:
                               QString::number(corner().x()), QString::number(corner().y())});
     }
 
+    // The overlay's window is up and it is drawn over the desktop (it dims
+    // the frozen picture away from its hint, loupe and crosshair): a person
+    // acts once it is seen.
+    static bool overlayShown(const QImage& desktop)
+    {
+        const QRect probe(QPoint(900, 500), QSize(40, 40));
+        return TestEnv::waitFor(overlayUp, 30000) &&
+               TestEnv::waitFor(
+                   [&] {
+                       const QImage now = WaylandSession::screenshot();
+                       return !now.isNull() && now.copy(probe) != desktop.copy(probe);
+                   },
+                   30000);
+    }
+
     // The overlay is up, follows the pointer, and region is dragged on it.
     bool dragOnOverlay(const QRect& region)
     {
-        if (!TestEnv::waitFor(overlayUp, 30000)) {
+        if (!overlayShown(stillDesktop)) {
             qInfo("the overlay did not come up");
             return false;
         }
