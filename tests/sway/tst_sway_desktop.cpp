@@ -24,15 +24,6 @@
 
 namespace {
 
-QString describe(const QRect& r)
-{
-    return QStringLiteral("differs in %1x%2 at %3,%4")
-        .arg(r.width())
-        .arg(r.height())
-        .arg(r.x())
-        .arg(r.y());
-}
-
 // The titles of the windows sway has, from its tree.
 void collectTitles(const QJsonObject& node, QStringList* titles)
 {
@@ -125,7 +116,7 @@ private slots:
             30000));
         const QImage withIcon = WaylandSession::screenshot();
         qInfo() << "tray icon at" << icon;
-        QVERIFY2(icon.top() < 40 && icon.width() < 64, qPrintable(describe(icon)));
+        QVERIFY(icon.top() < 40 && icon.width() < 64);
 
         QVERIFY(click(icon.center(), 272));
         QVERIFY(overlayShown(withIcon));
@@ -156,21 +147,9 @@ private slots:
             }
             patternWindow->setPicture(picture);
             QVERIFY(desktopShown(picture));
-            const QString file = QDir(TestEnv::root()).filePath(QStringLiteral("full.png"));
-            QFile::remove(file);
-            int code = -1;
-            QElapsedTimer clock;
-            clock.start();
-            WaylandSession::run(zorvane(),
-                                {QStringLiteral("capture"), QStringLiteral("full"),
-                                 QStringLiteral("--path"), file},
-                                &code, 60000);
-            qInfo() << "full-screen capture took" << clock.elapsed() << "ms";
-            QCOMPARE(code, 0);
-            const QImage taken = QImage(file).convertToFormat(QImage::Format_RGB32);
-            QCOMPARE(taken.size(), stillDesktop.size());
+            const QImage taken = WaylandSession::captureFullFromCommandLine();
             QVERIFY2(taken == stillDesktop,
-                     qPrintable(describe(WaylandSession::changedArea(stillDesktop, taken))));
+                     qPrintable(WaylandSession::describeDifference(stillDesktop, taken)));
         }
     }
 
@@ -216,7 +195,7 @@ private slots:
             },
             30000));
         QVERIFY2(pasted == stillDesktop,
-                 qPrintable(describe(WaylandSession::changedArea(stillDesktop, pasted))));
+                 qPrintable(WaylandSession::describeDifference(stillDesktop, pasted)));
     }
 
     // The region key as Settings → Hot Keys shows it for sway, given to
@@ -345,7 +324,7 @@ private:
         if (!shown) {
             now.save(QDir(TestEnv::root()).filePath(QStringLiteral("not-desktop.png")));
             qInfo() << "not the desktop:" << now.size()
-                    << describe(WaylandSession::changedArea(picture, now));
+                    << WaylandSession::describeDifference(picture, now);
         }
         stillDesktop = now;
         return shown;
