@@ -11,8 +11,8 @@
 #include "patternwindow.h"
 #include "waylandsession.h"
 
-#include "platform/portalscreencast.h"
 #include "settings/desktopshortcuts.h"
+#include "video/screenrecorder.h"
 #include "testenv.h"
 
 #include <QDir>
@@ -21,6 +21,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -224,18 +226,23 @@ private slots:
 
     // The portal's wlroots backend refuses every screen cast here (sway
     // draws in software, without a GPU buffer format to share): the
-    // recording's failure says so, not only that it failed.
-    void screenCastRefusalIsExplained()
+    // recorder's failure, which the recording window shows as it is, says
+    // why, not only that it failed.
+    void screenRecordingRefusalIsExplained()
     {
-        PortalScreenCast cast;
-        bool ready = false;
-        QString reason;
-        connect(&cast, &PortalScreenCast::ready, this, [&] { ready = true; });
-        connect(&cast, &PortalScreenCast::failed, this, [&](const QString& r) { reason = r; });
-        cast.start(PortalScreenCast::Monitor, QString());
-        QVERIFY(TestEnv::waitFor([&] { return ready || !reason.isEmpty(); }, 30000));
-        if (ready)
+        std::unique_ptr<ScreenRecorder> recorder(ScreenRecorder::create(nullptr));
+        QSignalSpy started(recorder.get(), &ScreenRecorder::started);
+        QSignalSpy failed(recorder.get(), &ScreenRecorder::failed);
+        QString error;
+        QVERIFY2(recorder->start(QStringLiteral("mp4"), QStringLiteral("25"),
+                                 QRect(QPoint(0, 0), WaylandSession::outputSize()), &error),
+                 qPrintable(error));
+        QVERIFY(TestEnv::waitFor([&] { return !started.isEmpty() || !failed.isEmpty(); }, 60000));
+        if (!started.isEmpty()) {
+            recorder->discard();
             QSKIP("the portal casts the screen here: the recording scenarios apply");
+        }
+        const QString reason = failed.value(0).value(0).toString();
         QVERIFY2(reason.contains(QLatin1String("xdg-desktop-portal-wlr")) &&
                      reason.contains(QLatin1String("graphics card")),
                  qPrintable(reason));
