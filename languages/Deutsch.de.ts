@@ -1526,6 +1526,10 @@ Rückgabewert: 0 erledigt, 1 abgebrochen, 2 Fehler.
         <source>The desktop could not start the screen recording.</source>
         <translation>Der Desktop konnte die Bildschirmaufnahme nicht starten.</translation>
     </message>
+    <message>
+        <source>The desktop could not start the screen recording: xdg-desktop-portal-wlr found no screen format it can share. It needs the compositor to draw with a graphics card (it cannot record a desktop drawn in software, as in a virtual machine without graphics acceleration).</source>
+        <translation>Der Desktop konnte die Bildschirmaufnahme nicht starten: xdg-desktop-portal-wlr fand kein Bildschirmformat, das es teilen kann. Dazu muss der Compositor mit einer Grafikkarte zeichnen (ein in Software gezeichneter Desktop, etwa in einer virtuellen Maschine ohne Grafikbeschleunigung, lässt sich nicht aufnehmen).</translation>
+    </message>
 </context>
 <context>
     <name>PipeWireRecorder</name>

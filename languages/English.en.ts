@@ -1526,6 +1526,10 @@ Exit status: 0 done, 1 cancelled, 2 error.
         <source>The desktop could not start the screen recording.</source>
         <translation>The desktop could not start the screen recording.</translation>
     </message>
+    <message>
+        <source>The desktop could not start the screen recording: xdg-desktop-portal-wlr found no screen format it can share. It needs the compositor to draw with a graphics card (it cannot record a desktop drawn in software, as in a virtual machine without graphics acceleration).</source>
+        <translation>The desktop could not start the screen recording: xdg-desktop-portal-wlr found no screen format it can share. It needs the compositor to draw with a graphics card (it cannot record a desktop drawn in software, as in a virtual machine without graphics acceleration).</translation>
+    </message>
 </context>
 <context>
     <name>PipeWireRecorder</name>

@@ -1531,6 +1531,10 @@ Exit status: 0 done, 1 cancelled, 2 error.
         <source>The desktop could not start the screen recording.</source>
         <translation>Рабочему столу не удалось начать запись экрана.</translation>
     </message>
+    <message>
+        <source>The desktop could not start the screen recording: xdg-desktop-portal-wlr found no screen format it can share. It needs the compositor to draw with a graphics card (it cannot record a desktop drawn in software, as in a virtual machine without graphics acceleration).</source>
+        <translation>Рабочий стол не смог начать запись экрана: xdg-desktop-portal-wlr не нашёл формата экрана, который может передать. Для этого композитор должен рисовать с помощью видеокарты (рабочий стол, нарисованный программно, например в виртуальной машине без графического ускорения, записать нельзя).</translation>
+    </message>
 </context>
 <context>
     <name>PipeWireRecorder</name>

@@ -44,12 +44,16 @@ wayland_packages=(
 # Wayland packages above: GNOME Shell, its portal backend and gjs (the
 # shell's notification service). Their recommendations are not needed.
 gnome_packages=(gnome-shell mutter xdg-desktop-portal-gnome gjs)
+# The headless sway test session (tests/harness/swayrun): sway with swaybar,
+# the portal's wlroots backend (its screenshots are grim's) and GTK's (the
+# Access dialog), and wtype for keys. Their recommendations are not needed.
+sway_packages=(sway xdg-desktop-portal-wlr grim xdg-desktop-portal-gtk wtype)
 
 missing=() wayland_missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-for p in "${wayland_packages[@]}" "${gnome_packages[@]}"; do
+for p in "${wayland_packages[@]}" "${gnome_packages[@]}" "${sway_packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
     wayland_missing+=("$p")
 done

@@ -18,6 +18,7 @@
 #include "platform/x11windowblitter.h"
 #include "platform/x11windowsource.h"
 
+#include <QStringList>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
@@ -60,6 +61,17 @@ bool Platform::isX11()
 bool Platform::isWayland()
 {
     return qGuiApp && QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+bool Platform::isWlroots()
+{
+    const QStringList names = qEnvironmentVariable("XDG_CURRENT_DESKTOP")
+                                  .toLower()
+                                  .split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    for (const char* name : {"sway", "wlroots", "hyprland", "river", "wayfire"})
+        if (names.contains(QLatin1String(name)))
+            return true;
+    return false;
 }
 
 void Platform::choose()

@@ -30,6 +30,9 @@ public:
     static ScrollInput* scrollInput();
     static bool isX11();
     static bool isWayland();
+    // Whether the desktop is sway or another wlroots compositor (as
+    // XDG_CURRENT_DESKTOP names it).
+    static bool isWlroots();
     // Whether pointer events tell where the pointer is on the desktop; a
     // Wayland compositor tells only where it is on the window.
     static bool knowsGlobalPointer() { return !isWayland(); }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/portalscreencast.h"
 
+#include "platform/platform.h"
 #include "platform/portalrequest.h"
 
 #include <QCoreApplication>
@@ -205,6 +206,17 @@ void PortalScreenCast::fail(uint code, const QString& step)
 {
     qWarning("The ScreenCast portal's %s answered %u", qPrintable(step), code);
     close();
+    // xdg-desktop-portal-wlr fails Start without a word when the compositor
+    // offers its screen only in memory buffers and no GPU buffer (dmabuf)
+    // format: so it is with software rendering, without a graphics card.
+    if (code == PortalRequest::Failed && step == QLatin1String("Start") &&
+        Platform::isWlroots())
+        return emit failed(QCoreApplication::translate(
+            "PortalScreenCast",
+            "The desktop could not start the screen recording: xdg-desktop-portal-wlr found no "
+            "screen format it can share. It needs the compositor to draw with a graphics card "
+            "(it cannot record a desktop drawn in software, as in a virtual machine without "
+            "graphics acceleration)."));
     emit failed(failureText(code));
 }
 

@@ -2,6 +2,7 @@
 #include "settings/desktopshortcuts.h"
 
 #include "core/appsettings.h"
+#include "platform/platform.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -182,10 +183,7 @@ Desktop current()
                                   .split(QLatin1Char(':'), Qt::SkipEmptyParts);
     if (names.contains(QLatin1String("gnome")))
         return Desktop::Gnome;
-    for (const char* name : {"sway", "wlroots", "hyprland", "river", "wayfire"})
-        if (names.contains(QLatin1String(name)))
-            return Desktop::Wlroots;
-    return Desktop::Other;
+    return Platform::isWlroots() ? Desktop::Wlroots : Desktop::Other;
 }
 
 QVector<Binding> bindings(const QString& program)

@@ -22,15 +22,6 @@
 
 namespace {
 
-QString describe(const QRect& r)
-{
-    return QStringLiteral("differs in %1x%2 at %3,%4")
-        .arg(r.width())
-        .arg(r.height())
-        .arg(r.x())
-        .arg(r.y());
-}
-
 // The share of the pixels of part that are the toolkit's window colour.
 double windowColoured(const QImage& part)
 {
@@ -244,21 +235,10 @@ private slots:
 
     void fullScreenEqualsShellScreenshot()
     {
-        const QString file = QDir(TestEnv::root()).filePath(QStringLiteral("full.png"));
-        int code = -1;
-        QElapsedTimer clock;
-        clock.start();
-        GnomeSession::run(
-            TestEnv::binDir() + QStringLiteral("/zorvane"),
-            {QStringLiteral("capture"), QStringLiteral("full"), QStringLiteral("--path"), file},
-            &code, 60000);
-        qInfo() << "full-screen capture took" << clock.elapsed() << "ms";
-        QCOMPARE(code, 0);
-        const QImage taken = QImage(file).convertToFormat(QImage::Format_RGB32);
-        QCOMPARE(taken.size(), stillDesktop.size());
+        const QImage taken = GnomeSession::captureFullFromCommandLine();
         // The program's own window stays out of the picture.
         QVERIFY2(taken == stillDesktop,
-                 qPrintable(describe(GnomeSession::changedArea(stillDesktop, taken))));
+                 qPrintable(GnomeSession::describeDifference(stillDesktop, taken)));
     }
 
     // "zorvane capture region --path FILE": the overlay comes up, a

@@ -27,6 +27,31 @@ function(zorvane_test_cost test)
   endif()
 endfunction()
 
+# zorvane_desktop_scenario(name RUNNER runner LABEL label OPTION option
+#                          HELP text [LIBS libs...] [DEPENDS targets...]):
+# one scenario on a whole headless desktop (gnomerun, swayrun), built always
+# and run in the suite under label unless option is set OFF.
+function(zorvane_desktop_scenario name)
+  cmake_parse_arguments(T "" "RUNNER;LABEL;OPTION;HELP" "LIBS;DEPENDS" ${ARGN})
+  add_executable(${name} ${name}.cpp)
+  target_link_libraries(${name} PRIVATE Qt5::Test Qt5::Widgets ${T_LIBS})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
+  add_dependencies(${name} zorvane ${T_DEPENDS})
+  if(TARGET zorvane_test_runtime)
+    add_dependencies(${name} zorvane_test_runtime)
+  endif()
+  option(${T_OPTION} "${T_HELP}" ON)
+  if(NOT ${T_OPTION})
+    return()
+  endif()
+  add_test(NAME ${name} COMMAND ${T_RUNNER} -- $<TARGET_FILE:${name}>)
+  set_tests_properties(${name} PROPERTIES LABELS ${T_LABEL} TIMEOUT 300
+    ENVIRONMENT "ZORVANE_BIN_DIR=${CMAKE_BINARY_DIR}/bin;ZORVANE_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  zorvane_skips_visible(${name})
+  zorvane_test_cost(${name})
+endfunction()
+
 function(zorvane_add_test name)
   cmake_parse_arguments(T "DISPLAY;WM;TRAY;SNI" "SIZE;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})

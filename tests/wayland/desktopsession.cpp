@@ -3,6 +3,10 @@
 
 #include "testenv.h"
 
+#include <QDebug>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 
 QSize DesktopSession::outputSize()
@@ -76,4 +80,34 @@ QRect DesktopSession::changedArea(const QImage& before, const QImage& now)
                 changed |= QRect(x, y, 2, 2);
     }
     return changed;
+}
+
+QImage DesktopSession::captureFullFromCommandLine()
+{
+    const QString file = QDir(TestEnv::root()).filePath(QStringLiteral("full.png"));
+    QFile::remove(file);
+    int code = -1;
+    QElapsedTimer clock;
+    clock.start();
+    run(TestEnv::binDir() + QStringLiteral("/zorvane"),
+        {QStringLiteral("capture"), QStringLiteral("full"), QStringLiteral("--path"), file}, &code,
+        60000);
+    qInfo() << "full-screen capture took" << clock.elapsed() << "ms";
+    if (code != 0) {
+        qWarning("zorvane capture full ended with %d", code);
+        return {};
+    }
+    return QImage(file).convertToFormat(QImage::Format_RGB32);
+}
+
+QString DesktopSession::describeDifference(const QImage& expected, const QImage& now)
+{
+    if (expected.size() != now.size())
+        return QStringLiteral("%1x%2 instead of %3x%4")
+            .arg(now.width())
+            .arg(now.height())
+            .arg(expected.width())
+            .arg(expected.height());
+    const QRect r = changedArea(expected, now);
+    return QStringLiteral("differs in %1x%2 at %3,%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
 }

@@ -26,6 +26,12 @@ public:
     static QImage positionPattern(const QSize& size);
     // The part of now that differs from before (the pointer's corner aside).
     static QRect changedArea(const QImage& before, const QImage& now);
+    // "zorvane capture full --path FILE" from a terminal, into the test
+    // folder: the picture (plain RGB32 pixels), null when the command
+    // failed. Prints how long it took.
+    static QImage captureFullFromCommandLine();
+    // Where now differs from expected, for a failure message.
+    static QString describeDifference(const QImage& expected, const QImage& now);
     // Runs program; its output, and its error output in errors when given.
     static QString run(const QString& program, const QStringList& args, int* exitCode = nullptr,
                        int timeoutMs = 20000, QString* errors = nullptr);

@@ -15,6 +15,13 @@ public:
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
+    // Shows picture instead (the desktop changes under a scenario).
+    void setPicture(const QImage& image)
+    {
+        picture = image;
+        update();
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {

@@ -7,7 +7,8 @@
 // org.freedesktop.Notifications (the tray's balloons go there; the bus would
 // otherwise start a stand-in that waits a minute for a desktop shell) and
 // keeps the last one in LastNotification. Prints "ready" once both names
-// are owned.
+// are owned. With --notifications-only it is just the notification daemon
+// (where the desktop has a tray host of its own: sway's bar).
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusContext>
@@ -96,13 +97,14 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QDBusConnection bus = QDBusConnection::sessionBus();
+    const bool tray = !app.arguments().contains(QStringLiteral("--notifications-only"));
     Watcher watcher;
     Notifications notifications;
-    if (!bus.registerObject(QStringLiteral("/StatusNotifierWatcher"), &watcher,
-                            QDBusConnection::ExportAllContents) ||
+    if ((tray && (!bus.registerObject(QStringLiteral("/StatusNotifierWatcher"), &watcher,
+                                      QDBusConnection::ExportAllContents) ||
+                  !bus.registerService(QStringLiteral("org.kde.StatusNotifierWatcher")))) ||
         !bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &notifications,
                             QDBusConnection::ExportAllContents) ||
-        !bus.registerService(QStringLiteral("org.kde.StatusNotifierWatcher")) ||
         !bus.registerService(QStringLiteral("org.freedesktop.Notifications"))) {
         std::fprintf(stderr, "zorvane-sniwatcher: could not take the watcher's names\n");
         return 1;
