@@ -165,7 +165,7 @@ private slots:
         const QString refused = QStringLiteral(
             "This desktop does not let programs capture a single window. Capture a region "
             "around it instead.");
-        for (const QString mode : {QStringLiteral("window"), QStringLiteral("active")}) {
+        for (const QString& mode : {QStringLiteral("window"), QStringLiteral("active")}) {
             int code = 0;
             QString errors;
             WaylandSession::run(TestEnv::binDir() + QStringLiteral("/zorvane"),
