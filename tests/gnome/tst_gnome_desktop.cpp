@@ -17,6 +17,8 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDir>
+#include <QScopeGuard>
+#include <QSet>
 #include <QElapsedTimer>
 #include <QtTest>
 
@@ -129,6 +131,9 @@ private slots:
         QString error;
         QVERIFY2(recorder.start(QStringLiteral("mp4"), QStringLiteral("25"), area, &error),
                  qPrintable(error));
+        // A failed step leaves no question on screen for the next case: the
+        // recorder gives up its request, and the desktop closes its dialog.
+        auto giveUp = qScopeGuard([&] { recorder.stop(); });
         // The question in the middle of the screen, until two screenshots
         // agree on it.
         QRect dialog;
@@ -148,20 +153,44 @@ private slots:
         // holds the dialog's shadow too: placed from its centre).
         const QPoint row = dialog.center() + QPoint(-170, 26);
         const QPoint share = dialog.center() + QPoint(212, -127);
-        // A person reads the question before clicking: the dialog takes
-        // clicks once it has faded in.
-        QTest::qWait(500);
-        const QImage unchosen = GnomeSession::screenshot();
+        // A person reads the question before clicking: the monitor's name
+        // is written in its row, and two screenshots agree on it.
+        const QRect name(row - QPoint(20, 8), QSize(120, 16));
+        QImage unchosen, lastName;
+        QVERIFY(TestEnv::waitFor(
+            [&] {
+                unchosen = GnomeSession::screenshot();
+                const QImage line = unchosen.copy(name);
+                QSet<QRgb> colours;
+                for (int y = 0; y < line.height(); ++y)
+                    for (int x = 0; x < line.width(); ++x)
+                        colours.insert(line.pixel(x, y));
+                const bool settled = colours.size() > 2 && line == lastName;
+                lastName = line;
+                if (!settled)
+                    QTest::qWait(300);
+                return settled;
+            },
+            30000));
         QVERIFY(session.drag(row, row, 1));
         // Share turns from pale to full colour once a monitor is chosen.
-        QVERIFY(TestEnv::waitFor(
-            [&] { return GnomeSession::screenshot().pixel(share) != unchosen.pixel(share); },
-            10000));
+        QImage chosen;
+        QVERIFY2(TestEnv::waitFor(
+                     [&] {
+                         chosen = GnomeSession::screenshot();
+                         return chosen.pixel(share) != unchosen.pixel(share);
+                     },
+                     10000),
+                 qPrintable(chosen.save(QDir(TestEnv::root()).filePath(
+                                QStringLiteral("share-unchosen.png")))
+                                ? QStringLiteral("the dialog in share-unchosen.png")
+                                : QString()));
         QVERIFY(session.drag(share, share, 1));
         QVERIFY(session.moveTo(corner()));
         QVERIFY(TestEnv::waitFor([&] { return !started.isEmpty() || !failed.isEmpty(); }, 90000));
         QVERIFY2(failed.isEmpty(), qPrintable(failed.value(0).value(0).toString()));
         QVERIFY(!AppSettings::text(Keys::screenCastToken).isEmpty());
+        giveUp.dismiss();
         QTest::qWait(2000);
         QVERIFY(recorder.stop());
         QVERIFY(ended.wait(30000));
