@@ -24,6 +24,7 @@ void html(httplib::Response& res, int status, const std::string& page)
     res.status = status;
     res.set_header("Content-Security-Policy",
                    "default-src 'none'; style-src 'unsafe-inline'; img-src 'self';"
+                   " script-src 'self'; connect-src 'self';"
                    " form-action 'self'; frame-ancestors 'none'; base-uri 'none'");
     res.set_header("X-Frame-Options", "DENY");
     res.set_header("Cache-Control", "no-store");

@@ -6,6 +6,7 @@
 #include "routes/pageform.h"
 #include "routes/pages.h"
 #include "routes/routes.h"
+#include "routes/websession.h"
 #include "service/servercontext.h"
 #include "store/uploadkeys.h"
 #include "util/json.h"
@@ -90,16 +91,9 @@ void submit(ServerContext& ctx, const Request& req, Response& res,
     const std::string action = text::formValue(form, "action");
     if (action != "sxcu" && action != "revoke")
         return reply::html(res, 400, pages::errorPage(lang, 400, "Unknown action."));
-    const std::string address = LoginThrottle::clientAddress(req);
-    int wait = ctx.logins.admit(email, address);
-    bool busy = false;
+    int wait = 0;
     const auto user =
-        wait ? std::nullopt
-             : ctx.accounts.verifyPassword(email, text::formValue(form, "password"), &busy);
-    if (!wait)
-        ctx.logins.settle(email, address, LoginThrottle::outcome(busy, user.has_value()));
-    if (busy)
-        wait = 2;
+        websession::checkPassword(ctx, req, email, text::formValue(form, "password"), wait);
     if (wait) {
         res.set_header("Retry-After", std::to_string(wait));
         return reply::html(

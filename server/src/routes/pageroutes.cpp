@@ -10,6 +10,7 @@
 #include "routes/pageform.h"
 #include "routes/pages.h"
 #include "routes/routes.h"
+#include "routes/websession.h"
 #include "service/servercontext.h"
 #include "store/accounts.h"
 #include "store/updates.h"
@@ -212,16 +213,9 @@ void brokerSubmit(ServerContext& ctx, const Request& req, Response& res,
     if (redirectTooLong(shown, redirect, res))
         return;
     const std::string email = text::trim(text::formValue(form, "email"));
-    const std::string address = LoginThrottle::clientAddress(req);
-    int wait = ctx.logins.admit(email, address);
-    bool busy = false;
+    int wait = 0;
     const auto user =
-        wait ? std::nullopt
-             : ctx.accounts.verifyPassword(email, text::formValue(form, "password"), &busy);
-    if (!wait)
-        ctx.logins.settle(email, address, LoginThrottle::outcome(busy, user.has_value()));
-    if (busy)
-        wait = 2;
+        websession::checkPassword(ctx, req, email, text::formValue(form, "password"), wait);
     if (wait) {
         res.set_header("Retry-After", std::to_string(wait));
         return reply::html(

@@ -86,6 +86,11 @@ public:
     // that is still being made; false when the wait ran out or was refused.
     bool waitForThumbnail(const std::string& id, std::chrono::milliseconds timeout);
     std::vector<StoredFile> listForUser(int64_t userId, int limit);
+    // One page of a user's files, newest first: those whose name holds
+    // search (any case of ASCII letters), of one kind; total counts them all.
+    enum class Kind { Any, Pictures, Videos, Other };
+    std::vector<StoredFile> pageForUser(int64_t userId, const std::string& search, Kind kind,
+                                        int64_t offset, int limit, int64_t& total);
     bool removeForUser(const std::string& id, int64_t userId);
     int removeAllForUser(int64_t userId);
     void usage(int64_t userId, int64_t& files, int64_t& bytes);
