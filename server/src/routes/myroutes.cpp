@@ -277,7 +277,7 @@ void deletePage(ServerContext& ctx, const Request& req, Response& res)
     const std::string& lang = area->area.lang;
     const std::string body =
         "<p>" + say(lang, "Delete {1} for good? Its links stop working at once.", {f->name}) +
-        "</p><form method=\"post\">" + pages::hidden("csrf", area->web.csrf) +
+        "</p><form method=\"post\" class=\"confirm\">" + pages::hidden("csrf", area->web.csrf) +
         "<button type=\"submit\">" + say(lang, "Delete") + "</button> <a href=\"" +
         htmlEscape(area->area.url("")) + "\">" + say(lang, "Cancel") + "</a></form>";
     reply::html(res, 200, area->area.page(area->web, messages::say(lang, "Delete {1}", {f->name}), body));

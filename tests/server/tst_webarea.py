@@ -1,0 +1,375 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The signed-in web area in a real browser: Chromium (headless, driven by
+Selenium) against zorvane-cloud on 127.0.0.1, once on SQLite and once on a
+PostgreSQL cluster of the test's own. One browser session per database.
+
+    tst_webarea.py ZORVANE_CLOUD_BINARY [--screenshots DIR]
+
+Exits 77 (a skip) when Chromium or its driver is not installed."""
+
+import argparse
+import hashlib
+import http.client
+import json
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import traceback
+import urllib.parse
+import zlib
+
+SKIP = 77
+PG_BIN = os.environ.get("ZORVANE_PG_BINDIR", "/usr/lib/postgresql/15/bin")
+PASSWORD = "secret-pass1"
+HOSTILE = '<img src=x onerror="document.title=1">&amp;.txt'
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def png(width, height, rgb):
+    """A small PNG of one colour."""
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data +
+                struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+    rows = b"".join(b"\0" + bytes(rgb) * width for _ in range(height))
+    return (b"\x89PNG\r\n\x1a\n" +
+            chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+class Postgres:
+    """initdb and pg_ctl in a temporary folder, reached by its socket only
+    (as nobody when run as root, as the C++ tests do)."""
+
+    def __init__(self, root):
+        self.root = os.path.join(root, "pg")
+        self.data = os.path.join(self.root, "data")
+        self.socket = os.path.join(self.root, "socket")
+        os.makedirs(self.data)
+        os.makedirs(self.socket)
+        os.chmod(root, 0o755)
+        os.chmod(self.root, 0o755)
+        self.as_root = os.geteuid() == 0
+        if self.as_root:
+            for path in (self.data, self.socket):
+                shutil.chown(path, "nobody", "nogroup")
+        self.running = False
+
+    def run(self, program, *args):
+        command = [os.path.join(PG_BIN, program), *args]
+        if self.as_root:
+            command = ["runuser", "-u", "nobody", "--", *command]
+        done = subprocess.run(command, cwd=self.root, capture_output=True, text=True, timeout=120)
+        check(done.returncode == 0, f"{program} failed: {done.stdout}{done.stderr}")
+
+    def start(self):
+        check(os.path.exists(os.path.join(PG_BIN, "initdb")),
+              f"PostgreSQL 15 is not installed ({PG_BIN})")
+        self.run("initdb", "-D", self.data, "-U", "zorvane", "--auth=trust", "-E", "UTF8",
+                 "--no-locale", "--no-sync")
+        options = (f"-c listen_addresses='' -k {self.socket} -c fsync=off"
+                   " -c synchronous_commit=off -c full_page_writes=off")
+        self.run("pg_ctl", "-D", self.data, "-l", os.path.join(self.data, "server.log"), "-o",
+                 options, "-w", "-t", "120", "start")
+        self.running = True
+        self.run("psql", "-X", "-q", "-d", self.url("postgres"), "-c", "CREATE DATABASE webarea")
+        return self.url("webarea")
+
+    def url(self, database):
+        return f"postgresql://zorvane@/{database}?host={self.socket}"
+
+    def stop(self):
+        if self.running:
+            self.running = False
+            self.run("pg_ctl", "-D", self.data, "-m", "immediate", "-w", "stop")
+
+
+class Server:
+    """zorvane-cloud serve on a free port of 127.0.0.1."""
+
+    def __init__(self, binary, root, database):
+        self.binary = binary
+        self.data = os.path.join(root, "cloud")
+        self.database = database
+        os.makedirs(self.data)
+        extra = ["--database", database] if database else []
+        self.stderr = open(os.path.join(root, "server.err"), "w+")
+        self.process = subprocess.Popen(
+            [binary, "serve", "--listen", "127.0.0.1:0", "--data", self.data, *extra],
+            stdout=subprocess.PIPE, stderr=self.stderr, text=True)
+        line = self.process.stdout.readline()
+        check(line.startswith("listening on http://127.0.0.1:"), f"no listening line: {line!r}")
+        self.base = line.split()[-1]
+        self.port = int(self.base.rsplit(":", 1)[1].strip("/"))
+
+    def command(self, *args):
+        extra = ["--database", self.database] if self.database else []
+        done = subprocess.run([self.binary, *args, "--data", self.data, *extra],
+                              capture_output=True, text=True, timeout=60)
+        check(done.returncode == 0, f"{args}: {done.stdout}{done.stderr}")
+        return done.stdout
+
+    def request(self, method, path, body=None, headers=None):
+        connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=30)
+        connection.request(method, path, body=body, headers=headers or {})
+        reply = connection.getresponse()
+        data = reply.read()
+        connection.close()
+        return reply.status, data
+
+    def app_login(self, email):
+        digest = hashlib.md5((email + "vizovoz" + PASSWORD).encode()).hexdigest()
+        query = urllib.parse.urlencode({"email": email, "pass": digest, "uuid": "{web-test}"})
+        status, body = self.request("GET", "/api/login.php?" + query)
+        reply = json.loads(body)
+        check(reply.get("success") == "true", f"app sign-in: {body!r}")
+        return reply["token"], reply["user_id"]
+
+    def upload(self, session, name, content, mime):
+        token, user_id = session
+        boundary = "webareatestboundary"
+        body = (f"--{boundary}\r\nContent-Disposition: form-data; name=\"file\"; "
+                f"filename=\"{name}\"\r\nContent-Type: {mime}\r\n\r\n").encode() + content + \
+            f"\r\n--{boundary}--\r\n".encode()
+        status, data = self.request(
+            "POST", f"/api/upload.php?token={token}&user_id={user_id}", body,
+            {"Content-Type": f"multipart/form-data; boundary={boundary}"})
+        reply = json.loads(data)
+        check(reply.get("success") == "true", f"upload of {name}: {data!r}")
+        return reply
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.stderr.seek(0)
+        report = self.stderr.read()
+        self.stderr.close()
+        check("ERROR: AddressSanitizer" not in report and "runtime error:" not in report,
+              "the server reported a sanitizer error:\n" + report)
+
+
+class Browser:
+    def __init__(self, screenshots):
+        from selenium import webdriver
+        from selenium.webdriver.chrome.service import Service
+        options = webdriver.ChromeOptions()
+        options.binary_location = shutil.which("chromium")
+        for argument in ("--headless=new", "--no-sandbox", "--disable-gpu",
+                         "--disable-dev-shm-usage", "--window-size=1280,900",
+                         "--lang=en-US", "--no-first-run", "--password-store=basic"):
+            options.add_argument(argument)
+        self.driver = webdriver.Chrome(service=Service(shutil.which("chromedriver")),
+                                       options=options)
+        self.driver.implicitly_wait(0)
+        self.screenshots = screenshots
+
+    def open(self, url):
+        self.driver.get(url)
+
+    def find(self, css):
+        from selenium.webdriver.common.by import By
+        return self.driver.find_elements(By.CSS_SELECTOR, css)
+
+    def one(self, css):
+        found = self.find(css)
+        check(len(found) == 1, f"{len(found)} elements match {css!r} on {self.driver.current_url}")
+        return found[0]
+
+    def wait(self, condition, message, seconds=20):
+        from selenium.webdriver.support.ui import WebDriverWait
+        try:
+            WebDriverWait(self.driver, seconds, poll_frequency=0.05).until(lambda _: condition())
+        except Exception:
+            raise Failure(message + " (on " + self.driver.current_url + ")")
+
+    def names(self):
+        return [el.text for el in self.find("#gallery .tile .name")]
+
+    def shot(self, name):
+        if self.screenshots:
+            os.makedirs(self.screenshots, exist_ok=True)
+            self.driver.save_screenshot(os.path.join(self.screenshots, name + ".png"))
+
+    def quit(self):
+        self.driver.quit()
+
+
+def sign_in(browser, base, email, password):
+    browser.open(base + "my/")
+    browser.one("input[name=email]").send_keys(email)
+    browser.one("input[name=password]").send_keys(password)
+    browser.one("form button[type=submit]").click()
+
+
+def run_case(binary, database_name, screenshots):
+    root = tempfile.mkdtemp(prefix="zorvane-webarea-")
+    postgres = Postgres(root) if database_name == "postgresql" else None
+    server = browser = None
+    phase = "setup"
+    try:
+        database = postgres.start() if postgres else ""
+        server = Server(binary, root, database)
+        base = server.base
+        email = "ann@example.com"
+        server.command("user", "add", email, PASSWORD)
+        session = server.app_login(email)
+        # Filler first: the newest files (the page's first) come last.
+        for i in range(62):
+            server.upload(session, f"note-{i:02}.txt", b"filler %d" % i, "text/plain")
+        picture = server.upload(session, "holiday-report.png", png(64, 48, (200, 40, 40)),
+                                "image/png")
+        server.upload(session, "clip.mp4", b"\0\0\0\x18ftypmp42" + b"\0" * 64, "video/mp4")
+        hostile = server.upload(session, HOSTILE, b"hostile", "text/plain")
+        browser = Browser(screenshots if database_name == "sqlite" else None)
+        phase = "sign-in"
+
+        # Signed out, /my/ is the sign-in form; a wrong password is told.
+        browser.open(base + "my/")
+        check(browser.find("input[name=csrf]"), "the sign-in form carries no token")
+        browser.shot("signin")
+        sign_in(browser, base, email, "wrong-password")
+        browser.wait(lambda: browser.find("p.error"), "a wrong password is not told")
+        sign_in(browser, base, email, PASSWORD)
+        browser.wait(lambda: browser.find("#gallery"), "no gallery after signing in")
+        cookie = browser.driver.get_cookie("zorvane_session")
+        check(cookie and cookie["httpOnly"] and cookie.get("sameSite") == "Lax",
+              f"the session cookie is not HttpOnly and SameSite=Lax: {cookie}")
+
+        phase = "gallery"
+        # Newest first, 60 a page, the pictures' thumbnails loaded.
+        names = browser.names()
+        check(len(names) == 60, f"{len(names)} files on the first page")
+        check(names[:3] == [HOSTILE, "clip.mp4", "holiday-report.png"],
+              f"not newest first: {names[:4]}")
+        image = browser.one(f"#gallery .tile[data-id='{picture['id']}'] img")
+        browser.wait(lambda: browser.driver.execute_script(
+            "return arguments[0].complete && arguments[0].naturalWidth > 0", image),
+            "the picture's thumbnail did not load")
+        check(not browser.find("#gallery .tile[data-id='" + picture["id"] + "'] .icon"),
+              "a picture shows an icon")
+        # A hostile name is text: no element of it, the page's title unchanged.
+        check(not browser.find("img[src=x]") and browser.driver.title != "1",
+              "a file name became markup")
+        browser.shot("gallery")
+        browser.one("a[rel=next]").click()
+        browser.wait(lambda: len(browser.names()) == 5, "the second page does not hold the rest")
+        check(browser.names()[-1] == "note-00.txt", "the oldest file is not last")
+
+        phase = "search"
+        search = browser.one("input[name=q]")
+        search.clear()
+        search.send_keys("REPORT")
+        browser.one("form.bar button").click()
+        browser.wait(lambda: browser.names() == ["holiday-report.png"],
+                     f"search by name: {browser.names()}")
+        for kind, expected in (("videos", ["clip.mp4"]), ("pictures", ["holiday-report.png"])):
+            browser.open(base + "my/?kind=" + kind)
+            check(browser.names() == expected, f"filter {kind}: {browser.names()}")
+        browser.open(base + "my/?kind=other&q=" + urllib.parse.quote("note-0"))
+        check(len(browser.names()) == 10, f"other files named note-0: {browser.names()}")
+
+        phase = "csrf"
+        # A form posted without the session's token is refused.
+        browser.open(base + "my/")
+        status = browser.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "fetch(arguments[0], {method: 'POST', body: new URLSearchParams({csrf: 'x'})})"
+            ".then(r => done(r.status), () => done(0));",
+            base + "my/delete/" + hostile["id"] + "/")
+        check(status == 403, f"a delete without the form's token answered {status}")
+        check(HOSTILE in browser.names(), "a delete without the token removed the file")
+
+        phase = "delete"
+        link = urllib.parse.urlparse(hostile["fileurl"]).path
+        check(server.request("GET", link)[0] == 200, "the file's link does not work")
+        browser.one(f".tile[data-id='{hostile['id']}'] a.delete").click()
+        browser.wait(lambda: "/my/delete/" in browser.driver.current_url,
+                     "delete asks no question")
+        check(HOSTILE in browser.one("main p").text, "the question does not name the file")
+        browser.one("form.confirm button[type=submit]").click()
+        browser.wait(lambda: browser.find("#gallery") and HOSTILE not in browser.names(),
+                     "the deleted file is still listed")
+        check(server.request("GET", link)[0] in (404, 410), "a deleted file's link still works")
+
+        phase = "language and phone width"
+        browser.open(base + "ru/my/")
+        check(browser.one("h1").text == "Мои загрузки", "the Russian area is not in Russian")
+        browser.driver.set_window_size(390, 844)
+        browser.open(base + "de/my/")
+        check(browser.driver.execute_script(
+            "return document.documentElement.scrollWidth <= window.innerWidth"),
+            "the gallery is wider than a phone")
+        browser.shot("gallery-phone")
+        browser.driver.set_window_size(1280, 900)
+
+        phase = "sign-out"
+        browser.open(base + "my/")
+        browser.one("nav form button").click()
+        browser.wait(lambda: browser.find("input[name=password]"), "no sign-in form after sign-out")
+        status, page = server.request("GET", "/my/",
+                                      headers={"Cookie": "zorvane_session=" + cookie["value"]})
+        check(b'id="gallery"' not in page, "the session still works after signing out")
+        return True
+    except Failure as failure:
+        print(f"FAIL ({database_name}, {phase}): {failure}")
+        if browser:
+            print(browser.driver.page_source[:3000])
+        return False
+    except Exception:
+        print(f"FAIL ({database_name}): {traceback.format_exc()}")
+        return False
+    finally:
+        if browser:
+            browser.quit()
+        if server:
+            try:
+                server.stop()
+            except Failure as failure:
+                print(f"FAIL ({database_name}): {failure}")
+                return False
+        if postgres:
+            postgres.stop()
+        shutil.rmtree(root, ignore_errors=True)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("binary")
+    parser.add_argument("--screenshots")
+    parser.add_argument("--only", choices=("sqlite", "postgresql"))
+    args = parser.parse_args()
+    if not shutil.which("chromium") or not shutil.which("chromedriver"):
+        print("SKIP: chromium and chromium-driver are not installed (scripts/deps.sh installs them)")
+        return SKIP
+    try:
+        import selenium  # noqa: F401
+    except ImportError:
+        print("SKIP: python3-selenium is not installed (scripts/deps.sh installs it)")
+        return SKIP
+    ok = True
+    for name in ("sqlite", "postgresql"):
+        if args.only in (None, name):
+            passed = run_case(args.binary, name, args.screenshots)
+            print(f"{'PASS' if passed else 'FAIL'}: web area on {name}")
+            ok = ok and passed
+    return 0 if ok else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
