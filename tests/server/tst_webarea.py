@@ -284,6 +284,58 @@ def run_case(binary, database_name, screenshots):
         browser.open(base + "my/?kind=other&q=" + urllib.parse.quote("note-0"))
         check(len(browser.names()) == 10, f"other files named note-0: {browser.names()}")
 
+        phase = "edit"
+        browser.open(base + "my/")
+        browser.one(f".tile[data-id='{picture['id']}'] a[href$='/file/{picture['id']}/']").click()
+        browser.wait(lambda: browser.find("select[name=expires_in]"), "no edit form")
+        from selenium.webdriver.support.ui import Select
+        Select(browser.one("select[name=expires_in]")).select_by_value("3600")
+        browser.one("input[name=views_left]").send_keys("3")
+        browser.shot("edit")
+        browser.one("form.confirm button[type=submit]").click()
+        browser.wait(lambda: browser.find("#gallery"), "no gallery after saving")
+        meta = browser.one(f".tile[data-id='{picture['id']}'] .meta").text
+        check("Expires" in meta and "Views left: 3" in meta, f"the new rules are not shown: {meta}")
+        # The thumbnail of a view-limited file opens with its key, using no view.
+        image = browser.one(f".tile[data-id='{picture['id']}'] img")
+        browser.wait(lambda: browser.driver.execute_script(
+            "return arguments[0].complete && arguments[0].naturalWidth > 0", image),
+            "a limited file's thumbnail did not load")
+        status, page = server.request("GET", "/api/get_last_user_files.php?token=%s&user_id=%s"
+                                      % session)
+        listed = {f["id"]: f for f in json.loads(page)["photos"]}[picture["id"]]
+        check(listed["views_left"] == "3" and listed["expires_at"],
+              f"the rules did not reach the store: {listed}")
+
+        phase = "upload"
+        picked = os.path.join(root, "picked photo.png")
+        with open(picked, "wb") as out:
+            out.write(png(40, 30, (20, 120, 220)))
+        browser.one("#pick").send_keys(picked)
+        browser.wait(lambda: len(browser.find("#uploads a.uploaded")) == 1,
+                     "no link for the picked file")
+        link = browser.one("#uploads a.uploaded").get_attribute("href")
+        status, content = server.request("GET", urllib.parse.urlparse(link).path)
+        check(status == 200 and content == png(40, 30, (20, 120, 220)),
+              "the picked file's link does not give it back")
+        # Dropped, with a view limit set in the form first.
+        browser.one("input[name=max_views]").send_keys("2")
+        browser.driver.execute_script(
+            "const data = new DataTransfer();"
+            "data.items.add(new File(['dropped text'], 'dropped.txt', {type: 'text/plain'}));"
+            "data.items.add(new File(['second'], 'second.txt', {type: 'text/plain'}));"
+            "document.getElementById('upload').dispatchEvent(new DragEvent('drop',"
+            " {dataTransfer: data, bubbles: true, cancelable: true}));")
+        browser.wait(lambda: len(browser.find("#uploads a.uploaded")) == 3,
+                     "no links for the dropped files")
+        browser.shot("upload")
+        browser.open(base + "my/")
+        check(browser.names()[:4] == ["second.txt", "dropped.txt", "picked photo.png", HOSTILE]
+              or browser.names()[:4] == ["dropped.txt", "second.txt", "picked photo.png", HOSTILE],
+              f"the uploads are not listed first: {browser.names()[:4]}")
+        dropped = browser.find(".tile .meta")[0].text
+        check("Views left: 2" in dropped, f"the form's view limit was not applied: {dropped}")
+
         phase = "csrf"
         # A form posted without the session's token is refused.
         browser.open(base + "my/")
@@ -321,7 +373,7 @@ def run_case(binary, database_name, screenshots):
         phase = "sign-out"
         browser.open(base + "my/")
         browser.one("nav form button").click()
-        browser.wait(lambda: browser.find("input[name=password]"), "no sign-in form after sign-out")
+        browser.wait(lambda: browser.find("input[name=email]"), "no sign-in form after sign-out")
         status, page = server.request("GET", "/my/",
                                       headers={"Cookie": "zorvane_session=" + cookie["value"]})
         check(b'id="gallery"' not in page, "the session still works after signing out")
@@ -329,10 +381,14 @@ def run_case(binary, database_name, screenshots):
     except Failure as failure:
         print(f"FAIL ({database_name}, {phase}): {failure}")
         if browser:
-            print(browser.driver.page_source[:3000])
+            source = browser.driver.page_source
+            print(source[:1500])
+            if "id=\"uploads\"" in source:
+                print(source[source.index("id=\"uploads\""):][:800])
+            print(browser.driver.get_log("browser"))
         return False
     except Exception:
-        print(f"FAIL ({database_name}): {traceback.format_exc()}")
+        print(f"FAIL ({database_name}, {phase}): {traceback.format_exc()}")
         return False
     finally:
         if browser:

@@ -59,6 +59,9 @@ struct SignedIn {
 };
 
 std::string dateText(int64_t unixSeconds);
+// The choice of when a file's links stop working ("expires_in": seconds, empty
+// never, "keep" as it is when withKeep).
+std::string expirySelect(const std::string& lang, bool withKeep);
 // The gallery's upload form (myupload.cpp).
 std::string uploadForm(const Area& area, const WebSession& web);
 // GET /my/area.js.

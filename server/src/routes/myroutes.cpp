@@ -11,7 +11,9 @@
 #include "routes/routes.h"
 #include "routes/websession.h"
 #include "service/servercontext.h"
+#include "util/crypto.h"
 #include "util/messages.h"
+#include "util/passwordgate.h"
 #include "util/text.h"
 
 #include <httplib.h>
@@ -297,7 +299,108 @@ void deleteSubmit(ServerContext& ctx, const Request& req, Response& res,
     res.set_redirect(area->area.url(""), 303);
 }
 
+constexpr int64_t kMaxViewsLeft = 1000000000;
+constexpr size_t kMaxPasswordBytes = 256;
+
+void editPage(ServerContext& ctx, const Request& req, Response& res)
+{
+    const auto area = Area::get(ctx, req, res);
+    if (!area)
+        return;
+    const auto f = area->ownFile(req.matches[2]);
+    if (!f)
+        return area->area.missing(res);
+    const std::string& lang = area->area.lang;
+    std::string body = "<p>" + htmlEscape(text::formatBytes(f->size)) + ", " +
+                       htmlEscape(f->mime) + "</p>";
+    if (f->expires > 0)
+        body += "<p>" + say(lang, "Expires {1}", {dateText(f->expires)}) + "</p>";
+    body += "<form method=\"post\" class=\"confirm\">" + pages::hidden("csrf", area->web.csrf) +
+            "<label for=\"expires_in\">" + say(lang, "Expires") + "</label>" +
+            expirySelect(lang, f->expires > 0) +
+            pages::field(messages::say(lang, "Views left (empty: no limit)"), "views_left",
+                         "number",
+                         f->maxViews > 0 ? std::to_string(std::max<int64_t>(
+                                               0, f->maxViews - f->views))
+                                         : std::string(),
+                         "min=\"1\"") +
+            pages::field(messages::say(lang, f->isProtected()
+                                                 ? "New password (empty: keep the current one)"
+                                                 : "Password (empty: none)"),
+                         "password", "password", "", "autocomplete=\"new-password\"");
+    if (f->isProtected())
+        body += "<label><input type=\"checkbox\" name=\"no_password\" value=\"1\" "
+                "style=\"width:auto\"> " +
+                say(lang, "Remove the password") + "</label>";
+    body += "<button type=\"submit\">" + say(lang, "Save") + "</button> <a href=\"" +
+            htmlEscape(area->area.url("")) + "\">" + say(lang, "Cancel") + "</a></form>";
+    reply::html(res, 200, area->area.page(area->web, f->name, body));
+}
+
+void editSubmit(ServerContext& ctx, const Request& req, Response& res,
+                const httplib::ContentReader& reader)
+{
+    std::multimap<std::string, std::string> form;
+    const auto area = Area::posted(ctx, req, res, reader, form);
+    if (!area)
+        return;
+    const auto f = area->ownFile(req.matches[2]);
+    if (!f)
+        return area->area.missing(res);
+    const std::string& lang = area->area.lang;
+    auto refuse = [&](const char* message) {
+        reply::html(res, 400, pages::errorPage(lang, 400, message));
+    };
+    const std::string expiry = text::formValue(form, "expires_in");
+    int64_t expires = f->expires, seconds = 0;
+    if (expiry == "0" || expiry.empty())
+        expires = 0;
+    else if (expiry != "keep") {
+        if (!text::parseInt64(expiry, seconds) || seconds < 1 || seconds > 10LL * 366 * 86400)
+            return refuse("The expiry is not valid.");
+        expires = text::now() + seconds;
+    }
+    int64_t viewsLeft = 0;
+    const std::string views = text::trim(text::formValue(form, "views_left"));
+    if (!views.empty() &&
+        (!text::isDigits(views) || !text::parseInt64(views, viewsLeft) || viewsLeft < 1 ||
+         viewsLeft > kMaxViewsLeft))
+        return refuse("The number of views is not valid.");
+    const std::string password = text::formValue(form, "password");
+    if (password.size() > kMaxPasswordBytes)
+        return refuse("The password is too long.");
+    const bool setPassword = !password.empty() || text::formValue(form, "no_password") == "1";
+    std::string passHash;
+    if (!password.empty()) {
+        PasswordGate::Turn turn;
+        if (!turn.entered())
+            return refuse("The server is busy. Try again in a moment.");
+        passHash = crypto::passwordHash(password);
+        if (passHash.empty())
+            return refuse("The server could not protect the file. Try again later.");
+    }
+    if (!ctx.files.changeRules(f->id, area->web.session.user.id, expires, viewsLeft, setPassword,
+                               passHash))
+        return area->area.missing(res);
+    res.set_redirect(area->area.url(""), 303);
+}
+
 } // namespace
+
+std::string expirySelect(const std::string& lang, bool withKeep)
+{
+    std::string html = "<select id=\"expires_in\" name=\"expires_in\">";
+    if (withKeep)
+        html += "<option value=\"keep\" selected>" + say(lang, "As it is") + "</option>";
+    const std::pair<const char*, const char*> choices[] = {{"", "Never"},
+                                                           {"3600", "In an hour"},
+                                                           {"86400", "In a day"},
+                                                           {"604800", "In a week"},
+                                                           {"2592000", "In 30 days"}};
+    for (const auto& [value, label] : choices)
+        html += std::string("<option value=\"") + value + "\">" + say(lang, label) + "</option>";
+    return html + "</select>";
+}
 
 std::string dateText(int64_t unixSeconds)
 {
@@ -403,5 +506,7 @@ void registerMyRoutes(httplib::Server& server, ServerContext& ctx)
     post("/signout/?", signOutSubmit);
     get("/delete/([0-9a-f]{24})/?", deletePage);
     post("/delete/([0-9a-f]{24})/?", deleteSubmit);
+    get("/file/([0-9a-f]{24})/?", editPage);
+    post("/file/([0-9a-f]{24})/?", editSubmit);
     registerMyScript(server);
 }
