@@ -128,9 +128,9 @@ class Server:
         connection.close()
         return reply.status, data
 
-    def app_login(self, email):
+    def app_login(self, email, uuid="{web-test}"):
         digest = hashlib.md5((email + "vizovoz" + PASSWORD).encode()).hexdigest()
-        query = urllib.parse.urlencode({"email": email, "pass": digest, "uuid": "{web-test}"})
+        query = urllib.parse.urlencode({"email": email, "pass": digest, "uuid": uuid})
         status, body = self.request("GET", "/api/login.php?" + query)
         reply = json.loads(body)
         check(reply.get("success") == "true", f"app sign-in: {body!r}")
@@ -370,6 +370,101 @@ def run_case(binary, database_name, screenshots):
         browser.shot("gallery-phone")
         browser.driver.set_window_size(1280, 900)
 
+        phase = "account"
+        other = server.app_login(email, "{web-test-2}")
+        browser.open(base + "my/account/")
+        check("67 files" in browser.one("#usage").text, f"usage: {browser.one('#usage').text}")
+        rows = browser.find("#sessions tr")
+        check(len(rows) == 4, f"{len(rows)} rows in the sessions table (two apps, this browser)")
+        browser.shot("account")
+        # The uploader file holds a key that uploads for the account.
+        sxcu = browser.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "fetch(arguments[0], {method: 'POST', body: new URLSearchParams({csrf:"
+            " document.querySelector('input[name=csrf]').value})})"
+            ".then(r => r.json()).then(done, () => done(null));", base + "my/account/sxcu/")
+        key = sxcu["Headers"]["X-Upload-Key"]
+        boundary = "keyboundary"
+        keyed = (f"--{boundary}\r\nContent-Disposition: form-data; name=\"file\"; filename=\"k.txt\""
+                 f"\r\nContent-Type: text/plain\r\n\r\nkey\r\n--{boundary}--\r\n").encode()
+        headers = {"X-Upload-Key": key, "Content-Type": f"multipart/form-data; boundary={boundary}"}
+        check(server.request("POST", "/api/keyupload.php", keyed, headers)[0] == 200,
+              "the uploader file's key does not upload")
+        revoke = [f for f in browser.find("form") if f.get_attribute("action").endswith("/revoke/")]
+        revoke[0].find_element("css selector", "button").click()
+        browser.wait(lambda: browser.find("p.info"), "revoking the key is not told")
+        check(server.request("POST", "/api/keyupload.php", keyed, headers)[0] == 401,
+              "a revoked key still uploads")
+        # One app's session signed out here; a new password ends the other.
+        def app_works(app):
+            status, body = server.request(
+                "GET", "/api/get_user_info.php?token=%s&user_id=%s" % app)
+            return json.loads(body).get("success") == "true"
+        browser.open(base + "my/account/")
+        browser.find("#sessions tr form button")[0].click()
+        browser.wait(lambda: len(browser.find("#sessions tr")) == 3, "the session was not ended")
+        check(app_works(session) != app_works(other), "not exactly one app session ended")
+        browser.one("input[name=current]").send_keys(PASSWORD)
+        browser.one("input[name=password]").send_keys("new-pass-2")
+        browser.one("input[name=password2]").send_keys("new-pass-2")
+        [f for f in browser.find("form") if f.get_attribute("action").endswith("/password/")][0] \
+            .find_element("css selector", "button").click()
+        browser.wait(lambda: browser.find("p.info"), "the password change is not told")
+        check(not app_works(session) and not app_works(other),
+              "an app session outlived the password change")
+        check(len(browser.find("#sessions tr")) == 2, "this browser was signed out too")
+
+        phase = "admin"
+        check(not browser.find(f"nav a[href='{base}my/admin/']"), "a user sees the server page")
+        browser.open(base + "my/admin/")
+        check("404" in browser.driver.title, "a user opens the server page")
+        server.command("user", "add", "bob@example.com", PASSWORD, "--name", "<b>Bob</b>")
+        server.command("user", "admin", email)
+        browser.open(base + "my/")
+        browser.one(f"nav a[href='{base}my/admin/']").click()
+        browser.wait(lambda: browser.find("#users"), "no user list for an administrator")
+        check("<b>Bob</b>" in browser.one("tr[data-email='bob@example.com']").text,
+              "a user's name is not shown as text")
+        check(browser.one("#totals").text.startswith("Users: 2."), browser.one("#totals").text)
+        quota = browser.one("tr[data-email='bob@example.com'] input[name=quota]")
+        quota.send_keys("1M")
+        quota.submit()
+        browser.wait(lambda: browser.one("tr[data-email='bob@example.com'] input[name=quota]")
+                     .get_attribute("value") == "1.0 MiB", "the quota was not set")
+        browser.shot("admin")
+        bob = server.app_login("bob@example.com")
+        check(server.upload(bob, "small.txt", b"x" * 1000, "text/plain"), "bob cannot upload")
+        status, body = server.request(
+            "POST", f"/api/upload.php?token={bob[0]}&user_id={bob[1]}",
+            ("--b\r\nContent-Disposition: form-data; name=\"file\"; filename=\"big.bin\"\r\n\r\n"
+             + "y" * (1100 * 1024) + "\r\n--b--\r\n").encode(),
+            {"Content-Type": "multipart/form-data; boundary=b"})
+        check(json.loads(body).get("success") == "false", "the quota set on the page is not kept")
+        browser.one("tr[data-email='bob@example.com'] form[action$='/disabled/'] button").click()
+        browser.wait(lambda: "disabled" in browser.one("tr[data-email='bob@example.com']").text,
+                     "bob is not shown disabled")
+        check(not app_works(bob), "a disabled user's session still works")
+        status, body = server.request("GET", "/api/login.php?" + urllib.parse.urlencode(
+            {"email": "bob@example.com",
+             "pass": hashlib.md5(("bob@example.comvizovoz" + PASSWORD).encode()).hexdigest()}))
+        check(json.loads(body).get("success") == "false", "a disabled user signs in")
+        browser.one("tr[data-email='bob@example.com'] form[action$='/disabled/'] button").click()
+        browser.wait(lambda: "disabled" not in browser.one("tr[data-email='bob@example.com']").text,
+                     "bob is not enabled again")
+        server.app_login("bob@example.com")
+        browser.one("form[action$='/registration/'] button").click()
+        browser.wait(lambda: "closed" in browser.one("#registration").text,
+                     "registration is not closed")
+        check(server.request("GET", "/users/register/")[0] == 403, "registration is still open")
+        browser.one("form[action$='/registration/'] button").click()
+        browser.wait(lambda: "open" in browser.one("#registration").text, "registration not opened")
+        check(server.request("GET", "/users/register/")[0] == 200, "registration is not open")
+        browser.one("tr[data-email='bob@example.com'] a.remove").click()
+        browser.one("form.confirm button[type=submit]").click()
+        browser.wait(lambda: browser.find("#users") and
+                     not browser.find("tr[data-email='bob@example.com']"), "bob was not removed")
+        check("bob@example.com" not in server.command("user", "list"), "bob is still a user")
+
         phase = "sign-out"
         browser.open(base + "my/")
         browser.one("nav form button").click()
@@ -377,6 +472,16 @@ def run_case(binary, database_name, screenshots):
         status, page = server.request("GET", "/my/",
                                       headers={"Cookie": "zorvane_session=" + cookie["value"]})
         check(b'id="gallery"' not in page, "the session still works after signing out")
+
+        phase = "social sign-in"
+        # The sign-in page's code flow comes back to the area, signed in.
+        browser.one("a[href*='auth.php']").click()
+        browser.one("input[name=email]").send_keys(email)
+        browser.one("input[name=password]").send_keys("new-pass-2")
+        browser.one("form button[type=submit]").click()
+        browser.wait(lambda: browser.find("#gallery"), "the code did not sign the browser in")
+        check(urllib.parse.urlparse(browser.driver.current_url).path == "/my/",
+              f"not back in the area: {browser.driver.current_url}")
         return True
     except Failure as failure:
         print(f"FAIL ({database_name}, {phase}): {failure}")

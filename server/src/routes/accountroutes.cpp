@@ -3,6 +3,7 @@
 // uploader file (.sxcu) for other upload programs (which makes a new upload
 // key and ends the old one), or revoke the upload key.
 #include "http/reply.h"
+#include "routes/myarea.h"
 #include "routes/pageform.h"
 #include "routes/pages.h"
 #include "routes/routes.h"
@@ -14,6 +15,40 @@
 #include "util/text.h"
 
 #include <httplib.h>
+
+namespace myarea {
+namespace {
+
+std::string host(const std::string& url)
+{
+    const size_t start = url.find("://");
+    std::string rest = start == std::string::npos ? url : url.substr(start + 3);
+    return rest.substr(0, rest.find('/'));
+}
+
+} // namespace
+
+// The uploader file for key: the key upload with the links of its answer.
+std::string uploaderFile(const ServerContext& ctx, const std::string& key)
+{
+    const Json file = JsonObject()
+                          .add("Version", "15.0.0")
+                          .add("Name", "zorvane-cloud (" + host(ctx.config.publicUrl) + ")")
+                          .add("DestinationType", "ImageUploader, FileUploader")
+                          .add("RequestMethod", "POST")
+                          .add("RequestURL", ctx.config.publicUrl + "api/keyupload.php")
+                          .add("Headers", JsonObject().add("X-Upload-Key", key).value())
+                          .add("Body", "MultipartFormData")
+                          .add("FileFormName", "file")
+                          .add("URL", "{json:fileurl}")
+                          .add("ThumbnailURL", "{json:thumbnail}")
+                          .add("DeletionURL", "{json:delete_url}")
+                          .add("ErrorMessage", "{json:error}")
+                          .value();
+    return file.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+} // namespace myarea
 
 namespace {
 
@@ -41,33 +76,6 @@ std::string accountPage(const std::string& lang, const std::string& email,
             "</button> <button type=\"submit\" name=\"action\" value=\"revoke\">" +
             pages::say(lang, "Revoke upload key") + "</button></form>";
     return pages::layout(lang, messages::say(lang, "Your account"), body);
-}
-
-std::string host(const std::string& url)
-{
-    const size_t start = url.find("://");
-    std::string rest = start == std::string::npos ? url : url.substr(start + 3);
-    return rest.substr(0, rest.find('/'));
-}
-
-// The uploader file for key: the key upload with the links of its answer.
-std::string uploaderFile(const ServerContext& ctx, const std::string& key)
-{
-    const Json file = JsonObject()
-                          .add("Version", "15.0.0")
-                          .add("Name", "zorvane-cloud (" + host(ctx.config.publicUrl) + ")")
-                          .add("DestinationType", "ImageUploader, FileUploader")
-                          .add("RequestMethod", "POST")
-                          .add("RequestURL", ctx.config.publicUrl + "api/keyupload.php")
-                          .add("Headers", JsonObject().add("X-Upload-Key", key).value())
-                          .add("Body", "MultipartFormData")
-                          .add("FileFormName", "file")
-                          .add("URL", "{json:fileurl}")
-                          .add("ThumbnailURL", "{json:thumbnail}")
-                          .add("DeletionURL", "{json:delete_url}")
-                          .add("ErrorMessage", "{json:error}")
-                          .value();
-    return file.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 std::string pageLanguage(const Request& req)
@@ -122,7 +130,7 @@ void submit(ServerContext& ctx, const Request& req, Response& res,
     res.set_header("Cache-Control", "no-store");
     res.set_header("X-Content-Type-Options", "nosniff");
     res.set_header("Content-Disposition", "attachment; filename=\"zorvane-cloud.sxcu\"");
-    res.set_content(uploaderFile(ctx, key), "application/json; charset=utf-8");
+    res.set_content(myarea::uploaderFile(ctx, key), "application/json; charset=utf-8");
 }
 
 } // namespace

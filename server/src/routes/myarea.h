@@ -64,6 +64,17 @@ std::string dateText(int64_t unixSeconds);
 std::string expirySelect(const std::string& lang, bool withKeep);
 // The gallery's upload form (myupload.cpp).
 std::string uploadForm(const Area& area, const WebSession& web);
+// Routes of the area: pattern follows "/my" (after the language prefix,
+// matches[1]).
+using PageFn = void (*)(ServerContext&, const httplib::Request&, httplib::Response&);
+using FormFn = void (*)(ServerContext&, const httplib::Request&, httplib::Response&,
+                        const httplib::ContentReader&);
+void get(httplib::Server& server, ServerContext& ctx, const std::string& pattern, PageFn fn);
+void post(httplib::Server& server, ServerContext& ctx, const std::string& pattern, FormFn fn);
+// The account and server pages (myaccount.cpp).
+void registerAccountPages(httplib::Server& server, ServerContext& ctx);
+// The uploader file (.sxcu) of an upload key (accountroutes.cpp).
+std::string uploaderFile(const ServerContext& ctx, const std::string& key);
 // GET /my/area.js.
 void registerMyScript(httplib::Server& server);
 

@@ -484,29 +484,38 @@ std::optional<SignedIn> Area::posted(ServerContext& ctx, const Request& req, Res
     return signedIn;
 }
 
+namespace {
+
+const std::string kBase = R"((?:/([a-z]{2}))?/my)";
+
+} // namespace
+
+void get(httplib::Server& server, ServerContext& ctx, const std::string& pattern, PageFn fn)
+{
+    server.Get(kBase + pattern,
+               [&ctx, fn](const Request& req, Response& res) { fn(ctx, req, res); });
+}
+
+void post(httplib::Server& server, ServerContext& ctx, const std::string& pattern, FormFn fn)
+{
+    server.Post(kBase + pattern, [&ctx, fn](const Request& req, Response& res,
+                                           const httplib::ContentReader& reader) {
+        fn(ctx, req, res, reader);
+    });
+}
+
 } // namespace myarea
 
 void registerMyRoutes(httplib::Server& server, ServerContext& ctx)
 {
     using namespace myarea;
-    const std::string base = R"((?:/([a-z]{2}))?/my)";
-    auto get = [&](const std::string& re, void (*fn)(ServerContext&, const Request&, Response&)) {
-        server.Get(base + re, [&ctx, fn](const Request& req, Response& res) { fn(ctx, req, res); });
-    };
-    using PostFn =
-        void (*)(ServerContext&, const Request&, Response&, const httplib::ContentReader&);
-    auto post = [&](const std::string& re, PostFn fn) {
-        server.Post(base + re, [&ctx, fn](const Request& req, Response& res,
-                                          const httplib::ContentReader& reader) {
-            fn(ctx, req, res, reader);
-        });
-    };
-    get("/?", home);
-    post("/signin/?", signInSubmit);
-    post("/signout/?", signOutSubmit);
-    get("/delete/([0-9a-f]{24})/?", deletePage);
-    post("/delete/([0-9a-f]{24})/?", deleteSubmit);
-    get("/file/([0-9a-f]{24})/?", editPage);
-    post("/file/([0-9a-f]{24})/?", editSubmit);
+    get(server, ctx, "/?", home);
+    post(server, ctx, "/signin/?", signInSubmit);
+    post(server, ctx, "/signout/?", signOutSubmit);
+    get(server, ctx, "/delete/([0-9a-f]{24})/?", deletePage);
+    post(server, ctx, "/delete/([0-9a-f]{24})/?", deleteSubmit);
+    get(server, ctx, "/file/([0-9a-f]{24})/?", editPage);
+    post(server, ctx, "/file/([0-9a-f]{24})/?", editSubmit);
+    registerAccountPages(server, ctx);
     registerMyScript(server);
 }

@@ -89,7 +89,9 @@ std::optional<WebSession> current(ServerContext& ctx, const httplib::Request& re
         return std::nullopt;
     // Bound to the token and not stored: a page of another site can read
     // neither.
-    return WebSession{*session, crypto::sha256Hex("zorvane web form\n" + token)};
+    WebSession web{*session, crypto::sha256Hex("zorvane web form\n" + token)};
+    web.admin = session->user.admin;
+    return web;
 }
 
 bool signIn(ServerContext& ctx, const httplib::Request& req, httplib::Response& res,
