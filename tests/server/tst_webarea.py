@@ -204,7 +204,7 @@ class Browser:
     def shot(self, name):
         if self.screenshots:
             os.makedirs(self.screenshots, exist_ok=True)
-            self.driver.save_screenshot(os.path.join(self.screenshots, name + ".png"))
+            self.driver.save_screenshot(os.path.join(self.screenshots, "web-" + name + ".png"))
 
     def quit(self):
         self.driver.quit()
