@@ -32,6 +32,12 @@ class Failure(Exception):
     pass
 
 
+def sanitizer_fault(text):
+    """Whether a sanitized build's program reported a fault."""
+    return any(mark in text for mark in ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer",
+                                         "runtime error:"))
+
+
 def check(condition, message):
     if not condition:
         raise Failure(message)
@@ -117,7 +123,8 @@ class Server:
         extra = ["--database", self.database] if self.database else []
         done = subprocess.run([self.binary, *args, "--data", self.data, *extra],
                               capture_output=True, text=True, timeout=60)
-        check(done.returncode == 0, f"{args}: {done.stdout}{done.stderr}")
+        check(done.returncode == 0 and not sanitizer_fault(done.stderr),
+              f"{args}: {done.stdout}{done.stderr}")
         return done.stdout
 
     def request(self, method, path, body=None, headers=None):
@@ -160,8 +167,7 @@ class Server:
         self.stderr.seek(0)
         report = self.stderr.read()
         self.stderr.close()
-        check("ERROR: AddressSanitizer" not in report and "runtime error:" not in report,
-              "the server reported a sanitizer error:\n" + report)
+        check(not sanitizer_fault(report), "the server reported a fault:\n" + report)
 
 
 class Browser:
