@@ -104,12 +104,12 @@ class Postgres:
 class Server:
     """zorvane-cloud serve on a free port of 127.0.0.1."""
 
-    def __init__(self, binary, root, database):
+    def __init__(self, binary, root, database, extra=()):
         self.binary = binary
         self.data = os.path.join(root, "cloud")
         self.database = database
         os.makedirs(self.data)
-        extra = ["--database", database] if database else []
+        extra = (["--database", database] if database else []) + list(extra)
         self.stderr = open(os.path.join(root, "server.err"), "w+")
         self.process = subprocess.Popen(
             [binary, "serve", "--listen", "127.0.0.1:0", "--data", self.data, *extra],
@@ -515,6 +515,39 @@ def run_case(binary, database_name, screenshots):
         shutil.rmtree(root, ignore_errors=True)
 
 
+def secure_cookies(binary):
+    """Behind TLS (an https public address) the cookies are Secure."""
+    root = tempfile.mkdtemp(prefix="zorvane-webarea-tls-")
+    server = None
+    try:
+        server = Server(binary, root, "", ["--public-url", "https://cloud.example/"])
+        server.command("user", "add", "ann@example.com", PASSWORD)
+        connection = http.client.HTTPConnection("127.0.0.1", server.port, timeout=30)
+        connection.request("GET", "/my/")
+        reply = connection.getresponse()
+        reply.read()
+        signin = reply.getheader("Set-Cookie")
+        token = signin.split(";")[0]
+        connection.request("POST", "/my/signin/", urllib.parse.urlencode(
+            {"csrf": token.split("=")[1], "email": "ann@example.com", "password": PASSWORD}),
+            {"Cookie": token, "Origin": "https://cloud.example",
+             "Content-Type": "application/x-www-form-urlencoded"})
+        reply = connection.getresponse()
+        reply.read()
+        session = [c for c in reply.headers.get_all("Set-Cookie") if "zorvane_session=" in c]
+        check(reply.status == 303 and session, f"no session behind TLS: {reply.status}")
+        for cookie in (signin, session[0]):
+            check("; Secure" in cookie and "HttpOnly" in cookie, f"not a Secure cookie: {cookie}")
+        return True
+    except Failure as failure:
+        print(f"FAIL (cookies behind TLS): {failure}")
+        return False
+    finally:
+        if server:
+            server.stop()
+        shutil.rmtree(root, ignore_errors=True)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("binary")
@@ -529,7 +562,8 @@ def main():
     except ImportError:
         print("SKIP: python3-selenium is not installed (scripts/deps.sh installs it)")
         return SKIP
-    ok = True
+    ok = secure_cookies(args.binary)
+    print(f"{'PASS' if ok else 'FAIL'}: cookies behind TLS")
     for name in ("sqlite", "postgresql"):
         if args.only in (None, name):
             passed = run_case(args.binary, name, args.screenshots)
