@@ -280,10 +280,11 @@ void TestServerStores::webArea()
     FileStore files(store.db, store.path());
     std::string error;
     QVERIFY2(files.prepare(error), error.c_str());
-    const std::pair<const char*, const char*> uploads[] = {
-        {"Report 100%.png", "image/png"}, {"report_1.png", "image/png"},
-        {"reportX1.mp4", "video/mp4"},    {"notes.txt", "text/plain"},
-        {"back slash.txt", "text/plain"}};
+    const std::pair<const char*, const char*> uploads[] = {{"Report 100%.png", "image/png"},
+                                                           {"report_1.png", "image/png"},
+                                                           {"reportX1.mp4", "video/mp4"},
+                                                           {"notes.txt", "text/plain"},
+                                                           {"back slash.txt", "text/plain"}};
     std::vector<std::string> ids;
     for (const auto& [name, mime] : uploads) {
         std::unique_ptr<UploadFile> part = files.begin();
@@ -299,10 +300,14 @@ void TestServerStores::webArea()
         const char* search;
         Kind kind;
         std::vector<int> expected; // indexes into uploads, newest first
-    } cases[] = {{"report", Kind::Any, {2, 1, 0}}, {"REPORT", Kind::Videos, {2}},
-                 {"100%", Kind::Any, {0}},         {"_1", Kind::Any, {1}},
-                 {"\\", Kind::Any, {}},            {"", Kind::Pictures, {1, 0}},
-                 {"", Kind::Other, {4, 3}},        {"%", Kind::Other, {}}};
+    } cases[] = {{"report", Kind::Any, {2, 1, 0}},
+                 {"REPORT", Kind::Videos, {2}},
+                 {"100%", Kind::Any, {0}},
+                 {"_1", Kind::Any, {1}},
+                 {"\\", Kind::Any, {}},
+                 {"", Kind::Pictures, {1, 0}},
+                 {"", Kind::Other, {4, 3}},
+                 {"%", Kind::Other, {}}};
     for (const auto& c : cases) {
         int64_t total = -1;
         std::vector<std::string> got;

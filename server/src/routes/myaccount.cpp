@@ -76,8 +76,8 @@ void accountPage(const SignedIn& in, Response& res, const std::string& escapedNo
         for (const std::string* part : {&device.os, &device.ver})
             if (!part->empty())
                 name += (name.empty() ? "" : ", ") + *part;
-        body += "<tr><td>" + htmlEscape(name) + "</td><td>" + htmlEscape(dateText(device.lastUsed)) +
-                "</td><td>" +
+        body += "<tr><td>" + htmlEscape(name) + "</td><td>" +
+                htmlEscape(dateText(device.lastUsed)) + "</td><td>" +
                 (device.tokenId == in.web.session.tokenId
                      ? say(lang, "This browser")
                      : button(in, "account/session/" + std::to_string(device.tokenId) + "/",
@@ -165,7 +165,8 @@ void uploaderKey(ServerContext& ctx, const Request& req, Response& res,
     }
     const std::string key = keys.issue(in->web.session.user.id);
     if (key.empty())
-        return reply::html(res, 500, pages::errorPage(lang, 500, "No key could be made. Try again."));
+        return reply::html(res, 500,
+                           pages::errorPage(lang, 500, "No key could be made. Try again."));
     res.status = 200;
     res.set_header("Cache-Control", "no-store");
     res.set_header("Content-Disposition", "attachment; filename=\"zorvane-cloud.sxcu\"");
@@ -209,19 +210,18 @@ void adminPage(const SignedIn& in, Response& res, const std::string& escapedNoti
     for (const auto& u : users) {
         const std::string id = std::to_string(u.user.id);
         const int64_t quota = ctx.accounts.quota(u.user.id);
-        body += "<tr data-email=\"" + htmlEscape(u.user.email) + "\"><td>" +
-                htmlEscape(u.user.email) +
-                (u.user.admin ? " (" + say(lang, "administrator") + ")" : std::string()) +
-                (u.user.disabled ? " <strong>" + say(lang, "disabled") + "</strong>"
-                                 : std::string()) +
-                "<br><span class=\"meta\">" + htmlEscape(u.user.name) + "</span></td><td>" +
-                say(lang, "{1} in {2} files", {text::formatBytes(u.bytes), std::to_string(u.files)}) +
-                "</td><td><form method=\"post\" class=\"bar\" action=\"" +
-                htmlEscape(in.area.url("admin/user/" + id + "/quota/")) + "\">" +
-                pages::hidden("csrf", in.web.csrf) + "<input name=\"quota\" size=\"6\" value=\"" +
-                (quota > 0 ? htmlEscape(text::formatBytes(quota)) : std::string()) +
-                "\" placeholder=\"" + say(lang, "none") + "\" aria-label=\"" + say(lang, "Quota") +
-                "\"><button type=\"submit\">" + say(lang, "Set") + "</button></form></td><td>";
+        body +=
+            "<tr data-email=\"" + htmlEscape(u.user.email) + "\"><td>" + htmlEscape(u.user.email) +
+            (u.user.admin ? " (" + say(lang, "administrator") + ")" : std::string()) +
+            (u.user.disabled ? " <strong>" + say(lang, "disabled") + "</strong>" : std::string()) +
+            "<br><span class=\"meta\">" + htmlEscape(u.user.name) + "</span></td><td>" +
+            say(lang, "{1} in {2} files", {text::formatBytes(u.bytes), std::to_string(u.files)}) +
+            "</td><td><form method=\"post\" class=\"bar\" action=\"" +
+            htmlEscape(in.area.url("admin/user/" + id + "/quota/")) + "\">" +
+            pages::hidden("csrf", in.web.csrf) + "<input name=\"quota\" size=\"6\" value=\"" +
+            (quota > 0 ? htmlEscape(text::formatBytes(quota)) : std::string()) +
+            "\" placeholder=\"" + say(lang, "none") + "\" aria-label=\"" + say(lang, "Quota") +
+            "\"><button type=\"submit\">" + say(lang, "Set") + "</button></form></td><td>";
         if (u.user.id != in.web.session.user.id)
             body += button(in, "admin/user/" + id + "/disabled/",
                            u.user.disabled ? "Enable" : "Disable",
@@ -275,8 +275,7 @@ void userAction(ServerContext& ctx, const Request& req, Response& res,
         int64_t bytes = 0;
         const std::string value = text::trim(text::formValue(form, "quota"));
         if (!text::parseSize(value.empty() ? "0" : value, bytes))
-            return adminPage(*in, res, say(lang, "A quota is a size such as 500M or 2G."),
-                             "error");
+            return adminPage(*in, res, say(lang, "A quota is a size such as 500M or 2G."), "error");
         ctx.accounts.setQuota(user->id, bytes);
     } else if (action == "disabled" && user->id != in->web.session.user.id) {
         std::vector<std::string> ended;

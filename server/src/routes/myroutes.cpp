@@ -116,15 +116,16 @@ std::string signInPage(ServerContext& ctx, const Request& req, Response& res,
             pages::field(messages::say(lang, "Password"), "password", "password", "",
                          "required autocomplete=\"current-password\"") +
             "<button type=\"submit\">" + say(lang, "Sign in") + "</button></form><p><a href=\"" +
-            htmlEscape(ctx.config.publicUrl + "auth.php?lang=" + lang + "&redirect_uri=" +
-                       text::urlEncode(area.url(""))) +
+            htmlEscape(ctx.config.publicUrl + "auth.php?lang=" + lang +
+                       "&redirect_uri=" + text::urlEncode(area.url(""))) +
             "\">" + say(lang, "Sign in with a social network") + "</a> &middot; <a href=\"" +
             htmlEscape(area.site("users/register/")) + "\">" + say(lang, "Create an account") +
             "</a></p>";
     return pages::layout(lang, messages::say(lang, "Sign in"), body);
 }
 
-std::string pageLink(const Area& area, const std::string& search, FileStore::Kind kind, int64_t page)
+std::string pageLink(const Area& area, const std::string& search, FileStore::Kind kind,
+                     int64_t page)
 {
     std::string query;
     if (!search.empty())
@@ -151,32 +152,29 @@ std::string gallery(const Area& area, const WebSession& web, const Request& req)
     int64_t total = 0;
     const auto files = area.ctx.files.pageForUser(web.session.user.id, search, kind,
                                                   (page - 1) * kPageSize, kPageSize, total);
-    std::string body = uploadForm(area, web) +
-                       "<form method=\"get\" class=\"bar\" action=\"" + htmlEscape(area.url("")) +
-                       "\"><input type=\"search\" name=\"q\" value=\"" + htmlEscape(search) +
-                       "\" aria-label=\"" + say(lang, "Search by name") + "\" placeholder=\"" +
-                       say(lang, "Search by name") + "\"><select name=\"kind\" aria-label=\"" +
-                       say(lang, "Kind") + "\">";
+    std::string body = uploadForm(area, web) + "<form method=\"get\" class=\"bar\" action=\"" +
+                       htmlEscape(area.url("")) + "\"><input type=\"search\" name=\"q\" value=\"" +
+                       htmlEscape(search) + "\" aria-label=\"" + say(lang, "Search by name") +
+                       "\" placeholder=\"" + say(lang, "Search by name") +
+                       "\"><select name=\"kind\" aria-label=\"" + say(lang, "Kind") + "\">";
     const std::pair<FileStore::Kind, const char*> kinds[] = {
         {FileStore::Kind::Any, "All files"},
         {FileStore::Kind::Pictures, "Pictures"},
         {FileStore::Kind::Videos, "Videos"},
         {FileStore::Kind::Other, "Other files"}};
     for (const auto& [value, label] : kinds)
-        body += "<option value=\"" + kindName(value) + "\"" +
-                (value == kind ? " selected" : "") + ">" + say(lang, label) + "</option>";
+        body += "<option value=\"" + kindName(value) + "\"" + (value == kind ? " selected" : "") +
+                ">" + say(lang, label) + "</option>";
     body += "</select><button type=\"submit\">" + say(lang, "Search") + "</button></form>";
-    body += "<p class=\"meta\" id=\"count\">" +
-            say(lang, "Files: {1}", {std::to_string(total)}) + "</p><ul class=\"gallery\" " +
-            "id=\"gallery\">\n";
+    body += "<p class=\"meta\" id=\"count\">" + say(lang, "Files: {1}", {std::to_string(total)}) +
+            "</p><ul class=\"gallery\" " + "id=\"gallery\">\n";
     for (const StoredFile& f : files)
         body += tile(area, f);
     body += "</ul>";
     if (files.empty())
         body += "<p>" +
-                say(lang, search.empty() && kind == FileStore::Kind::Any
-                              ? "No uploads yet."
-                              : "No file matches.") +
+                say(lang, search.empty() && kind == FileStore::Kind::Any ? "No uploads yet."
+                                                                         : "No file matches.") +
                 "</p>";
     const int64_t pages = (total + kPageSize - 1) / kPageSize;
     if (pages > 1) {
@@ -200,9 +198,8 @@ void home(ServerContext& ctx, const Request& req, Response& res)
     const std::string prefix = req.matches[1];
     const auto web = websession::current(ctx, req);
     if (web)
-        return reply::html(res, 200,
-                           gallery(Area{ctx, messages::pageLanguage(req, prefix), prefix}, *web,
-                                   req));
+        return reply::html(
+            res, 200, gallery(Area{ctx, messages::pageLanguage(req, prefix), prefix}, *web, req));
     // The social sign-in's code comes back here.
     const std::string code = text::formValue(text::parseQuery(req.target), "code");
     if (!code.empty()) {
@@ -210,17 +207,17 @@ void home(ServerContext& ctx, const Request& req, Response& res)
         const std::string address = LoginThrottle::clientAddress(req);
         if (const int wait = ctx.logins.codeRetryAfter(address)) {
             res.set_header("Retry-After", std::to_string(wait));
-            return reply::html(res, 429,
-                               signInPage(ctx, req, res, prefix, "", messages::retryIn(lang, wait)));
+            return reply::html(
+                res, 429, signInPage(ctx, req, res, prefix, "", messages::retryIn(lang, wait)));
         }
         const auto user = ctx.accounts.redeemCode(code);
         if (!user)
             ctx.logins.codeFailed(address);
         else if (websession::signIn(ctx, req, res, *user))
             return void(res.set_redirect(Area{ctx, lang, prefix}.url(""), 303));
-        return reply::html(res, 200,
-                           signInPage(ctx, req, res, prefix, "",
-                                      messages::say(lang, "Invalid or expired code.")));
+        return reply::html(
+            res, 200,
+            signInPage(ctx, req, res, prefix, "", messages::say(lang, "Invalid or expired code.")));
     }
     reply::html(res, 200, signInPage(ctx, req, res, prefix, "", ""));
 }
@@ -251,9 +248,9 @@ void signInSubmit(ServerContext& ctx, const Request& req, Response& res,
                            signInPage(ctx, req, res, prefix, email,
                                       messages::say(lang, "Wrong e-mail or password.")));
     if (!websession::signIn(ctx, req, res, *user))
-        return reply::html(res, 500,
-                           pages::errorPage(lang, 500,
-                                            "The server could not sign you in. Try again later."));
+        return reply::html(
+            res, 500,
+            pages::errorPage(lang, 500, "The server could not sign you in. Try again later."));
     res.set_redirect(Area{ctx, lang, prefix}.url(""), 303);
 }
 
@@ -282,7 +279,8 @@ void deletePage(ServerContext& ctx, const Request& req, Response& res)
         "</p><form method=\"post\" class=\"confirm\">" + pages::hidden("csrf", area->web.csrf) +
         "<button type=\"submit\">" + say(lang, "Delete") + "</button> <a href=\"" +
         htmlEscape(area->area.url("")) + "\">" + say(lang, "Cancel") + "</a></form>";
-    reply::html(res, 200, area->area.page(area->web, messages::say(lang, "Delete {1}", {f->name}), body));
+    reply::html(res, 200,
+                area->area.page(area->web, messages::say(lang, "Delete {1}", {f->name}), body));
 }
 
 void deleteSubmit(ServerContext& ctx, const Request& req, Response& res,
@@ -311,23 +309,22 @@ void editPage(ServerContext& ctx, const Request& req, Response& res)
     if (!f)
         return area->area.missing(res);
     const std::string& lang = area->area.lang;
-    std::string body = "<p>" + htmlEscape(text::formatBytes(f->size)) + ", " +
-                       htmlEscape(f->mime) + "</p>";
+    std::string body =
+        "<p>" + htmlEscape(text::formatBytes(f->size)) + ", " + htmlEscape(f->mime) + "</p>";
     if (f->expires > 0)
         body += "<p>" + say(lang, "Expires {1}", {dateText(f->expires)}) + "</p>";
-    body += "<form method=\"post\" class=\"confirm\">" + pages::hidden("csrf", area->web.csrf) +
-            "<label for=\"expires_in\">" + say(lang, "Expires") + "</label>" +
-            expirySelect(lang, f->expires > 0) +
-            pages::field(messages::say(lang, "Views left (empty: no limit)"), "views_left",
-                         "number",
-                         f->maxViews > 0 ? std::to_string(std::max<int64_t>(
-                                               0, f->maxViews - f->views))
-                                         : std::string(),
-                         "min=\"1\"") +
-            pages::field(messages::say(lang, f->isProtected()
-                                                 ? "New password (empty: keep the current one)"
-                                                 : "Password (empty: none)"),
-                         "password", "password", "", "autocomplete=\"new-password\"");
+    body +=
+        "<form method=\"post\" class=\"confirm\">" + pages::hidden("csrf", area->web.csrf) +
+        "<label for=\"expires_in\">" + say(lang, "Expires") + "</label>" +
+        expirySelect(lang, f->expires > 0) +
+        pages::field(messages::say(lang, "Views left (empty: no limit)"), "views_left", "number",
+                     f->maxViews > 0 ? std::to_string(std::max<int64_t>(0, f->maxViews - f->views))
+                                     : std::string(),
+                     "min=\"1\"") +
+        pages::field(messages::say(lang, f->isProtected()
+                                             ? "New password (empty: keep the current one)"
+                                             : "Password (empty: none)"),
+                     "password", "password", "", "autocomplete=\"new-password\"");
     if (f->isProtected())
         body += "<label><input type=\"checkbox\" name=\"no_password\" value=\"1\" "
                 "style=\"width:auto\"> " +
@@ -362,9 +359,8 @@ void editSubmit(ServerContext& ctx, const Request& req, Response& res,
     }
     int64_t viewsLeft = 0;
     const std::string views = text::trim(text::formValue(form, "views_left"));
-    if (!views.empty() &&
-        (!text::isDigits(views) || !text::parseInt64(views, viewsLeft) || viewsLeft < 1 ||
-         viewsLeft > kMaxViewsLeft))
+    if (!views.empty() && (!text::isDigits(views) || !text::parseInt64(views, viewsLeft) ||
+                           viewsLeft < 1 || viewsLeft > kMaxViewsLeft))
         return refuse("The number of views is not valid.");
     const std::string password = text::formValue(form, "password");
     if (password.size() > kMaxPasswordBytes)
@@ -476,9 +472,9 @@ std::optional<SignedIn> Area::posted(ServerContext& ctx, const Request& req, Res
     if (!signedIn)
         return std::nullopt;
     if (!websession::tokenMatches(signedIn->web, text::formValue(form, "csrf"))) {
-        reply::html(res, 403,
-                    pages::errorPage(lang, 403,
-                                     "The form has expired. Reload the page and try again."));
+        reply::html(
+            res, 403,
+            pages::errorPage(lang, 403, "The form has expired. Reload the page and try again."));
         return std::nullopt;
     }
     return signedIn;
@@ -498,10 +494,9 @@ void get(httplib::Server& server, ServerContext& ctx, const std::string& pattern
 
 void post(httplib::Server& server, ServerContext& ctx, const std::string& pattern, FormFn fn)
 {
-    server.Post(kBase + pattern, [&ctx, fn](const Request& req, Response& res,
-                                           const httplib::ContentReader& reader) {
-        fn(ctx, req, res, reader);
-    });
+    server.Post(kBase + pattern,
+                [&ctx, fn](const Request& req, Response& res,
+                           const httplib::ContentReader& reader) { fn(ctx, req, res, reader); });
 }
 
 } // namespace myarea

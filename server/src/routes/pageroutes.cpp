@@ -92,10 +92,10 @@ bool registrationClosed(ServerContext& ctx, const std::string& lang, Response& r
 {
     if (ctx.accounts.registrationOpen())
         return false;
-    reply::html(res, 403,
-                pages::layout(lang, messages::say(lang, "Register"),
-                              pages::notice("info",
-                                            say(lang, "Registration is closed on this server."))));
+    reply::html(
+        res, 403,
+        pages::layout(lang, messages::say(lang, "Register"),
+                      pages::notice("info", say(lang, "Registration is closed on this server."))));
     return true;
 }
 
@@ -264,9 +264,9 @@ void brokerSubmit(ServerContext& ctx, const Request& req, Response& res,
     const std::string areaLang = returnLanguage(redirect, "/my/", true, &area);
     if (area)
         return res.set_redirect(siteUrl(ctx, areaLang, "my/?code=" + code), 303);
-    res.set_redirect(
-        siteUrl(ctx, returnLanguage(redirect, "/users/ulogin/", false), "users/ulogin/1/?code=" + code),
-        303);
+    res.set_redirect(siteUrl(ctx, returnLanguage(redirect, "/users/ulogin/", false),
+                             "users/ulogin/1/?code=" + code),
+                     303);
 }
 
 void returnPage(ServerContext&, const Request& req, Response& res)

@@ -261,10 +261,10 @@ void refuse(httplib::Response& res, const Uploader& who, const std::string& mess
             int status = 400)
 {
     if (who.page)
-        return reply::html(res, status,
-                           pages::layout(who.lang, messages::say(who.lang, "Error {1}",
-                                                                 {std::to_string(status)}),
-                                         "<p>" + pages::say(who.lang, message) + "</p>"));
+        return reply::html(
+            res, status,
+            pages::layout(who.lang, messages::say(who.lang, "Error {1}", {std::to_string(status)}),
+                          "<p>" + pages::say(who.lang, message) + "</p>"));
     reply::error(res, messages::say(who.lang, message));
     if (who.byKey || !who.formToken.empty())
         res.status = status;
@@ -286,8 +286,8 @@ void storeAndReply(ServerContext& ctx, const httplib::Request& req, httplib::Res
     const auto q = text::parseQuery(req.target);
     if (!who.formToken.empty()) {
         const auto field = st.fields.find("csrf");
-        const std::string given = field != st.fields.end() ? field->second
-                                                            : req.get_header_value("X-Form-Token");
+        const std::string given =
+            field != st.fields.end() ? field->second : req.get_header_value("X-Form-Token");
         if (given.size() != who.formToken.size() ||
             !crypto::constantTimeEqual(given, who.formToken))
             return refuse(res, who, "The form has expired. Reload the page and try again.", 403);
@@ -369,22 +369,21 @@ void registerUploadRoute(httplib::Server& server, ServerContext& ctx)
                     upload(ctx, req, res, reader, who);
                 });
     // The web area's upload: the signed-in user's, with the session's token.
-    server.Post(R"((?:/([a-z]{2}))?/my/upload/?)",
-                [&ctx](const httplib::Request& req, httplib::Response& res,
-                       const httplib::ContentReader& reader) {
-                    Uploader who;
-                    who.lang = messages::pageLanguage(req, req.matches[1]);
-                    who.page = req.get_header_value("Accept").find("application/json") ==
-                               std::string::npos;
-                    const auto web = websession::current(ctx, req);
-                    if (!web)
-                        return drainAndRefuse(req, res, reader, who,
-                                              "You are not signed in. Please log in again.", 401);
-                    who.userId = web->session.user.id;
-                    who.signedIn = true;
-                    who.formToken = web->csrf;
-                    upload(ctx, req, res, reader, who);
-                });
+    server.Post(R"((?:/([a-z]{2}))?/my/upload/?)", [&ctx](const httplib::Request& req,
+                                                          httplib::Response& res,
+                                                          const httplib::ContentReader& reader) {
+        Uploader who;
+        who.lang = messages::pageLanguage(req, req.matches[1]);
+        who.page = req.get_header_value("Accept").find("application/json") == std::string::npos;
+        const auto web = websession::current(ctx, req);
+        if (!web)
+            return drainAndRefuse(req, res, reader, who,
+                                  "You are not signed in. Please log in again.", 401);
+        who.userId = web->session.user.id;
+        who.signedIn = true;
+        who.formToken = web->csrf;
+        upload(ctx, req, res, reader, who);
+    });
     server.Post(R"(/api/keyupload\.php)",
                 [&ctx](const httplib::Request& req, httplib::Response& res,
                        const httplib::ContentReader& reader) { keyUpload(ctx, req, res, reader); });

@@ -66,8 +66,7 @@ std::string cookie(const httplib::Request& req, const std::string& name)
 }
 
 std::optional<User> checkPassword(ServerContext& ctx, const httplib::Request& req,
-                                  const std::string& email, const std::string& password,
-                                  int& wait)
+                                  const std::string& email, const std::string& password, int& wait)
 {
     const std::string address = LoginThrottle::clientAddress(req);
     wait = ctx.logins.admit(email, address);

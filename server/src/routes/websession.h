@@ -46,8 +46,7 @@ bool tokenMatches(const WebSession& web, const std::string& given);
 // the sign-in throttle the app's sign-ins share; wait (seconds) is set when
 // the check was refused for now.
 std::optional<User> checkPassword(ServerContext& ctx, const httplib::Request& req,
-                                  const std::string& email, const std::string& password,
-                                  int& wait);
+                                  const std::string& email, const std::string& password, int& wait);
 
 // The value of one cookie of a request, or empty.
 std::string cookie(const httplib::Request& req, const std::string& name);

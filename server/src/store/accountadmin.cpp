@@ -15,8 +15,7 @@ const char kRegistration[] = "registration";
 
 // Ends the sessions of a user but one (0: all of them), in the caller's
 // transaction; false on failure.
-bool endSessions(Database& db, int64_t userId, int64_t keepTokenId,
-                 std::vector<std::string>* ended)
+bool endSessions(Database& db, int64_t userId, int64_t keepTokenId, std::vector<std::string>* ended)
 {
     {
         Statement st(db, "SELECT token_hash FROM tokens WHERE user_id = ? AND id <> ?");
@@ -51,8 +50,8 @@ bool Accounts::setDisabled(int64_t userId, bool disabled, std::vector<std::strin
     if (disabled) {
         if (!endSessions(db_, userId, 0, ended))
             return false;
-        for (const char* sql : {"DELETE FROM codes WHERE user_id = ?",
-                                "DELETE FROM upload_keys WHERE user_id = ?"}) {
+        for (const char* sql :
+             {"DELETE FROM codes WHERE user_id = ?", "DELETE FROM upload_keys WHERE user_id = ?"}) {
             Statement del(db_, sql);
             if (!del.bind(1, userId).run())
                 return false;

@@ -294,9 +294,10 @@ std::optional<Session> Accounts::authenticate(const std::string& token,
         return std::nullopt;
     const std::string hash = crypto::sha256(token);
     auto lock = db_.lock();
-    Statement st(db_, "SELECT t.id, t.token_hash, t.last_used, u.id, u.email, u.name, u.created, u.admin"
-                      " FROM tokens t JOIN users u ON u.id = t.user_id WHERE t.token_hash = ?"
-                      " AND t.last_used > ? AND u.disabled = 0");
+    Statement st(db_,
+                 "SELECT t.id, t.token_hash, t.last_used, u.id, u.email, u.name, u.created, u.admin"
+                 " FROM tokens t JOIN users u ON u.id = t.user_id WHERE t.token_hash = ?"
+                 " AND t.last_used > ? AND u.disabled = 0");
     st.bindBlob(1, hash).bind(2, liveSince());
     if (!st.step() || !crypto::constantTimeEqual(st.text(1), hash))
         return std::nullopt;

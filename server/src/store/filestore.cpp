@@ -392,9 +392,9 @@ std::vector<StoredFile> FileStore::pageForUser(int64_t userId, const std::string
         if (count.step())
             total = count.integer(0);
     }
-    Statement st(db_, (std::string("SELECT ") + kColumns + where +
-                       " ORDER BY rowid DESC LIMIT ? OFFSET ?")
-                          .c_str());
+    Statement st(
+        db_, (std::string("SELECT ") + kColumns + where + " ORDER BY rowid DESC LIMIT ? OFFSET ?")
+                 .c_str());
     const int next = bindFilter(st);
     st.bind(next, limit).bind(next + 1, offset);
     std::vector<StoredFile> out;

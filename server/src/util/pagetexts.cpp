@@ -223,7 +223,8 @@ const std::vector<CatalogueEntry>& pageTexts()
         {"The file was deleted.", {"Файл удалён.", "Die Datei wurde gelöscht."}},
 
         // The signed-in area (/my/).
-        {"Sign in with a social network", {"Войти через социальную сеть", "Mit einem sozialen Netzwerk anmelden"}},
+        {"Sign in with a social network",
+         {"Войти через социальную сеть", "Mit einem sozialen Netzwerk anmelden"}},
         {"The form has expired. Try again.",
          {"Срок действия формы истёк. Попробуйте ещё раз.",
           "Das Formular ist abgelaufen. Versuchen Sie es erneut."}},

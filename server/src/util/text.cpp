@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdint>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 
@@ -338,7 +338,8 @@ bool parseSize(const std::string& value, int64_t& bytes)
     std::string digits = value;
     int shift = 0;
     if (!digits.empty()) {
-        const char unit = static_cast<char>(std::toupper(static_cast<unsigned char>(digits.back())));
+        const char unit =
+            static_cast<char>(std::toupper(static_cast<unsigned char>(digits.back())));
         shift = unit == 'K' ? 10 : unit == 'M' ? 20 : unit == 'G' ? 30 : unit == 'T' ? 40 : 0;
         if (shift)
             digits.pop_back();
@@ -350,7 +351,6 @@ bool parseSize(const std::string& value, int64_t& bytes)
     bytes = number << shift;
     return true;
 }
-
 
 std::string formatBytes(int64_t bytes)
 {
