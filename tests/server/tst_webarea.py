@@ -198,9 +198,18 @@ class Browser:
         return found[0]
 
     def wait(self, condition, message, seconds=20):
+        from selenium.common.exceptions import WebDriverException
         from selenium.webdriver.support.ui import WebDriverWait
+
+        # While the next page loads, what the condition looks at may be
+        # missing or gone: that is "not yet".
+        def holds(_):
+            try:
+                return condition()
+            except (Failure, WebDriverException):
+                return False
         try:
-            WebDriverWait(self.driver, seconds, poll_frequency=0.05).until(lambda _: condition())
+            WebDriverWait(self.driver, seconds, poll_frequency=0.05).until(holds)
         except Exception:
             raise Failure(message + " (on " + self.driver.current_url + ")")
 
@@ -494,6 +503,9 @@ def run_case(binary, database_name, screenshots):
         if browser:
             source = browser.driver.page_source
             print(source[:1500])
+            for mark in ('id="users"', 'class="error"', "<h1>"):
+                if mark in source:
+                    print(source[source.index(mark):][:1500])
             if "id=\"uploads\"" in source:
                 print(source[source.index("id=\"uploads\""):][:800])
             print(browser.driver.get_log("browser"))
