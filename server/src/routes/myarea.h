@@ -36,8 +36,6 @@ struct Area {
     std::string page(const WebSession& web, const std::string& title,
                      const std::string& body) const;
     void missing(httplib::Response& res) const;
-    // The area's script asks for JSON instead of a redirect.
-    bool wantsJson(const httplib::Request& req) const;
 
     // The signed-in request of a page (matches[1] is the language prefix);
     // a request without a session is sent to the sign-in form.

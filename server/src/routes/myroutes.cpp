@@ -292,8 +292,6 @@ void deleteSubmit(ServerContext& ctx, const Request& req, Response& res,
         return;
     if (!ctx.files.removeForUser(req.matches[2], area->web.session.user.id))
         return area->area.missing(res);
-    if (area->area.wantsJson(req))
-        return reply::json(res, "{\"success\":\"true\"}");
     res.set_redirect(area->area.url(""), 303);
 }
 
@@ -432,11 +430,6 @@ std::string Area::page(const WebSession& web, const std::string& title,
 void Area::missing(Response& res) const
 {
     reply::html(res, 404, pages::errorPage(lang, 404, "File not found."));
-}
-
-bool Area::wantsJson(const Request& req) const
-{
-    return req.get_header_value("Accept").find("application/json") != std::string::npos;
 }
 
 std::optional<StoredFile> SignedIn::ownFile(const std::string& id) const
