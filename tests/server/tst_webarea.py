@@ -292,7 +292,7 @@ def run_case(binary, database_name, screenshots):
         search.send_keys("REPORT")
         browser.one("form.bar button").click()
         browser.wait(lambda: browser.names() == ["holiday-report.png"],
-                     f"search by name: {browser.names()}")
+                     "the search by name does not find the one file")
         for kind, expected in (("videos", ["clip.mp4"]), ("pictures", ["holiday-report.png"])):
             browser.open(base + "my/?kind=" + kind)
             check(browser.names() == expected, f"filter {kind}: {browser.names()}")
@@ -475,6 +475,7 @@ def run_case(binary, database_name, screenshots):
         browser.wait(lambda: "open" in browser.one("#registration").text, "registration not opened")
         check(server.request("GET", "/users/register/")[0] == 200, "registration is not open")
         browser.one("tr[data-email='bob@example.com'] a.remove").click()
+        browser.wait(lambda: browser.find("form.confirm"), "removing a user asks no question")
         browser.one("form.confirm button[type=submit]").click()
         browser.wait(lambda: browser.find("#users") and
                      not browser.find("tr[data-email='bob@example.com']"), "bob was not removed")
@@ -491,6 +492,8 @@ def run_case(binary, database_name, screenshots):
         phase = "social sign-in"
         # The sign-in page's code flow comes back to the area, signed in.
         browser.one("a[href*='auth.php']").click()
+        browser.wait(lambda: "/auth.php" in browser.driver.current_url and
+                     browser.find("input[name=redirect_uri]"), "no social sign-in page")
         browser.one("input[name=email]").send_keys(email)
         browser.one("input[name=password]").send_keys("new-pass-2")
         browser.one("form button[type=submit]").click()
