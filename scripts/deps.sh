@@ -13,6 +13,8 @@ packages=(
   libcpp-httplib-dev libsqlite3-dev sqlite3 libsodium-dev libstb-dev libbenchmark-dev
   libjpeg62-turbo-dev libpng-dev nlohmann-json3-dev nginx-light ssl-cert openssl
   libpq-dev postgresql-15
+  # The web area's tests in a real browser (tests/server/tst_webarea.py).
+  chromium chromium-driver python3-selenium
   qttranslations5-l10n
   # The X11 StatusNotifierItem test's session bus; the pictures of
   # scripts/screenshots (ImageMagick, a StatusNotifierItem host).

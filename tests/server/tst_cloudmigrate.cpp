@@ -65,6 +65,7 @@ void TestCloudMigrate::initTestCase()
     QVERIFY2(server.start(), qPrintable(server.error()));
     QCOMPARE(server.command({"user", "add", "ann@example.com", "annpassword"}).exitCode, 0);
     QCOMPARE(server.command({"user", "add", "bob@example.com", "bobpassword"}).exitCode, 0);
+    QCOMPARE(server.command({"user", "admin", "bob@example.com"}).exitCode, 0);
     CloudClient client(server.port());
     ann = client.login("ann@example.com", "annpassword", "{migrate-ann}");
     const QString auth =
@@ -131,7 +132,7 @@ void TestCloudMigrate::copiesEverythingOnce()
 {
     const CommandResult first = migrate(database);
     QVERIFY2(first.exitCode == 0, qPrintable(first.out + first.err));
-    QVERIFY2(first.out.contains("All 10 tables match"), qPrintable(first.out));
+    QVERIFY2(first.out.contains("All 11 tables match"), qPrintable(first.out));
     QVERIFY(QRegularExpression("users\\s+2 new").match(first.out).hasMatch());
     QVERIFY(QRegularExpression("files\\s+6 new").match(first.out).hasMatch());
     // The address is shown without anything secret, and nothing else of it.
@@ -140,8 +141,8 @@ void TestCloudMigrate::copiesEverythingOnce()
     // Again: nothing new, everything still the same.
     const CommandResult second = migrate(database);
     QVERIFY2(second.exitCode == 0, qPrintable(second.out + second.err));
-    QCOMPARE(second.out.count(QRegularExpression("\\s0 new,")), 10);
-    QVERIFY(second.out.contains("All 10 tables match"));
+    QCOMPARE(second.out.count(QRegularExpression("\\s0 new,")), 11);
+    QVERIFY(second.out.contains("All 11 tables match"));
 
     // A running SQLite server is not copied from.
     QVERIFY2(server.start(), qPrintable(server.error()));
@@ -170,6 +171,9 @@ void TestCloudMigrate::serverCarriesOnFromTheCopy()
     QString files;
     QVERIFY(postgres.psql("migrated", "SELECT COUNT(*) FROM files", &files));
     QCOMPARE(files.trimmed(), QString("6"));
+    QString admins;
+    QVERIFY(postgres.psql("migrated", "SELECT email FROM users WHERE admin = 1", &admins));
+    QCOMPARE(admins.trimmed(), QString("bob@example.com"));
 
     QVERIFY2(server.start({"--database", database}), qPrintable(server.error()));
     CloudClient client(server.port());

@@ -680,7 +680,7 @@ private slots:
         QProcess version;
         version.start("sqlite3", {dir.path() + "/zorvane.db", "PRAGMA user_version"});
         QVERIFY(version.waitForFinished(20000));
-        QCOMPARE(version.readAllStandardOutput().trimmed(), QByteArray("4"));
+        QCOMPARE(version.readAllStandardOutput().trimmed(), QByteArray("5"));
     }
 };
 

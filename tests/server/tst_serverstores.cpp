@@ -87,6 +87,8 @@ private slots:
     void sessions();
     void files_data() { backends(); }
     void files();
+    void webArea_data() { backends(); }
+    void webArea();
     void quotaHoldsAgainstUploadsSideBySide_data() { backends(); }
     void quotaHoldsAgainstUploadsSideBySide();
     void viewsTakenSideBySide_data() { backends(); }
@@ -268,6 +270,92 @@ void TestServerStores::sessions()
     accounts.issueToken(ann, "", "", "", "");
     QCOMPARE(accounts.revokeAll(), 1);
     QVERIFY(!accounts.authenticate("zz" + fourth.substr(2), ""));
+}
+
+// The gallery's search, filter and pages, a file's rules changed by its
+// owner, and what the account and server pages change.
+void TestServerStores::webArea()
+{
+    OPEN_STORE(store);
+    FileStore files(store.db, store.path());
+    std::string error;
+    QVERIFY2(files.prepare(error), error.c_str());
+    const std::pair<const char*, const char*> uploads[] = {{"Report 100%.png", "image/png"},
+                                                           {"report_1.png", "image/png"},
+                                                           {"reportX1.mp4", "video/mp4"},
+                                                           {"notes.txt", "text/plain"},
+                                                           {"back slash.txt", "text/plain"}};
+    std::vector<std::string> ids;
+    for (const auto& [name, mime] : uploads) {
+        std::unique_ptr<UploadFile> part = files.begin();
+        QVERIFY(part && part->open() && part->write("x", 1));
+        const auto stored = files.commit(*part, name, mime, 7, "", error);
+        QVERIFY2(stored, error.c_str());
+        ids.push_back(stored->id);
+    }
+    QVERIFY(upload(files, "someone else's report", 8));
+    using Kind = FileStore::Kind;
+    // LIKE's own characters are matched as themselves, letters in any case.
+    const struct {
+        const char* search;
+        Kind kind;
+        std::vector<int> expected; // indexes into uploads, newest first
+    } cases[] = {{"report", Kind::Any, {2, 1, 0}},
+                 {"REPORT", Kind::Videos, {2}},
+                 {"100%", Kind::Any, {0}},
+                 {"_1", Kind::Any, {1}},
+                 {"\\", Kind::Any, {}},
+                 {"", Kind::Pictures, {1, 0}},
+                 {"", Kind::Other, {4, 3}},
+                 {"%", Kind::Other, {}}};
+    for (const auto& c : cases) {
+        int64_t total = -1;
+        std::vector<std::string> got;
+        for (const auto& f : files.pageForUser(7, c.search, c.kind, 0, 10, total))
+            got.push_back(f.id);
+        std::vector<std::string> want;
+        for (int i : c.expected)
+            want.push_back(ids[i]);
+        QVERIFY2(got == want && total == int64_t(want.size()), c.search);
+    }
+    int64_t total = 0;
+    const auto page = files.pageForUser(7, "", Kind::Any, 2, 2, total);
+    QCOMPARE(total, int64_t(5));
+    QCOMPARE(page.size(), size_t(2));
+    QCOMPARE(page[0].id, ids[2]);
+
+    // Views left count from the views already given.
+    QCOMPARE(files.takeView(ids[3], 0), FileStore::View::Serve);
+    QVERIFY(files.changeRules(ids[3], 7, 5000, 3, true, "hash"));
+    auto changed = files.find(ids[3]);
+    QVERIFY(changed->expires == 5000 && changed->maxViews == 0 + 3 && changed->isProtected());
+    QVERIFY(files.changeRules(ids[3], 7, 0, 0, false, ""));
+    changed = files.find(ids[3]);
+    QVERIFY(changed->expires == 0 && changed->maxViews == 0 && changed->isProtected());
+    QVERIFY(!files.changeRules(ids[3], 8, 0, 0, true, ""));
+
+    Accounts accounts(store.db);
+    const int64_t ann = accounts.addUser("ann@example.com", "secret1", "", error);
+    const int64_t bob = accounts.addUser("bob@example.com", "secret1", "", error);
+    const std::string token = accounts.issueToken(ann, "{a}", "Linux", "laptop", "203");
+    QVERIFY(!accounts.issueToken(ann, "{b}", "", "Chromium", "web").empty());
+    const auto devices = accounts.devices(ann);
+    QCOMPARE(devices.size(), size_t(2));
+    QVERIFY(accounts.revokeDevice(bob, devices[0].tokenId).empty());
+    QCOMPARE(accounts.revokeDevice(ann, devices[0].tokenId).size(), size_t(64));
+    QVERIFY(accounts.setPassword(ann, "secret2", 0));
+    QVERIFY(!accounts.authenticate(token, ""));
+    QVERIFY(accounts.verifyPassword("ann@example.com", "secret2"));
+    std::vector<std::string> ended;
+    accounts.issueToken(bob, "{c}", "", "", "");
+    QVERIFY(accounts.setDisabled(bob, true, &ended));
+    QCOMPARE(ended.size(), size_t(1));
+    QVERIFY(!accounts.verifyPassword("bob@example.com", "secret1"));
+    QVERIFY(accounts.setDisabled(bob, false));
+    QVERIFY(accounts.verifyPassword("bob@example.com", "secret1"));
+    QVERIFY(accounts.registrationOpen());
+    QVERIFY(accounts.setRegistrationOpen(false) && !accounts.registrationOpen());
+    QVERIFY(accounts.setRegistrationOpen(true) && accounts.registrationOpen());
 }
 
 void TestServerStores::files()

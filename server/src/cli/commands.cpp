@@ -127,34 +127,27 @@ int userRemove(const Arguments& a, Database& db, const std::string& dir)
     return 0;
 }
 
-// "100M" and the like: bytes with an optional K, M or G (powers of 1024);
-// "0" and "none" mean no limit.
-bool parseSize(const std::string& text, int64_t& bytes)
+// "user admin EMAIL [off]": the user manages the server in the web area.
+int userAdmin(const Arguments& a, Database& db)
 {
-    if (text == "none") {
-        bytes = 0;
-        return true;
-    }
-    std::string digits = text;
-    int shift = 0;
-    if (!digits.empty()) {
-        const char unit = static_cast<char>(std::toupper(static_cast<unsigned char>(digits.back())));
-        shift = unit == 'K' ? 10 : unit == 'M' ? 20 : unit == 'G' ? 30 : unit == 'T' ? 40 : 0;
-        if (shift)
-            digits.pop_back();
-    }
-    int64_t number = 0;
-    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos ||
-        !text::parseInt64(digits, number) || number > (INT64_MAX >> shift))
-        return false;
-    bytes = number << shift;
-    return true;
+    const size_t n = a.positional().size();
+    if ((n != 2 && n != 3) || (n == 3 && a.positional()[2] != "off"))
+        return bad("usage: zorvane-cloud user admin EMAIL [off]");
+    Accounts accounts(db);
+    const auto user = accounts.findByEmail(a.positional()[1]);
+    if (!user)
+        return fail("no user " + a.positional()[1]);
+    const bool admin = n == 2;
+    if (!accounts.setAdmin(user->id, admin))
+        return fail("could not change " + user->email);
+    std::printf("%s %s an administrator\n", user->email.c_str(), admin ? "is" : "is no longer");
+    return 0;
 }
 
 int userQuota(const Arguments& a, Database& db)
 {
     int64_t bytes = 0;
-    if (a.positional().size() != 3 || !parseSize(a.positional()[2], bytes))
+    if (a.positional().size() != 3 || !text::parseSize(a.positional()[2], bytes))
         return bad("usage: zorvane-cloud user quota EMAIL SIZE (bytes, or with K, M, G or T; 0 "
                    "or none: no limit)");
     Accounts accounts(db);
@@ -208,10 +201,10 @@ int user(const std::vector<std::string>& words)
         return bad(error);
     if (a.positional().empty())
         return bad("usage: zorvane-cloud user (add EMAIL PASSWORD | list | remove EMAIL | quota "
-                   "EMAIL SIZE)");
+                   "EMAIL SIZE | admin EMAIL [off])");
     const std::string sub = a.positional()[0];
-    if (sub != "add" && sub != "list" && sub != "remove" && sub != "quota")
-        return bad("unknown user command \"" + sub + "\" (add, list, remove or quota)");
+    if (sub != "add" && sub != "list" && sub != "remove" && sub != "quota" && sub != "admin")
+        return bad("unknown user command \"" + sub + "\" (add, list, remove, quota or admin)");
     if (sub != "add" && a.has("--name"))
         return bad("--name belongs to \"user add\"");
     Database db;
@@ -224,6 +217,8 @@ int user(const std::vector<std::string>& words)
         return userList(a, db);
     if (sub == "quota")
         return userQuota(a, db);
+    if (sub == "admin")
+        return userAdmin(a, db);
     return userRemove(a, db, dir);
 }
 
@@ -390,6 +385,9 @@ void usage(bool toError)
         "  user quota EMAIL SIZE\n"
         "                       limit the user's files to SIZE bytes (K, M, G\n"
         "                       suffixes; 0 or none: no limit)\n"
+        "  user admin EMAIL [off]\n"
+        "                       the user manages the server in the web area\n"
+        "                       (/my/admin/); off: no longer\n"
         "  push (CHANNEL | --user EMAIL) (--message T | --clipboard T | --tray T | --logout)\n"
         "       [--ttl SECONDS] queue a command for the push channel\n"
         "  keygen [--out BASENAME] [--force]\n"

@@ -24,8 +24,13 @@ void html(httplib::Response& res, int status, const std::string& page)
     res.status = status;
     res.set_header("Content-Security-Policy",
                    "default-src 'none'; style-src 'unsafe-inline'; img-src 'self';"
+                   " script-src 'self'; connect-src 'self';"
                    " form-action 'self'; frame-ancestors 'none'; base-uri 'none'");
     res.set_header("X-Frame-Options", "DENY");
+    // A page's forms are posted with their Origin: Chromium sends "null" in
+    // its place under "no-referrer", which the forms' check refuses.
+    res.headers.erase("Referrer-Policy");
+    res.set_header("Referrer-Policy", "same-origin");
     res.set_header("Cache-Control", "no-store");
     // A page's language may come from the browser's Accept-Language.
     res.set_header("Vary", "Accept-Language");

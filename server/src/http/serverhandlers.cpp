@@ -144,6 +144,8 @@ void installHandlers(httplib::Server& server, ServerContext& ctx)
     registerPushRoute(server, ctx);
     registerPublicRoutes(server, ctx);
     registerFileRoutes(server, ctx);
+    // Before the pages: "/my/" would pass for the home page in a language "my".
+    registerMyRoutes(server, ctx);
     registerPageRoutes(server, ctx);
     registerAccountRoutes(server, ctx);
     registerFallbackRoutes(server, ctx);

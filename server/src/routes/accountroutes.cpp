@@ -3,9 +3,11 @@
 // uploader file (.sxcu) for other upload programs (which makes a new upload
 // key and ends the old one), or revoke the upload key.
 #include "http/reply.h"
+#include "routes/myarea.h"
 #include "routes/pageform.h"
 #include "routes/pages.h"
 #include "routes/routes.h"
+#include "routes/websession.h"
 #include "service/servercontext.h"
 #include "store/uploadkeys.h"
 #include "util/json.h"
@@ -13,6 +15,40 @@
 #include "util/text.h"
 
 #include <httplib.h>
+
+namespace myarea {
+namespace {
+
+std::string host(const std::string& url)
+{
+    const size_t start = url.find("://");
+    std::string rest = start == std::string::npos ? url : url.substr(start + 3);
+    return rest.substr(0, rest.find('/'));
+}
+
+} // namespace
+
+// The uploader file for key: the key upload with the links of its answer.
+std::string uploaderFile(const ServerContext& ctx, const std::string& key)
+{
+    const Json file = JsonObject()
+                          .add("Version", "15.0.0")
+                          .add("Name", "zorvane-cloud (" + host(ctx.config.publicUrl) + ")")
+                          .add("DestinationType", "ImageUploader, FileUploader")
+                          .add("RequestMethod", "POST")
+                          .add("RequestURL", ctx.config.publicUrl + "api/keyupload.php")
+                          .add("Headers", JsonObject().add("X-Upload-Key", key).value())
+                          .add("Body", "MultipartFormData")
+                          .add("FileFormName", "file")
+                          .add("URL", "{json:fileurl}")
+                          .add("ThumbnailURL", "{json:thumbnail}")
+                          .add("DeletionURL", "{json:delete_url}")
+                          .add("ErrorMessage", "{json:error}")
+                          .value();
+    return file.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+} // namespace myarea
 
 namespace {
 
@@ -42,33 +78,6 @@ std::string accountPage(const std::string& lang, const std::string& email,
     return pages::layout(lang, messages::say(lang, "Your account"), body);
 }
 
-std::string host(const std::string& url)
-{
-    const size_t start = url.find("://");
-    std::string rest = start == std::string::npos ? url : url.substr(start + 3);
-    return rest.substr(0, rest.find('/'));
-}
-
-// The uploader file for key: the key upload with the links of its answer.
-std::string uploaderFile(const ServerContext& ctx, const std::string& key)
-{
-    const Json file = JsonObject()
-                          .add("Version", "15.0.0")
-                          .add("Name", "zorvane-cloud (" + host(ctx.config.publicUrl) + ")")
-                          .add("DestinationType", "ImageUploader, FileUploader")
-                          .add("RequestMethod", "POST")
-                          .add("RequestURL", ctx.config.publicUrl + "api/keyupload.php")
-                          .add("Headers", JsonObject().add("X-Upload-Key", key).value())
-                          .add("Body", "MultipartFormData")
-                          .add("FileFormName", "file")
-                          .add("URL", "{json:fileurl}")
-                          .add("ThumbnailURL", "{json:thumbnail}")
-                          .add("DeletionURL", "{json:delete_url}")
-                          .add("ErrorMessage", "{json:error}")
-                          .value();
-    return file.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-}
-
 std::string pageLanguage(const Request& req)
 {
     return messages::pageLanguage(req, req.matches[1]);
@@ -90,16 +99,9 @@ void submit(ServerContext& ctx, const Request& req, Response& res,
     const std::string action = text::formValue(form, "action");
     if (action != "sxcu" && action != "revoke")
         return reply::html(res, 400, pages::errorPage(lang, 400, "Unknown action."));
-    const std::string address = LoginThrottle::clientAddress(req);
-    int wait = ctx.logins.admit(email, address);
-    bool busy = false;
+    int wait = 0;
     const auto user =
-        wait ? std::nullopt
-             : ctx.accounts.verifyPassword(email, text::formValue(form, "password"), &busy);
-    if (!wait)
-        ctx.logins.settle(email, address, LoginThrottle::outcome(busy, user.has_value()));
-    if (busy)
-        wait = 2;
+        websession::checkPassword(ctx, req, email, text::formValue(form, "password"), wait);
     if (wait) {
         res.set_header("Retry-After", std::to_string(wait));
         return reply::html(
@@ -128,7 +130,7 @@ void submit(ServerContext& ctx, const Request& req, Response& res,
     res.set_header("Cache-Control", "no-store");
     res.set_header("X-Content-Type-Options", "nosniff");
     res.set_header("Content-Disposition", "attachment; filename=\"zorvane-cloud.sxcu\"");
-    res.set_content(uploaderFile(ctx, key), "application/json; charset=utf-8");
+    res.set_content(myarea::uploaderFile(ctx, key), "application/json; charset=utf-8");
 }
 
 } // namespace

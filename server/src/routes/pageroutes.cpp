@@ -10,6 +10,7 @@
 #include "routes/pageform.h"
 #include "routes/pages.h"
 #include "routes/routes.h"
+#include "routes/websession.h"
 #include "service/servercontext.h"
 #include "store/accounts.h"
 #include "store/updates.h"
@@ -63,6 +64,7 @@ void index(ServerContext& ctx, const Request& req, Response& res)
                                     "files, sign in and keep your clipboard in step "
                                     "across your computers.") +
                           "</p><ul>" + link("users/register/", "Create an account") +
+                          link("my/", "My uploads") +
                           link("users/account/", "Your account: uploader file for other programs") +
                           link("faq/", "Questions and answers") + link("download/", "Download") +
                           "</ul>"));
@@ -85,9 +87,22 @@ std::string registerForm(const std::string& lang, const std::string& error,
     return pages::layout(lang, label("Register"), body);
 }
 
-void registerPage(ServerContext&, const Request& req, Response& res)
+// An administrator may close registration (the web area's server page).
+bool registrationClosed(ServerContext& ctx, const std::string& lang, Response& res)
 {
-    reply::html(res, 200, registerForm(pageLanguage(req), "", "", ""));
+    if (ctx.accounts.registrationOpen())
+        return false;
+    reply::html(
+        res, 403,
+        pages::layout(lang, messages::say(lang, "Register"),
+                      pages::notice("info", say(lang, "Registration is closed on this server."))));
+    return true;
+}
+
+void registerPage(ServerContext& ctx, const Request& req, Response& res)
+{
+    if (!registrationClosed(ctx, pageLanguage(req), res))
+        reply::html(res, 200, registerForm(pageLanguage(req), "", "", ""));
 }
 
 void registerSubmit(ServerContext& ctx, const Request& req, Response& res,
@@ -95,7 +110,8 @@ void registerSubmit(ServerContext& ctx, const Request& req, Response& res,
 {
     const std::string lang = pageLanguage(req);
     std::multimap<std::string, std::string> form;
-    if (!pages::readForm(lang, req, res, reader, ctx.config.publicUrl, form))
+    if (!pages::readForm(lang, req, res, reader, ctx.config.publicUrl, form) ||
+        registrationClosed(ctx, lang, res))
         return;
     const std::string email = text::trim(text::formValue(form, "email"));
     const std::string name = text::formValue(form, "name");
@@ -158,12 +174,10 @@ void brokerPage(ServerContext&, const Request& req, Response& res)
                            text::formValue(q, "redirect_uri"), "", ""));
 }
 
-// The language segment of the app's return address (".../ru/users/ulogin/1/"),
-// or empty. Only our own return path is ever redirected to.
-std::string returnLanguage(const std::string& redirect)
+// The path of a return address, decoded, without "scheme://host".
+std::string returnPath(const std::string& redirect)
 {
     std::string path = text::collapseSlashes(text::percentDecode(redirect, false));
-    // An absolute address: skip "scheme://host".
     const size_t colon = path.find(':');
     if (colon != std::string::npos && colon > 0 &&
         std::isalpha(static_cast<unsigned char>(path[0])) &&
@@ -174,15 +188,29 @@ std::string returnLanguage(const std::string& redirect)
         const size_t host = path.find('/', colon + 2);
         path = host == std::string::npos ? std::string() : path.substr(host);
     }
+    return path;
+}
+
+// The language segment of a return address that ends its path in tail
+// ("/ru/users/ulogin/1/"): found is set, and the segment is returned (empty
+// without one when bare is allowed). Only our own paths are redirected to.
+std::string returnLanguage(const std::string& redirect, const std::string& tail, bool bare,
+                           bool* found = nullptr)
+{
+    const std::string path = returnPath(redirect);
     std::string folded = path;
     std::transform(folded.begin(), folded.end(), folded.begin(),
                    [](unsigned char c) { return std::tolower(c); });
-    const std::string tail = "/users/ulogin/";
     const bool twoLetters = folded.size() >= 3 && folded[0] == '/' &&
                             std::islower(static_cast<unsigned char>(folded[1])) &&
                             std::islower(static_cast<unsigned char>(folded[2]));
-    if (twoLetters && folded.compare(3, tail.size(), tail) == 0)
+    if (twoLetters && folded.compare(3, tail.size(), tail) == 0) {
+        if (found)
+            *found = true;
         return path.substr(1, 2);
+    }
+    if (found)
+        *found = bare && folded.compare(0, tail.size(), tail) == 0;
     return std::string();
 }
 
@@ -212,16 +240,9 @@ void brokerSubmit(ServerContext& ctx, const Request& req, Response& res,
     if (redirectTooLong(shown, redirect, res))
         return;
     const std::string email = text::trim(text::formValue(form, "email"));
-    const std::string address = LoginThrottle::clientAddress(req);
-    int wait = ctx.logins.admit(email, address);
-    bool busy = false;
+    int wait = 0;
     const auto user =
-        wait ? std::nullopt
-             : ctx.accounts.verifyPassword(email, text::formValue(form, "password"), &busy);
-    if (!wait)
-        ctx.logins.settle(email, address, LoginThrottle::outcome(busy, user.has_value()));
-    if (busy)
-        wait = 2;
+        websession::checkPassword(ctx, req, email, text::formValue(form, "password"), wait);
     if (wait) {
         res.set_header("Retry-After", std::to_string(wait));
         return reply::html(
@@ -238,7 +259,14 @@ void brokerSubmit(ServerContext& ctx, const Request& req, Response& res,
         return reply::html(res, 500,
                            pages::errorPage(shown, 500, "No code could be made. Try again."));
     res.set_header("Cache-Control", "no-store");
-    res.set_redirect(siteUrl(ctx, returnLanguage(redirect), "users/ulogin/1/?code=" + code), 303);
+    // A sign-in that started in the web area goes back there with its code.
+    bool area = false;
+    const std::string areaLang = returnLanguage(redirect, "/my/", true, &area);
+    if (area)
+        return res.set_redirect(siteUrl(ctx, areaLang, "my/?code=" + code), 303);
+    res.set_redirect(siteUrl(ctx, returnLanguage(redirect, "/users/ulogin/", false),
+                             "users/ulogin/1/?code=" + code),
+                     303);
 }
 
 void returnPage(ServerContext&, const Request& req, Response& res)

@@ -12,6 +12,10 @@ namespace pages {
 
 // title is plain text in the page's language; lang sets <html lang>.
 std::string layout(const std::string& lang, const std::string& title, const std::string& body);
+// A page of the signed-in area: wider, with its menu (markup) above the
+// title and the area's script, when scriptUrl is given.
+std::string areaLayout(const std::string& lang, const std::string& title, const std::string& menu,
+                       const std::string& body, const std::string& scriptUrl);
 // An error page with an English catalogue text, shown in lang.
 std::string errorPage(const std::string& lang, int status, const std::string& message,
                       const std::vector<std::string>& args = {});

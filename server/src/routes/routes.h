@@ -13,5 +13,7 @@ void registerPublicRoutes(httplib::Server& server, ServerContext& ctx);
 void registerFileRoutes(httplib::Server& server, ServerContext& ctx);
 void registerPageRoutes(httplib::Server& server, ServerContext& ctx);
 void registerAccountRoutes(httplib::Server& server, ServerContext& ctx);
+// The signed-in web area under /my/.
+void registerMyRoutes(httplib::Server& server, ServerContext& ctx);
 // Last: answers what no other route took, without buffering request bodies.
 void registerFallbackRoutes(httplib::Server& server, ServerContext& ctx);

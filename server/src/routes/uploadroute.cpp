@@ -8,7 +8,9 @@
 #include "http/httpframing.h"
 #include "http/reply.h"
 #include "http/requeststats.h"
+#include "routes/pages.h"
 #include "routes/routes.h"
+#include "routes/websession.h"
 #include "service/servercontext.h"
 #include "store/uploadfile.h"
 #include "store/uploadkeys.h"
@@ -45,7 +47,7 @@ constexpr size_t kMaxPasswordBytes = 256;
 
 bool isRuleField(const std::string& name)
 {
-    return name == "expires_in" || name == "max_views" || name == "password";
+    return name == "expires_in" || name == "max_views" || name == "password" || name == "csrf";
 }
 
 std::string tooLargeMessage(int64_t limit)
@@ -246,6 +248,11 @@ struct Uploader {
     bool byKey = false;
     // The language its messages are in.
     std::string lang = "en";
+    // An upload from the web area: the session's form token, which the
+    // upload must carry (its "csrf" field or X-Form-Token header); refusals
+    // are a page unless the area's script asked for JSON.
+    std::string formToken;
+    bool page = false;
 };
 
 // Refusals of key uploads carry an HTTP error status for the programs that
@@ -253,8 +260,13 @@ struct Uploader {
 void refuse(httplib::Response& res, const Uploader& who, const std::string& message,
             int status = 400)
 {
+    if (who.page)
+        return reply::html(
+            res, status,
+            pages::layout(who.lang, messages::say(who.lang, "Error {1}", {std::to_string(status)}),
+                          "<p>" + pages::say(who.lang, message) + "</p>"));
     reply::error(res, messages::say(who.lang, message));
-    if (who.byKey)
+    if (who.byKey || !who.formToken.empty())
         res.status = status;
 }
 
@@ -272,7 +284,14 @@ void storeAndReply(ServerContext& ctx, const httplib::Request& req, httplib::Res
                    UploadState& st, Uploader who)
 {
     const auto q = text::parseQuery(req.target);
-    if (!who.byKey) {
+    if (!who.formToken.empty()) {
+        const auto field = st.fields.find("csrf");
+        const std::string given =
+            field != st.fields.end() ? field->second : req.get_header_value("X-Form-Token");
+        if (given.size() != who.formToken.size() ||
+            !crypto::constantTimeEqual(given, who.formToken))
+            return refuse(res, who, "The form has expired. Reload the page and try again.", 403);
+    } else if (!who.byKey) {
         bool attempted = false;
         const std::optional<Session> session = ctx.accounts.signedIn(q, &attempted);
         who.userId = session ? session->user.id : 0;
@@ -296,6 +315,10 @@ void storeAndReply(ServerContext& ctx, const httplib::Request& req, httplib::Res
     if (!stored)
         return refuse(res, who, error, 500);
     RequestStats::setFile(logEntry(*stored));
+    if (who.page)
+        return res.set_redirect(ctx.config.publicUrl + req.matches[1].str() +
+                                    (req.matches[1].length() ? "/my/" : "my/"),
+                                303);
     reply::json(res, successReply(ctx, *stored, who.signedIn, who.authFailed, deleteSecret));
 }
 
@@ -345,6 +368,22 @@ void registerUploadRoute(httplib::Server& server, ServerContext& ctx)
                     who.lang = messages::requestLanguage(req);
                     upload(ctx, req, res, reader, who);
                 });
+    // The web area's upload: the signed-in user's, with the session's token.
+    server.Post(R"((?:/([a-z]{2}))?/my/upload/?)", [&ctx](const httplib::Request& req,
+                                                          httplib::Response& res,
+                                                          const httplib::ContentReader& reader) {
+        Uploader who;
+        who.lang = messages::pageLanguage(req, req.matches[1]);
+        who.page = req.get_header_value("Accept").find("application/json") == std::string::npos;
+        const auto web = websession::current(ctx, req);
+        if (!web)
+            return drainAndRefuse(req, res, reader, who,
+                                  "You are not signed in. Please log in again.", 401);
+        who.userId = web->session.user.id;
+        who.signedIn = true;
+        who.formToken = web->csrf;
+        upload(ctx, req, res, reader, who);
+    });
     server.Post(R"(/api/keyupload\.php)",
                 [&ctx](const httplib::Request& req, httplib::Response& res,
                        const httplib::ContentReader& reader) { keyUpload(ctx, req, res, reader); });

@@ -130,11 +130,14 @@ std::optional<User> Accounts::findByEmail(const std::string& email)
 std::optional<User> Accounts::findById(int64_t id)
 {
     auto lock = db_.lock();
-    Statement st(db_, "SELECT id, email, name, created FROM users WHERE id = ?");
+    Statement st(db_, "SELECT id, email, name, created, admin, disabled FROM users WHERE id = ?");
     st.bind(1, id);
-    if (st.step())
-        return readUser(st);
-    return std::nullopt;
+    if (!st.step())
+        return std::nullopt;
+    User u = readUser(st);
+    u.admin = st.integer(4) != 0;
+    u.disabled = st.integer(5) != 0;
+    return u;
 }
 
 bool Accounts::removeUser(int64_t id)
@@ -152,8 +155,8 @@ std::vector<UserSummary> Accounts::list()
                       " (SELECT COUNT(*) FROM tokens t WHERE t.user_id = u.id"
                       "  AND t.last_used > ?),"
                       " (SELECT COUNT(*) FROM files f WHERE f.user_id = u.id),"
-                      " (SELECT COALESCE(SUM(size), 0) FROM files f WHERE f.user_id = u.id)"
-                      " FROM users u ORDER BY u.id");
+                      " (SELECT COALESCE(SUM(size), 0) FROM files f WHERE f.user_id = u.id),"
+                      " u.admin, u.disabled FROM users u ORDER BY u.id");
     st.bind(1, liveSince());
     std::vector<UserSummary> out;
     while (st.step()) {
@@ -162,6 +165,8 @@ std::vector<UserSummary> Accounts::list()
         s.devices = st.integer(4);
         s.files = st.integer(5);
         s.bytes = st.integer(6);
+        s.user.admin = st.integer(7) != 0;
+        s.user.disabled = st.integer(8) != 0;
         out.push_back(s);
     }
     return out;
@@ -175,12 +180,14 @@ std::optional<User> Accounts::verifySecret(const std::string& email, const std::
     {
         auto lock = db_.lock();
         const std::string sql =
-            "SELECT id, email, name, created, pass_hash FROM users WHERE " + emailIs(db_, "email");
+            "SELECT id, email, name, created, pass_hash, disabled FROM users WHERE " +
+            emailIs(db_, "email");
         Statement st(db_, sql.c_str());
         st.bind(1, emailKey(email));
         if (st.step()) {
             user = readUser(st);
             hash = st.text(4);
+            user->disabled = st.integer(5) != 0;
         }
     }
     PasswordGate::Turn turn;
@@ -192,7 +199,7 @@ std::optional<User> Accounts::verifySecret(const std::string& email, const std::
     // Unknown e-mails cost the same time as wrong passwords.
     static const std::string dummy = crypto::passwordHash("zorvane-cloud timing equaliser");
     bool ok = crypto::passwordVerify(user ? hash : dummy, secret);
-    if (user && ok)
+    if (user && ok && !user->disabled)
         return user;
     return std::nullopt;
 }
@@ -287,9 +294,10 @@ std::optional<Session> Accounts::authenticate(const std::string& token,
         return std::nullopt;
     const std::string hash = crypto::sha256(token);
     auto lock = db_.lock();
-    Statement st(db_, "SELECT t.id, t.token_hash, t.last_used, u.id, u.email, u.name, u.created"
-                      " FROM tokens t JOIN users u ON u.id = t.user_id WHERE t.token_hash = ?"
-                      " AND t.last_used > ?");
+    Statement st(db_,
+                 "SELECT t.id, t.token_hash, t.last_used, u.id, u.email, u.name, u.created, u.admin"
+                 " FROM tokens t JOIN users u ON u.id = t.user_id WHERE t.token_hash = ?"
+                 " AND t.last_used > ? AND u.disabled = 0");
     st.bindBlob(1, hash).bind(2, liveSince());
     if (!st.step() || !crypto::constantTimeEqual(st.text(1), hash))
         return std::nullopt;
@@ -300,6 +308,7 @@ std::optional<Session> Accounts::authenticate(const std::string& token,
     s.user.email = st.text(4);
     s.user.name = st.text(5);
     s.user.created = st.integer(6);
+    s.user.admin = st.integer(7) != 0;
     if (!userIdParam.empty() && userIdParam != std::to_string(s.user.id))
         return std::nullopt;
     const int64_t now = text::now();

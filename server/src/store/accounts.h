@@ -14,6 +14,8 @@ struct User {
     std::string email;
     std::string name;
     int64_t created = 0;
+    bool admin = false;    // read by list() and findById()
+    bool disabled = false; // read by list()
 };
 
 struct Session {
@@ -95,6 +97,31 @@ public:
     bool knownInstallation(const std::string& email, const std::string& uuid);
     // Hex SHA-256 of each of the user's live tokens (their push channel keys).
     std::vector<std::string> tokenHashes(int64_t userId, int64_t exceptTokenId = 0);
+
+    // Administrators, disabled accounts and the server's settings
+    // (accountadmin.cpp).
+    bool setAdmin(int64_t userId, bool admin);
+    // A disabled account cannot sign in; its sessions, codes and upload key
+    // end at once (the hex hashes of the sessions go to ended).
+    bool setDisabled(int64_t userId, bool disabled, std::vector<std::string>* ended = nullptr);
+    bool registrationOpen();
+    bool setRegistrationOpen(bool open);
+    // A new password; the other sessions than keepTokenId end (their hex
+    // hashes go to ended).
+    bool setPassword(int64_t userId, const std::string& password, int64_t keepTokenId,
+                     std::vector<std::string>* ended = nullptr);
+    struct Device {
+        int64_t tokenId = 0;
+        std::string os;
+        std::string hostname;
+        std::string ver;
+        int64_t lastUsed = 0;
+    };
+    // The user's live sessions, the most recently used first.
+    std::vector<Device> devices(int64_t userId);
+    // Ends one session of the user; its token's hex hash, or empty when the
+    // user has no such session.
+    std::string revokeDevice(int64_t userId, int64_t tokenId);
 
     // A short-lived, single-use code shown by the sign-in pages.
     std::string issueCode(int64_t userId);

@@ -36,6 +36,26 @@ FileStore::View FileStore::takeView(const std::string& id, int64_t now)
     return take.integer(0) >= take.integer(1) ? View::Last : View::Serve;
 }
 
+bool FileStore::changeRules(const std::string& id, int64_t userId, int64_t expires,
+                            int64_t viewsLeft, bool setPassword, const std::string& passHash)
+{
+    if (!validId(id))
+        return false;
+    auto lock = db_.lock();
+    Statement st(db_, setPassword ? "UPDATE files SET expires = ?, max_views = CASE WHEN ? > 0"
+                                    " THEN views + ? ELSE 0 END, pass_hash = ?"
+                                    " WHERE id = ? AND user_id = ?"
+                                  : "UPDATE files SET expires = ?, max_views = CASE WHEN ? > 0"
+                                    " THEN views + ? ELSE 0 END, pass_hash = pass_hash"
+                                    " WHERE id = ? AND user_id = ?");
+    st.bind(1, expires).bind(2, viewsLeft).bind(3, viewsLeft);
+    int next = 4;
+    if (setPassword)
+        st.bind(next++, passHash);
+    st.bind(next, id).bind(next + 1, userId);
+    return st.run() && db_.changes() == 1;
+}
+
 bool FileStore::isGone(const std::string& id)
 {
     auto lock = db_.lock();

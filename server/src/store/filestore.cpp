@@ -358,6 +358,51 @@ std::vector<StoredFile> FileStore::listForUser(int64_t userId, int limit)
     return out;
 }
 
+std::vector<StoredFile> FileStore::pageForUser(int64_t userId, const std::string& search, Kind kind,
+                                               int64_t offset, int limit, int64_t& total)
+{
+    // LIKE's own characters in the search are matched as themselves.
+    std::string pattern = "%";
+    for (const char c : search) {
+        if (c == '%' || c == '_' || c == '\\')
+            pattern += '\\';
+        pattern += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    pattern += '%';
+    std::string where = " FROM files WHERE user_id = ?";
+    if (!search.empty())
+        where += " AND lower(original_name) LIKE ? ESCAPE '\\'";
+    if (kind == Kind::Pictures)
+        where += " AND mime LIKE 'image/%'";
+    else if (kind == Kind::Videos)
+        where += " AND mime LIKE 'video/%'";
+    else if (kind == Kind::Other)
+        where += " AND mime NOT LIKE 'image/%' AND mime NOT LIKE 'video/%'";
+    auto bindFilter = [&](Statement& st) {
+        st.bind(1, userId);
+        if (!search.empty())
+            st.bind(2, pattern);
+        return search.empty() ? 2 : 3;
+    };
+    auto lock = db_.lock();
+    total = 0;
+    {
+        Statement count(db_, ("SELECT count(*)" + where).c_str());
+        bindFilter(count);
+        if (count.step())
+            total = count.integer(0);
+    }
+    Statement st(
+        db_, (std::string("SELECT ") + kColumns + where + " ORDER BY rowid DESC LIMIT ? OFFSET ?")
+                 .c_str());
+    const int next = bindFilter(st);
+    st.bind(next, limit).bind(next + 1, offset);
+    std::vector<StoredFile> out;
+    while (st.step())
+        out.push_back(readFile(st));
+    return out;
+}
+
 bool FileStore::removeForUser(const std::string& id, int64_t userId)
 {
     if (!validId(id))

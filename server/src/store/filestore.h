@@ -86,6 +86,11 @@ public:
     // that is still being made; false when the wait ran out or was refused.
     bool waitForThumbnail(const std::string& id, std::chrono::milliseconds timeout);
     std::vector<StoredFile> listForUser(int64_t userId, int limit);
+    // One page of a user's files, newest first: those whose name holds
+    // search (any case of ASCII letters), of one kind; total counts them all.
+    enum class Kind { Any, Pictures, Videos, Other };
+    std::vector<StoredFile> pageForUser(int64_t userId, const std::string& search, Kind kind,
+                                        int64_t offset, int limit, int64_t& total);
     bool removeForUser(const std::string& id, int64_t userId);
     int removeAllForUser(int64_t userId);
     void usage(int64_t userId, int64_t& files, int64_t& bytes);
@@ -103,6 +108,11 @@ public:
     int sweepExpired(int64_t now);
     // The delete link: true when secret matches and the file was retired.
     bool removeWithSecret(const std::string& id, const std::string& secret);
+    // The owner's change of a file's rules: when it expires (0: never), how
+    // many more views it gives (0: no limit) and, when setPassword, its
+    // password's hash (empty: none). False when it is not the user's file.
+    bool changeRules(const std::string& id, int64_t userId, int64_t expires, int64_t viewsLeft,
+                     bool setPassword, const std::string& passHash);
     // The key that opens a protected file's thumbnail to its owner's list.
     static std::string thumbnailKey(const StoredFile& file);
     // Slow on purpose (Argon2id) and bounded like sign-ins: busy is set when

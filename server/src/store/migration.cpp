@@ -35,7 +35,8 @@ const std::vector<Table>& tables()
     static const std::vector<Table> list = {
         {"users",
          {{"id", 'i'}, {"email", 't'}, {"name", 't'}, {"pass_hash", 't'}, {"created", 'i'},
-          {"clipboard", 't'}, {"clipboard_time", 'i'}, {"quota", 'i'}},
+          {"clipboard", 't'}, {"clipboard_time", 'i'}, {"quota", 'i'}, {"admin", 'i'},
+          {"disabled", 'i'}},
          {"id"}},
         {"tokens",
          {{"id", 'i'}, {"user_id", 'i'}, {"token_hash", 'b'}, {"uuid", 't'}, {"os", 't'},
@@ -63,6 +64,7 @@ const std::vector<Table>& tables()
           {"size", 'i'}, {"notes", 't'}, {"published", 'i'}},
          {"rowid"}},
         {"upload_keys", {{"user_id", 'i'}, {"key_hash", 'b'}, {"created", 'i'}}, {}},
+        {"settings", {{"name", 't'}, {"value", 't'}}, {}},
     };
     return list;
 }

@@ -159,7 +159,19 @@ bool createPostgresSchema(Database& db, std::string* error)
         for (const char* sql : v2)
             ok = ok && db.exec(sql);
     }
-    // Later versions: "if (ok && version < 3) { ...; UPDATE zorvane_schema }".
+    // Version 3: administrators, disabled accounts and the server's settings
+    // (whether registration is open).
+    if (ok && version < 3) {
+        static const char* const v3[] = {
+            "ALTER TABLE users ADD COLUMN admin BIGINT NOT NULL DEFAULT 0",
+            "ALTER TABLE users ADD COLUMN disabled BIGINT NOT NULL DEFAULT 0",
+            "CREATE TABLE settings(name TEXT PRIMARY KEY, value TEXT NOT NULL)",
+            "UPDATE zorvane_schema SET version = 3",
+        };
+        for (const char* sql : v3)
+            ok = ok && db.exec(sql);
+    }
+    // Later versions: "if (ok && version < 4) { ...; UPDATE zorvane_schema }".
     if (!ok) {
         db.exec("ROLLBACK");
         return false;
@@ -306,8 +318,18 @@ bool createSchema(Database& db, std::string* error)
         for (const char* sql : v3)
             ok = ok && db.exec(sql);
     }
-    static_assert(kSqliteSchemaVersion == 4, "the statements above make version 4");
-    ok = ok && (version >= 4 || db.exec("PRAGMA user_version=4"));
+    // Version 5: administrators, disabled accounts and the server's settings.
+    if (ok && version < 5) {
+        static const char* const v5[] = {
+            "ALTER TABLE users ADD COLUMN admin INTEGER NOT NULL DEFAULT 0",
+            "ALTER TABLE users ADD COLUMN disabled INTEGER NOT NULL DEFAULT 0",
+            "CREATE TABLE settings(name TEXT PRIMARY KEY, value TEXT NOT NULL)",
+        };
+        for (const char* sql : v5)
+            ok = ok && db.exec(sql);
+    }
+    static_assert(kSqliteSchemaVersion == 5, "the statements above make version 5");
+    ok = ok && (version >= 5 || db.exec("PRAGMA user_version=5"));
     if (!ok) {
         db.exec("ROLLBACK");
         return false;

@@ -18,6 +18,6 @@ bool openStore(Database& db, const std::string& location, const std::string& dat
                std::string& error, int connections = 1);
 
 // The schema version a PostgreSQL database is brought to.
-constexpr int kPostgresSchemaVersion = 2;
+constexpr int kPostgresSchemaVersion = 3;
 // The version (user_version) an SQLite file is brought to.
-constexpr int kSqliteSchemaVersion = 4;
+constexpr int kSqliteSchemaVersion = 5;

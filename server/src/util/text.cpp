@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 
@@ -325,6 +326,29 @@ bool parseInt64(const std::string& s, int64_t& value)
     if (!isDigits(s) || s.size() > 18)
         return false;
     value = std::stoll(s);
+    return true;
+}
+
+bool parseSize(const std::string& value, int64_t& bytes)
+{
+    if (value == "none") {
+        bytes = 0;
+        return true;
+    }
+    std::string digits = value;
+    int shift = 0;
+    if (!digits.empty()) {
+        const char unit =
+            static_cast<char>(std::toupper(static_cast<unsigned char>(digits.back())));
+        shift = unit == 'K' ? 10 : unit == 'M' ? 20 : unit == 'G' ? 30 : unit == 'T' ? 40 : 0;
+        if (shift)
+            digits.pop_back();
+    }
+    int64_t number = 0;
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos ||
+        !parseInt64(digits, number) || number > (INT64_MAX >> shift))
+        return false;
+    bytes = number << shift;
     return true;
 }
 

@@ -54,6 +54,9 @@ std::string trim(const std::string& s);
 std::vector<std::string> split(const std::string& s, char separator);
 bool isDigits(const std::string& s);
 bool parseInt64(const std::string& s, int64_t& value);
+// "100M" and the like: bytes with an optional K, M, G or T (powers of
+// 1024); "0" and "none" mean no limit (0).
+bool parseSize(const std::string& value, int64_t& bytes);
 std::string formatBytes(int64_t bytes);
 std::string isoTime(int64_t unixSeconds);
 int64_t now();
