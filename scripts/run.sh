@@ -5,8 +5,9 @@
 # starts a virtual one (Xvfb + openbox + trayer) and prints its number.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/scripts/deps.sh"
-"$top/scripts/build.sh"
+# Only what building and running need; scripts/test.sh adds the tests'.
+"$top/scripts/deps.sh" --run
+"$top/scripts/build.sh" -DZORVANE_BUILD_TESTS=OFF -DZORVANE_BUILD_BENCH=OFF
 build=${ZORVANE_BUILD_DIR:-$top/build}
 
 pids=()

@@ -7,7 +7,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/deps.sh"
-"$top/scripts/build.sh"
+"$top/scripts/build.sh" -DZORVANE_BUILD_TESTS=ON -DZORVANE_BUILD_BENCH=ON
 build=${ZORVANE_BUILD_DIR:-$top/build}
 set +e
 ctest --test-dir "$build" --output-on-failure -j2 "$@"
