@@ -22,6 +22,10 @@ class AdjustSelection : public E2eScenario {
         command.start(TestEnv::binDir() + QStringLiteral("/zorvane"),
                       {QStringLiteral("capture"), QStringLiteral("region"), QStringLiteral("--raw"),
                        QStringLiteral("--no-pointer")});
+        // Running, not still "starting", by the time its window is looked
+        // at: QProcess learns of the start only through its own event.
+        if (!command.waitForStarted(30000))
+            return false;
         const AppWindow overlay = s->waitForWindow(QStringLiteral("SelectRegion"));
         return !overlay.isNull() && s->waitForActive(overlay);
     }
