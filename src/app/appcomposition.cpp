@@ -2,7 +2,6 @@
 #include "app/appcomposition.h"
 
 #include "app/aftercapture.h"
-#include "app/capturejobs.h"
 #include "app/desktopnotices.h"
 #include "app/homewindow.h"
 #include "app/instancechannel.h"
@@ -11,6 +10,7 @@
 #include "app/windowcoordinator.h"
 #include "capture/capturecontroller.h"
 #include "capture/hotkeyservice.h"
+#include "cli/capturejobs.h"
 #include "cloud/analytics.h"
 #include "cloud/uploadlauncher.h"
 #include "core/appsettings.h"

@@ -3,10 +3,10 @@
 #include "app/appcomposition.h"
 
 #include "app/aftercapture.h"
-#include "app/capturecommand.h"
-#include "app/capturejobs.h"
 #include "app/instancechannel.h"
 #include "capture/capturecontroller.h"
+#include "cli/capturecommand.h"
+#include "cli/capturejobs.h"
 #include "cloud/uploadlauncher.h"
 #include "cloud/uploadprogress.h"
 #include "core/exportfiles.h"
