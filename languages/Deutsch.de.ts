@@ -1412,11 +1412,14 @@ Rückgabewert: 0 erledigt, 1 abgebrochen, 2 Fehler.
     </message>
 </context>
 <context>
-    <name>AppComposition</name>
+    <name>CaptureJobServer</name>
     <message>
         <source>the upload failed</source>
         <translation>das Hochladen ist fehlgeschlagen</translation>
     </message>
+</context>
+<context>
+    <name>HistoryKeeper</name>
     <message>
         <source>this picture</source>
         <translation>dieses Bild</translation>

@@ -1417,11 +1417,14 @@ Exit status: 0 done, 1 cancelled, 2 error.
     </message>
 </context>
 <context>
-    <name>AppComposition</name>
+    <name>CaptureJobServer</name>
     <message>
         <source>the upload failed</source>
         <translation>загрузка не удалась</translation>
     </message>
+</context>
+<context>
+    <name>HistoryKeeper</name>
     <message>
         <source>this picture</source>
         <translation>этот снимок</translation>

@@ -2,15 +2,15 @@
 #include "app/appcomposition.h"
 
 #include "app/aftercapture.h"
-#include "app/capturejobs.h"
 #include "app/desktopnotices.h"
-#include "app/homewindow.h"
+#include "app/homewindowhost.h"
 #include "app/instancechannel.h"
 #include "app/languageswitcher.h"
 #include "app/trayicon.h"
 #include "app/windowcoordinator.h"
 #include "capture/capturecontroller.h"
 #include "capture/hotkeyservice.h"
+#include "cli/capturejobserver.h"
 #include "cloud/analytics.h"
 #include "cloud/uploadlauncher.h"
 #include "core/appsettings.h"
@@ -21,20 +21,16 @@
 #include "editor/pensettings.h"
 #include "editor/screenshot.h"
 #include "files/allfilesentry.h"
+#include "files/historykeeper.h"
 #include "files/lastfiles.h"
 #include "platform/platform.h"
 #include "recognition/textcapture.h"
-#include "settings/settings.h"
-#include "sync/clipboardsync.h"
-#include "sync/pushchannel.h"
 #include "update/updateservice.h"
 #include "video/videoentry.h"
 
-#include <QCoreApplication>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QUuid>
-#include <memory>
-#include <utility>
 
 namespace {
 
@@ -92,12 +88,9 @@ AppComposition::AppComposition(QObject* parent) : QObject(parent)
                 else if (command.startsWith(QLatin1String("open ")))
                     openPath(command.mid(5));
             });
-    captureJobs = new CaptureJobs(captureController, this);
-    afterCapture = new AfterCapture(
-        [this](const QString& path) {
-            uploadKept(path, nullptr, std::exchange(pendingUploadRecord, {}));
-        },
-        this);
+    jobServer = new CaptureJobServer(captureController, this);
+    afterCapture =
+        new AfterCapture([this](const QString& path) { historyKeeper->uploadKept(path); }, this);
     editorHost = new EditorHost(captureController, afterCapture, coordinator, this);
 
     allFilesEntry = new AllFilesEntry(networkContext->manager(), this);
@@ -108,11 +101,14 @@ AppComposition::AppComposition(QObject* parent) : QObject(parent)
     connectSettings();
     connectAllFiles();
     connectVideo();
-    connectJobs();
+    // Command-line captures: the running copy answers the later starts that
+    // handed them.
+    jobServer->serve(editorHost, uploadLauncher, instanceChannel);
     connectHistory();
     connectText();
     connectRecovery();
-    connectHomeWindow();
+    // Zorvane's own window where no tray icon shows, and on request.
+    homeHost = new HomeWindowHost(trayIcon, coordinator, captureController, this);
     connect(networkContext, &NetworkContext::accessibilityChanged, trayIcon,
             &TrayIcon::networkSessionError);
 
@@ -147,7 +143,7 @@ AppComposition::AppComposition(QObject* parent) : QObject(parent)
 
 AppComposition::~AppComposition()
 {
-    delete homeWindow;
+    delete homeHost;
     // Running uploads end (and rescue the editor's picture) while the
     // network they use is still there.
     delete uploadLauncher;
@@ -162,29 +158,26 @@ AppComposition::~AppComposition()
         PenSettings::load().store();
 }
 
+CaptureJobs* AppComposition::jobs() const
+{
+    return jobServer->jobs();
+}
+
+HistoryWriter* AppComposition::history() const
+{
+    return historyKeeper->writer();
+}
+
+void AppComposition::showHomeWindow(bool toFront)
+{
+    homeHost->show(toFront);
+}
+
 void AppComposition::connectTray()
 {
     // The dialogs over the editor close before the click's capture starts.
     connect(trayIcon, &TrayIcon::clicked, coordinator, &WindowCoordinator::closeDialogsOverEditor);
-    connect(trayIcon, &TrayIcon::clicked, captureController,
-            &CaptureController::clickCaptureRegion);
-    connect(trayIcon, &TrayIcon::captureRegionRequested, captureController,
-            &CaptureController::clickCaptureRegion);
-    connect(trayIcon, &TrayIcon::captureFullScreenRequested, captureController,
-            &CaptureController::clickCapture);
-    connect(trayIcon, &TrayIcon::captureWindowRequested, captureController,
-            &CaptureController::clickCaptureWindow);
-    connect(trayIcon, &TrayIcon::captureLastRegionRequested, captureController,
-            &CaptureController::clickCaptureLastRegion);
-    connect(trayIcon, &TrayIcon::captureScrollRequested, captureController,
-            &CaptureController::clickCaptureScroll);
-    connect(trayIcon, &TrayIcon::captureAfterRequested, captureController,
-            &CaptureController::captureAfter);
-    connect(trayIcon, &TrayIcon::cancelDelayRequested, captureController,
-            &CaptureController::cancelDelay);
-    connect(captureController, &CaptureController::countdown, trayIcon, &TrayIcon::showCountdown);
-    connect(trayIcon, &TrayIcon::openImageRequested, captureController,
-            qOverload<>(&CaptureController::openFile));
+    trayIcon->startCapturesOf(captureController);
     connect(trayIcon, &TrayIcon::sendAnyFileRequested, uploadLauncher,
             &UploadLauncher::sendAnyFile);
     connect(trayIcon, &TrayIcon::quitRequested, coordinator, &WindowCoordinator::requestQuit);
@@ -205,42 +198,18 @@ void AppComposition::connectRecovery()
 
 void AppComposition::connectSettings()
 {
-    // The global hotkeys are released while the window is open, so the keys
-    // typed for new ones reach it, and taken again from the settings when it
-    // closes: once per window, however many keys were typed.
-    connect(coordinator, &WindowCoordinator::settingsOpened, this, [this](Settings* window) {
-        for (int command = 0; command < HotkeyService::CommandCount; ++command)
-            window->setHotkeyActive(command, hotkeyService->held(HotkeyService::Command(command)));
-        hotkeyService->suspend();
-        connect(window, &Settings::changeLang, languageSwitcher, &LanguageSwitcher::changeLang);
-    });
-    connect(coordinator, &WindowCoordinator::settingsClosed, hotkeyService, &HotkeyService::resume);
-    // A key changed with the window closed is taken at once.
-    SettingsStore& settings = SettingsStore::instance();
-    for (const SettingKey* key :
-         {&Keys::regionCapture, &Keys::fullScreenCapture, &Keys::windowCapture,
-          &Keys::activeWindowCapture, &Keys::lastRegionCapture, &Keys::textCapture,
-          &Keys::scrollCapture})
-        settings.watch(*key, hotkeyService, &HotkeyService::keyChanged);
-    // A key another program holds is said once at start (see the
-    // constructor) and once each time the window closes; the window marks
-    // it too.
+    // The hotkeys make way for the keys typed in the Settings window; a key
+    // changed with the window closed is taken at once. A key another
+    // program holds is said once at start (see the constructor) and once
+    // each time the window closes; the window marks it too.
+    coordinator->setHotkeys(hotkeyService);
+    coordinator->setLanguage(languageSwitcher);
+    hotkeyService->followSettings();
 }
 
 void AppComposition::connectCapture()
 {
-    connect(hotkeyService, &HotkeyService::regionCaptureRequested, captureController,
-            &CaptureController::clickCaptureRegion);
-    connect(hotkeyService, &HotkeyService::fullScreenCaptureRequested, captureController,
-            &CaptureController::clickCapture);
-    connect(hotkeyService, &HotkeyService::windowCaptureRequested, captureController,
-            &CaptureController::clickCaptureWindow);
-    connect(hotkeyService, &HotkeyService::activeWindowCaptureRequested, captureController,
-            &CaptureController::clickCaptureActiveWindow);
-    connect(hotkeyService, &HotkeyService::lastRegionCaptureRequested, captureController,
-            &CaptureController::clickCaptureLastRegion);
-    connect(hotkeyService, &HotkeyService::scrollCaptureRequested, captureController,
-            &CaptureController::clickCaptureScroll);
+    hotkeyService->startCapturesOf(captureController);
     // What a scrolling capture that ended early has to say goes where a
     // failed capture's reason goes.
     connect(captureController, &CaptureController::captureNote, notices,
@@ -256,9 +225,35 @@ void AppComposition::connectCapture()
 void AppComposition::connectEditor(Screenshot* editor)
 {
     editorRecovery->attach(editor);
-    connectEditorHistory(editor);
+    historyKeeper->attachEditor(editor);
     connect(editor, &Screenshot::saved, notices, &DesktopNotices::saved);
     connect(editor, &Screenshot::quickSaved, notices, &DesktopNotices::quickSaved);
     connect(editor, &Screenshot::copyTextRequested, textCapture, &TextCapture::readPicture);
     connectAnalytics(editor);
+}
+
+void AppComposition::connectHistory()
+{
+    historyKeeper = new HistoryKeeper(
+        uploadLauncher, [this] { return editor(); }, this);
+    // Captures that went out without the editor are kept too; an upload's
+    // record gets the link.
+    connect(afterCapture, &AfterCapture::pictureLeft, historyKeeper, &HistoryKeeper::keep);
+    connect(afterCapture, &AfterCapture::saved, notices, &DesktopNotices::quickSaved);
+    connect(afterCapture, &AfterCapture::saveFailed, notices, &DesktopNotices::saveFailed);
+    connect(trayIcon, &TrayIcon::historyRequested, historyKeeper, &HistoryKeeper::openWindow);
+    connect(trayIcon, &TrayIcon::openClipboardRequested, this,
+            [this] { editor()->pasteFromClipboard(); });
+}
+
+void AppComposition::connectText()
+{
+    textCapture = new TextCapture(this);
+    textCapture->setCapture(captureController);
+    connect(trayIcon, &TrayIcon::captureTextRequested, textCapture, &TextCapture::regionToText);
+    connect(hotkeyService, &HotkeyService::textCaptureRequested, textCapture,
+            &TextCapture::regionToText);
+    connect(textCapture, &TextCapture::notification, trayIcon, &TrayIcon::showNotification);
+    connect(trayIcon->systemTrayIcon(), &QSystemTrayIcon::messageClicked, textCapture,
+            &TextCapture::openOfferedLink);
 }

@@ -1,31 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QFuture>
 #include <QObject>
-#include <QPointer>
 
 #include "app/editorhost.h"
 #include "editor/screenshot.h"
 
 class AfterCapture;
 class AllFilesEntry;
-class HistoryWindow;
-class HomeWindow;
-class HistoryWriter;
 class Analytics;
 class CaptureController;
+class CaptureJobServer;
 class CaptureJobs;
 class DesktopNotices;
 class EditorRecovery;
 class ClipboardSync;
+class HistoryKeeper;
+class HistoryWriter;
+class HomeWindowHost;
 class HotkeyService;
 class InstanceChannel;
 class LanguageSwitcher;
 class NetworkContext;
 class PushChannel;
 class TextCapture;
-class TrayHostWatch;
 class TrayIcon;
 class UpdateService;
 class UploadLauncher;
@@ -45,10 +43,10 @@ public:
     DesktopNotices* desktopNotices() const { return notices; }
     HotkeyService* hotkeys() const { return hotkeyService; }
     CaptureController* capture() const { return captureController; }
-    CaptureJobs* jobs() const { return captureJobs; }
+    CaptureJobs* jobs() const;
     AfterCapture* afterCaptures() const { return afterCapture; }
     UploadLauncher* uploads() const { return uploadLauncher; }
-    HistoryWriter* history() const { return historyWriter; }
+    HistoryWriter* history() const;
     Analytics* analytics() const { return analyticsSender; }
     LanguageSwitcher* language() const { return languageSwitcher; }
     NetworkContext* network() const { return networkContext; }
@@ -77,23 +75,14 @@ private:
     void connectAllFiles();
     void connectCloudSync();
     void connectVideo();
-    void connectJobs();
     // The capture history: what leaves the editor is kept; its window.
     void connectHistory();
     // The editor window's wiring to the services it talks to.
     void connectEditor(Screenshot* editor);
-    void connectEditorHistory(Screenshot* editor);
-    void openHistory();
-    // Uploads the picture at path (a temporary file the upload owns); the
-    // history record id (none when empty) gets its link.
-    void uploadKept(const QString& path, const UploadRules* rules, const QFuture<QString>& record);
     // The editor's picture kept safe from a crash, and brought back.
     void connectRecovery();
     // Capture text: a region read for its text and codes.
     void connectText();
-    void startTextCapture();
-    // Zorvane's own window where no tray icon shows, and on request.
-    void connectHomeWindow();
     template <typename Source> void connectAnalytics(Source* source);
 
     NetworkContext* networkContext;
@@ -104,7 +93,7 @@ private:
     WindowCoordinator* coordinator;
     HotkeyService* hotkeyService;
     CaptureController* captureController;
-    CaptureJobs* captureJobs;
+    CaptureJobServer* jobServer;
     AfterCapture* afterCapture;
     UploadLauncher* uploadLauncher;
     InstanceChannel* instanceChannel;
@@ -115,16 +104,7 @@ private:
     VideoEntry* videoEntry;
     TextCapture* textCapture = nullptr;
     EditorRecovery* editorRecovery = nullptr;
-    // The capture job whose picture is to be read; 0 when none runs.
-    quint64 textJob = 0;
-    quint64 textJobsStarted = 0;
     EditorHost* editorHost;
-    QPointer<HistoryWindow> historyWindow;
-    TrayHostWatch* trayHosts = nullptr;
-    QPointer<HomeWindow> homeWindow;
-    // The record of the editor's picture whose upload is asked for next.
-    // Pictures to the capture history, off the GUI thread.
-    HistoryWriter* historyWriter = nullptr;
-    // The record of the upload about to start.
-    QFuture<QString> pendingUploadRecord;
+    HistoryKeeper* historyKeeper = nullptr;
+    HomeWindowHost* homeHost = nullptr;
 };

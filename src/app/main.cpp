@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/appcomposition.h"
-#include "app/capturecli.h"
 #include "app/instancechannel.h"
 #include "app/scaleenvironment.h"
-#include "app/textcli.h"
 #include "capture/capturecontroller.h"
+#include "cli/capturecli.h"
+#include "cli/textcli.h"
 #include "update/handover.h"
 #include "update/updateresult.h"
 

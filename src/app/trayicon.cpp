@@ -2,6 +2,7 @@
 #include "app/trayicon.h"
 
 #include "app/delaymenu.h"
+#include "capture/capturecontroller.h"
 #include "core/settingsstore.h"
 #include "platform/platform.h"
 #include "platform/scrollinput.h"
@@ -196,6 +197,25 @@ void TrayIcon::setCheckUpdatesEnabled(bool on)
 void TrayIcon::setAllFilesEnabled(bool on)
 {
     allFilesAction->setEnabled(on);
+}
+
+void TrayIcon::startCapturesOf(CaptureController* capture)
+{
+    connect(this, &TrayIcon::clicked, capture, &CaptureController::clickCaptureRegion);
+    connect(this, &TrayIcon::captureRegionRequested, capture,
+            &CaptureController::clickCaptureRegion);
+    connect(this, &TrayIcon::captureFullScreenRequested, capture, &CaptureController::clickCapture);
+    connect(this, &TrayIcon::captureWindowRequested, capture,
+            &CaptureController::clickCaptureWindow);
+    connect(this, &TrayIcon::captureLastRegionRequested, capture,
+            &CaptureController::clickCaptureLastRegion);
+    connect(this, &TrayIcon::captureScrollRequested, capture,
+            &CaptureController::clickCaptureScroll);
+    connect(this, &TrayIcon::captureAfterRequested, capture, &CaptureController::captureAfter);
+    connect(this, &TrayIcon::cancelDelayRequested, capture, &CaptureController::cancelDelay);
+    connect(capture, &CaptureController::countdown, this, &TrayIcon::showCountdown);
+    connect(this, &TrayIcon::openImageRequested, capture,
+            qOverload<>(&CaptureController::openFile));
 }
 
 void TrayIcon::trayIconLeftClick(QSystemTrayIcon::ActivationReason reason)

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QSystemTrayIcon>
 
+class CaptureController;
 class DelayMenu;
 class QAction;
 class QMenu;
@@ -33,6 +34,9 @@ public:
     void setSettingsEnabled(bool on);
     void setCheckUpdatesEnabled(bool on);
     void setAllFilesEnabled(bool on);
+    // The capture entries (and a plain click) start the controller's
+    // captures; a delayed one counts down on the icon.
+    void startCapturesOf(CaptureController* capture);
 
 public slots:
     void trayIconLeftClick(QSystemTrayIcon::ActivationReason reason);

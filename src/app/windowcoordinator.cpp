@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/windowcoordinator.h"
 
+#include "app/languageswitcher.h"
 #include "capture/capturecontroller.h"
+#include "capture/hotkeyservice.h"
 #include "core/dialogs.h"
 #include "editor/screenshot.h"
 #include "platform/clipboardmanager.h"
@@ -137,6 +139,14 @@ void WindowCoordinator::openSettings()
         return;
     settingsWindow = new Settings(network);
     connect(settingsWindow, &Settings::closeSettings, this, &WindowCoordinator::closeSettings);
+    if (hotkeys) {
+        for (int command = 0; command < HotkeyService::CommandCount; ++command)
+            settingsWindow->setHotkeyActive(command,
+                                            hotkeys->held(HotkeyService::Command(command)));
+        hotkeys->suspend();
+    }
+    if (language)
+        connect(settingsWindow, &Settings::changeLang, language, &LanguageSwitcher::changeLang);
     emit settingsOpened(settingsWindow);
     settingsWindow->show();
     settingsWindow->raise();
@@ -161,5 +171,7 @@ void WindowCoordinator::closeSettings()
         return;
     settingsWindow->deleteLater();
     settingsWindow = nullptr;
+    if (hotkeys)
+        hotkeys->resume();
     emit settingsClosed();
 }

@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QPointer>
 
+class HotkeyService;
+class LanguageSwitcher;
 class QNetworkAccessManager;
 
 // Knows which windows are open and decides what may start while they are:
@@ -28,6 +30,13 @@ public:
     void setCapture(CaptureController* controller) { capture = controller; }
     // The manager the Settings window's requests go through (not owned).
     void setNetwork(QNetworkAccessManager* manager) { network = manager; }
+    // The global hotkeys are released while the Settings window is open, so
+    // the keys typed for new ones reach it, and taken again from the
+    // settings when it closes: once per window, however many keys were
+    // typed. The window marks the keys another program holds.
+    void setHotkeys(HotkeyService* service) { hotkeys = service; }
+    // The language the Settings window chooses is switched to at once.
+    void setLanguage(LanguageSwitcher* switcher) { language = switcher; }
 
     // The open Settings window, or none.
     Settings* settings() const { return settingsWindow; }
@@ -78,6 +87,8 @@ private:
     QPointer<CaptureController> capture;
     QPointer<Settings> settingsWindow;
     QNetworkAccessManager* network = nullptr;
+    HotkeyService* hotkeys = nullptr;
+    LanguageSwitcher* language = nullptr;
     QPointer<QWidget> lastFiles;
     QPointer<QWidget> homeWindow;
     bool homeWindowHidden = false;

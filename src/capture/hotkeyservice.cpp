@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "capture/hotkeyservice.h"
 
+#include "capture/capturecontroller.h"
 #include "capture/hotkeycombination.h"
 #include "capture/qxtglobalshortcut.h"
 #include "core/appsettings.h"
+#include "core/settingsstore.h"
 
 #include <QKeySequence>
 #include <QStringList>
@@ -38,6 +40,32 @@ QKeySequence storedSequence(const SettingKey& key)
 } // namespace
 
 HotkeyService::HotkeyService(QObject* parent) : QObject(parent) {}
+
+void HotkeyService::followSettings()
+{
+    SettingsStore& settings = SettingsStore::instance();
+    for (const SettingKey* key :
+         {&Keys::regionCapture, &Keys::fullScreenCapture, &Keys::windowCapture,
+          &Keys::activeWindowCapture, &Keys::lastRegionCapture, &Keys::textCapture,
+          &Keys::scrollCapture})
+        settings.watch(*key, this, &HotkeyService::keyChanged);
+}
+
+void HotkeyService::startCapturesOf(CaptureController* capture)
+{
+    connect(this, &HotkeyService::regionCaptureRequested, capture,
+            &CaptureController::clickCaptureRegion);
+    connect(this, &HotkeyService::fullScreenCaptureRequested, capture,
+            &CaptureController::clickCapture);
+    connect(this, &HotkeyService::windowCaptureRequested, capture,
+            &CaptureController::clickCaptureWindow);
+    connect(this, &HotkeyService::activeWindowCaptureRequested, capture,
+            &CaptureController::clickCaptureActiveWindow);
+    connect(this, &HotkeyService::lastRegionCaptureRequested, capture,
+            &CaptureController::clickCaptureLastRegion);
+    connect(this, &HotkeyService::scrollCaptureRequested, capture,
+            &CaptureController::clickCaptureScroll);
+}
 
 HotkeyService::~HotkeyService()
 {

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <array>
 
+class CaptureController;
 class QxtGlobalShortcut;
 
 // The capture hotkeys of the desktop (region, full screen, window, active
@@ -55,6 +56,10 @@ public:
 
     // Creates the shortcut objects from the settings.
     void setupGlobalShortcuts() { apply(); }
+    // A key changed in the settings is taken at once.
+    void followSettings();
+    // The capture keys start the controller's captures.
+    void startCapturesOf(CaptureController* capture);
 
 public slots:
     void shortcutActivated(QxtGlobalShortcut* shortcut);

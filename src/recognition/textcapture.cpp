@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "recognition/textcapture.h"
 
+#include "capture/capturecontroller.h"
 #include "core/clipboardtext.h"
 #include "recognition/recognitionlanguages.h"
 #include "recognition/recognitionprogress.h"
@@ -35,6 +36,38 @@ TextCapture::TextCapture(QObject* parent)
 TextCapture::~TextCapture()
 {
     delete progress;
+}
+
+namespace {
+// Capture jobs of the command line count up from 1; these never meet them.
+constexpr quint64 textJobBase = quint64(1) << 62;
+} // namespace
+
+void TextCapture::setCapture(CaptureController* controller)
+{
+    capture = controller;
+    connect(capture, &CaptureController::jobFinished, this, &TextCapture::jobFinished);
+}
+
+void TextCapture::regionToText()
+{
+    if (textJob)
+        return;
+    CaptureRequest request{CaptureRequest::Mode::Region};
+    request.job = textJobBase + ++textJobsStarted;
+    if (capture->start(request))
+        textJob = request.job;
+}
+
+void TextCapture::jobFinished(quint64 job, const QPixmap& picture, const QString& error)
+{
+    if (job == 0 || job != textJob)
+        return;
+    textJob = 0;
+    if (!error.isEmpty())
+        emit notification(error);
+    else if (!picture.isNull())
+        readPicture(picture);
 }
 
 void TextCapture::readPicture(const QPixmap& picture)

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QUrl>
 
+class CaptureController;
 class RecognitionProgress;
 class TextRecognizer;
 
@@ -27,8 +28,12 @@ public:
     QUrl offeredLink() const;
     // The notification's text for a result.
     static QString notice(const RecognitionResult& result);
+    // The captures that regionToText() asks for; their pictures are read.
+    void setCapture(CaptureController* controller);
 
 public slots:
+    // A region is selected and read, unless one is being selected already.
+    void regionToText();
     void readPicture(const QPixmap& picture);
     void cancel();
     // The notification was clicked: opens the address it offered.
@@ -42,9 +47,14 @@ signals:
 
 private:
     void done(const RecognitionResult& result);
+    void jobFinished(quint64 job, const QPixmap& picture, const QString& error);
 
     TextRecognizer* reader;
     RecognitionProgress* progress;
     QUrl link;
     QDateTime linkShownAt;
+    CaptureController* capture = nullptr;
+    // The capture job whose picture is to be read; 0 when none runs.
+    quint64 textJob = 0;
+    quint64 textJobsStarted = 0;
 };

@@ -1,17 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The composition root's wiring of the capture history.
-#include "app/appcomposition.h"
+#include "files/historykeeper.h"
 
-#include "app/aftercapture.h"
-#include "app/desktopnotices.h"
-#include "app/trayicon.h"
-#include "capture/capturecontroller.h"
 #include "cloud/uploadlauncher.h"
 #include "cloud/uploadprogress.h"
 #include "core/capturehistory.h"
 #include "core/historywriter.h"
 #include "core/uploadconsent.h"
 #include "editor/pinwindow.h"
+#include "editor/screenshot.h"
 #include "files/historywindow.h"
 
 #include <QDir>
@@ -20,29 +16,38 @@
 #include <QTemporaryFile>
 #include <utility>
 
-void AppComposition::connectHistory()
+HistoryKeeper::HistoryKeeper(UploadLauncher* uploads, EditorSource editor, QObject* parent)
+    : QObject(parent), uploads(uploads), editor(std::move(editor)),
+      historyWriter(new HistoryWriter(this))
 {
-    historyWriter = new HistoryWriter(this);
     connect(historyWriter, &HistoryWriter::changed, this, [this] {
         if (historyWindow)
             historyWindow->reload();
     });
-    // Captures that went out without the editor are kept too; an upload's
-    // record gets the link.
-    connect(afterCapture, &AfterCapture::pictureLeft, this,
-            [this](const QImage& picture, const QString& destination, const QString& savedPath) {
-                const QFuture<QString> record = historyWriter->add(picture, destination, savedPath);
-                if (destination == QLatin1String("uploaded"))
-                    pendingUploadRecord = record;
-            });
-    connect(afterCapture, &AfterCapture::saved, notices, &DesktopNotices::quickSaved);
-    connect(afterCapture, &AfterCapture::saveFailed, notices, &DesktopNotices::saveFailed);
-    connect(trayIcon, &TrayIcon::historyRequested, this, &AppComposition::openHistory);
-    connect(trayIcon, &TrayIcon::openClipboardRequested, this,
-            [this] { editor()->pasteFromClipboard(); });
 }
 
-void AppComposition::openHistory()
+void HistoryKeeper::keep(const QImage& picture, const QString& destination,
+                         const QString& savedPath)
+{
+    keepEditors(picture, destination, savedPath, QByteArray(), QByteArray());
+}
+
+void HistoryKeeper::keepEditors(const QImage& picture, const QString& destination,
+                                const QString& savedPath, const QByteArray& project,
+                                const QByteArray& png)
+{
+    const QFuture<QString> record =
+        historyWriter->add(picture, destination, savedPath, project, png);
+    if (destination == QLatin1String("uploaded"))
+        pendingUploadRecord = record;
+}
+
+void HistoryKeeper::uploadKept(const QString& path)
+{
+    upload(path, nullptr, std::exchange(pendingUploadRecord, {}));
+}
+
+void HistoryKeeper::openWindow()
 {
     if (!historyWindow) {
         historyWindow = new HistoryWindow;
@@ -79,7 +84,7 @@ void AppComposition::openHistory()
                     }
                     copy.close();
                     CaptureHistory::addDestination(record.id, QStringLiteral("uploaded"));
-                    uploadKept(copy.fileName(), nullptr, HistoryWriter::written(record.id));
+                    upload(copy.fileName(), nullptr, HistoryWriter::written(record.id));
                 });
     }
     historyWindow->reload();
@@ -88,7 +93,7 @@ void AppComposition::openHistory()
     historyWindow->activateWindow();
 }
 
-void AppComposition::connectEditorHistory(Screenshot* editor)
+void HistoryKeeper::attachEditor(Screenshot* editor)
 {
     // Unsaved work that makes way for a new picture is kept, editable, and
     // said so; written before the new picture comes, as nothing else holds
@@ -100,28 +105,19 @@ void AppComposition::connectEditorHistory(Screenshot* editor)
     });
     // An upload is kept as it leaves, just before it is asked for: its
     // record then gets the link.
-    connect(editor, &Screenshot::pictureLeft, this,
-            [this](const QImage& picture, const QString& destination, const QString& savedPath,
-                   const QByteArray& project, const QByteArray& png) {
-                const QFuture<QString> record =
-                    historyWriter->add(picture, destination, savedPath, project, png);
-                if (destination == QLatin1String("uploaded"))
-                    pendingUploadRecord = record;
-            });
-    connect(editor, &Screenshot::uploadRequested, this, [this](const QString& path) {
-        uploadKept(path, nullptr, std::exchange(pendingUploadRecord, {}));
-    });
+    connect(editor, &Screenshot::pictureLeft, this, &HistoryKeeper::keepEditors);
+    connect(editor, &Screenshot::uploadRequested, this, &HistoryKeeper::uploadKept);
     connect(editor, &Screenshot::uploadRequestedWith, this,
             [this](const QString& path, const UploadRules& rules) {
-                uploadKept(path, &rules, std::exchange(pendingUploadRecord, {}));
+                upload(path, &rules, std::exchange(pendingUploadRecord, {}));
             });
 }
 
-void AppComposition::uploadKept(const QString& path, const UploadRules* rules,
-                                const QFuture<QString>& record)
+void HistoryKeeper::upload(const QString& path, const UploadRules* rules,
+                           const QFuture<QString>& record)
 {
-    UploadProgress* box = rules ? uploadLauncher->uploadScreenshotWith(path, *rules)
-                                : uploadLauncher->uploadScreenshot(path);
+    UploadProgress* box =
+        rules ? uploads->uploadScreenshotWith(path, *rules) : uploads->uploadScreenshot(path);
     if (historyWindow)
         historyWindow->reload();
     if (record.isCanceled() || !box)

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/capturecommand.h"
+#include "cli/capturecommand.h"
 
 #include <QCoreApplication>
 #include <QDir>

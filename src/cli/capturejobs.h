@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/capturecommand.h"
+#include "cli/capturecommand.h"
 
 #include <QByteArray>
 #include <QHash>

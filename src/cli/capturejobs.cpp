@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/capturejobs.h"
+#include "cli/capturejobs.h"
 
 #include "capture/capturecontroller.h"
 #include "core/exportfiles.h"

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/capturecli.h"
+#include "cli/capturecli.h"
 
 #include "app/appcomposition.h"
-#include "app/capturecommand.h"
-#include "app/capturejobs.h"
 #include "app/instancechannel.h"
 #include "app/languageswitcher.h"
-#include "app/standalonecapturehost.h"
 #include "capture/capturecontroller.h"
+#include "cli/capturecommand.h"
+#include "cli/capturejobs.h"
+#include "cli/standalonecapturehost.h"
 #include "core/instancesocket.h"
 
 #include <QApplication>

@@ -1,28 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The composition root's wiring of command-line captures.
-#include "app/appcomposition.h"
+#include "cli/capturejobserver.h"
 
-#include "app/aftercapture.h"
-#include "app/capturecommand.h"
-#include "app/capturejobs.h"
+#include "app/editorhost.h"
 #include "app/instancechannel.h"
-#include "capture/capturecontroller.h"
+#include "cli/capturecommand.h"
+#include "cli/capturejobs.h"
 #include "cloud/uploadlauncher.h"
 #include "cloud/uploadprogress.h"
 #include "core/exportfiles.h"
+#include "core/uploadrules.h"
 #include "editor/screenshot.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <memory>
 
-void AppComposition::connectJobs()
+CaptureJobServer::CaptureJobServer(CaptureController* capture, QObject* parent)
+    : QObject(parent), captureJobs(new CaptureJobs(capture, this))
 {
-    // Command-line captures: their pictures go to the editor, a pin or the
-    // cloud; the running copy answers the later starts that handed them.
-    captureJobs->setEditor([this](const QPixmap& picture) { editorHost->showInEditor(picture); });
+}
+
+void CaptureJobServer::serve(EditorHost* editorHost, UploadLauncher* uploads,
+                             InstanceChannel* channel)
+{
+    captureJobs->setEditor(
+        [editorHost](const QPixmap& picture) { editorHost->showInEditor(picture); });
     captureJobs->setDefaultSink(
-        [this](const QPixmap& picture) { editorHost->takeCapture(picture, true); });
+        [editorHost](const QPixmap& picture) { editorHost->takeCapture(picture, true); });
     // A command from a shell is never asked anything: its own password, or
     // none, with the settings' other rules.
     captureJobs->setPasswordUse([] {
@@ -31,8 +35,9 @@ void AppComposition::connectJobs()
         return UploadRules::fromSettings().askPassword ? CaptureJobs::PasswordUse::Required
                                                        : CaptureJobs::PasswordUse::Optional;
     });
-    captureJobs->setUploader([this](const QPixmap& picture, const std::optional<QString>& password,
-                                    CaptureJobs::LinkDone done) {
+    captureJobs->setUploader([this, uploads](const QPixmap& picture,
+                                             const std::optional<QString>& password,
+                                             CaptureJobs::LinkDone done) {
         const QString path =
             ExportFiles::editorTempPath(QDir::tempPath(), QDateTime::currentDateTime());
         QString error;
@@ -41,7 +46,7 @@ void AppComposition::connectJobs()
         UploadRules rules = UploadRules::fromSettings();
         rules.askPassword = false;
         rules.password = password.value_or(QString());
-        UploadProgress* box = uploadLauncher->uploadScreenshotWith(path, rules);
+        UploadProgress* box = uploads->uploadScreenshotWith(path, rules);
         auto linked = std::make_shared<bool>(false);
         connect(box, &UploadProgress::uploaded, this, [done, linked](const QString& link) {
             *linked = true;
@@ -52,12 +57,12 @@ void AppComposition::connectJobs()
                 done(QString(), tr("the upload failed"));
         });
     });
-    captureJobs->setPinner([this](const QPixmap& picture) { editorHost->pin(picture); });
-    connect(instanceChannel, &InstanceChannel::jobReceived, this,
-            [this](quint64 id, const QStringList& args, const QString& folder) {
+    captureJobs->setPinner([editorHost](const QPixmap& picture) { editorHost->pin(picture); });
+    connect(channel, &InstanceChannel::jobReceived, this,
+            [this, channel](quint64 id, const QStringList& args, const QString& folder) {
                 captureJobs->run(CaptureCommand::parse(args, folder),
-                                 [this, id](int status, const QByteArray& output) {
-                                     instanceChannel->reply(id, status, output);
+                                 [channel, id](int status, const QByteArray& output) {
+                                     channel->reply(id, status, output);
                                  });
             });
 }

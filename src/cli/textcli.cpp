@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/textcli.h"
+#include "cli/textcli.h"
 
 #include "app/languageswitcher.h"
 #include "recognition/recognitionlanguages.h"
