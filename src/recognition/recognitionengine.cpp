@@ -52,6 +52,14 @@ void releaseWhenIdle()
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || !engine().release)
         return;
+    // Freed before the program ends too: the engine's language data sits in
+    // the reading library's own caches, which are gone once the program's
+    // static objects are destroyed.
+    static const bool freedAtExit = [] {
+        qAddPostRoutine([] { engine().release(); });
+        return true;
+    }();
+    Q_UNUSED(freedAtExit)
     QMetaObject::invokeMethod(
         app,
         [] {
