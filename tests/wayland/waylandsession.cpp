@@ -302,28 +302,30 @@ bool WaylandSession::approveShareDialog(const QImage& before) const
     if (!filled)
         return false;
     const QPoint share = dialog.bottomRight() - QPoint(140, 25);
-    return input({"move",
-                  QString::number(choice.x()),
-                  QString::number(choice.y()),
-                  "wait",
-                  "100",
-                  "down",
-                  "272",
-                  "wait",
-                  "50",
-                  "up",
-                  "272",
-                  "wait",
-                  "400",
-                  "move",
-                  QString::number(share.x()),
-                  QString::number(share.y()),
-                  "wait",
-                  "100",
-                  "down",
-                  "272",
-                  "wait",
-                  "50",
-                  "up",
-                  "272"});
+    // Share is greyed until a card is chosen; on a loaded machine the
+    // dialog can take longer than a person's pause to enable it, and a
+    // click on the greyed button is lost. So, like a person, wait until the
+    // button reads as enabled (it looks different and stays so) first.
+    const QRect button(share - QPoint(30, 12), QSize(60, 24));
+    const QImage greyed = screenshot().copy(button);
+    if (!input({"move", QString::number(choice.x()), QString::number(choice.y()), "wait", "100",
+                "down", "272", "wait", "50", "up", "272"}))
+        return false;
+    QImage lastButton;
+    const bool enabled = TestEnv::waitFor(
+        [&] {
+            const QImage now = screenshot().copy(button);
+            const bool settled = now != greyed && now == lastButton;
+            lastButton = now;
+            if (!settled)
+                QThread::msleep(200);
+            return settled;
+        },
+        30000);
+    if (!enabled) {
+        screenshot().save(QDir(TestEnv::root()).filePath(QStringLiteral("dialog-unchosen.png")));
+        return false;
+    }
+    return input({"move", QString::number(share.x()), QString::number(share.y()), "wait", "100",
+                  "down", "272", "wait", "50", "up", "272"});
 }
