@@ -185,6 +185,49 @@ private slots:
                  qPrintable(QStringLiteral("%1 of %2 rows").arg(same).arg(picture.height())));
     }
 
+    // A turn that moves the page as far as the view is high leaves no row
+    // the frames share: the capture ends at once, says why, and keeps what was joined
+    // before it. The desktop does not ask again (its answer was kept).
+    void jumpEndsItWithWhatWasCertain()
+    {
+        QScrollBar* scroll = window->view->verticalScrollBar();
+        scroll->setValue(0);
+        QVERIFY(TestEnv::waitFor(
+            [&] {
+                return WaylandSession::screenshot().copy(0, 0, 900, viewHeight) ==
+                       page.copy(0, 0, 900, viewHeight);
+            },
+            30000));
+        ManualScrollCapture capture(QRect(40, 40, 520, 560), 0);
+        capture.setSources(PortalScreenCast::Window);
+        QSignalSpy finished(&capture, &ScrollSession::finished);
+        capture.start();
+        QVERIFY(
+            TestEnv::waitFor([&] { return capture.height() > 0 || !finished.isEmpty(); }, 60000));
+        QVERIFY2(finished.isEmpty(), qPrintable(finished.value(0).value(1).toString()));
+        const QPoint centre(300, 300);
+        QVERIFY(session.input(
+            {"move", QString::number(centre.x()), QString::number(centre.y()), "wheel", "2"}));
+        QVERIFY(TestEnv::waitFor([&] { return scroll->value() > 0; }, 30000));
+        const int joined = scroll->value();
+        QVERIFY(TestEnv::waitFor([&] { return capture.height() == 1080 + joined; }, 30000));
+        QVERIFY(session.input({"wheel", "12"}));
+        QVERIFY(TestEnv::waitFor([&] { return !finished.isEmpty(); }, 30000));
+        // (The view moves a page at most a turn: a whole one, no row shared.)
+        QVERIFY2(scroll->value() - joined >= viewHeight,
+                 qPrintable(QString::number(scroll->value())));
+        QVERIFY2(finished.first().value(1).toString().contains(QStringLiteral("too far")),
+                 qPrintable(finished.first().value(1).toString()));
+        const QImage picture = finished.first().value(0).value<QImage>();
+        QImage expected(1920, 1080 + joined, QImage::Format_RGB32);
+        expected.fill(Qt::black);
+        QPainter painter(&expected);
+        painter.drawImage(0, 0, page.copy(0, 0, 900, viewHeight + joined));
+        painter.end();
+        QCOMPARE(picture.size(), expected.size());
+        QCOMPARE(sameRows(picture, expected), picture.height());
+    }
+
 private:
     static constexpr int viewHeight = 602;
     WaylandSession session;
