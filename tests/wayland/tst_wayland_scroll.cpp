@@ -99,13 +99,26 @@ private slots:
     void cleanupTestCase() { delete window; }
 
     // Where the wheel is the user's, the tray offers the capture all the
-    // same.
-    void trayOffersIt()
+    // same, and the command line's, with no window under the pointer to
+    // know of, lets the user pick the region on the overlay (Escape there
+    // gives up: status 1).
+    void offeredWhereTheWheelIsTheUsers()
     {
         session.writeSettings();
         QVERIFY(session.startApp());
         QVERIFY2(session.trayMenu().contains(QStringLiteral("Capture scrolling")),
                  qPrintable(session.trayMenu().join('|')));
+        const QImage before = WaylandSession::screenshot();
+        QProcess command;
+        command.start(
+            TestEnv::binDir() + QStringLiteral("/zorvane"),
+            {QStringLiteral("capture"), QStringLiteral("scroll"), QStringLiteral("--raw")});
+        QVERIFY(command.waitForStarted());
+        QVERIFY(WaylandSession::waitForScreenChange(before));
+        QVERIFY(session.input({"key", "1"}));
+        QVERIFY(command.waitForFinished(30000));
+        QCOMPARE(command.exitCode(), 1);
+        QVERIFY(TestEnv::waitFor([&] { return WaylandSession::screenshot() == before; }, 30000));
     }
 
     // The user scrolls the page by hand in several steps, reading the
