@@ -95,8 +95,7 @@ QStringList GstCommand::recordArguments(int fd, uint node, const QMargins& crop,
     return args;
 }
 
-QStringList GstCommand::frameArguments(int fd, uint node, const QMargins& crop, const QSize& size,
-                                       int out)
+QStringList GstCommand::frameArguments(int fd, uint node, const QMargins& crop, int out)
 {
     QStringList args{QStringLiteral("-v"), QStringLiteral("pipewiresrc")};
     if (fd >= 0)
@@ -108,10 +107,8 @@ QStringList GstCommand::frameArguments(int fd, uint node, const QMargins& crop, 
              << QStringLiteral("top=%1").arg(crop.top())
              << QStringLiteral("right=%1").arg(crop.right())
              << QStringLiteral("bottom=%1").arg(crop.bottom()) << QStringLiteral("!");
-    QString caps = QStringLiteral("video/x-raw,format=BGRx");
-    if (!size.isEmpty())
-        caps += QStringLiteral(",width=%1,height=%2").arg(size.width()).arg(size.height());
-    args << QStringLiteral("videoconvert") << QStringLiteral("!") << caps << QStringLiteral("!")
+    args << QStringLiteral("videoconvert") << QStringLiteral("!")
+         << QStringLiteral("video/x-raw,format=BGRx") << QStringLiteral("!")
          << QStringLiteral("fdsink") << QStringLiteral("name=frames")
          << QStringLiteral("fd=%1").arg(out) << QStringLiteral("sync=false");
     return args;

@@ -36,10 +36,8 @@ public:
 
     // Hands each frame of node of the PipeWire remote fd, cut by crop, as it
     // comes into the descriptor out: raw BGRx pixels (QImage::Format_RGB32
-    // rows on this machine), nothing between the frames. size (device
-    // pixels) is asked for when known (a screen's part); a window's frames
-    // come at its own size. gst-launch says the size it settled on on its
-    // standard output (-v), in the caps of the pipeline's sink.
-    static QStringList frameArguments(int fd, uint node, const QMargins& crop, const QSize& size,
-                                      int out);
+    // rows on this machine), nothing between the frames, at the size the
+    // stream has after the cut. gst-launch says that size on its standard
+    // output (-v), in the caps of the sink named "frames".
+    static QStringList frameArguments(int fd, uint node, const QMargins& crop, int out);
 };

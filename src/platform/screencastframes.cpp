@@ -84,8 +84,6 @@ void ScreenCastFrames::castReady()
         const QScreen* screen = QGuiApplication::screenAt(shown.center());
         const qreal scale = screen ? screen->devicePixelRatio() : 1.0;
         crop = GstCommand::crop(area, shown, scale);
-        size = QSize(qRound(shown.width() * scale) - crop.left() - crop.right(),
-                     qRound(shown.height() * scale) - crop.top() - crop.bottom());
     }
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
@@ -97,7 +95,7 @@ void ScreenCastFrames::castReady()
     const int fd = cast->pipeWireFd();
     process->inherited = {fd, ends[1]};
     process->start(GstCommand::program(),
-                   GstCommand::frameArguments(fd, stream.node, crop, size, ends[1]));
+                   GstCommand::frameArguments(fd, stream.node, crop, ends[1]));
     // The child has its own end now: the pipe ends when it does.
     ::close(ends[1]);
 }
