@@ -38,6 +38,15 @@ public:
     // bits), reusing restoreToken when it is not empty.
     void start(uint sources, const QString& restoreToken);
     void close();
+    // Whether the pointer is drawn into the frames (as a screen shows it,
+    // the default) or left out of them.
+    void setCursorShown(bool shown) { cursorShown = shown; }
+
+    // The restore token kept in the settings for this kind of sources
+    // (Source bits); empty when none is kept for them.
+    static QString keptToken(uint sources);
+    // Keeps token for sources (an empty one forgets the kept one).
+    static void keepToken(uint sources, const QString& token);
 
     // While ready: the PipeWire remote and the stream.
     int pipeWireFd() const { return remote.fileDescriptor(); }
@@ -62,4 +71,5 @@ private:
     Stream chosen;
     // The steps of the running handshake end quietly when it is closed.
     uint generation = 0;
+    bool cursorShown = true;
 };

@@ -12,9 +12,9 @@
 #include "soundanalysis.h"
 
 #include "core/appsettings.h"
+#include "platform/gstcommand.h"
 #include "platform/portalscreencast.h"
 #include "testenv.h"
-#include "video/gstcommand.h"
 #include "video/pipewirerecorder.h"
 #include "video/unfinishedmark.h"
 
@@ -277,8 +277,9 @@ private slots:
     {
         PrivateSoundServer sound;
         QVERIFY2(sound.start(), qPrintable(sound.error()));
-        QVERIFY2(sound.addSink(QStringLiteral("zv_speakers"), QStringLiteral("Test speakers"), true),
-                 qPrintable(sound.error()));
+        QVERIFY2(
+            sound.addSink(QStringLiteral("zv_speakers"), QStringLiteral("Test speakers"), true),
+            qPrintable(sound.error()));
         QVERIFY(sound.addMicrophone(QStringLiteral("zv_mic"), QStringLiteral("Test microphone")));
         QVERIFY(sound.playTone(QStringLiteral("zv_speakers"), 1000));
         QVERIFY(sound.playTone(QStringLiteral("zv_mic_in"), 440));
