@@ -20,9 +20,11 @@ HttpReply convert(const httplib::Result& result)
         return r;
     r.status = result->status;
     r.body = QByteArray::fromStdString(result->body);
-    for (const auto& h : result->headers)
-        r.headers.insert(QString::fromStdString(h.first).toLower(),
-                         QString::fromStdString(h.second));
+    for (const auto& h : result->headers) {
+        const QString name = QString::fromStdString(h.first).toLower();
+        r.headers.insert(name, QString::fromStdString(h.second));
+        r.headerLines.append({name, QString::fromStdString(h.second)});
+    }
     return r;
 }
 
@@ -40,6 +42,15 @@ void fill(char* data, size_t length, uint64_t offset)
 QJsonObject HttpReply::json() const
 {
     return QJsonDocument::fromJson(body).object();
+}
+
+QStringList HttpReply::headerValues(const QString& name) const
+{
+    QStringList values;
+    for (const auto& line : headerLines)
+        if (line.first == name.toLower())
+            values.append(line.second);
+    return values;
 }
 
 CloudClient::CloudClient(int port, int readTimeoutSeconds)
@@ -193,9 +204,12 @@ HttpReply CloudClient::raw(int port, const QByteArray& request)
             r.status = lines.value(0).split(' ').value(1).toInt();
             for (int i = 1; i < lines.size(); ++i) {
                 const int colon = lines[i].indexOf(':');
-                if (colon > 0)
-                    r.headers.insert(QString::fromLatin1(lines[i].left(colon)).toLower(),
-                                     QString::fromLatin1(lines[i].mid(colon + 1).trimmed()));
+                if (colon > 0) {
+                    const QString name = QString::fromLatin1(lines[i].left(colon)).toLower();
+                    const QString value = QString::fromLatin1(lines[i].mid(colon + 1).trimmed());
+                    r.headers.insert(name, value);
+                    r.headerLines.append({name, value});
+                }
             }
             length =
                 r.header("Content-Length").isEmpty() ? 0 : r.header("Content-Length").toLongLong();

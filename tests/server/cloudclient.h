@@ -16,8 +16,12 @@ struct HttpReply {
     int status = 0; // 0: no reply (connection failed)
     QByteArray body;
     QMap<QString, QString> headers; // lower-case names
+    // Every header line as it came, with its name in lower case: a header
+    // sent twice is there twice.
+    QList<QPair<QString, QString>> headerLines;
 
     QString header(const QString& name) const { return headers.value(name.toLower()); }
+    QStringList headerValues(const QString& name) const;
     QJsonObject json() const;
 };
 

@@ -2,6 +2,7 @@
 // Upload keys: the account page hands out an uploader file whose key
 // uploads for the account through X-Upload-Key; a new file ends the old
 // key, revoking ends it too, and the key never reaches the request log.
+// The web area's account page hands out the same download.
 #include "cloudclient.h"
 #include "cloudserverprocess.h"
 
@@ -45,6 +46,33 @@ class TestCloudUploadKeys : public QObject {
                   body.isNull() ? CloudClient::appBody("bytes of a file", "a.txt", "text/plain")
                                 : body,
                   QString("multipart/form-data; boundary=") + CloudClient::kBoundary, headers);
+    }
+
+    static QString hiddenValue(const QByteArray& page, const QString& name)
+    {
+        return QRegularExpression("name=\"" + name + "\" value=\"([^\"]*)\"")
+            .match(QString::fromUtf8(page))
+            .captured(1);
+    }
+    static QString cookieValue(const HttpReply& reply, const QString& name)
+    {
+        for (const QString& line : reply.headerValues("Set-Cookie"))
+            if (line.startsWith(name + "="))
+                return line.mid(name.size() + 1).section(';', 0, 0);
+        return QString();
+    }
+    // A session of the web area, signed in through its form as a browser does.
+    QString webSession()
+    {
+        CloudClient client(server.port());
+        const HttpReply form = client.get("/en/my/");
+        const HttpReply signedIn = client.post(
+            "/en/my/signin/",
+            "email=ann%40example.com&password=annpassword&csrf=" +
+                hiddenValue(form.body, "csrf").toUtf8(),
+            "application/x-www-form-urlencoded",
+            {{"Cookie", "zorvane_signin=" + cookieValue(form, "zorvane_signin")}});
+        return cookieValue(signedIn, "zorvane_session");
     }
 
 private slots:
@@ -132,6 +160,40 @@ private slots:
         QCOMPARE(account("sxcu", "annpassword", {{"Origin", "http://elsewhere.example"}}).status,
                  403);
         QCOMPARE(account("other").status, 400);
+    }
+
+    void bothAccountPagesSendTheSameDownload()
+    {
+        const QString session = webSession();
+        QVERIFY(!session.isEmpty());
+        const QMap<QString, QString> cookie{{"Cookie", "zorvane_session=" + session}};
+        CloudClient client(server.port());
+        const QString csrf = hiddenValue(client.get("/en/my/account/", cookie).body, "csrf");
+        QVERIFY(!csrf.isEmpty());
+        const HttpReply fromArea = client.post("/en/my/account/sxcu/", "csrf=" + csrf.toUtf8(),
+                                               "application/x-www-form-urlencoded", cookie);
+        const HttpReply fromPage = account("sxcu");
+        for (const HttpReply* reply : {&fromArea, &fromPage}) {
+            QCOMPARE(reply->status, 200);
+            // Each header once: a second copy may be read as a list of values.
+            QCOMPARE(reply->headerValues("X-Content-Type-Options"), QStringList{"nosniff"});
+            QCOMPARE(reply->headerValues("Content-Disposition"),
+                     QStringList{"attachment; filename=\"zorvane-cloud.sxcu\""});
+            QCOMPARE(reply->headerValues("Cache-Control"), QStringList{"no-store"});
+            QCOMPARE(reply->header("Content-Type"), QString("application/json; charset=utf-8"));
+        }
+        auto keyOf = [](const HttpReply& reply) {
+            return QJsonDocument::fromJson(reply.body)
+                .object()
+                .value("Headers")
+                .toObject()
+                .value("X-Upload-Key")
+                .toString();
+        };
+        // One account, one key: the later file ended the area's.
+        QVERIFY(!keyOf(fromArea).isEmpty() && keyOf(fromArea) != keyOf(fromPage));
+        QCOMPARE(keyUpload(keyOf(fromArea)).status, 401);
+        QCOMPARE(keyUpload(keyOf(fromPage)).status, 200);
     }
 
     void theKeyNeverReachesTheRequestLog()
