@@ -6,6 +6,7 @@
 #include "routes/myarea.h"
 
 #include "http/reply.h"
+#include "media/videoframe.h"
 #include "routes/pageform.h"
 #include "routes/pages.h"
 #include "routes/routes.h"
@@ -68,6 +69,16 @@ std::string iconText(const StoredFile& f)
     return ext.empty() ? "FILE" : ext;
 }
 
+// A picture's thumbnail, or a video's frame unless none could be taken:
+// other files show their type.
+bool hasPicture(const StoredFile& f)
+{
+    if (text::isInlineImage(f.mime))
+        return true;
+    return f.mime.rfind("video/", 0) == 0 &&
+           (f.thumbnail || (!f.thumbnailFailed && videoframe::available()));
+}
+
 std::string tile(const Area& area, const StoredFile& f)
 {
     const ServerContext& ctx = area.ctx;
@@ -75,7 +86,7 @@ std::string tile(const Area& area, const StoredFile& f)
     const std::string link = ctx.fileUrl(f.id, f.name);
     std::string html = "<li class=\"tile\" data-id=\"" + f.id + "\"><a class=\"thumb\" href=\"" +
                        htmlEscape(link) + "\">";
-    if (text::isInlineImage(f.mime))
+    if (hasPicture(f))
         html += "<img src=\"" + htmlEscape(ctx.thumbUrl(f)) +
                 "\" alt=\"\" loading=\"lazy\" width=\"160\" height=\"120\">";
     else
