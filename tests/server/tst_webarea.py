@@ -43,6 +43,19 @@ def check(condition, message):
         raise Failure(message)
 
 
+def recording(width, height):
+    """A one-second H.264 MP4 of a plain blue, made by ffmpeg; None without it."""
+    if not shutil.which("ffmpeg"):
+        return None
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "clip.mp4")
+        subprocess.run(["ffmpeg", "-nostdin", "-v", "error", "-f", "lavfi", "-i",
+                        f"color=c=0x2050d0:s={width}x{height}:d=1:r=5", "-pix_fmt", "yuv420p",
+                        "-c:v", "libx264", path], check=True, timeout=120)
+        with open(path, "rb") as f:
+            return f.read()
+
+
 def png(width, height, rgb):
     """A small PNG of one colour."""
     def chunk(kind, data):
@@ -249,7 +262,9 @@ def run_case(binary, database_name, screenshots):
             server.upload(session, f"note-{i:02}.txt", b"filler %d" % i, "text/plain")
         picture = server.upload(session, "holiday-report.png", png(64, 48, (200, 40, 40)),
                                 "image/png")
-        server.upload(session, "clip.mp4", b"\0\0\0\x18ftypmp42" + b"\0" * 64, "video/mp4")
+        video = recording(320, 240)
+        clip = server.upload(session, "clip.mp4",
+                             video or b"\0\0\0\x18ftypmp42" + b"\0" * 64, "video/mp4")
         hostile = server.upload(session, HOSTILE, b"hostile", "text/plain")
         browser = Browser(screenshots if database_name == "sqlite" else None)
         phase = "sign-in"
@@ -278,6 +293,12 @@ def run_case(binary, database_name, screenshots):
             "the picture's thumbnail did not load")
         check(not browser.find("#gallery .tile[data-id='" + picture["id"] + "'] .icon"),
               "a picture shows an icon")
+        if video:
+            # A video's tile shows its frame, the picture kept in proportion.
+            frame = browser.one(f"#gallery .tile[data-id='{clip['id']}'] img")
+            browser.wait(lambda: browser.driver.execute_script(
+                "return arguments[0].complete && arguments[0].naturalWidth == 200", frame),
+                "the video's thumbnail did not load")
         # A hostile name is text: no element of it, the page's title unchanged.
         check(not browser.find("img[src=x]") and browser.driver.title != "1",
               "a file name became markup")
