@@ -321,8 +321,8 @@ def run_case(binary, database_name, screenshots):
         check(len(browser.names()) == 10, f"other files named note-0: {browser.names()}")
 
         phase = "edit"
-        browser.open(base + "my/")
-        browser.one(f".tile[data-id='{picture['id']}'] a[href$='/file/{picture['id']}/']").click()
+        # The file's own page, as without scripts: its form, then the gallery.
+        browser.open(base + f"my/file/{picture['id']}/")
         browser.wait(lambda: browser.find("select[name=expires_in]"), "no edit form")
         from selenium.webdriver.support.ui import Select
         Select(browser.one("select[name=expires_in]")).select_by_value("3600")
@@ -342,6 +342,26 @@ def run_case(binary, database_name, screenshots):
         listed = {f["id"]: f for f in json.loads(page)["photos"]}[picture["id"]]
         check(listed["views_left"] == "3" and listed["expires_at"],
               f"the rules did not reach the store: {listed}")
+        # In the gallery the form opens in the file's tile and is sent from
+        # there; a refusal is told in the tile, and the page stays.
+        tile = f".tile[data-id='{clip['id']}']"
+        browser.driver.execute_script("window.stayed = true")
+        browser.one(f"{tile} a.edit").click()
+        browser.wait(lambda: browser.find(f"{tile} .panel form.confirm"), "no form in the tile")
+        browser.shot("edit-in-tile")
+        browser.one(f"{tile} input[name=views_left]").send_keys("5")
+        browser.one(f"{tile} input[name=password]").send_keys("p" * 300)
+        browser.one(f"{tile} form.confirm button[type=submit]").click()
+        browser.wait(lambda: "too long" in browser.one(f"{tile} .panel p.error").text,
+                     "a refused change is not told in the tile")
+        browser.one(f"{tile} input[name=password]").clear()
+        browser.one(f"{tile} form.confirm button[type=submit]").click()
+        browser.wait(lambda: not browser.find(f"{tile} .panel")
+                     and "Views left: 5" in browser.one(f"{tile} .meta").text,
+                     "the tile does not show the new rules")
+        check(browser.driver.execute_script("return window.stayed === true"),
+              "editing left the gallery")
+        check(browser.one(f"{tile} button.copy").is_displayed(), "the new tile lost its copy button")
 
         phase = "upload"
         picked = os.path.join(root, "picked photo.png")
@@ -386,13 +406,24 @@ def run_case(binary, database_name, screenshots):
         phase = "delete"
         link = urllib.parse.urlparse(hostile["fileurl"]).path
         check(server.request("GET", link)[0] == 200, "the file's link does not work")
-        browser.one(f".tile[data-id='{hostile['id']}'] a.delete").click()
-        browser.wait(lambda: "/my/delete/" in browser.driver.current_url,
-                     "delete asks no question")
-        check(HOSTILE in browser.one("main p").text, "the question does not name the file")
-        browser.one("form.confirm button[type=submit]").click()
-        browser.wait(lambda: browser.find("#gallery") and HOSTILE not in browser.names(),
-                     "the deleted file is still listed")
+        # The question comes into the file's tile; Cancel closes it.
+        tile = f".tile[data-id='{hostile['id']}']"
+        browser.driver.execute_script("window.stayed = true")
+        count = browser.one("#count").text
+        browser.one(f"{tile} a.delete").click()
+        browser.wait(lambda: browser.find(f"{tile} .panel form.confirm"), "delete asks no question")
+        check(HOSTILE in browser.one(f"{tile} .panel p").text, "the question does not name the file")
+        browser.one(f"{tile} .panel form.confirm a").click()
+        check(not browser.find(f"{tile} .panel"), "Cancel does not close the question")
+        browser.one(f"{tile} a.delete").click()
+        browser.wait(lambda: browser.find(f"{tile} .panel form.confirm"), "delete asks no question")
+        browser.one(f"{tile} .panel form.confirm button[type=submit]").click()
+        browser.wait(lambda: HOSTILE not in browser.names(), "the deleted file is still listed")
+        check(browser.driver.execute_script("return window.stayed === true"),
+              "deleting left the gallery")
+        left = int("".join(c for c in count if c.isdigit())) - 1
+        check(browser.one("#count").text == count.replace(str(left + 1), str(left)),
+              f"the count still says {browser.one('#count').text}")
         check(server.request("GET", link)[0] in (404, 410), "a deleted file's link still works")
 
         phase = "language and phone width"

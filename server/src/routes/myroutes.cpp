@@ -13,6 +13,7 @@
 #include "routes/websession.h"
 #include "service/servercontext.h"
 #include "util/crypto.h"
+#include "util/json.h"
 #include "util/messages.h"
 #include "util/passwordgate.h"
 #include "util/text.h"
@@ -104,8 +105,8 @@ std::string tile(const Area& area, const StoredFile& f)
             say(lang, "Open") + "</a><a href=\"" + htmlEscape(ctx.shareUrl(f.id)) + "\">" +
             say(lang, "Share page") + "</a><button type=\"button\" class=\"copy js-only\" " +
             "data-link=\"" + htmlEscape(link) + "\">" + say(lang, "Copy link") +
-            "</button><a href=\"" + htmlEscape(area.url("file/" + f.id + "/")) + "\">" +
-            say(lang, "Edit") + "</a><a class=\"delete\" href=\"" +
+            "</button><a class=\"edit\" href=\"" + htmlEscape(area.url("file/" + f.id + "/")) +
+            "\">" + say(lang, "Edit") + "</a><a class=\"delete\" href=\"" +
             htmlEscape(area.url("delete/" + f.id + "/")) + "\">" + say(lang, "Delete") +
             "</a></div></li>\n";
     return html;
@@ -294,6 +295,19 @@ void deletePage(ServerContext& ctx, const Request& req, Response& res)
                 area->area.page(area->web, messages::say(lang, "Delete {1}", {f->name}), body));
 }
 
+// The area's script sends the forms of a file from the gallery and asks for
+// JSON: "success", and "error" (in the page's language) or the file's new
+// tile.
+bool wantsJson(const Request& req)
+{
+    return req.get_header_value("Accept").find("application/json") != std::string::npos;
+}
+
+void jsonRefusal(const Area& area, Response& res, const std::string& message)
+{
+    reply::error(res, messages::say(area.lang, message));
+}
+
 void deleteSubmit(ServerContext& ctx, const Request& req, Response& res,
                   const httplib::ContentReader& reader)
 {
@@ -301,8 +315,11 @@ void deleteSubmit(ServerContext& ctx, const Request& req, Response& res,
     const auto area = Area::posted(ctx, req, res, reader, form);
     if (!area)
         return;
+    const bool json = wantsJson(req);
     if (!ctx.files.removeForUser(req.matches[2], area->web.session.user.id))
-        return area->area.missing(res);
+        return json ? jsonRefusal(area->area, res, "File not found.") : area->area.missing(res);
+    if (json)
+        return reply::json(res, JsonObject().add("success", "true").str());
     res.set_redirect(area->area.url(""), 303);
 }
 
@@ -354,7 +371,10 @@ void editSubmit(ServerContext& ctx, const Request& req, Response& res,
     if (!f)
         return area->area.missing(res);
     const std::string& lang = area->area.lang;
+    const bool json = wantsJson(req);
     auto refuse = [&](const char* message) {
+        if (json)
+            return jsonRefusal(area->area, res, message);
         reply::html(res, 400, pages::errorPage(lang, 400, message));
     };
     const std::string expiry = text::formValue(form, "expires_in");
@@ -386,7 +406,14 @@ void editSubmit(ServerContext& ctx, const Request& req, Response& res,
     }
     if (!ctx.files.changeRules(f->id, area->web.session.user.id, expires, viewsLeft, setPassword,
                                passHash))
-        return area->area.missing(res);
+        return json ? jsonRefusal(area->area, res, "File not found.") : area->area.missing(res);
+    if (json) {
+        const auto changed = area->ownFile(f->id);
+        if (!changed)
+            return jsonRefusal(area->area, res, "File not found.");
+        return reply::json(
+            res, JsonObject().add("success", "true").add("tile", tile(area->area, *changed)).str());
+    }
     res.set_redirect(area->area.url(""), 303);
 }
 
