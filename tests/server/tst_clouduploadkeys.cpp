@@ -26,16 +26,16 @@ class TestCloudUploadKeys : public QObject {
                       "&action=" + action.toUtf8(),
                   "application/x-www-form-urlencoded", headers);
     }
-    QString newKey()
+    static QString keyOf(const HttpReply& uploaderFile)
     {
-        const HttpReply reply = account("sxcu");
-        return QJsonDocument::fromJson(reply.body)
+        return QJsonDocument::fromJson(uploaderFile.body)
             .object()
             .value("Headers")
             .toObject()
             .value("X-Upload-Key")
             .toString();
     }
+    QString newKey() { return keyOf(account("sxcu")); }
     HttpReply keyUpload(const QString& key, const QByteArray& body = {})
     {
         QMap<QString, QString> headers;
@@ -182,14 +182,6 @@ private slots:
             QCOMPARE(reply->headerValues("Cache-Control"), QStringList{"no-store"});
             QCOMPARE(reply->header("Content-Type"), QString("application/json; charset=utf-8"));
         }
-        auto keyOf = [](const HttpReply& reply) {
-            return QJsonDocument::fromJson(reply.body)
-                .object()
-                .value("Headers")
-                .toObject()
-                .value("X-Upload-Key")
-                .toString();
-        };
         // One account, one key: the later file ended the area's.
         QVERIFY(!keyOf(fromArea).isEmpty() && keyOf(fromArea) != keyOf(fromPage));
         QCOMPARE(keyUpload(keyOf(fromArea)).status, 401);
