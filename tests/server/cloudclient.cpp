@@ -4,6 +4,7 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QUrl>
 
@@ -171,6 +172,33 @@ QString CloudClient::clientDigest(const QString& email, const QString& password)
     return QString::fromLatin1(
         QCryptographicHash::hash((email + "vizovoz" + password).toUtf8(), QCryptographicHash::Md5)
             .toHex());
+}
+
+QString CloudClient::hiddenValue(const QByteArray& page, const QString& name)
+{
+    return QRegularExpression("name=\"" + QRegularExpression::escape(name) + "\" value=\"([^\"]*)\"")
+        .match(QString::fromUtf8(page))
+        .captured(1);
+}
+
+QString CloudClient::cookieValue(const HttpReply& reply, const QString& name)
+{
+    for (const QString& line : reply.headerValues("Set-Cookie"))
+        if (line.startsWith(name + "="))
+            return line.mid(name.size() + 1).section(';', 0, 0);
+    return QString();
+}
+
+QString CloudClient::webSession(const QString& email, const QString& password)
+{
+    const HttpReply form = get("/en/my/");
+    const HttpReply signedIn =
+        post("/en/my/signin/",
+             "email=" + enc(email).toUtf8() + "&password=" + enc(password).toUtf8() +
+                 "&csrf=" + hiddenValue(form.body, "csrf").toUtf8(),
+             "application/x-www-form-urlencoded",
+             {{"Cookie", "zorvane_signin=" + cookieValue(form, "zorvane_signin")}});
+    return cookieValue(signedIn, "zorvane_session");
 }
 
 QJsonObject CloudClient::login(const QString& email, const QString& password, const QString& uuid)

@@ -56,6 +56,13 @@ public:
     static QString pathOf(const QString& url);
     static QString enc(const QString& value);
 
+    // The session cookie's value of the web area (/en/my/), signed in
+    // through its form as a browser does; empty when that failed.
+    QString webSession(const QString& email, const QString& password);
+    // The value of a page's hidden field, and of a cookie the reply sets.
+    static QString hiddenValue(const QByteArray& page, const QString& name);
+    static QString cookieValue(const HttpReply& reply, const QString& name);
+
     // login.php as the app calls it; returns the reply object.
     QJsonObject login(const QString& email, const QString& password,
                       const QString& uuid = "{00000000-0000-0000-0000-000000000001}");

@@ -5,7 +5,8 @@
 // long queue of slow pictures are answered at once with a placeholder that
 // is not kept, and one turned away by a full queue is made later. Videos
 // (MP4, WebM) get their first frame as thumbnail, GIF recordings their
-// first picture; a video whose frame cannot be taken keeps the placeholder.
+// first picture; a video whose frame cannot be taken keeps the placeholder,
+// and the web area's gallery shows its type.
 #include "cloudclient.h"
 #include "cloudserverprocess.h"
 
@@ -160,6 +161,7 @@ private:
 void TestCloudPictures::initTestCase()
 {
     QVERIFY(server.start());
+    QCOMPARE(server.command({"user", "add", "ann@example.com", "annpassword"}).exitCode, 0);
     placeholder = thumbnailOf("no picture", "words.txt").body;
     QVERIFY(!placeholder.isEmpty());
 }
@@ -286,14 +288,39 @@ void TestCloudPictures::videoThumbnails()
     QFETCH(QByteArray, content);
     QFETCH(QRect, frame);
     QVERIFY(!content.isEmpty());
-    const HttpReply thumb = thumbnailOf(content, name);
+    // Uploaded to an account, whose gallery shows the file too.
+    CloudClient client(server.port());
+    const QJsonObject login = client.login("ann@example.com", "annpassword");
+    const QJsonObject uploaded =
+        client
+            .upload(content, name, "application/octet-stream",
+                    "token=" + login.value("token").toString() +
+                        "&user_id=" + login.value("user_id").toString())
+            .json();
+    QCOMPARE(uploaded.value("success").toString(), QString("true"));
+    const HttpReply thumb = client.get(uploaded.value("thumbnail").toString());
     QCOMPARE(thumb.status, 200);
+    const QString session = client.webSession("ann@example.com", "annpassword");
+    const QString gallery = QString::fromUtf8(
+        client.get("/en/my/?q=" + CloudClient::enc(name), {{"Cookie", "zorvane_session=" + session}})
+            .body);
+    const QString tile = QRegularExpression("<li class=\"tile\" data-id=\"" +
+                                            uploaded.value("id").toString() + "\">.*?</li>",
+                                            QRegularExpression::DotMatchesEverythingOption)
+                             .match(gallery)
+                             .captured(0);
+    QVERIFY2(!tile.isEmpty(), qPrintable(gallery));
     if (frame.isEmpty()) {
         QVERIFY(thumb.body == placeholder);
-        // Tried and failed for good: the placeholder may be kept.
+        // Tried and failed for good: the placeholder may be kept, and the
+        // gallery shows the file's type instead.
         QCOMPARE(thumb.header("Cache-Control"), QString("private, max-age=300"));
+        QVERIFY2(tile.contains("<span class=\"icon\">MP4</span>") && !tile.contains("<img"),
+                 qPrintable(tile));
         return;
     }
+    QVERIFY2(tile.contains("<img src=\"" + uploaded.value("thumbnail").toString()),
+             qPrintable(tile));
     QImage image;
     QVERIFY(image.loadFromData(thumb.body, "PNG"));
     QCOMPARE(image.size(), QSize(200, 200));

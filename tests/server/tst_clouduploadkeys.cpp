@@ -48,33 +48,6 @@ class TestCloudUploadKeys : public QObject {
                   QString("multipart/form-data; boundary=") + CloudClient::kBoundary, headers);
     }
 
-    static QString hiddenValue(const QByteArray& page, const QString& name)
-    {
-        return QRegularExpression("name=\"" + name + "\" value=\"([^\"]*)\"")
-            .match(QString::fromUtf8(page))
-            .captured(1);
-    }
-    static QString cookieValue(const HttpReply& reply, const QString& name)
-    {
-        for (const QString& line : reply.headerValues("Set-Cookie"))
-            if (line.startsWith(name + "="))
-                return line.mid(name.size() + 1).section(';', 0, 0);
-        return QString();
-    }
-    // A session of the web area, signed in through its form as a browser does.
-    QString webSession()
-    {
-        CloudClient client(server.port());
-        const HttpReply form = client.get("/en/my/");
-        const HttpReply signedIn = client.post(
-            "/en/my/signin/",
-            "email=ann%40example.com&password=annpassword&csrf=" +
-                hiddenValue(form.body, "csrf").toUtf8(),
-            "application/x-www-form-urlencoded",
-            {{"Cookie", "zorvane_signin=" + cookieValue(form, "zorvane_signin")}});
-        return cookieValue(signedIn, "zorvane_session");
-    }
-
 private slots:
     void initTestCase()
     {
@@ -164,11 +137,13 @@ private slots:
 
     void bothAccountPagesSendTheSameDownload()
     {
-        const QString session = webSession();
+        const QString session =
+            CloudClient(server.port()).webSession("ann@example.com", "annpassword");
         QVERIFY(!session.isEmpty());
         const QMap<QString, QString> cookie{{"Cookie", "zorvane_session=" + session}};
         CloudClient client(server.port());
-        const QString csrf = hiddenValue(client.get("/en/my/account/", cookie).body, "csrf");
+        const QString csrf =
+            CloudClient::hiddenValue(client.get("/en/my/account/", cookie).body, "csrf");
         QVERIFY(!csrf.isEmpty());
         const HttpReply fromArea = client.post("/en/my/account/sxcu/", "csrf=" + csrf.toUtf8(),
                                                "application/x-www-form-urlencoded", cookie);

@@ -6,7 +6,7 @@
 #include "routes/myarea.h"
 
 #include "http/reply.h"
-#include "media/videoframe.h"
+#include "media/thumbnail.h"
 #include "routes/pageform.h"
 #include "routes/pages.h"
 #include "routes/routes.h"
@@ -70,14 +70,15 @@ std::string iconText(const StoredFile& f)
     return ext.empty() ? "FILE" : ext;
 }
 
-// A picture's thumbnail, or a video's frame unless none could be taken:
-// other files show their type.
-bool hasPicture(const StoredFile& f)
+// A picture's thumbnail, or a video's frame unless none can be taken (not
+// a video we read, no ffmpeg, or it failed): other files show their type.
+bool hasPicture(const ServerContext& ctx, const StoredFile& f)
 {
     if (text::isInlineImage(f.mime))
         return true;
-    return f.mime.rfind("video/", 0) == 0 &&
-           (f.thumbnail || (!f.thumbnailFailed && videoframe::available()));
+    if (f.mime.rfind("video/", 0) != 0 || f.thumbnailFailed)
+        return false;
+    return f.thumbnail || thumbnail::canMake(ctx.files.filePath(f.id));
 }
 
 std::string tile(const Area& area, const StoredFile& f)
@@ -87,7 +88,7 @@ std::string tile(const Area& area, const StoredFile& f)
     const std::string link = ctx.fileUrl(f.id, f.name);
     std::string html = "<li class=\"tile\" data-id=\"" + f.id + "\"><a class=\"thumb\" href=\"" +
                        htmlEscape(link) + "\">";
-    if (hasPicture(f))
+    if (hasPicture(ctx, f))
         html += "<img src=\"" + htmlEscape(ctx.thumbUrl(f)) +
                 "\" alt=\"\" loading=\"lazy\" width=\"160\" height=\"120\">";
     else
