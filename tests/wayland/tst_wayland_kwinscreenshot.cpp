@@ -37,7 +37,8 @@ private slots:
     void directPictureIsThePortals()
     {
         QVERIFY(KWinScreenSource::available());
-        const QImage portal = WaylandSession::screenshot();
+        PortalScreenSource portalSource;
+        const QImage portal = WaylandSession::grabWith(portalSource);
         QVERIFY(!portal.isNull());
         KWinScreenSource source;
         const QImage direct = WaylandSession::grabWith(source);

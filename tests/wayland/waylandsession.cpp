@@ -3,6 +3,7 @@
 
 #include "dbusmenulayout.h"
 
+#include "platform/kwinscreensource.h"
 #include "platform/portalscreensource.h"
 #include "testenv.h"
 
@@ -157,6 +158,13 @@ bool WaylandSession::drag(const QPoint& from, const QPoint& to, int steps) const
 
 QImage WaylandSession::screenshot()
 {
+    // KWin's own interface where the session grants it to the test: the
+    // same pixels without a PNG made and read per look (seconds on large
+    // desktops). Refused, it asks the portal.
+    if (KWinScreenSource::available()) {
+        static KWinScreenSource kwin;
+        return grabWith(kwin);
+    }
     PortalScreenSource source;
     return grabWith(source);
 }

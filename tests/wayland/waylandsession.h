@@ -56,7 +56,9 @@ public:
     bool approveShareDialog(const QImage& before) const;
 
     // --- what the user sees and gets
-    // The whole screen through the Screenshot portal; null on failure.
+    // The whole screen through the Screenshot portal (or KWin's own
+    // interface where the session grants it to the test: the same
+    // pixels); null on failure.
     static QImage screenshot();
     // What source gives for part of the desktop (all of it for a null
     // part), as plain pixels; null on failure.
