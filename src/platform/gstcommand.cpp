@@ -60,8 +60,13 @@ QStringList GstCommand::recordArguments(int fd, uint node, const QMargins& crop,
         // frames get theirs from. A queue of seconds: a slow encoder never
         // holds up the sound.
         const auto source = [&args](const QString& name) {
+            // The sound server's clock is not offered: the pipeline keeps
+            // the screen cast's, whose frames then flow into the muxer as
+            // they come (under the sound's clock they were held back until
+            // the end, and a recording cut short had nothing).
             args << QStringLiteral("pulsesrc") << QStringLiteral("device=") + name
-                 << QStringLiteral("do-timestamp=true") << QStringLiteral("!")
+                 << QStringLiteral("do-timestamp=true") << QStringLiteral("provide-clock=false")
+                 << QStringLiteral("!")
                  << QStringLiteral("audioconvert") << QStringLiteral("!")
                  << QStringLiteral("audioresample") << QStringLiteral("!")
                  << QStringLiteral("audio/x-raw,rate=48000,channels=2") << QStringLiteral("!")
@@ -76,8 +81,12 @@ QStringList GstCommand::recordArguments(int fd, uint node, const QMargins& crop,
                 source(name);
                 args << QStringLiteral("mix.");
             }
+            // The mixer waits this long for a late source's sound before it
+            // mixes without it: on a busy machine one source's buffers come
+            // later than the other's, and without the wait their sound was
+            // dropped as late (a silent desktop under a loud microphone).
             args << QStringLiteral("audiomixer") << QStringLiteral("name=mix")
-                 << QStringLiteral("!");
+                 << QStringLiteral("latency=500000000") << QStringLiteral("!");
         }
         args << QStringLiteral("avenc_aac") << QStringLiteral("!") << QStringLiteral("aacparse")
              << QStringLiteral("!") << QStringLiteral("mux.");

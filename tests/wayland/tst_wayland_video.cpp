@@ -65,6 +65,14 @@ QString ffprobe(const QString& file, const QString& entries)
         .trimmed();
 }
 
+// Waits until the file being recorded holds count frames: the pipeline
+// plays well before the first frame is through on a loaded machine.
+bool framesRecorded(const QString& file, int count)
+{
+    return TestEnv::waitFor(
+        [&] { return ffprobe(file, QStringLiteral("nb_read_frames")).toInt() >= count; }, 60000);
+}
+
 // The top-level boxes of an MP4 file: a fragmented one has "moof"s.
 QStringList mp4Boxes(const QString& file)
 {
@@ -214,7 +222,8 @@ private slots:
         QVERIFY2(failed.isEmpty(), qPrintable(failed.value(0).value(0).toString()));
         QVERIFY(AppSettings::text(Keys::screenCastToken).startsWith(QStringLiteral("2:")));
         // Frames come while the window changes and are repeated while it
-        // does not; two seconds give some fifty.
+        // does not; two seconds after the first ones give some fifty more.
+        QVERIFY(framesRecorded(recorder.filePath(), 1));
         QTest::qWait(2000);
         QVERIFY(recorder.stop());
         QVERIFY(ended.wait(30000));
@@ -251,6 +260,9 @@ private slots:
         QSignalSpy startedAgain(&recorder, &ScreenRecorder::started);
         QVERIFY(recorder.start(QStringLiteral("gif"), QStringLiteral("15"), QRect(), &error));
         QVERIFY(startedAgain.wait(30000));
+        // A GIF is made from the grab kept beside it.
+        QVERIFY(framesRecorded(
+            QDir(QFileInfo(recorder.filePath()).path()).filePath(QStringLiteral("stream.mkv")), 1));
         QTest::qWait(1000);
         QVERIFY(recorder.stop());
         QVERIFY(ended.wait(60000));
@@ -319,6 +331,7 @@ private slots:
             QVERIFY(
                 TestEnv::waitFor([&] { return !started.isEmpty() || !failed.isEmpty(); }, 90000));
             QVERIFY2(failed.isEmpty(), qPrintable(failed.value(0).value(0).toString()));
+            QVERIFY(framesRecorded(recorder.filePath(), 1));
             QTest::qWait(2500);
             QVERIFY(recorder.stop());
             QVERIFY(ended.wait(30000));
