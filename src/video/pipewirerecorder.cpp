@@ -97,11 +97,11 @@ bool PipeWireRecorder::start(const QString& format, const QString& framerate, co
     }
     // The sound is checked before the desktop is asked: a missing server or
     // microphone is said at once, as for the X11 recorder.
-    soundSources.clear();
+    soundInputs.clear();
     if (!isGif) {
-        soundSources = SoundServer::sources(AppSettings::text(Keys::videoAudio),
+        soundInputs = SoundServer::sources(AppSettings::text(Keys::videoAudio),
                                             AppSettings::text(Keys::videoMicrophone), error);
-        if (soundSources.isEmpty() && !error->isEmpty())
+        if (soundInputs.isEmpty() && !error->isEmpty())
             return false;
     }
     discard();
@@ -141,7 +141,7 @@ void PipeWireRecorder::castReady()
     process->inherited = {fd, folder.markDescriptor()};
     playing = false;
     const QStringList args =
-        GstCommand::recordArguments(fd, stream.node, crop, framerate, streamPath, soundSources);
+        GstCommand::recordArguments(fd, stream.node, crop, framerate, streamPath, soundInputs);
     qDebug() << "gst-launch-1.0" << args;
     process->start(GstCommand::program(), args);
 }

@@ -35,6 +35,7 @@ public:
     QString filePath() const override;
     bool wroteRecording() const override;
     void setQuitTimeout(int ms) override;
+    QStringList soundSources() const override { return soundInputs; }
 
     // The kinds of source the desktop offers the user (PortalScreenCast::
     // Source bits): a screen, cut to the framed rectangle, by default; a
@@ -68,7 +69,7 @@ private:
     uint sources = 1;
     // The sound server's sources recorded beside the picture (none for a
     // GIF, or when the settings ask for none).
-    QStringList soundSources;
+    QStringList soundInputs;
     bool busy = false;
     bool stopping = false;
     bool complete = false;
