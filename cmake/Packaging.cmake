@@ -57,6 +57,8 @@ clipboard.")
 
 set(CPACK_DEBIAN_CLOUD_PACKAGE_NAME zorvane-cloud)
 set(CPACK_DEBIAN_CLOUD_PACKAGE_SECTION web)
+# ffmpeg takes the frames of uploaded videos for their thumbnails.
+set(CPACK_DEBIAN_CLOUD_PACKAGE_RECOMMENDS "ffmpeg")
 set(CPACK_DEBIAN_CLOUD_DESCRIPTION "self-hostable cloud server for Zorvane
 zorvane-cloud serves the cloud features of the Zorvane screenshot tool on
 one HTTP port: uploads with public links and thumbnails, accounts and

@@ -2326,6 +2326,40 @@ Rückgabewert: 0 erledigt, 2 Fehler.
             <numerusform>%n Pixel aufgenommen</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Scroll the view slowly now.</source>
+        <translation>Scrollen Sie die Ansicht jetzt langsam.</translation>
+    </message>
+</context>
+<context>
+    <name>ManualScrollCapture</name>
+    <message>
+        <source>The view moved too far between two frames (or back up) to be joined without a gap: the picture ends where it was certain.</source>
+        <translation>Die Ansicht hat sich zwischen zwei Bildern zu weit (oder zurück nach oben) bewegt, um lückenlos angefügt zu werden: Das Bild endet dort, wo es sicher war.</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenCastFrames</name>
+    <message>
+        <source>gst-launch-1.0 could not be started, so the screen cannot be watched.</source>
+        <translation>gst-launch-1.0 konnte nicht gestartet werden, daher kann der Bildschirm nicht verfolgt werden.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t find gst-launch-1.0, so the screen cannot be watched.</source>
+        <translation>gst-launch-1.0 wurde nicht gefunden, daher kann der Bildschirm nicht verfolgt werden.</translation>
+    </message>
+    <message>
+        <source>The shared screen does not show the chosen region.</source>
+        <translation>Der freigegebene Bildschirm zeigt den gewählten Bereich nicht.</translation>
+    </message>
+    <message>
+        <source>The screen cast ended.</source>
+        <translation>Die Bildschirmübertragung wurde beendet.</translation>
+    </message>
+    <message>
+        <source>The screen cast ended: %1</source>
+        <translation>Die Bildschirmübertragung wurde beendet: %1</translation>
+    </message>
 </context>
 <context>
     <name>SoundServer</name>

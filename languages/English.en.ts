@@ -2326,6 +2326,40 @@ Exit status: 0 done, 2 error.
             <numerusform>%n px taken</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Scroll the view slowly now.</source>
+        <translation>Scroll the view slowly now.</translation>
+    </message>
+</context>
+<context>
+    <name>ManualScrollCapture</name>
+    <message>
+        <source>The view moved too far between two frames (or back up) to be joined without a gap: the picture ends where it was certain.</source>
+        <translation>The view moved too far between two frames (or back up) to be joined without a gap: the picture ends where it was certain.</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenCastFrames</name>
+    <message>
+        <source>gst-launch-1.0 could not be started, so the screen cannot be watched.</source>
+        <translation>gst-launch-1.0 could not be started, so the screen cannot be watched.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t find gst-launch-1.0, so the screen cannot be watched.</source>
+        <translation>Can&apos;t find gst-launch-1.0, so the screen cannot be watched.</translation>
+    </message>
+    <message>
+        <source>The shared screen does not show the chosen region.</source>
+        <translation>The shared screen does not show the chosen region.</translation>
+    </message>
+    <message>
+        <source>The screen cast ended.</source>
+        <translation>The screen cast ended.</translation>
+    </message>
+    <message>
+        <source>The screen cast ended: %1</source>
+        <translation>The screen cast ended: %1</translation>
+    </message>
 </context>
 <context>
     <name>SoundServer</name>

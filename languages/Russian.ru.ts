@@ -2333,6 +2333,40 @@ Exit status: 0 done, 2 error.
             <numerusform>снято %n пикселей</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Scroll the view slowly now.</source>
+        <translation>Теперь медленно прокручивайте содержимое.</translation>
+    </message>
+</context>
+<context>
+    <name>ManualScrollCapture</name>
+    <message>
+        <source>The view moved too far between two frames (or back up) to be joined without a gap: the picture ends where it was certain.</source>
+        <translation>Между двумя кадрами содержимое сдвинулось слишком далеко (или назад вверх), чтобы склеить их без пропуска: снимок заканчивается там, где он был достоверен.</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenCastFrames</name>
+    <message>
+        <source>gst-launch-1.0 could not be started, so the screen cannot be watched.</source>
+        <translation>Не удалось запустить gst-launch-1.0, поэтому следить за экраном невозможно.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t find gst-launch-1.0, so the screen cannot be watched.</source>
+        <translation>Не найден gst-launch-1.0, поэтому следить за экраном невозможно.</translation>
+    </message>
+    <message>
+        <source>The shared screen does not show the chosen region.</source>
+        <translation>На предоставленном экране нет выбранной области.</translation>
+    </message>
+    <message>
+        <source>The screen cast ended.</source>
+        <translation>Трансляция экрана прервалась.</translation>
+    </message>
+    <message>
+        <source>The screen cast ended: %1</source>
+        <translation>Трансляция экрана прервалась: %1</translation>
+    </message>
 </context>
 <context>
     <name>SoundServer</name>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Prints how long reading takes: a 1920x1080 page of text and a 600x200
-// region (median of several runs, language data loading included), a
+// region (the first reading, which loads the languages, then the median of
+// the next ones, which find them loaded), a
 // dark-theme page, what finding light text on dark grounds costs of that,
 // and the longest gap between the GUI thread's timer ticks while a page is
 // read on the worker thread.
@@ -49,7 +50,13 @@ double polarityMs(const QImage& picture, int runs)
     return times[times.size() / 2];
 }
 
-double medianMs(const QImage& picture, const QStringList& languages, int runs)
+// The first reading's time, then the median of the rest.
+struct Times {
+    double first = 0;
+    double next = 0;
+};
+
+Times readingMs(const QImage& picture, const QStringList& languages, int runs)
 {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
@@ -60,14 +67,28 @@ double medianMs(const QImage& picture, const QStringList& languages, int runs)
         if (!result.error.isEmpty())
             std::fprintf(stderr, "%s\n", qPrintable(result.error));
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    Times t;
+    t.first = times.front();
+    std::sort(times.begin() + 1, times.end());
+    t.next = times[1 + (times.size() - 1) / 2];
+    return t;
+}
+
+void print(const char* what, const Times& t)
+{
+    std::printf("%-30s first %6.0f ms, next %6.0f ms\n", what, t.first, t.next);
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    // The same thread limit as the program itself sets before the engine
+    // loads; without it the engine's threads spin against each other and
+    // the figures say nothing about the program.
+    if (qEnvironmentVariableIsEmpty("OMP_THREAD_LIMIT") &&
+        qEnvironmentVariableIsEmpty("OMP_NUM_THREADS"))
+        qputenv("OMP_THREAD_LIMIT", "1");
     QApplication app(argc, argv);
     const QStringList eng{QStringLiteral("eng")};
     const QStringList three{QStringLiteral("rus"), QStringLiteral("deu"), QStringLiteral("eng")};
@@ -75,12 +96,13 @@ int main(int argc, char* argv[])
     const QImage region = pageOfText(QSize(600, 200), 14);
 
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    std::printf("page 1920x1080, eng:          %8.0f ms\n", medianMs(page, eng, 3));
-    std::printf("page 1920x1080, rus+deu+eng:  %8.0f ms\n", medianMs(page, three, 3));
-    std::printf("region 600x200, eng:          %8.0f ms\n", medianMs(region, eng, 5));
-    std::printf("region 600x200, rus+deu+eng:  %8.0f ms\n", medianMs(region, three, 5));
+    // Each row changes the languages, so its first reading loads them.
+    print("page 1920x1080, eng:", readingMs(page, eng, 4));
+    print("page 1920x1080, rus+deu+eng:", readingMs(page, three, 4));
+    print("region 600x200, eng:", readingMs(region, eng, 6));
+    print("region 600x200, rus+deu+eng:", readingMs(region, three, 6));
     const QImage dark = pageOfText(QSize(1920, 1080), 16, TextPictures::Background::Dark);
-    std::printf("dark page 1920x1080, eng:     %8.0f ms\n", medianMs(dark, eng, 3));
+    print("dark page 1920x1080, eng:", readingMs(dark, eng, 4));
     std::printf("of that, dark grounds found:  %8.1f ms (light page: %.1f ms)\n",
                 polarityMs(dark, 9), polarityMs(page, 9));
 

@@ -123,5 +123,15 @@ void DesktopNotices::firstStartHint(bool regionWorks, bool fullScreenWorks, cons
     else
         hint = tr("Zorvane is in the tray. Click the tray icon to capture a region.");
     // One notice: a second one at once would take the first one's place.
-    say(refused.isEmpty() ? hint : hint + QLatin1Char(' ') + refused);
+    // Through the desktop's notification service whatever the setting
+    // says, where one runs: the tray's balloon draws its text in this
+    // process, and the text stack it loads (fonts, shaping) would stay
+    // resident in a program that otherwise draws nothing until it is used.
+    if (!firstStart) {
+        firstStart = new DesktopNotifications(this);
+        firstStart->setFollowsSetting(false);
+        connect(firstStart, &DesktopNotifications::unavailable, tray,
+                &TrayIcon::showNotification);
+    }
+    firstStart->show(refused.isEmpty() ? hint : hint + QLatin1Char(' ') + refused, QString());
 }

@@ -42,5 +42,7 @@ public slots:
 
 private:
     DesktopNotifications* notifications;
+    // The first start's hint, made when it is given.
+    DesktopNotifications* firstStart = nullptr;
     TrayIcon* tray;
 };

@@ -3,6 +3,7 @@
 
 #include "app/delaymenu.h"
 #include "capture/capturecontroller.h"
+#include "capture/manualscrollcapture.h"
 #include "core/settingsstore.h"
 #include "platform/platform.h"
 #include "platform/scrollinput.h"
@@ -62,7 +63,10 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent)
     trayMenu->addAction(captureLastRegionAction);
     trayMenu->addAction(captureTextAction);
     // Offered where Zorvane can turn other programs' mouse wheel.
-    captureScrollAction->setVisible(Platform::scrollInput()->canScroll());
+    // Where the wheel cannot be turned for the user, the user scrolls while
+    // the desktop's screen cast is watched.
+    captureScrollAction->setVisible(Platform::scrollInput()->canScroll() ||
+                                    ManualScrollCapture::available());
     trayMenu->addAction(captureScrollAction);
     delayMenu = new DelayMenu(trayMenu);
     trayMenu->addMenu(delayMenu);

@@ -6,6 +6,7 @@
 #include "capture/capturehost.h"
 #include "capture/desktopgrabber.h"
 #include "capture/imageopendialog.h"
+#include "capture/manualscrollcapture.h"
 #include "capture/scrollcapture.h"
 #include "capture/scrollcapturebar.h"
 #include "capture/selectregion.h"
@@ -446,7 +447,10 @@ void CaptureController::openDroppedFiles(const QStringList& paths)
 
 void CaptureController::startScrolling(const CaptureRequest& request)
 {
-    if (!Platform::scrollInput()->canScroll()) {
+    // Where the wheel cannot be turned for the user, the user turns it
+    // while the desktop's screen cast is watched.
+    const bool byHand = !Platform::scrollInput()->canScroll();
+    if (byHand && !ManualScrollCapture::available()) {
         deliver({}, tr("This desktop does not let programs scroll other windows, so a "
                        "scrolling capture cannot run here."));
         return;
@@ -459,7 +463,9 @@ void CaptureController::startScrolling(const CaptureRequest& request)
         }
         return scrollArea(part);
     }
-    if (!request.job)
+    // Which window is under the pointer is not known where the user
+    // scrolls by hand (Wayland): the region is picked there too.
+    if (!request.job || byHand)
         return openSelectionOverlay(Mode::ScrollPick);
     const QPoint pointer = QCursor::pos();
     for (const WindowSource::Window& window : Platform::windows()->windows())
@@ -495,6 +501,9 @@ void CaptureController::scrollPicked(QPoint p1, QPoint p2, const QRect& window)
 void CaptureController::scrollArea(const QRect& chosen)
 {
     scrollBar = new ScrollCaptureBar;
+    const bool byHand = !Platform::scrollInput()->canScroll();
+    if (byHand)
+        scrollBar->askToScroll();
     QRect scrolled = chosen;
     // Where the screen has no room beside the area, the bar sits over its
     // top: the rows under it are left out, or no two grabs would join.
@@ -502,12 +511,18 @@ void CaptureController::scrollArea(const QRect& chosen)
     if (bar.intersects(scrolled) && bar.bottom() < scrolled.bottom())
         scrolled.setTop(bar.bottom() + 1);
     area = scrolled;
-    scrolling =
-        new ScrollCapture(scrolled, AppSettings::value(Keys::scrollCaptureMaxHeight).toInt(), this);
-    connect(scrolling, &ScrollCapture::progress, scrollBar, &ScrollCaptureBar::setHeight);
-    connect(scrollBar, &ScrollCaptureBar::stopRequested, scrolling, &ScrollCapture::stop);
-    connect(scrolling, &ScrollCapture::finished, this, &CaptureController::scrollFinished);
+    const int maxHeight = AppSettings::value(Keys::scrollCaptureMaxHeight).toInt();
+    if (byHand)
+        scrolling = new ManualScrollCapture(scrolled, maxHeight, this);
+    else
+        scrolling = new ScrollCapture(scrolled, maxHeight, this);
+    connect(scrolling, &ScrollSession::progress, scrollBar, &ScrollCaptureBar::setHeight);
+    connect(scrollBar, &ScrollCaptureBar::stopRequested, scrolling, &ScrollSession::stop);
+    connect(scrolling, &ScrollSession::finished, this, &CaptureController::scrollFinished);
     scrollBar->show();
+    // A Wayland window lands where the compositor likes, perhaps over
+    // the area.
+    Platform::keepPlaced(scrollBar);
     scrollBar->raise();
     scrollBar->activateWindow();
     scrolling->start();

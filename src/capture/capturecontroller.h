@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "capture/capturerequest.h"
-#include "capture/scrollcapture.h"
+#include "capture/scrollsession.h"
 #include "capture/scrollcapturebar.h"
 #include "capture/selectregion.h"
 
@@ -38,7 +38,7 @@ public:
     // on the screen now.
     bool isCapturing() const { return regionSelecting || grabPending || scrolling; }
     // The running scrolling capture; null when none runs.
-    ScrollCapture* scrollCapture() const { return scrolling; }
+    ScrollSession* scrollCapture() const { return scrolling; }
     SelectRegion* overlay() const { return selectionOverlay; }
     // The title of the window the last picture shows; empty for others.
     QString pictureTitle() const { return title; }
@@ -148,7 +148,7 @@ private:
     QVector<QPair<QRect, QString>> offered;
     // Their application areas, in the same order.
     QVector<QRect> offeredClients;
-    QPointer<ScrollCapture> scrolling;
+    QPointer<ScrollSession> scrolling;
     QPointer<ScrollCaptureBar> scrollBar;
     // A full-screen grab was asked for and has not come yet.
     bool grabPending = false;

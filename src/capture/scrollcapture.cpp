@@ -25,7 +25,7 @@ constexpr double stepShare = 0.4;
 } // namespace
 
 ScrollCapture::ScrollCapture(const QRect& area, int maxHeight, QObject* parent)
-    : QObject(parent), area(area), stitcher(maxHeight)
+    : ScrollSession(parent), area(area), stitcher(maxHeight)
 {
     timer.setInterval(pollMs);
     connect(&timer, &QTimer::timeout, this, &ScrollCapture::poll);

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "capture/scrollsession.h"
 #include "capture/scrollstitcher.h"
 
 #include <QElapsedTimer>
 #include <QImage>
-#include <QObject>
 #include <QPoint>
 #include <QRect>
 #include <QTimer>
@@ -14,23 +14,16 @@
 // wheel over it, grabs again once the content has settled, and joins the
 // grabs as they come, until the content stops moving, the picture is as
 // tall as allowed, the grabs no longer join, or it is stopped.
-class ScrollCapture : public QObject {
+class ScrollCapture : public ScrollSession {
     Q_OBJECT
 public:
     // area: desktop coordinates; maxHeight: the tallest picture (0: no limit).
     ScrollCapture(const QRect& area, int maxHeight, QObject* parent = nullptr);
     ~ScrollCapture() override;
 
-    void start();
-    // Ends it now with what was taken.
-    void stop();
-    int height() const { return stitcher.height(); }
-
-signals:
-    void progress(int height);
-    // reason: why it ended before the end of the content (a sentence for
-    // the user); empty when it ran to the end or was stopped.
-    void finished(const QImage& picture, const QString& reason);
+    void start() override;
+    void stop() override;
+    int height() const override { return stitcher.height(); }
 
 private:
     void poll();

@@ -10,12 +10,16 @@
 
 ScrollCaptureBar::ScrollCaptureBar(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      counter(new QLabel(this)), stopButton(new QPushButton(tr("Stop"), this))
+      hint(new QLabel(this)), counter(new QLabel(this)),
+      stopButton(new QPushButton(tr("Stop"), this))
 {
     setObjectName(QStringLiteral("ScrollCaptureBar"));
     setWindowTitle(tr("Scrolling capture"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 4, 4, 4);
+    layout->addWidget(hint);
+    hint->setObjectName(QStringLiteral("hint"));
+    hint->hide();
     layout->addWidget(counter);
     layout->addWidget(stopButton);
     stopButton->setObjectName(QStringLiteral("stopButton"));
@@ -26,6 +30,12 @@ ScrollCaptureBar::ScrollCaptureBar(QWidget* parent)
 void ScrollCaptureBar::setHeight(int pixels)
 {
     counter->setText(tr("%n px taken", nullptr, pixels));
+}
+
+void ScrollCaptureBar::askToScroll()
+{
+    hint->setText(tr("Scroll the view slowly now."));
+    hint->show();
 }
 
 QRect ScrollCaptureBar::placeBeside(const QRect& area)

@@ -7,8 +7,8 @@ class QLabel;
 class QPushButton;
 
 // The small window beside a running scrolling capture: how tall the
-// picture is so far, and a button (or Escape) that ends it with what was
-// taken.
+// picture is so far (and, where the user scrolls by hand, that they
+// should), and a button (or Escape) that ends it with what was taken.
 class ScrollCaptureBar : public QWidget {
     Q_OBJECT
 public:
@@ -19,6 +19,8 @@ public:
     // bar's place.
     QRect placeBeside(const QRect& area);
     void setHeight(int pixels);
+    // The user scrolls the view: the bar says so beside the count.
+    void askToScroll();
 
 signals:
     void stopRequested();
@@ -27,6 +29,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QLabel* hint;
     QLabel* counter;
     QPushButton* stopButton;
 };

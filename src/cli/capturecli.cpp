@@ -97,6 +97,11 @@ int CaptureCli::runHere(const QStringList& args, AppComposition** composition)
     };
     StandaloneCaptureHost host;
     CaptureController capture(&host);
+    // Why a scrolling capture ended early goes beside its picture.
+    QObject::connect(&capture, &CaptureController::captureNote, [](const QString& note) {
+        std::fprintf(stderr, "zorvane: %s\n",
+                     InstanceSocket::terminalText(note.toStdString()).c_str());
+    });
     CaptureJobs jobs(&capture);
     jobs.run(command, done);
     if (result < 0)

@@ -2,6 +2,7 @@
 #include "platform/platform.h"
 
 #include "platform/edgewindowsframe.h"
+#include "platform/kwinscreensource.h"
 #include "platform/nullcursorsource.h"
 #include "platform/nullhotkeybackend.h"
 #include "platform/nullscreensource.h"
@@ -93,7 +94,11 @@ void Platform::choose()
         else
             b.hotkeys = std::make_unique<UnboundHotkeyBackend>();
         b.cursor = std::make_unique<NullCursorSource>();
-        b.screen = std::make_unique<PortalScreenSource>();
+        // KWin hands its pixels over directly where it allows it.
+        if (KWinScreenSource::available())
+            b.screen = std::make_unique<KWinScreenSource>();
+        else
+            b.screen = std::make_unique<PortalScreenSource>();
         // Windows are not for clients to list on Wayland.
         b.windows = std::make_unique<NullWindowSource>();
     } else {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/portalscreencast.h"
 
+#include "core/appsettings.h"
 #include "platform/platform.h"
 #include "platform/portalrequest.h"
 
@@ -21,16 +22,17 @@ const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString castInterface = QStringLiteral("org.freedesktop.portal.ScreenCast");
 // The non-interactive steps answer at once; only Start may wait for the user.
 constexpr int stepTimeoutMs = 30000;
-// The cursor drawn into the frames, as a screen shows it.
+// The cursor left out of the frames, or drawn into them as a screen shows it.
+constexpr uint hiddenCursor = 1;
 constexpr uint embeddedCursor = 2;
 // The user's choice is kept until revoked.
 constexpr uint persistUntilRevoked = 2;
 
 uint portalProperty(const char* name)
 {
-    QDBusMessage get = QDBusMessage::createMethodCall(portalService, portalPath,
-                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                      QStringLiteral("Get"));
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        portalService, portalPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("Get"));
     get << castInterface << QString::fromLatin1(name);
     const QDBusMessage reply = QDBusConnection::sessionBus().call(get, QDBus::Block, 5000);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
@@ -124,9 +126,8 @@ void PortalScreenCast::start(uint sources, const QString& restoreToken)
     const uint run = generation;
     auto* request = PortalRequest::start(
         castInterface, QStringLiteral("CreateSession"), {},
-        {{QStringLiteral("session_handle_token"),
-          QStringLiteral("zorvane_cast%1").arg(run)}},
-        this, stepTimeoutMs);
+        {{QStringLiteral("session_handle_token"), QStringLiteral("zorvane_cast%1").arg(run)}}, this,
+        stepTimeoutMs);
     connect(request, &PortalRequest::finished, this,
             [this, run, sources, restoreToken](uint code, const QVariantMap& results) {
                 if (run != generation)
@@ -143,8 +144,9 @@ void PortalScreenCast::selectSources(uint sources, const QString& restoreToken)
     QVariantMap options{{QStringLiteral("types"), sources},
                         {QStringLiteral("multiple"), false},
                         {QStringLiteral("persist_mode"), persistUntilRevoked}};
-    if (portalProperty("AvailableCursorModes") & embeddedCursor)
-        options.insert(QStringLiteral("cursor_mode"), embeddedCursor);
+    const uint cursorMode = cursorShown ? embeddedCursor : hiddenCursor;
+    if (portalProperty("AvailableCursorModes") & cursorMode)
+        options.insert(QStringLiteral("cursor_mode"), cursorMode);
     if (!restoreToken.isEmpty())
         options.insert(QStringLiteral("restore_token"), restoreToken);
     const uint run = generation;
@@ -209,8 +211,7 @@ void PortalScreenCast::fail(uint code, const QString& step)
     // xdg-desktop-portal-wlr fails Start without a word when the compositor
     // offers its screen only in memory buffers and no GPU buffer (dmabuf)
     // format: so it is with software rendering, without a graphics card.
-    if (code == PortalRequest::Failed && step == QLatin1String("Start") &&
-        Platform::isWlroots())
+    if (code == PortalRequest::Failed && step == QLatin1String("Start") && Platform::isWlroots())
         return emit failed(QCoreApplication::translate(
             "PortalScreenCast",
             "The desktop could not start the screen recording: xdg-desktop-portal-wlr found no "
@@ -231,4 +232,20 @@ void PortalScreenCast::close()
         QStringLiteral("Close"));
     QDBusConnection::sessionBus().send(call);
     session.clear();
+}
+
+QString PortalScreenCast::keptToken(uint sources)
+{
+    // The answer for one kind of source does not hold for another.
+    const QString stored = AppSettings::text(Keys::screenCastToken);
+    if (stored.section(QLatin1Char(':'), 0, 0) != QString::number(sources))
+        return {};
+    return stored.section(QLatin1Char(':'), 1);
+}
+
+void PortalScreenCast::keepToken(uint sources, const QString& token)
+{
+    AppSettings::setValue(Keys::screenCastToken,
+                          token.isEmpty() ? QString()
+                                          : QStringLiteral("%1:%2").arg(sources).arg(token));
 }

@@ -41,6 +41,15 @@ public:
     // While ready: a new PipeWire remote for the same stream (the one kept
     // before is closed); ready() follows again, or failed().
     void reopenRemote() { openRemote(); }
+    // Whether the pointer is drawn into the frames (as a screen shows it,
+    // the default) or left out of them.
+    void setCursorShown(bool shown) { cursorShown = shown; }
+
+    // The restore token kept in the settings for this kind of sources
+    // (Source bits); empty when none is kept for them.
+    static QString keptToken(uint sources);
+    // Keeps token for sources (an empty one forgets the kept one).
+    static void keepToken(uint sources, const QString& token);
 
     // While ready: the PipeWire remote and the stream.
     int pipeWireFd() const { return remote.fileDescriptor(); }
@@ -65,4 +74,5 @@ private:
     Stream chosen;
     // The steps of the running handshake end quietly when it is closed.
     uint generation = 0;
+    bool cursorShown = true;
 };

@@ -2,8 +2,8 @@
 #include "video/ffmpegsession.h"
 
 #include "core/appsettings.h"
+#include "platform/recorderprocess.h"
 #include "video/ffmpegcommand.h"
-#include "video/recorderprocess.h"
 #include "video/soundserver.h"
 
 #include <QCoreApplication>

@@ -2,11 +2,11 @@
 #include "video/pipewirerecorder.h"
 
 #include "core/appsettings.h"
+#include "platform/gstcommand.h"
 #include "platform/portalscreencast.h"
+#include "platform/recorderprocess.h"
 #include "video/ffmpegcommand.h"
 #include "video/ffmpegsession.h"
-#include "video/gstcommand.h"
-#include "video/recorderprocess.h"
 #include "video/soundserver.h"
 
 #include <QCoreApplication>
@@ -135,8 +135,7 @@ void PipeWireRecorder::castReady()
     // The desktop's approval holds for the next recordings too.
     const QString token = cast->restoreToken();
     if (!token.isEmpty())
-        AppSettings::setValue(Keys::screenCastToken,
-                              QStringLiteral("%1:%2").arg(sources).arg(token));
+        PortalScreenCast::keepToken(sources, token);
     const PortalScreenCast::Stream stream = cast->stream();
     const QRect shown(stream.position, stream.size);
     // A window's stream is the window alone: kept whole.
@@ -170,7 +169,7 @@ void PipeWireRecorder::castFailed(const QString& reason)
     folder.remove();
     // A token the desktop no longer knows would fail again.
     if (!storedToken().isEmpty())
-        AppSettings::setValue(Keys::screenCastToken, QString());
+        PortalScreenCast::keepToken(sources, QString());
     if (stopping)
         emit ended();
     else
@@ -179,11 +178,7 @@ void PipeWireRecorder::castFailed(const QString& reason)
 
 QString PipeWireRecorder::storedToken() const
 {
-    // The answer for one kind of source does not hold for another.
-    const QString stored = AppSettings::text(Keys::screenCastToken);
-    if (stored.section(QLatin1Char(':'), 0, 0) != QString::number(sources))
-        return {};
-    return stored.section(QLatin1Char(':'), 1);
+    return PortalScreenCast::keptToken(sources);
 }
 
 QString PipeWireRecorder::partPath(int number) const

@@ -282,9 +282,12 @@ private slots:
         QCOMPARE(opened.urls.first(), QUrl(link));
     }
 
-    // A new installation's first start says how to capture, once.
+    // A new installation's first start says how to capture, once, through
+    // the desktop's service even with its notices off: the tray's balloon
+    // would leave the text stack loaded in an otherwise idle program.
     void firstStartSaysHowToCapture()
     {
+        AppSettings::setValue(Keys::desktopNotifications, false);
         AppSettings::open()->remove(QLatin1String(Keys::askBeforeUpload.name));
         AppSettings::setValue(Keys::uuid, QString());
         {

@@ -11,10 +11,11 @@
 
 namespace {
 
-// The action's command line from the desktop entry, program name first.
+// The action's command line from the desktop entry as the build made it
+// for installation, program first.
 QStringList actionCommand()
 {
-    QSettings entry(TestEnv::sourceDir() + QStringLiteral("/packaging/org.zorvane.Zorvane.desktop"),
+    QSettings entry(TestEnv::binDir() + QStringLiteral("/../packaging/org.zorvane.Zorvane.desktop"),
                     QSettings::IniFormat);
     return entry.value(QStringLiteral("Desktop Action CaptureRegion/Exec"))
         .toString()
@@ -30,7 +31,11 @@ private slots:
     void runningInstanceOpensTheOverlay()
     {
         const QStringList command = actionCommand();
-        QCOMPARE(command.value(0), QStringLiteral("zorvane"));
+        // The installed program by its full path (KWin grants its
+        // screenshots to the program the entry names so).
+        QVERIFY2(QFileInfo(command.value(0)).isAbsolute() &&
+                     QFileInfo(command.value(0)).fileName() == QLatin1String("zorvane"),
+                 qPrintable(command.join(' ')));
         int code = -1;
         E2eSession::run(TestEnv::binDir() + QStringLiteral("/zorvane"), command.mid(1), &code,
                         10000);

@@ -276,9 +276,9 @@ void SniTray::itemMenuAndClick()
     QVERIFY(s->waitForAppExit(30000));
 }
 
-// The tray's messages (here a new installation's first hint, with the
-// desktop's notices off) reach the desktop's notification service: a
-// StatusNotifierItem has no balloon of its own.
+// A new installation's first hint reaches the desktop's notification
+// service, with the desktop's notices off too: a StatusNotifierItem has no
+// balloon of its own.
 void SniTray::noticesGoToTheNotificationService()
 {
     {
@@ -297,8 +297,8 @@ void SniTray::noticesGoToTheNotificationService()
             return !last.isEmpty();
         },
         30000));
-    QCOMPARE(last.value(1), QString("Zorvane"));
-    QVERIFY2(last.value(2).startsWith("Zorvane is in the tray. Press Print to capture a region"),
+    QCOMPARE(last.value(0), QString("Zorvane"));
+    QVERIFY2(last.value(1).startsWith("Zorvane is in the tray. Press Print to capture a region"),
              qPrintable(last.join(" | ")));
 }
 

@@ -5,7 +5,7 @@
 // the multipart reader of uploads, /f/, /t/, /updates/, /push/ and the
 // pages. "@TOKEN@" and "@UID@" in the input become a signed-in user's
 // token and id, so that inputs reach the routes behind the sign-in.
-#include "http/serverhandlers.h"
+#include "routes/routes.h"
 #include "service/servercontext.h"
 #include "store/schema.h"
 #include "util/crypto.h"
@@ -95,7 +95,7 @@ struct World {
             std::abort();
         userId = std::to_string(id);
         token = ctx->accounts.issueToken(id, "fuzz-uuid", "linux", "fuzz", "203");
-        installHandlers(server, *ctx);
+        installRoutes(server, *ctx);
     }
     ~World()
     {

@@ -7,6 +7,7 @@
 // one line and HTML has no markup left.
 #include "http/httpframing.h"
 #include "service/pushhub.h"
+#include "util/pushchannels.h"
 #include "util/text.h"
 
 #include <cstdint>
@@ -76,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const PushHub::Poll poll = PushHub::parseIdentifier(input);
     require(poll.direct.size() + poll.broadcast.size() <= 16);
-    const std::string redacted = PushHub::redactIdentifier(input);
+    const std::string redacted = pushchannels::redact(input);
     (void)redacted;
     return 0;
 }

@@ -32,6 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         folder = pattern;
         std::atexit(removeFolder);
+        // A video's frame is ffmpeg's work, in a process of its own: not
+        // fuzzed here (with no ffmpeg found, videos are refused at once).
+        setenv("PATH", "/nonexistent", 1);
     }
     const std::string source = folder + "/upload";
     const std::string target = folder + "/thumb.png";

@@ -4,6 +4,7 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QUrl>
 
@@ -20,9 +21,11 @@ HttpReply convert(const httplib::Result& result)
         return r;
     r.status = result->status;
     r.body = QByteArray::fromStdString(result->body);
-    for (const auto& h : result->headers)
-        r.headers.insert(QString::fromStdString(h.first).toLower(),
-                         QString::fromStdString(h.second));
+    for (const auto& h : result->headers) {
+        const QString name = QString::fromStdString(h.first).toLower();
+        r.headers.insert(name, QString::fromStdString(h.second));
+        r.headerLines.append({name, QString::fromStdString(h.second)});
+    }
     return r;
 }
 
@@ -40,6 +43,15 @@ void fill(char* data, size_t length, uint64_t offset)
 QJsonObject HttpReply::json() const
 {
     return QJsonDocument::fromJson(body).object();
+}
+
+QStringList HttpReply::headerValues(const QString& name) const
+{
+    QStringList values;
+    for (const auto& line : headerLines)
+        if (line.first == name.toLower())
+            values.append(line.second);
+    return values;
 }
 
 CloudClient::CloudClient(int port, int readTimeoutSeconds)
@@ -162,6 +174,33 @@ QString CloudClient::clientDigest(const QString& email, const QString& password)
             .toHex());
 }
 
+QString CloudClient::hiddenValue(const QByteArray& page, const QString& name)
+{
+    return QRegularExpression("name=\"" + QRegularExpression::escape(name) + "\" value=\"([^\"]*)\"")
+        .match(QString::fromUtf8(page))
+        .captured(1);
+}
+
+QString CloudClient::cookieValue(const HttpReply& reply, const QString& name)
+{
+    for (const QString& line : reply.headerValues("Set-Cookie"))
+        if (line.startsWith(name + "="))
+            return line.mid(name.size() + 1).section(';', 0, 0);
+    return QString();
+}
+
+QString CloudClient::webSession(const QString& email, const QString& password)
+{
+    const HttpReply form = get("/en/my/");
+    const HttpReply signedIn =
+        post("/en/my/signin/",
+             "email=" + enc(email).toUtf8() + "&password=" + enc(password).toUtf8() +
+                 "&csrf=" + hiddenValue(form.body, "csrf").toUtf8(),
+             "application/x-www-form-urlencoded",
+             {{"Cookie", "zorvane_signin=" + cookieValue(form, "zorvane_signin")}});
+    return cookieValue(signedIn, "zorvane_session");
+}
+
 QJsonObject CloudClient::login(const QString& email, const QString& password, const QString& uuid)
 {
     return get("/api/login.php?email=" + enc(email) + "&pass=" + clientDigest(email, password) +
@@ -193,9 +232,12 @@ HttpReply CloudClient::raw(int port, const QByteArray& request)
             r.status = lines.value(0).split(' ').value(1).toInt();
             for (int i = 1; i < lines.size(); ++i) {
                 const int colon = lines[i].indexOf(':');
-                if (colon > 0)
-                    r.headers.insert(QString::fromLatin1(lines[i].left(colon)).toLower(),
-                                     QString::fromLatin1(lines[i].mid(colon + 1).trimmed()));
+                if (colon > 0) {
+                    const QString name = QString::fromLatin1(lines[i].left(colon)).toLower();
+                    const QString value = QString::fromLatin1(lines[i].mid(colon + 1).trimmed());
+                    r.headers.insert(name, value);
+                    r.headerLines.append({name, value});
+                }
             }
             length =
                 r.header("Content-Length").isEmpty() ? 0 : r.header("Content-Length").toLongLong();

@@ -16,8 +16,12 @@ struct HttpReply {
     int status = 0; // 0: no reply (connection failed)
     QByteArray body;
     QMap<QString, QString> headers; // lower-case names
+    // Every header line as it came, with its name in lower case: a header
+    // sent twice is there twice.
+    QList<QPair<QString, QString>> headerLines;
 
     QString header(const QString& name) const { return headers.value(name.toLower()); }
+    QStringList headerValues(const QString& name) const;
     QJsonObject json() const;
 };
 
@@ -51,6 +55,13 @@ public:
     static QString clientDigest(const QString& email, const QString& password);
     static QString pathOf(const QString& url);
     static QString enc(const QString& value);
+
+    // The session cookie's value of the web area (/en/my/), signed in
+    // through its form as a browser does; empty when that failed.
+    QString webSession(const QString& email, const QString& password);
+    // The value of a page's hidden field, and of a cookie the reply sets.
+    static QString hiddenValue(const QByteArray& page, const QString& name);
+    static QString cookieValue(const HttpReply& reply, const QString& name);
 
     // login.php as the app calls it; returns the reply object.
     QJsonObject login(const QString& email, const QString& password,

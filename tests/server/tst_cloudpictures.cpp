@@ -3,12 +3,19 @@
 // the placeholder at once and cost no memory worth speaking of; top-down
 // BMPs and large real pictures get their thumbnails. Thumbnails behind a
 // long queue of slow pictures are answered at once with a placeholder that
-// is not kept, and one turned away by a full queue is made later.
+// is not kept, and one turned away by a full queue is made later. Videos
+// (MP4, WebM) get their first frame as thumbnail, GIF recordings their
+// first picture; a video whose frame cannot be taken keeps the placeholder,
+// and the web area's gallery shows its type.
 #include "cloudclient.h"
 #include "cloudserverprocess.h"
 
 #include <QBuffer>
+#include <QDirIterator>
 #include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QJsonObject>
 #include <QtEndian>
 #include <QtTest>
@@ -104,6 +111,23 @@ QByteArray slowPng()
            chunk("IEND", {});
 }
 
+// A one-second recording of a plain colour, made by ffmpeg; empty when it
+// could not be made.
+QByteArray recording(const QString& size, const QStringList& encoding, const QString& suffix)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("recording." + suffix);
+    QProcess ffmpeg;
+    ffmpeg.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    ffmpeg.start("ffmpeg", QStringList{"-nostdin", "-v", "error", "-f", "lavfi", "-i",
+                                       "color=c=0x2050d0:s=" + size + ":d=1:r=5"} +
+                               encoding + QStringList{"-y", path});
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0)
+        return {};
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QString uploadedThumbnail(CloudClient& client, const QByteArray& content, const QString& name)
 {
     return CloudClient::pathOf(
@@ -122,6 +146,9 @@ private slots:
     void topDownBmp();
     void largeRealPictures_data();
     void largeRealPictures();
+    void videoThumbnails_data();
+    void videoThumbnails();
+    void videoThumbnails_cleanup();
     void queuedThumbnailsAnswerAtOnce();
     void turnedAwayThumbnailIsMadeLater();
 
@@ -134,6 +161,7 @@ private:
 void TestCloudPictures::initTestCase()
 {
     QVERIFY(server.start());
+    QCOMPARE(server.command({"user", "add", "ann@example.com", "annpassword"}).exitCode, 0);
     placeholder = thumbnailOf("no picture", "words.txt").body;
     QVERIFY(!placeholder.isEmpty());
 }
@@ -228,6 +256,99 @@ void TestCloudPictures::largeRealPictures()
     // Decoded in small steps, never whole (33 million pixels would be 130 MB).
     const qint64 growthKb = server.peakRssKb() - before;
     QVERIFY2(growthKb < 64 * 1024, qPrintable(QString("grew by %1 KiB").arg(growthKb)));
+}
+
+void TestCloudPictures::videoThumbnails_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    // The part of the 200 x 200 square the frame covers; empty: the placeholder.
+    QTest::addColumn<QRect>("frame");
+    if (QStandardPaths::findExecutable("ffmpeg").isEmpty())
+        QSKIP("no ffmpeg to make videos with");
+    const QStringList h264{"-pix_fmt", "yuv420p", "-c:v", "libx264"};
+    const QByteArray mp4 = recording("320x240", h264, "mp4");
+    QTest::newRow("mp4, landscape") << "recording.mp4" << mp4 << QRect(0, 25, 200, 150);
+    QTest::newRow("webm, portrait")
+        << "recording.webm" << recording("240x320", {"-c:v", "libvpx"}, "webm")
+        << QRect(25, 0, 150, 200);
+    QTest::newRow("gif") << "recording.gif" << recording("320x240",
+                                   {"-vf", "split[a][b];[a]palettegen[p];[b][p]paletteuse"},
+                                   "gif")
+                         << QRect(0, 25, 200, 150);
+    // An MP4's head with no frame behind it, and a file that only says it is
+    // one by its name.
+    QTest::newRow("mp4 cut short") << "cut.mp4" << mp4.left(200) << QRect();
+    QTest::newRow("text named mp4") << "words.mp4" << QByteArray("no video here") << QRect();
+}
+
+void TestCloudPictures::videoThumbnails()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QRect, frame);
+    QVERIFY(!content.isEmpty());
+    // Uploaded to an account, whose gallery shows the file too.
+    CloudClient client(server.port());
+    const QJsonObject login = client.login("ann@example.com", "annpassword");
+    const QJsonObject uploaded =
+        client
+            .upload(content, name, "application/octet-stream",
+                    "token=" + login.value("token").toString() +
+                        "&user_id=" + login.value("user_id").toString())
+            .json();
+    QCOMPARE(uploaded.value("success").toString(), QString("true"));
+    const HttpReply thumb = client.get(uploaded.value("thumbnail").toString());
+    QCOMPARE(thumb.status, 200);
+    const QString session = client.webSession("ann@example.com", "annpassword");
+    const QString gallery = QString::fromUtf8(
+        client.get("/en/my/?q=" + CloudClient::enc(name), {{"Cookie", "zorvane_session=" + session}})
+            .body);
+    const QString tile = QRegularExpression("<li class=\"tile\" data-id=\"" +
+                                            uploaded.value("id").toString() + "\">.*?</li>",
+                                            QRegularExpression::DotMatchesEverythingOption)
+                             .match(gallery)
+                             .captured(0);
+    QVERIFY2(!tile.isEmpty(), qPrintable(gallery));
+    if (frame.isEmpty()) {
+        QVERIFY(thumb.body == placeholder);
+        // Tried and failed for good: the placeholder may be kept, and the
+        // gallery shows the file's type instead.
+        QCOMPARE(thumb.header("Cache-Control"), QString("private, max-age=300"));
+        QVERIFY2(tile.contains("<span class=\"icon\">MP4</span>") && !tile.contains("<img"),
+                 qPrintable(tile));
+        return;
+    }
+    QVERIFY2(tile.contains("<img src=\"" + uploaded.value("thumbnail").toString()),
+             qPrintable(tile));
+    QImage image;
+    QVERIFY(image.loadFromData(thumb.body, "PNG"));
+    QCOMPARE(image.size(), QSize(200, 200));
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    // The frame in its colour (give or take the video's colour conversion),
+    // kept in proportion and centred; the rest is transparent.
+    QRect covered;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (qAlpha(image.pixel(x, y)) == 255)
+                covered |= QRect(x, y, 1, 1);
+            else
+                QCOMPARE(qAlpha(image.pixel(x, y)), 0);
+    QCOMPARE(covered, frame);
+    const QRgb centre = image.pixel(100, 100);
+    QVERIFY2(qAbs(qRed(centre) - 0x20) < 16 && qAbs(qGreen(centre) - 0x50) < 16 &&
+                 qAbs(qBlue(centre) - 0xd0) < 16,
+             qPrintable(QString::number(centre, 16)));
+    QCOMPARE(thumb.header("Cache-Control"), QString("private, max-age=300"));
+}
+
+void TestCloudPictures::videoThumbnails_cleanup()
+{
+    // The frames taken on the way leave nothing behind.
+    QDirIterator it(server.dataDir() + "/thumbs", QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        QVERIFY2(it.next().endsWith(".png") && !it.filePath().contains(".frame"),
+                 qPrintable(it.filePath()));
 }
 
 void TestCloudPictures::queuedThumbnailsAnswerAtOnce()

@@ -2,6 +2,7 @@
 // Upload keys: the account page hands out an uploader file whose key
 // uploads for the account through X-Upload-Key; a new file ends the old
 // key, revoking ends it too, and the key never reaches the request log.
+// The web area's account page hands out the same download.
 #include "cloudclient.h"
 #include "cloudserverprocess.h"
 
@@ -25,16 +26,16 @@ class TestCloudUploadKeys : public QObject {
                       "&action=" + action.toUtf8(),
                   "application/x-www-form-urlencoded", headers);
     }
-    QString newKey()
+    static QString keyOf(const HttpReply& uploaderFile)
     {
-        const HttpReply reply = account("sxcu");
-        return QJsonDocument::fromJson(reply.body)
+        return QJsonDocument::fromJson(uploaderFile.body)
             .object()
             .value("Headers")
             .toObject()
             .value("X-Upload-Key")
             .toString();
     }
+    QString newKey() { return keyOf(account("sxcu")); }
     HttpReply keyUpload(const QString& key, const QByteArray& body = {})
     {
         QMap<QString, QString> headers;
@@ -132,6 +133,34 @@ private slots:
         QCOMPARE(account("sxcu", "annpassword", {{"Origin", "http://elsewhere.example"}}).status,
                  403);
         QCOMPARE(account("other").status, 400);
+    }
+
+    void bothAccountPagesSendTheSameDownload()
+    {
+        const QString session =
+            CloudClient(server.port()).webSession("ann@example.com", "annpassword");
+        QVERIFY(!session.isEmpty());
+        const QMap<QString, QString> cookie{{"Cookie", "zorvane_session=" + session}};
+        CloudClient client(server.port());
+        const QString csrf =
+            CloudClient::hiddenValue(client.get("/en/my/account/", cookie).body, "csrf");
+        QVERIFY(!csrf.isEmpty());
+        const HttpReply fromArea = client.post("/en/my/account/sxcu/", "csrf=" + csrf.toUtf8(),
+                                               "application/x-www-form-urlencoded", cookie);
+        const HttpReply fromPage = account("sxcu");
+        for (const HttpReply* reply : {&fromArea, &fromPage}) {
+            QCOMPARE(reply->status, 200);
+            // Each header once: a second copy may be read as a list of values.
+            QCOMPARE(reply->headerValues("X-Content-Type-Options"), QStringList{"nosniff"});
+            QCOMPARE(reply->headerValues("Content-Disposition"),
+                     QStringList{"attachment; filename=\"zorvane-cloud.sxcu\""});
+            QCOMPARE(reply->headerValues("Cache-Control"), QStringList{"no-store"});
+            QCOMPARE(reply->header("Content-Type"), QString("application/json; charset=utf-8"));
+        }
+        // One account, one key: the later file ended the area's.
+        QVERIFY(!keyOf(fromArea).isEmpty() && keyOf(fromArea) != keyOf(fromPage));
+        QCOMPARE(keyUpload(keyOf(fromArea)).status, 401);
+        QCOMPARE(keyUpload(keyOf(fromPage)).status, 200);
     }
 
     void theKeyNeverReachesTheRequestLog()

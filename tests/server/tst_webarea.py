@@ -43,6 +43,19 @@ def check(condition, message):
         raise Failure(message)
 
 
+def recording(width, height):
+    """A one-second H.264 MP4 of a plain blue, made by ffmpeg; None without it."""
+    if not shutil.which("ffmpeg"):
+        return None
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "clip.mp4")
+        subprocess.run(["ffmpeg", "-nostdin", "-v", "error", "-f", "lavfi", "-i",
+                        f"color=c=0x2050d0:s={width}x{height}:d=1:r=5", "-pix_fmt", "yuv420p",
+                        "-c:v", "libx264", path], check=True, timeout=120)
+        with open(path, "rb") as f:
+            return f.read()
+
+
 def png(width, height, rgb):
     """A small PNG of one colour."""
     def chunk(kind, data):
@@ -249,7 +262,9 @@ def run_case(binary, database_name, screenshots):
             server.upload(session, f"note-{i:02}.txt", b"filler %d" % i, "text/plain")
         picture = server.upload(session, "holiday-report.png", png(64, 48, (200, 40, 40)),
                                 "image/png")
-        server.upload(session, "clip.mp4", b"\0\0\0\x18ftypmp42" + b"\0" * 64, "video/mp4")
+        video = recording(320, 240)
+        clip = server.upload(session, "clip.mp4",
+                             video or b"\0\0\0\x18ftypmp42" + b"\0" * 64, "video/mp4")
         hostile = server.upload(session, HOSTILE, b"hostile", "text/plain")
         browser = Browser(screenshots if database_name == "sqlite" else None)
         phase = "sign-in"
@@ -278,6 +293,12 @@ def run_case(binary, database_name, screenshots):
             "the picture's thumbnail did not load")
         check(not browser.find("#gallery .tile[data-id='" + picture["id"] + "'] .icon"),
               "a picture shows an icon")
+        if video:
+            # A video's tile shows its frame, the picture kept in proportion.
+            frame = browser.one(f"#gallery .tile[data-id='{clip['id']}'] img")
+            browser.wait(lambda: browser.driver.execute_script(
+                "return arguments[0].complete && arguments[0].naturalWidth == 200", frame),
+                "the video's thumbnail did not load")
         # A hostile name is text: no element of it, the page's title unchanged.
         check(not browser.find("img[src=x]") and browser.driver.title != "1",
               "a file name became markup")
@@ -300,8 +321,8 @@ def run_case(binary, database_name, screenshots):
         check(len(browser.names()) == 10, f"other files named note-0: {browser.names()}")
 
         phase = "edit"
-        browser.open(base + "my/")
-        browser.one(f".tile[data-id='{picture['id']}'] a[href$='/file/{picture['id']}/']").click()
+        # The file's own page, as without scripts: its form, then the gallery.
+        browser.open(base + f"my/file/{picture['id']}/")
         browser.wait(lambda: browser.find("select[name=expires_in]"), "no edit form")
         from selenium.webdriver.support.ui import Select
         Select(browser.one("select[name=expires_in]")).select_by_value("3600")
@@ -321,6 +342,26 @@ def run_case(binary, database_name, screenshots):
         listed = {f["id"]: f for f in json.loads(page)["photos"]}[picture["id"]]
         check(listed["views_left"] == "3" and listed["expires_at"],
               f"the rules did not reach the store: {listed}")
+        # In the gallery the form opens in the file's tile and is sent from
+        # there; a refusal is told in the tile, and the page stays.
+        tile = f".tile[data-id='{clip['id']}']"
+        browser.driver.execute_script("window.stayed = true")
+        browser.one(f"{tile} a.edit").click()
+        browser.wait(lambda: browser.find(f"{tile} .panel form.confirm"), "no form in the tile")
+        browser.shot("edit-in-tile")
+        browser.one(f"{tile} input[name=views_left]").send_keys("5")
+        browser.one(f"{tile} input[name=password]").send_keys("p" * 300)
+        browser.one(f"{tile} form.confirm button[type=submit]").click()
+        browser.wait(lambda: "too long" in browser.one(f"{tile} .panel p.error").text,
+                     "a refused change is not told in the tile")
+        browser.one(f"{tile} input[name=password]").clear()
+        browser.one(f"{tile} form.confirm button[type=submit]").click()
+        browser.wait(lambda: not browser.find(f"{tile} .panel")
+                     and "Views left: 5" in browser.one(f"{tile} .meta").text,
+                     "the tile does not show the new rules")
+        check(browser.driver.execute_script("return window.stayed === true"),
+              "editing left the gallery")
+        check(browser.one(f"{tile} button.copy").is_displayed(), "the new tile lost its copy button")
 
         phase = "upload"
         picked = os.path.join(root, "picked photo.png")
@@ -365,13 +406,24 @@ def run_case(binary, database_name, screenshots):
         phase = "delete"
         link = urllib.parse.urlparse(hostile["fileurl"]).path
         check(server.request("GET", link)[0] == 200, "the file's link does not work")
-        browser.one(f".tile[data-id='{hostile['id']}'] a.delete").click()
-        browser.wait(lambda: "/my/delete/" in browser.driver.current_url,
-                     "delete asks no question")
-        check(HOSTILE in browser.one("main p").text, "the question does not name the file")
-        browser.one("form.confirm button[type=submit]").click()
-        browser.wait(lambda: browser.find("#gallery") and HOSTILE not in browser.names(),
-                     "the deleted file is still listed")
+        # The question comes into the file's tile; Cancel closes it.
+        tile = f".tile[data-id='{hostile['id']}']"
+        browser.driver.execute_script("window.stayed = true")
+        count = browser.one("#count").text
+        browser.one(f"{tile} a.delete").click()
+        browser.wait(lambda: browser.find(f"{tile} .panel form.confirm"), "delete asks no question")
+        check(HOSTILE in browser.one(f"{tile} .panel p").text, "the question does not name the file")
+        browser.one(f"{tile} .panel form.confirm a").click()
+        check(not browser.find(f"{tile} .panel"), "Cancel does not close the question")
+        browser.one(f"{tile} a.delete").click()
+        browser.wait(lambda: browser.find(f"{tile} .panel form.confirm"), "delete asks no question")
+        browser.one(f"{tile} .panel form.confirm button[type=submit]").click()
+        browser.wait(lambda: HOSTILE not in browser.names(), "the deleted file is still listed")
+        check(browser.driver.execute_script("return window.stayed === true"),
+              "deleting left the gallery")
+        left = int("".join(c for c in count if c.isdigit())) - 1
+        check(browser.one("#count").text == count.replace(str(left + 1), str(left)),
+              f"the count still says {browser.one('#count').text}")
         check(server.request("GET", link)[0] in (404, 410), "a deleted file's link still works")
 
         phase = "language and phone width"

@@ -9,6 +9,7 @@
 #include "patternwindow.h"
 #include "waylandsession.h"
 
+#include "platform/kwinscreensource.h"
 #include "testenv.h"
 
 #include <QtTest>
@@ -175,6 +176,23 @@ private slots:
             QVERIFY2(errors.contains(refused), qPrintable(errors));
         }
         QVERIFY(desktopShown());
+    }
+
+    // KWin keeps its own screenshot interface to programs whose desktop
+    // entry asks for it (tst_wayland_kwinscreenshot): without one, KWin
+    // refuses and the portal takes the picture, pixel for pixel the same.
+    void withoutKWinsGrantThePortalTakesIt()
+    {
+        QVERIFY(KWinScreenSource::available());
+        QVERIFY(session.input({"move", "1919", "1079"}));
+        QVERIFY(desktopShown());
+        const QImage portal = WaylandSession::screenshot();
+        QVERIFY(!portal.isNull());
+        KWinScreenSource source;
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("KWin gave no screenshot"));
+        const QImage taken = WaylandSession::grabWith(source);
+        QVERIFY(source.refusedByKWin());
+        QVERIFY(taken == portal);
     }
 
 private:

@@ -12,9 +12,9 @@
 #include "soundanalysis.h"
 
 #include "core/appsettings.h"
+#include "platform/gstcommand.h"
 #include "platform/portalscreencast.h"
 #include "testenv.h"
-#include "video/gstcommand.h"
 #include "video/pipewirerecorder.h"
 #include "video/unfinishedmark.h"
 

@@ -157,11 +157,16 @@ bool WaylandSession::drag(const QPoint& from, const QPoint& to, int steps) const
 
 QImage WaylandSession::screenshot()
 {
+    PortalScreenSource source;
+    return grabWith(source);
+}
+
+QImage WaylandSession::grabWith(ScreenSource& source, const QRect& part)
+{
     QImage shot;
     bool done = false;
     QObject context;
-    PortalScreenSource source;
-    source.grabAsync(QRect(), &context, [&](QImage picture, const QString&) {
+    source.grabAsync(part, &context, [&](QImage picture, const QString&) {
         shot = std::move(picture);
         done = true;
     });

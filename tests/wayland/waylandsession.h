@@ -4,11 +4,14 @@
 #include "desktopsession.h"
 
 #include <QImage>
+#include <QRect>
 #include <QList>
 #include <QProcess>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+
+class ScreenSource;
 
 // The world of one scenario on the headless KWin session that wlrun made:
 // the built zorvane started as a user starts it, its tray icon read and
@@ -55,6 +58,9 @@ public:
     // --- what the user sees and gets
     // The whole screen through the Screenshot portal; null on failure.
     static QImage screenshot();
+    // What source gives for part of the desktop (all of it for a null
+    // part), as plain pixels; null on failure.
+    static QImage grabWith(ScreenSource& source, const QRect& part = QRect());
     // Waits until the screen no longer looks like before (compared by
     // portal screenshots).
     static bool waitForScreenChange(const QImage& before, int timeoutMs = 30000);

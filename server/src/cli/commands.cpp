@@ -13,6 +13,7 @@
 #include "store/updates.h"
 #include "util/crypto.h"
 #include "util/json.h"
+#include "util/pushchannels.h"
 #include "util/text.h"
 
 #include <sys/stat.h>
@@ -287,12 +288,12 @@ int push(const std::vector<std::string>& words)
     const std::string key = PushHub::channelKey(channel, broadcast);
     if (!hub.enqueue(key, data.str(), broadcast, static_cast<int>(ttl)))
         return fail("could not queue the command");
-    std::printf("queued on %s%s\n", PushHub::redactIdentifier(channel).c_str(),
+    std::printf("queued on %s%s\n", pushchannels::redact(channel).c_str(),
                 broadcast ? " (every client listening on it)" : "");
     if (a.flag("--logout")) {
         const int ended = endSessionsOf(channel, key, db);
         if (ended < 0)
-            return fail("could not end the sessions of " + PushHub::redactIdentifier(channel));
+            return fail("could not end the sessions of " + pushchannels::redact(channel));
         std::printf("ended %d session(s)\n", ended);
     }
     return 0;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "routes/routes.h"
 #include "service/cloudserver.h"
 #include "store/database.h"
 #include "util/text.h"
@@ -116,11 +117,9 @@ int serve(const std::vector<std::string>& words)
     // killed server.
     signal(SIGXFSZ, SIG_IGN);
 
-    CloudServer server(config);
-    if (!server.start(error)) {
-        std::fprintf(stderr, "zorvane-cloud: %s\n", error.c_str());
-        return 1;
-    }
+    CloudServer server(config, installRoutes);
+    if (!server.start(error))
+        return fail(error);
     const std::string host =
         config.host.find(':') != std::string::npos ? "[" + config.host + "]" : config.host;
     std::printf("listening on http://%s:%d/\n", host.c_str(), server.port());

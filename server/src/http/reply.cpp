@@ -37,4 +37,16 @@ void html(httplib::Response& res, int status, const std::string& page)
     res.set_content(page, "text/html; charset=utf-8");
 }
 
+void attachment(httplib::Response& res, const std::string& fileName, const std::string& body,
+                const std::string& mime)
+{
+    res.status = 200;
+    res.set_header("Cache-Control", "no-store");
+    // Once, whatever the server's default headers hold.
+    res.headers.erase("X-Content-Type-Options");
+    res.set_header("X-Content-Type-Options", "nosniff");
+    res.set_header("Content-Disposition", "attachment; filename=\"" + fileName + "\"");
+    res.set_content(body, mime);
+}
+
 } // namespace reply

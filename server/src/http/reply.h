@@ -14,5 +14,9 @@ namespace reply {
 void json(httplib::Response& res, const std::string& body);
 void error(httplib::Response& res, const std::string& message);
 void html(httplib::Response& res, int status, const std::string& page);
+// A file to save rather than show: sent as an attachment named fileName,
+// kept by no cache and never sniffed as another type.
+void attachment(httplib::Response& res, const std::string& fileName, const std::string& body,
+                const std::string& mime);
 
 } // namespace reply

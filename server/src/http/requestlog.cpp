@@ -2,8 +2,8 @@
 #include "http/requestlog.h"
 
 #include "http/requeststats.h"
-#include "service/pushhub.h"
 #include "util/json.h"
+#include "util/pushchannels.h"
 #include "util/text.h"
 
 #include <httplib.h>
@@ -77,7 +77,7 @@ std::string RequestLog::redactQuery(const std::string& query)
         else if (secretKey(pair.key))
             out += rawKey + "=" + kRedacted;
         else if (lower(pair.key) == "identifier")
-            out += rawKey + "=" + PushHub::redactIdentifier(pair.value);
+            out += rawKey + "=" + pushchannels::redact(pair.value);
         else
             out += pair.raw;
     }

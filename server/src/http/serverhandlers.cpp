@@ -4,11 +4,8 @@
 #include "http/connectionstream.h"
 #include "http/httpframing.h"
 #include "http/reply.h"
+#include "http/requestlog.h"
 #include "http/requeststats.h"
-#include "routes/pages.h"
-#include "routes/routes.h"
-#include "service/servercontext.h"
-#include "util/messages.h"
 #include "util/text.h"
 
 #include <httplib.h>
@@ -44,14 +41,13 @@ std::string statusMessage(int status)
 // A refusal before routing: the API answers in JSON, everything else with
 // an error page. The client is asked to close the connection, as the body
 // (if any) stays unread.
-void refuse(const httplib::Request& req, httplib::Response& res, int status,
-            const std::string& message)
+void refuse(const HandlerSettings& settings, const httplib::Request& req, httplib::Response& res,
+            int status, const std::string& message)
 {
     if (req.path.compare(0, 5, "/api/") == 0)
         reply::error(res, message);
     else
-        reply::html(res, status,
-                    pages::errorPage(messages::pageLanguage(req, ""), status, message));
+        reply::html(res, status, settings.errorPage(req, status, message));
     res.status = status;
     res.set_header("Connection", "close");
 }
@@ -65,9 +61,9 @@ std::string tooLargeMessage(const httplib::Request& req, int64_t maxUpload)
 
 } // namespace
 
-void installHandlers(httplib::Server& server, ServerContext& ctx)
+void installHandlers(httplib::Server& server, const HandlerSettings& settings)
 {
-    const int threads = std::max(4, ctx.config.threads);
+    const int threads = std::max(4, settings.threads);
     server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     // Room for a file of the maximum size plus its multipart framing.
     server.set_read_timeout(30);
@@ -79,10 +75,10 @@ void installHandlers(httplib::Server& server, ServerContext& ctx)
     server.set_default_headers({{"X-Content-Type-Options", "nosniff"},
                                 {"Referrer-Policy", "no-referrer"},
                                 {"Server", "zorvane-cloud"}});
-    const size_t payloadLimit = static_cast<size_t>(ctx.config.maxUploadBytes) + 1024 * 1024;
+    const size_t payloadLimit = static_cast<size_t>(settings.maxUploadBytes) + 1024 * 1024;
     server.set_payload_max_length(payloadLimit);
     server.set_pre_routing_handler(
-        [payloadLimit, &ctx](const httplib::Request& req, httplib::Response& res) {
+        [payloadLimit, settings](const httplib::Request& req, httplib::Response& res) {
             RequestStats::reset();
             if (ConnectionStream* stream = ConnectionStream::current())
                 stream->headDone();
@@ -91,8 +87,8 @@ void installHandlers(httplib::Server& server, ServerContext& ctx)
             request.path = text::collapseSlashes(req.path);
             const framing::Verdict verdict = framing::check(req, payloadLimit);
             if (verdict.status != 0) {
-                refuse(req, res, verdict.status,
-                       verdict.status == 413 ? tooLargeMessage(req, ctx.config.maxUploadBytes)
+                refuse(settings, req, res, verdict.status,
+                       verdict.status == 413 ? tooLargeMessage(req, settings.maxUploadBytes)
                                              : verdict.message);
                 return httplib::Server::HandlerResponse::Handled;
             }
@@ -104,7 +100,8 @@ void installHandlers(httplib::Server& server, ServerContext& ctx)
             }
             return httplib::Server::HandlerResponse::Unhandled;
         });
-    server.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request& req,
+    server.set_error_handler(httplib::Server::HandlerWithResponse([settings](
+                                                                     const httplib::Request& req,
                                                                      httplib::Response& res) {
         if (!res.body.empty() || res.content_length_ > 0 || res.status == 503)
             return httplib::Server::HandlerResponse::Unhandled;
@@ -116,8 +113,7 @@ void installHandlers(httplib::Server& server, ServerContext& ctx)
             res.status = status;
         } else
             reply::html(res, res.status,
-                        pages::errorPage(messages::pageLanguage(req, ""), res.status,
-                                         statusMessage(res.status)));
+                        settings.errorPage(req, res.status, statusMessage(res.status)));
         return httplib::Server::HandlerResponse::Handled;
     }));
     server.set_exception_handler([](const httplib::Request&, httplib::Response& res,
@@ -125,28 +121,18 @@ void installHandlers(httplib::Server& server, ServerContext& ctx)
     // curl and friends ask before sending a large body: refuse bad ones
     // before they are sent.
     server.set_expect_100_continue_handler(
-        [payloadLimit, &ctx](const httplib::Request& req, httplib::Response& res) {
+        [payloadLimit, settings](const httplib::Request& req, httplib::Response& res) {
             const framing::Verdict verdict = framing::check(req, payloadLimit);
             if (verdict.status == 0)
                 return 100;
-            refuse(req, res, verdict.status,
-                   verdict.status == 413 ? tooLargeMessage(req, ctx.config.maxUploadBytes)
+            refuse(settings, req, res, verdict.status,
+                   verdict.status == 413 ? tooLargeMessage(req, settings.maxUploadBytes)
                                          : verdict.message);
             res.set_header("Content-Length", std::to_string(res.body.size()));
             return verdict.status;
         });
-    server.set_logger([&ctx](const httplib::Request& req, const httplib::Response& res) {
-        ctx.log.write(req, res);
-    });
-
-    registerApiRoutes(server, ctx);
-    registerUploadRoute(server, ctx);
-    registerPushRoute(server, ctx);
-    registerPublicRoutes(server, ctx);
-    registerFileRoutes(server, ctx);
-    // Before the pages: "/my/" would pass for the home page in a language "my".
-    registerMyRoutes(server, ctx);
-    registerPageRoutes(server, ctx);
-    registerAccountRoutes(server, ctx);
-    registerFallbackRoutes(server, ctx);
+    if (RequestLog* log = settings.log)
+        server.set_logger([log](const httplib::Request& req, const httplib::Response& res) {
+            log->write(req, res);
+        });
 }

@@ -2,6 +2,7 @@
 #include "media/thumbnail.h"
 
 #include "media/picturereader.h"
+#include "media/videoframe.h"
 
 #include <stb_image_write.h>
 
@@ -55,13 +56,39 @@ std::string detectImage(const std::string& path)
     return std::string();
 }
 
+bool canMake(const std::string& path)
+{
+    return !detectImage(path).empty() ||
+           (!videoframe::detect(path).empty() && videoframe::available());
+}
+
 bool make(const std::string& source, const std::string& target)
 {
-    const std::string mime = detectImage(source);
-    if (mime.empty())
-        return false;
+    // Two requests may make the same thumbnail: each writes its own files.
+    const std::string unique = target + "." + std::to_string(::getpid()) + "." +
+                               std::to_string(std::hash<std::thread::id>()(std::this_thread::get_id()));
+    std::string picture = source;
+    std::string mime = detectImage(source);
+    std::string frame;
+    if (mime.empty()) {
+        // A video's frame comes as a small PNG, read like any other.
+        const std::string video = videoframe::detect(source);
+        if (video.empty())
+            return false;
+        frame = unique + ".frame.png";
+        const bool taken = videoframe::extract(source, video, frame, kSize);
+        if (!taken) {
+            std::remove(frame.c_str());
+            return false;
+        }
+        picture = frame;
+        mime = "image/png";
+    }
     picturereader::Small small;
-    if (!picturereader::read(source, mime, kSize, small))
+    const bool read = picturereader::read(picture, mime, kSize, small);
+    if (!frame.empty())
+        std::remove(frame.c_str());
+    if (!read)
         return false;
     const int tw = small.width, th = small.height;
     const std::vector<unsigned char>& scaled = small.rgba;
@@ -73,10 +100,7 @@ bool make(const std::string& source, const std::string& target)
     const std::string png = encodePng(canvas, kSize, kSize);
     if (png.empty())
         return false;
-    // Two requests may make the same thumbnail: each writes its own file.
-    const std::string temporary =
-        target + "." + std::to_string(::getpid()) + "." +
-        std::to_string(std::hash<std::thread::id>()(std::this_thread::get_id())) + ".part";
+    const std::string temporary = unique + ".part";
     FILE* out = std::fopen(temporary.c_str(), "wb");
     if (!out)
         return false;

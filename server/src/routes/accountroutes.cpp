@@ -26,8 +26,6 @@ std::string host(const std::string& url)
     return rest.substr(0, rest.find('/'));
 }
 
-} // namespace
-
 // The uploader file for key: the key upload with the links of its answer.
 std::string uploaderFile(const ServerContext& ctx, const std::string& key)
 {
@@ -46,6 +44,19 @@ std::string uploaderFile(const ServerContext& ctx, const std::string& key)
                           .add("ErrorMessage", "{json:error}")
                           .value();
     return file.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+} // namespace
+
+void sendUploaderFile(ServerContext& ctx, int64_t userId, const std::string& lang,
+                      httplib::Response& res)
+{
+    const std::string key = UploadKeys(ctx.db).issue(userId);
+    if (key.empty())
+        return reply::html(res, 500,
+                           pages::errorPage(lang, 500, "No key could be made. Try again."));
+    reply::attachment(res, "zorvane-cloud.sxcu", uploaderFile(ctx, key),
+                      "application/json; charset=utf-8");
 }
 
 } // namespace myarea
@@ -122,15 +133,7 @@ void submit(ServerContext& ctx, const Request& req, Response& res,
                                                             : "There was no upload key."),
                                        "info"));
     }
-    const std::string key = keys.issue(user->id);
-    if (key.empty())
-        return reply::html(res, 500,
-                           pages::errorPage(lang, 500, "No key could be made. Try again."));
-    res.status = 200;
-    res.set_header("Cache-Control", "no-store");
-    res.set_header("X-Content-Type-Options", "nosniff");
-    res.set_header("Content-Disposition", "attachment; filename=\"zorvane-cloud.sxcu\"");
-    res.set_content(myarea::uploaderFile(ctx, key), "application/json; charset=utf-8");
+    myarea::sendUploaderFile(ctx, user->id, lang, res);
 }
 
 } // namespace

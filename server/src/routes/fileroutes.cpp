@@ -202,8 +202,7 @@ void thumbnailFile(ServerContext& ctx, const httplib::Request& req, httplib::Res
         return;
     }
     // A placeholder in place of a thumbnail still to come is not kept.
-    const bool lasting =
-        f->thumbnailFailed || thumbnail::detectImage(ctx.files.filePath(f->id)).empty();
+    const bool lasting = f->thumbnailFailed || !thumbnail::canMake(ctx.files.filePath(f->id));
     res.set_header("Cache-Control", lasting && !limited ? "private, max-age=300" : "no-store");
     res.set_content(thumbnail::placeholderPng(), "image/png");
 }

@@ -163,14 +163,7 @@ void uploaderKey(ServerContext& ctx, const Request& req, Response& res,
                                            "it no longer work."
                                          : "There was no upload key."));
     }
-    const std::string key = keys.issue(in->web.session.user.id);
-    if (key.empty())
-        return reply::html(res, 500,
-                           pages::errorPage(lang, 500, "No key could be made. Try again."));
-    res.status = 200;
-    res.set_header("Cache-Control", "no-store");
-    res.set_header("Content-Disposition", "attachment; filename=\"zorvane-cloud.sxcu\"");
-    res.set_content(uploaderFile(ctx, key), "application/json; charset=utf-8");
+    sendUploaderFile(ctx, in->web.session.user.id, lang, res);
 }
 
 // The server's page: only administrators see it; to others it is missing.

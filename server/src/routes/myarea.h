@@ -71,8 +71,11 @@ void get(httplib::Server& server, ServerContext& ctx, const std::string& pattern
 void post(httplib::Server& server, ServerContext& ctx, const std::string& pattern, FormFn fn);
 // The account and server pages (myaccount.cpp).
 void registerAccountPages(httplib::Server& server, ServerContext& ctx);
-// The uploader file (.sxcu) of an upload key (accountroutes.cpp).
-std::string uploaderFile(const ServerContext& ctx, const std::string& key);
+// Issues the user a new upload key (ending the old one) and answers with
+// its uploader file (.sxcu) as a download; an error page when no key could
+// be made (accountroutes.cpp).
+void sendUploaderFile(ServerContext& ctx, int64_t userId, const std::string& lang,
+                      httplib::Response& res);
 // GET /my/area.js.
 void registerMyScript(httplib::Server& server);
 

@@ -6,12 +6,14 @@
 #include "routes/myarea.h"
 
 #include "http/reply.h"
+#include "media/thumbnail.h"
 #include "routes/pageform.h"
 #include "routes/pages.h"
 #include "routes/routes.h"
 #include "routes/websession.h"
 #include "service/servercontext.h"
 #include "util/crypto.h"
+#include "util/json.h"
 #include "util/messages.h"
 #include "util/passwordgate.h"
 #include "util/text.h"
@@ -68,6 +70,17 @@ std::string iconText(const StoredFile& f)
     return ext.empty() ? "FILE" : ext;
 }
 
+// A picture's thumbnail, or a video's frame unless none can be taken (not
+// a video we read, no ffmpeg, or it failed): other files show their type.
+bool hasPicture(const ServerContext& ctx, const StoredFile& f)
+{
+    if (text::isInlineImage(f.mime))
+        return true;
+    if (f.mime.rfind("video/", 0) != 0 || f.thumbnailFailed)
+        return false;
+    return f.thumbnail || thumbnail::canMake(ctx.files.filePath(f.id));
+}
+
 std::string tile(const Area& area, const StoredFile& f)
 {
     const ServerContext& ctx = area.ctx;
@@ -75,7 +88,7 @@ std::string tile(const Area& area, const StoredFile& f)
     const std::string link = ctx.fileUrl(f.id, f.name);
     std::string html = "<li class=\"tile\" data-id=\"" + f.id + "\"><a class=\"thumb\" href=\"" +
                        htmlEscape(link) + "\">";
-    if (text::isInlineImage(f.mime))
+    if (hasPicture(ctx, f))
         html += "<img src=\"" + htmlEscape(ctx.thumbUrl(f)) +
                 "\" alt=\"\" loading=\"lazy\" width=\"160\" height=\"120\">";
     else
@@ -93,8 +106,8 @@ std::string tile(const Area& area, const StoredFile& f)
             say(lang, "Open") + "</a><a href=\"" + htmlEscape(ctx.shareUrl(f.id)) + "\">" +
             say(lang, "Share page") + "</a><button type=\"button\" class=\"copy js-only\" " +
             "data-link=\"" + htmlEscape(link) + "\">" + say(lang, "Copy link") +
-            "</button><a href=\"" + htmlEscape(area.url("file/" + f.id + "/")) + "\">" +
-            say(lang, "Edit") + "</a><a class=\"delete\" href=\"" +
+            "</button><a class=\"edit\" href=\"" + htmlEscape(area.url("file/" + f.id + "/")) +
+            "\">" + say(lang, "Edit") + "</a><a class=\"delete\" href=\"" +
             htmlEscape(area.url("delete/" + f.id + "/")) + "\">" + say(lang, "Delete") +
             "</a></div></li>\n";
     return html;
@@ -283,6 +296,19 @@ void deletePage(ServerContext& ctx, const Request& req, Response& res)
                 area->area.page(area->web, messages::say(lang, "Delete {1}", {f->name}), body));
 }
 
+// The area's script sends the forms of a file from the gallery and asks for
+// JSON: "success", and "error" (in the page's language) or the file's new
+// tile.
+bool wantsJson(const Request& req)
+{
+    return req.get_header_value("Accept").find("application/json") != std::string::npos;
+}
+
+void jsonRefusal(const Area& area, Response& res, const std::string& message)
+{
+    reply::error(res, messages::say(area.lang, message));
+}
+
 void deleteSubmit(ServerContext& ctx, const Request& req, Response& res,
                   const httplib::ContentReader& reader)
 {
@@ -290,8 +316,11 @@ void deleteSubmit(ServerContext& ctx, const Request& req, Response& res,
     const auto area = Area::posted(ctx, req, res, reader, form);
     if (!area)
         return;
+    const bool json = wantsJson(req);
     if (!ctx.files.removeForUser(req.matches[2], area->web.session.user.id))
-        return area->area.missing(res);
+        return json ? jsonRefusal(area->area, res, "File not found.") : area->area.missing(res);
+    if (json)
+        return reply::json(res, JsonObject().add("success", "true").str());
     res.set_redirect(area->area.url(""), 303);
 }
 
@@ -343,7 +372,10 @@ void editSubmit(ServerContext& ctx, const Request& req, Response& res,
     if (!f)
         return area->area.missing(res);
     const std::string& lang = area->area.lang;
+    const bool json = wantsJson(req);
     auto refuse = [&](const char* message) {
+        if (json)
+            return jsonRefusal(area->area, res, message);
         reply::html(res, 400, pages::errorPage(lang, 400, message));
     };
     const std::string expiry = text::formValue(form, "expires_in");
@@ -375,7 +407,14 @@ void editSubmit(ServerContext& ctx, const Request& req, Response& res,
     }
     if (!ctx.files.changeRules(f->id, area->web.session.user.id, expires, viewsLeft, setPassword,
                                passHash))
-        return area->area.missing(res);
+        return json ? jsonRefusal(area->area, res, "File not found.") : area->area.missing(res);
+    if (json) {
+        const auto changed = area->ownFile(f->id);
+        if (!changed)
+            return jsonRefusal(area->area, res, "File not found.");
+        return reply::json(
+            res, JsonObject().add("success", "true").add("tile", tile(area->area, *changed)).str());
+    }
     res.set_redirect(area->area.url(""), 303);
 }
 

@@ -91,6 +91,72 @@ if (form) {
     sendAll(event.dataTransfer.files);
   });
 }
+
+// Delete and edit in place: the question or the form of the file's own page
+// is fetched into its tile and sent from there; the answer removes the tile
+// or puts the file's new one in its place. Whatever goes wrong on the way
+// falls back to that page.
+const gallery = document.getElementById('gallery');
+if (gallery) {
+  const count = document.getElementById('count');
+  const showError = (panel, text) => {
+    let line = panel.querySelector('p.error');
+    if (!line) {
+      line = document.createElement('p');
+      line.className = 'error';
+      panel.prepend(line);
+    }
+    line.textContent = text;
+  };
+  const open = async (tile, link) => {
+    const answer = await fetch(link.href, {credentials: 'same-origin'});
+    if (!answer.ok || answer.redirected) throw new Error('no page');
+    const page = new DOMParser().parseFromString(await answer.text(), 'text/html');
+    const main = page.querySelector('main');
+    const form = main && main.querySelector('form.confirm');
+    if (!form) throw new Error('no form');
+    const panel = document.createElement('div');
+    panel.className = 'panel';
+    for (const part of Array.from(main.children))
+      if (part.tagName !== 'NAV' && part.tagName !== 'H1') panel.append(document.adoptNode(part));
+    for (const old of tile.querySelectorAll('.panel')) old.remove();
+    tile.append(panel);
+    form.action = link.href;
+    const cancel = form.querySelector('a');
+    if (cancel) cancel.addEventListener('click', (event) => { event.preventDefault(); panel.remove(); });
+    form.addEventListener('submit', async (event) => {
+      event.preventDefault();
+      let reply = {};
+      try {
+        const sent = await fetch(link.href, {method: 'POST', credentials: 'same-origin',
+                                             headers: {'Accept': 'application/json'},
+                                             body: new URLSearchParams(new FormData(form))});
+        reply = await sent.json();
+      } catch (e) { /* the page below */ }
+      if (reply.success === 'true' && reply.tile) {
+        const fresh = document.createElement('template');
+        fresh.innerHTML = reply.tile;
+        for (const el of fresh.content.querySelectorAll('.js-only')) el.classList.remove('js-only');
+        tile.replaceWith(fresh.content);
+      } else if (reply.success === 'true') {
+        tile.remove();
+        if (count) count.textContent = count.textContent.replace(/\d+/, (n) => Math.max(0, n - 1));
+      } else if (reply.error) {
+        showError(panel, reply.error);
+      } else {
+        location.href = link.href;
+      }
+    });
+    const first = form.querySelector('select, input:not([type=hidden]), button');
+    if (first) first.focus();
+  };
+  gallery.addEventListener('click', (event) => {
+    const link = event.target.closest('a.delete, a.edit');
+    if (!link || event.button !== 0 || event.ctrlKey || event.metaKey || event.shiftKey) return;
+    event.preventDefault();
+    open(link.closest('.tile'), link).catch(() => { location.href = link.href; });
+  });
+}
 )JS";
 
 } // namespace
@@ -120,7 +186,6 @@ void registerMyScript(httplib::Server& server)
 {
     server.Get("/my/area.js", [](const httplib::Request&, httplib::Response& res) {
         res.set_header("Cache-Control", "no-cache");
-        res.set_header("X-Content-Type-Options", "nosniff");
         res.set_content(kScript, sizeof kScript - 1, "text/javascript; charset=utf-8");
     });
 }

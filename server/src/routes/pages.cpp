@@ -26,6 +26,7 @@ const char kStyle[] =
     ".tile{border:1px solid #dde;border-radius:8px;padding:8px;overflow:hidden}"
     ".tile .thumb{display:flex;height:120px;align-items:center;justify-content:center;"
     "background:#f6f7fa;text-decoration:none}.tile img{max-width:100%;max-height:120px}"
+    ".tile .panel{margin-top:8px;border-top:1px solid #dde;padding-top:8px}"
     ".icon{font:bold 18px monospace;color:#567;border:2px solid #abc;border-radius:6px;"
     "padding:18px 10px}.name{font-weight:600;overflow-wrap:anywhere;margin-top:6px}"
     ".meta{color:#666;font-size:13px}.actions{font-size:13px;display:flex;flex-wrap:wrap;"

@@ -6,6 +6,11 @@ class Server;
 }
 struct ServerContext;
 
+// The whole of the server's handling: the HTTP layer's limits, checks and
+// error answers (with the site's error page) and every route below, in the
+// order they are matched.
+void installRoutes(httplib::Server& server, ServerContext& ctx);
+
 void registerApiRoutes(httplib::Server& server, ServerContext& ctx);
 void registerUploadRoute(httplib::Server& server, ServerContext& ctx);
 void registerPushRoute(httplib::Server& server, ServerContext& ctx);

@@ -2,7 +2,6 @@
 #include "service/cloudserver.h"
 
 #include "http/httpserver.h"
-#include "http/serverhandlers.h"
 #include "service/servercontext.h"
 #include "store/schema.h"
 #include "util/crypto.h"
@@ -32,7 +31,8 @@ std::string urlHost(const std::string& host)
 
 } // namespace
 
-CloudServer::CloudServer(const Config& config) : ctx_(std::make_unique<ServerContext>(config))
+CloudServer::CloudServer(const Config& config, Install install)
+    : ctx_(std::make_unique<ServerContext>(config)), install_(std::move(install))
 {
     using std::chrono::seconds;
     // Room for a file of the maximum size in the read and write timeouts; a
@@ -103,7 +103,7 @@ bool CloudServer::start(std::string& error)
     if (!ctx_->files.prepare(error) || !ctx_->log.open(config.dataDir + "/" + logName, error))
         return false;
 
-    installHandlers(*http_, *ctx_);
+    install_(*http_, *ctx_);
     // The accept queue is lengthened for bursts of long-poll clients: the
     // library's socket hook hands over the listening socket (and takes over
     // the address reuse it would otherwise set).

@@ -4,6 +4,7 @@
 #include "service/config.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -17,7 +18,9 @@ struct ServerContext;
 // web site, the public file links, updates and the analytics collector.
 class CloudServer {
 public:
-    explicit CloudServer(const Config& config);
+    // Puts the handlers and routes on the server once its context is ready.
+    using Install = std::function<void(httplib::Server&, ServerContext&)>;
+    CloudServer(const Config& config, Install install);
     ~CloudServer();
 
     // Opens the data directory and binds the port; false with error set.
@@ -34,6 +37,7 @@ private:
     void watchQueue();
 
     std::unique_ptr<ServerContext> ctx_;
+    Install install_;
     std::unique_ptr<httplib::Server> http_;
     int port_ = 0;
     int lockFd_ = -1;

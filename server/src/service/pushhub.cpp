@@ -5,29 +5,12 @@
 #include "store/statement.h"
 #include "util/crypto.h"
 #include "util/json.h"
+#include "util/pushchannels.h"
 #include "util/text.h"
 
 #include <algorithm>
 
 namespace {
-
-const char kPrefix[] = "zorvane";
-
-bool isBroadcastName(const std::string& channel)
-{
-    return channel == "zorvaneanonymousUser" || channel == "zorvaneregisterUser";
-}
-
-// "zorvane" + decimal user id + 64 hex digits of token; sets the token.
-bool splitTokenChannel(const std::string& channel, std::string& userId, std::string& token)
-{
-    const size_t prefix = sizeof kPrefix - 1;
-    if (channel.compare(0, prefix, kPrefix) != 0 || channel.size() < prefix + 65)
-        return false;
-    token = channel.substr(channel.size() - 64);
-    userId = channel.substr(prefix, channel.size() - 64 - prefix);
-    return text::isDigits(userId) && crypto::isLowerHex(token, 64);
-}
 
 std::string placeholders(size_t n)
 {
@@ -43,16 +26,16 @@ std::string PushHub::channelKey(const std::string& channel, bool& broadcast)
 {
     std::string userId, token;
     broadcast = false;
-    if (splitTokenChannel(channel, userId, token))
+    if (pushchannels::splitToken(channel, userId, token))
         return tokenKey(crypto::sha256Hex(token));
-    broadcast = isBroadcastName(channel);
+    broadcast = pushchannels::isBroadcast(channel);
     return "c:" + channel;
 }
 
 PushHub::Poll PushHub::parseIdentifier(const std::string& identifier)
 {
     Poll poll;
-    std::vector<std::string> names = channelNames(identifier);
+    std::vector<std::string> names = pushchannels::names(identifier);
     for (const std::string& name : names) {
         bool broadcast = false;
         const std::string key = channelKey(name, broadcast);
@@ -69,31 +52,6 @@ PushHub::Poll PushHub::parseIdentifier(const std::string& identifier)
             poll.client += n + ",";
     }
     return poll;
-}
-
-std::vector<std::string> PushHub::channelNames(const std::string& identifier)
-{
-    std::vector<std::string> names;
-    for (const std::string& part : text::split(identifier, ',')) {
-        const std::string name = text::trim(part);
-        if (name.empty() || name.size() > 200 || names.size() >= 16)
-            continue;
-        names.push_back(name);
-    }
-    return names;
-}
-
-std::string PushHub::redactIdentifier(const std::string& identifier)
-{
-    // The names the poll would use, so that whatever is accepted as a token
-    // is also hidden.
-    std::string out;
-    for (const std::string& name : channelNames(identifier)) {
-        std::string userId, token;
-        out += out.empty() ? "" : ",";
-        out += splitTokenChannel(name, userId, token) ? kPrefix + userId + "[redacted]" : name;
-    }
-    return out;
 }
 
 bool PushHub::enqueue(const std::string& key, const std::string& dataJson, bool broadcast,

@@ -33,11 +33,6 @@ public:
     // hash so that the token itself is never stored.
     static std::string channelKey(const std::string& channel, bool& broadcast);
     static std::string tokenKey(const std::string& tokenHashHex) { return "t:" + tokenHashHex; }
-    // The channel names of an identifier as polls are served: each
-    // comma-separated name trimmed, empty and overlong ones dropped.
-    static std::vector<std::string> channelNames(const std::string& identifier);
-    // The identifier's channel names with every token replaced, for logs.
-    static std::string redactIdentifier(const std::string& identifier);
 
     bool enqueue(const std::string& key, const std::string& dataJson, bool broadcast,
                  int ttlSeconds);

@@ -104,7 +104,7 @@ bool FileStore::ensureThumbnail(const StoredFile& file)
     if (thumbnails_.pending(file.id))
         return true;
     const std::string source = filePath(file.id);
-    if (thumbnail::detectImage(source).empty() || (shared_ && !claimThumbnail(file.id)))
+    if (!thumbnail::canMake(source) || (shared_ && !claimThumbnail(file.id)))
         return false;
     return thumbnails_.add(file.id, source, thumbPath(file.id));
 }
@@ -328,7 +328,7 @@ std::optional<StoredFile> FileStore::commit(UploadFile& upload, const std::strin
             *quota = full;
         return std::nullopt;
     }
-    if (!picture.empty() && (!shared_ || claimThumbnail(f.id)))
+    if (thumbnail::canMake(target) && (!shared_ || claimThumbnail(f.id)))
         thumbnails_.add(f.id, target, thumbPath(f.id));
     return f;
 }

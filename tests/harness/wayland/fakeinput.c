@@ -7,6 +7,7 @@
 //   zorvane-fakeinput STEP...
 //     move X Y         the pointer to the desktop point X,Y
 //     down B | up B    press or release button B (evdev code, 272 = left)
+//     wheel N          turn the wheel N notches (down when N > 0, up when < 0)
 //     key K            press and release key K (evdev code)
 //     keydown K | keyup K
 //     wait MS          pause MS milliseconds
@@ -129,6 +130,11 @@ int main(int argc, char** argv)
                                            step[0] == 'd' ? WL_POINTER_BUTTON_STATE_PRESSED
                                                           : WL_POINTER_BUTTON_STATE_RELEASED);
             zwlr_virtual_pointer_v1_frame(pointer);
+        } else if (pointer && strcmp(step, "wheel") == 0) {
+            zwlr_virtual_pointer_v1_axis_source(pointer, WL_POINTER_AXIS_SOURCE_WHEEL);
+            zwlr_virtual_pointer_v1_axis_discrete(pointer, now_ms(), WL_POINTER_AXIS_VERTICAL_SCROLL,
+                                                  wl_fixed_from_int((int)(15 * a)), (int32_t)a);
+            zwlr_virtual_pointer_v1_frame(pointer);
         } else if (strcmp(step, "wait") == 0) {
             pause_ms(a);
         } else if (pointer) {
@@ -141,6 +147,10 @@ int main(int argc, char** argv)
             org_kde_kwin_fake_input_button(fake, (uint32_t)a,
                                            step[0] == 'd' ? WL_POINTER_BUTTON_STATE_PRESSED
                                                           : WL_POINTER_BUTTON_STATE_RELEASED);
+        } else if (strcmp(step, "wheel") == 0) {
+            // 15 per notch, as a wheel mouse reports it.
+            org_kde_kwin_fake_input_axis(fake, WL_POINTER_AXIS_VERTICAL_SCROLL,
+                                         wl_fixed_from_int((int)(15 * a)));
         } else if (strcmp(step, "keydown") == 0) {
             org_kde_kwin_fake_input_keyboard_key(fake, (uint32_t)a, WL_KEYBOARD_KEY_STATE_PRESSED);
         } else if (strcmp(step, "keyup") == 0) {

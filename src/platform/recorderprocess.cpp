@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "video/recorderprocess.h"
+#include "platform/recorderprocess.h"
 
 #include <fcntl.h>
 #include <sys/prctl.h>

@@ -9,8 +9,8 @@
 #include <QStringList>
 
 // What GStreamer's gst-launch-1.0 is told to record a PipeWire video stream
-// (the desktop portal's screen cast) to a file, cut down to a part of the
-// stream.
+// (the desktop portal's screen cast) to a file, or to hand over frame by
+// frame, cut down to a part of the stream.
 class GstCommand {
 public:
     // gst-launch-1.0 on PATH; empty when there is none.
@@ -33,4 +33,11 @@ public:
     static QStringList recordArguments(int fd, uint node, const QMargins& crop,
                                        const QString& framerate, const QString& output,
                                        const QStringList& soundSources = {});
+
+    // Hands each frame of node of the PipeWire remote fd, cut by crop, as it
+    // comes into the descriptor out: raw BGRx pixels (QImage::Format_RGB32
+    // rows on this machine), nothing between the frames, at the size the
+    // stream has after the cut. gst-launch says that size on its standard
+    // output (-v), in the caps of the sink named "frames".
+    static QStringList frameArguments(int fd, uint node, const QMargins& crop, int out);
 };

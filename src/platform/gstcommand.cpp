@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "video/gstcommand.h"
+#include "platform/gstcommand.h"
 
 #include <QStandardPaths>
 #include <QtMath>
@@ -92,5 +92,24 @@ QStringList GstCommand::recordArguments(int fd, uint node, const QMargins& crop,
     // Unbuffered: what the muxer wrote is in the file at once.
     args << QStringLiteral("!") << QStringLiteral("filesink") << QStringLiteral("buffer-mode=2")
          << QStringLiteral("location=") + output;
+    return args;
+}
+
+QStringList GstCommand::frameArguments(int fd, uint node, const QMargins& crop, int out)
+{
+    QStringList args{QStringLiteral("-v"), QStringLiteral("pipewiresrc")};
+    if (fd >= 0)
+        args << QStringLiteral("fd=%1").arg(fd);
+    // No keepalive: a frame comes only when the screen changed.
+    args << QStringLiteral("path=%1").arg(node) << QStringLiteral("!");
+    if (!crop.isNull())
+        args << QStringLiteral("videocrop") << QStringLiteral("left=%1").arg(crop.left())
+             << QStringLiteral("top=%1").arg(crop.top())
+             << QStringLiteral("right=%1").arg(crop.right())
+             << QStringLiteral("bottom=%1").arg(crop.bottom()) << QStringLiteral("!");
+    args << QStringLiteral("videoconvert") << QStringLiteral("!")
+         << QStringLiteral("video/x-raw,format=BGRx") << QStringLiteral("!")
+         << QStringLiteral("fdsink") << QStringLiteral("name=frames")
+         << QStringLiteral("fd=%1").arg(out) << QStringLiteral("sync=false");
     return args;
 }
