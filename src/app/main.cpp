@@ -13,6 +13,9 @@
 #include <QTimer>
 #include <cstdio>
 #include <memory>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 // A test build of the next release sets its own.
 #ifndef ZORVANE_APP_VERSION
@@ -33,12 +36,27 @@ bool handOpenPaths(const QStringList& paths)
     return true;
 }
 
+// Pictures (a screen is 8 MB at 1080p) are allocated and freed all day.
+// glibc raises its threshold for giving blocks their own mapping to the
+// size of each such block freed, so from the first capture on they came
+// from the heap, which keeps what it once held: the tray program grew
+// from 30 to 110 MB over ten captures. A fixed threshold gives every
+// block of 1 MB or more back as it is freed. A user's own setting stays.
+void keepLargeBlocksMapped()
+{
+#ifdef __GLIBC__
+    if (qEnvironmentVariableIsEmpty("MALLOC_MMAP_THRESHOLD_"))
+        mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+}
+
 } // namespace
 
 // Called by the program's launcher, which hands requests for the running
 // instance over by itself and loads this library for everything else.
 extern "C" __attribute__((visibility("default"))) int zorvane_main(int argc, char* argv[])
 {
+    keepLargeBlocksMapped();
     QCoreApplication::setApplicationVersion(QStringLiteral(ZORVANE_APP_VERSION));
     // Grabs, the overlay and the editor work in device pixels, also where
     // the user asked Qt for a scale factor.
