@@ -480,6 +480,8 @@ private slots:
         QVERIFY(!recorder.wroteRecording());
         QVERIFY(started.isEmpty());
         recorder.discard();
+        // The desktop takes its question back: the screen is as before.
+        QVERIFY(TestEnv::waitFor([&] { return WaylandSession::screenshot() == before; }, 30000));
     }
 
     // The program dies while it records: the desktop's screen cast ends,

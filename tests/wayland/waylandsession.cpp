@@ -282,7 +282,9 @@ bool WaylandSession::approveShareDialog(const QImage& before) const
             return settled;
         },
         30000);
-    screenshot().save(QDir(TestEnv::root()).filePath(QStringLiteral("dialog.png")));
+    static int dialogs = 0;
+    screenshot().save(
+        QDir(TestEnv::root()).filePath(QStringLiteral("dialog-%1.png").arg(++dialogs)));
     qInfo() << "dialog" << dialog;
     if (!shown)
         return false;
@@ -339,6 +341,14 @@ bool WaylandSession::approveShareDialog(const QImage& before) const
         screenshot().save(QDir(TestEnv::root()).filePath(QStringLiteral("dialog-unchosen.png")));
         return false;
     }
-    return input({"move", QString::number(share.x()), QString::number(share.y()), "wait", "100",
-                  "down", "272", "wait", "50", "up", "272"});
+    const QImage chosenLine = screenshot().copy(nameLine);
+    if (!input({"move", QString::number(share.x()), QString::number(share.y()), "wait", "100",
+                "down", "272", "wait", "50", "up", "272"}))
+        return false;
+    // The dialog goes with the answer: the chosen card is no longer there.
+    const bool answered = TestEnv::waitFor(
+        [&] { return screenshot().copy(nameLine) != chosenLine; }, 30000);
+    if (!answered)
+        screenshot().save(QDir(TestEnv::root()).filePath(QStringLiteral("dialog-unanswered.png")));
+    return answered;
 }
