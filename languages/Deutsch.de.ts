@@ -912,26 +912,6 @@ Antwort: </translation>
         <translation>◼ Stopp</translation>
     </message>
     <message>
-        <source>❚❚ Pause</source>
-        <translation>❚❚ Pause</translation>
-    </message>
-    <message>
-        <source>► Resume</source>
-        <translation>► Weiter</translation>
-    </message>
-    <message>
-        <source>Mute</source>
-        <translation>Stumm</translation>
-    </message>
-    <message>
-        <source>Unmute</source>
-        <translation>Ton an</translation>
-    </message>
-    <message>
-        <source>How loud the recorded sound is</source>
-        <translation>Lautstärke des aufgenommenen Tons</translation>
-    </message>
-    <message>
         <source>Saving...</source>
         <translation>Speichern...</translation>
     </message>

@@ -912,26 +912,6 @@ Response: </translation>
         <translation>◼ Stop</translation>
     </message>
     <message>
-        <source>❚❚ Pause</source>
-        <translation>❚❚ Pause</translation>
-    </message>
-    <message>
-        <source>► Resume</source>
-        <translation>► Resume</translation>
-    </message>
-    <message>
-        <source>Mute</source>
-        <translation>Mute</translation>
-    </message>
-    <message>
-        <source>Unmute</source>
-        <translation>Unmute</translation>
-    </message>
-    <message>
-        <source>How loud the recorded sound is</source>
-        <translation>How loud the recorded sound is</translation>
-    </message>
-    <message>
         <source>Saving...</source>
         <translation>Saving...</translation>
     </message>

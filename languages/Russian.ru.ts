@@ -914,26 +914,6 @@ Response: </source>
         <translation>◼ Стоп</translation>
     </message>
     <message>
-        <source>❚❚ Pause</source>
-        <translation>❚❚ Пауза</translation>
-    </message>
-    <message>
-        <source>► Resume</source>
-        <translation>► Продолжить</translation>
-    </message>
-    <message>
-        <source>Mute</source>
-        <translation>Без звука</translation>
-    </message>
-    <message>
-        <source>Unmute</source>
-        <translation>Включить звук</translation>
-    </message>
-    <message>
-        <source>How loud the recorded sound is</source>
-        <translation>Громкость записываемого звука</translation>
-    </message>
-    <message>
         <source>Saving...</source>
         <translation>Сохранение...</translation>
     </message>

@@ -38,9 +38,6 @@ public:
     // bits), reusing restoreToken when it is not empty.
     void start(uint sources, const QString& restoreToken);
     void close();
-    // While ready: a new PipeWire remote for the same stream (the one kept
-    // before is closed); ready() follows again, or failed().
-    void reopenRemote() { openRemote(); }
     // Whether the pointer is drawn into the frames (as a screen shows it,
     // the default) or left out of them.
     void setCursorShown(bool shown) { cursorShown = shown; }

@@ -57,8 +57,7 @@ QString FfmpegCommand::program()
 
 QStringList FfmpegCommand::recordArguments(const QString& format, const QString& framerate,
                                            const QRect& area, const QString& display,
-                                           const QString& output, const QStringList& soundSources,
-                                           bool muted)
+                                           const QString& output, const QStringList& soundSources)
 {
     const bool gif = format == QLatin1String("gif");
     const bool sound = !gif && !soundSources.isEmpty();
@@ -93,14 +92,12 @@ QStringList FfmpegCommand::recordArguments(const QString& format, const QString&
                 QStringLiteral("[%1:a]aresample=min_comp=0.04:min_hard_comp=0.04[s%1];").arg(i);
             mix += QStringLiteral("[s%1]").arg(i);
         }
-        // The one volume filter of the graph: muteCommand addresses it.
-        const QString volume = QStringLiteral("volume=%1[sound]").arg(muted ? 0 : 1);
         if (soundSources.size() == 1)
-            graph += QStringLiteral("[s1]") + volume;
+            graph += QStringLiteral("[s1]anull[sound]");
         else
-            graph += mix +
-                     QStringLiteral("amix=inputs=%1:duration=longest,").arg(soundSources.size()) +
-                     volume;
+            graph +=
+                mix +
+                QStringLiteral("amix=inputs=%1:duration=longest[sound]").arg(soundSources.size());
         args << QStringLiteral("-filter_complex") << graph << QStringLiteral("-map")
              << QStringLiteral("0:v") << QStringLiteral("-map") << QStringLiteral("[sound]");
         args << QStringLiteral("-c:a") << QStringLiteral("aac") << QStringLiteral("-b:a")
@@ -133,27 +130,6 @@ QStringList FfmpegCommand::recordArguments(const QString& format, const QString&
     // Every frame reaches the file at once, not when a buffer is full.
     args << QStringLiteral("-flush_packets") << QStringLiteral("1") << output;
     return args;
-}
-
-QByteArray FfmpegCommand::muteCommand(bool muted)
-{
-    // "c": a command for the first filter of that kind, at once (-1).
-    return muted ? QByteArrayLiteral("cvolume -1 volume 0\n")
-                 : QByteArrayLiteral("cvolume -1 volume 1\n");
-}
-
-QString FfmpegCommand::partName(int part)
-{
-    return QStringLiteral("part%1.mp4").arg(part);
-}
-
-QStringList FfmpegCommand::joinArguments(const QString& list, const QString& output)
-{
-    return {QStringLiteral("-v"),     QStringLiteral("error"), QStringLiteral("-f"),
-            QStringLiteral("concat"), QStringLiteral("-safe"), QStringLiteral("0"),
-            QStringLiteral("-i"),     list,                    QStringLiteral("-c"),
-            QStringLiteral("copy"),   QStringLiteral("-f"),    QStringLiteral("mp4"),
-            QStringLiteral("-y"),     output};
 }
 
 QString FfmpegCommand::gifStreamName()

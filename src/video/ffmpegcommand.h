@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QByteArray>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -25,23 +24,11 @@ public:
     // sides in a fragmented MP4. Either reads up to about its last
     // half-second when ffmpeg is killed. An MP4 carries the sound of the
     // sound server's sources (one, or two mixed at equal levels) as AAC,
-    // on the picture's clock; a GIF has none. The sound passes a volume
-    // filter that muteCommand turns down and up while ffmpeg records; muted
-    // starts it turned down.
+    // on the picture's clock; a GIF has none.
     static QStringList recordArguments(const QString& format, const QString& framerate,
                                        const QRect& area, const QString& display,
                                        const QString& output,
-                                       const QStringList& soundSources = {}, bool muted = false);
-    // What ffmpeg is sent on its standard input, while it records with
-    // sound, to silence the sound from then on, or to let it through again.
-    static QByteArray muteCommand(bool muted);
-    // The name of the part of a paused recording that follows part - 1 (the
-    // first part is the recording's own file).
-    static QString partName(int part);
-    // Joins the recordings listed in list (ffmpeg's concat list of parts
-    // that each start at zero) end to end into output, as an ordinary MP4,
-    // without encoding anything again.
-    static QStringList joinArguments(const QString& list, const QString& output);
+                                       const QStringList& soundSources = {});
     static QString gifStreamName();
     // Copies a recording as written by recordArguments, finished or cut off,
     // into output as an ordinary MP4 (or a complete GIF) of the same frames.

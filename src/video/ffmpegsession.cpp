@@ -20,13 +20,7 @@ FfmpegSession::FfmpegSession(QObject* parent)
     : ScreenRecorder(parent), process(new RecorderProcess(this)),
       finisher(new RecorderProcess(this)), quitTimer(new QTimer(this))
 {
-    connect(process, &QProcess::started, this, [this] {
-        if (resuming)
-            emit resumed();
-        else
-            emit started();
-        resuming = false;
-    });
+    connect(process, &QProcess::started, this, &FfmpegSession::started);
     connect(process, &QProcess::readyReadStandardOutput, this,
             &FfmpegSession::readyReadStandardOutput);
     connect(process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
@@ -57,11 +51,11 @@ bool FfmpegSession::start(const QString& format, const QString& framerate, const
                                              "Can't find ffmpeg, recording is not possible.");
         return false;
     }
-    soundInputs.clear();
+    soundSources.clear();
     if (format != QLatin1String("gif")) {
-        soundInputs = SoundServer::sources(AppSettings::text(Keys::videoAudio),
-                                           AppSettings::text(Keys::videoMicrophone), error);
-        if (soundInputs.isEmpty() && !error->isEmpty())
+        soundSources = SoundServer::sources(AppSettings::text(Keys::videoAudio),
+                                            AppSettings::text(Keys::videoMicrophone), error);
+        if (soundSources.isEmpty() && !error->isEmpty())
             return false;
     }
     soundFault.clear();
@@ -74,74 +68,19 @@ bool FfmpegSession::start(const QString& format, const QString& framerate, const
     path = folder.filePath(FfmpegCommand::recordingName(format));
     streamPath =
         format == QLatin1String("gif") ? folder.filePath(FfmpegCommand::gifStreamName()) : path;
-    this->area = area;
+    const QStringList args = FfmpegCommand::recordArguments(
+        format, framerate, area, qEnvironmentVariable("DISPLAY"), streamPath, soundSources);
     qDebug() << path;
     killedAfterQuit = false;
     grabClock.start();
     finished = false;
     adopted = false;
-    part = 1;
-    pausing = false;
-    pausedNow = false;
-    resuming = false;
-    muted = false;
-    startGrab();
-    return true;
-}
-
-QString FfmpegSession::partPath(int number) const
-{
-    return number <= 1 ? streamPath : folder.filePath(FfmpegCommand::partName(number));
-}
-
-void FfmpegSession::startGrab()
-{
-    const QStringList args =
-        FfmpegCommand::recordArguments(format, framerate, area, qEnvironmentVariable("DISPLAY"),
-                                       partPath(part), soundInputs, muted);
     // The grab holds the mark too until it has ended.
     process->inherited = {folder.markDescriptor()};
     process->setReadChannel(QProcess::StandardOutput);
     process->setProcessChannelMode(QProcess::MergedChannels);
     process->start(program, args, QIODevice::ReadWrite);
-}
-
-bool FfmpegSession::canPause() const
-{
-    return format != QLatin1String("gif");
-}
-
-bool FfmpegSession::pause()
-{
-    if (!canPause() || pausing || pausedNow || process->state() != QProcess::Running)
-        return false;
-    pausing = true;
-    process->write("q");
-    quitTimer->start(quitMs);
     return true;
-}
-
-bool FfmpegSession::resume()
-{
-    if (!pausedNow || finisher->state() != QProcess::NotRunning)
-        return false;
-    pausedNow = false;
-    // A part that got nothing is grabbed again.
-    if (QFileInfo(partPath(part)).size() > 0)
-        ++part;
-    soundFault.clear();
-    outputLine.clear();
-    killedAfterQuit = false;
-    resuming = true;
-    startGrab();
-    return true;
-}
-
-void FfmpegSession::setMuted(bool mute)
-{
-    muted = mute;
-    if (!soundInputs.isEmpty() && process->state() == QProcess::Running)
-        process->write(FfmpegCommand::muteCommand(mute));
 }
 
 bool FfmpegSession::adopt(const QString& leftover)
@@ -172,10 +111,6 @@ bool FfmpegSession::adopt(const QString& leftover)
         path = files.first().filePath();
         format = files.first().suffix();
         streamPath = path;
-        // The parts grabbed after pauses, joined to it.
-        part = 1;
-        while (QFileInfo::exists(partPath(part + 1)))
-            ++part;
     } else {
         // Ended before its first frame: nothing to keep.
         discard();
@@ -184,8 +119,6 @@ bool FfmpegSession::adopt(const QString& leftover)
     killedAfterQuit = false;
     finished = false;
     adopted = true;
-    pausing = false;
-    pausedNow = false;
     finish();
     return true;
 }
@@ -220,13 +153,13 @@ void FfmpegSession::outputLineRead(const QString& line)
     if (!soundFault.isEmpty())
         return;
     // ffmpeg names the input that fails: "<source>: <what went wrong>".
-    for (const QString& source : qAsConst(soundInputs)) {
+    for (const QString& source : qAsConst(soundSources)) {
         if (!line.startsWith(source + QStringLiteral(": ")))
             continue;
         soundFault = source;
         // Before the file has anything in it the recording fails with it;
         // later the picture goes on without the sound.
-        if (QFileInfo(partPath(part)).size() > 0 || part > 1)
+        if (QFileInfo(streamPath).size() > 0)
             emit notice(QCoreApplication::translate(
                             "VideoRecord",
                             "The sound can't be recorded any more (%1): the recording goes on "
@@ -238,19 +171,11 @@ void FfmpegSession::outputLineRead(const QString& line)
 
 bool FfmpegSession::isRunning() const
 {
-    return pausedNow || process->state() != QProcess::NotRunning ||
-           finisher->state() != QProcess::NotRunning;
+    return process->state() != QProcess::NotRunning || finisher->state() != QProcess::NotRunning;
 }
 
 bool FfmpegSession::stop()
 {
-    if (pausedNow && process->state() == QProcess::NotRunning) {
-        pausedNow = false;
-        finish();
-        return true;
-    }
-    // Stopped while a pause ends the grab: the end is the stop's.
-    pausing = false;
     if (process->state() == QProcess::NotRunning)
         return finisher->state() != QProcess::NotRunning;
     // "q" ends the recording with a complete file; the end arrives in
@@ -280,20 +205,6 @@ void FfmpegSession::killFfmpeg()
 void FfmpegSession::processFinished()
 {
     quitTimer->stop();
-    if (pausing) {
-        // What was grabbed is kept (even when ffmpeg had to be killed, its
-        // fragments play) and waits for the next part or the stop.
-        pausing = false;
-        pausedNow = true;
-        emit paused();
-        return;
-    }
-    // The part grabbed last got nothing: the parts before it are the
-    // recording.
-    if (part > 1 && QFileInfo(partPath(part)).size() == 0) {
-        QFile::remove(partPath(part));
-        --part;
-    }
     if (killedAfterQuit || streamPath.isEmpty() || QFileInfo(streamPath).size() == 0) {
         if (!killedAfterQuit && !soundFault.isEmpty()) {
             folder.remove();
@@ -319,22 +230,6 @@ void FfmpegSession::finish()
         finisher->start(program, FfmpegCommand::gifArguments(streamPath, framerate, output));
         return;
     }
-    if (part > 1) {
-        // ffmpeg's concat list: each part starts where the one before ended.
-        QFile list(folder.filePath(QStringLiteral("parts.txt")));
-        if (list.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            for (int number = 1; number <= part; ++number) {
-                if (QFileInfo(partPath(number)).size() == 0)
-                    continue;
-                QString name = partPath(number);
-                name.replace(QLatin1Char('\''), QLatin1String("'\\''"));
-                list.write("file '" + QFile::encodeName(name) + "'\n");
-            }
-            list.close();
-            finisher->start(program, FfmpegCommand::joinArguments(list.fileName(), output));
-            return;
-        }
-    }
     finisher->start(program, FfmpegCommand::finishArguments(path, format, output));
 }
 
@@ -349,11 +244,6 @@ void FfmpegSession::finisherEnded()
         ::rename(QFile::encodeName(output).constData(), QFile::encodeName(path).constData()) == 0;
     if (finished && streamPath != path) {
         QFile::remove(streamPath);
-    } else if (finished && part > 1) {
-        for (int number = 2; number <= part; ++number)
-            QFile::remove(partPath(number));
-        QFile::remove(folder.filePath(QStringLiteral("parts.txt")));
-        part = 1;
     } else if (!finished) {
         QFile::remove(output);
         // A recording that ffmpeg ended itself plays as it was written; one
@@ -368,10 +258,6 @@ void FfmpegSession::finisherEnded()
 
 void FfmpegSession::discard()
 {
-    pausing = false;
-    pausedNow = false;
-    resuming = false;
-    part = 1;
     process->endQuietly();
     finisher->endQuietly();
     folder.remove();

@@ -19,10 +19,7 @@ class RecorderProcess;
 // by a second ffmpeg) and tells whether that left a usable recording.
 // While it records, the folder carries an unfinished mark, and the ffmpeg
 // it started ends with the program however the program ends: a recording
-// cut off so is finished by adopt() at a later start. An MP4 can be
-// paused: the grab ends there, and each resume grabs the next part into
-// the folder; the parts are joined at the stop (or by adopt(), after a
-// crash while paused or in a later part).
+// cut off so is finished by adopt() at a later start.
 class FfmpegSession : public ScreenRecorder {
     Q_OBJECT
 public:
@@ -44,18 +41,6 @@ public:
     bool adopt(const QString& folder) override;
 
     bool isRunning() const override;
-
-    bool canPause() const override;
-    // Sends "q" as stop() does, but keeps what was grabbed as a part.
-    bool pause() override;
-    bool resume() override;
-    bool isPaused() const override { return pausedNow; }
-
-    QStringList soundSources() const override { return soundInputs; }
-    // Turns ffmpeg's volume filter down or up at once.
-    void setMuted(bool muted) override;
-    bool isMuted() const override { return muted; }
-    bool canMute() const override { return !soundInputs.isEmpty(); }
     QString filePath() const override { return path; }
     // After ended: the recording was finished into a file with frames in it.
     bool wroteRecording() const override { return finished; }
@@ -70,9 +55,6 @@ private:
     void processError(QProcess::ProcessError error);
     void processFinished();
     void killFfmpeg();
-    // Starts ffmpeg grabbing into the current part.
-    void startGrab();
-    QString partPath(int number) const;
     // Copies the recording as written into its final form, or makes the GIF
     // from a GIF's grab; ended follows.
     void finish();
@@ -94,16 +76,8 @@ private:
     QString framerate;
     // The sound server's sources the recording reads, and what ffmpeg said
     // about one of them (it cannot be read), once.
-    QStringList soundInputs;
+    QStringList soundSources;
     QString soundFault;
-    QRect area;
-    // The part being grabbed (1: the recording's own file); a pause ends
-    // the grab of one part (pausing), and resume() starts the next.
-    int part = 1;
-    bool pausing = false;
-    bool pausedNow = false;
-    bool resuming = false;
-    bool muted = false;
     QByteArray outputLine;
     bool killedAfterQuit = false;
     bool finished = false;

@@ -56,11 +56,7 @@ PipeWireRecorder::PipeWireRecorder(QObject* parent)
             qDebug().noquote() << QString::fromLocal8Bit(line).trimmed();
             if (!playing && line.startsWith("Setting pipeline to PLAYING")) {
                 playing = true;
-                if (resuming)
-                    emit resumed();
-                else
-                    emit started();
-                resuming = false;
+                emit started();
             }
         }
     });
@@ -101,11 +97,11 @@ bool PipeWireRecorder::start(const QString& format, const QString& framerate, co
     }
     // The sound is checked before the desktop is asked: a missing server or
     // microphone is said at once, as for the X11 recorder.
-    soundInputs.clear();
+    soundSources.clear();
     if (!isGif) {
-        soundInputs = SoundServer::sources(AppSettings::text(Keys::videoAudio),
+        soundSources = SoundServer::sources(AppSettings::text(Keys::videoAudio),
                                             AppSettings::text(Keys::videoMicrophone), error);
-        if (soundInputs.isEmpty() && !error->isEmpty())
+        if (soundSources.isEmpty() && !error->isEmpty())
             return false;
     }
     discard();
@@ -120,17 +116,13 @@ bool PipeWireRecorder::start(const QString& format, const QString& framerate, co
     stopping = false;
     complete = false;
     handedOver = false;
-    part = 1;
-    pausing = false;
-    pausedNow = false;
-    resuming = false;
     cast->start(sources, storedToken());
     return true;
 }
 
 void PipeWireRecorder::castReady()
 {
-    if (!busy || stopping)
+    if (!busy)
         return;
     // The desktop's approval holds for the next recordings too.
     const QString token = cast->restoreToken();
@@ -148,7 +140,7 @@ void PipeWireRecorder::castReady()
     process->inherited = {fd, folder.markDescriptor()};
     playing = false;
     const QStringList args =
-        GstCommand::recordArguments(fd, stream.node, crop, framerate, partPath(part), soundInputs);
+        GstCommand::recordArguments(fd, stream.node, crop, framerate, streamPath, soundSources);
     qDebug() << "gst-launch-1.0" << args;
     process->start(GstCommand::program(), args);
 }
@@ -157,14 +149,6 @@ void PipeWireRecorder::castFailed(const QString& reason)
 {
     if (!busy)
         return;
-    if (resuming) {
-        // The next part cannot be recorded: the parts before it are kept.
-        resuming = false;
-        stopping = true;
-        emit notice(reason);
-        recordingFinished(0, QProcess::NormalExit);
-        return;
-    }
     busy = false;
     folder.remove();
     // A token the desktop no longer knows would fail again.
@@ -181,52 +165,11 @@ QString PipeWireRecorder::storedToken() const
     return PortalScreenCast::keptToken(sources);
 }
 
-QString PipeWireRecorder::partPath(int number) const
-{
-    return number <= 1 ? streamPath : folder.filePath(FfmpegCommand::partName(number));
-}
-
-bool PipeWireRecorder::pause()
-{
-    if (!busy || stopping || pausing || pausedNow || !canPause() ||
-        process->state() != QProcess::Running || !playing)
-        return false;
-    pausing = true;
-    ::kill(pid_t(process->processId()), SIGINT);
-    quitTimer->start(quitMs);
-    return true;
-}
-
-bool PipeWireRecorder::resume()
-{
-    if (!busy || stopping || !pausedNow)
-        return false;
-    pausedNow = false;
-    // A part that got nothing is recorded again.
-    if (QFileInfo(partPath(part)).size() > 0)
-        ++part;
-    resuming = true;
-    // castReady() starts the next part.
-    cast->reopenRemote();
-    return true;
-}
-
 bool PipeWireRecorder::stop()
 {
     if (!busy || stopping)
         return false;
     stopping = true;
-    if (pausedNow || pausing || resuming) {
-        // Paused: the parts are joined (once the last one is closed).
-        pausedNow = false;
-        resuming = false;
-        if (process->state() == QProcess::NotRunning)
-            recordingFinished(0, QProcess::NormalExit);
-        else if (!pausing)
-            ::kill(pid_t(process->processId()), SIGINT);
-        pausing = false;
-        return true;
-    }
     if (process->state() == QProcess::Running) {
         ::kill(pid_t(process->processId()), SIGINT);
         quitTimer->start(quitMs);
@@ -242,23 +185,11 @@ bool PipeWireRecorder::stop()
 void PipeWireRecorder::recordingFinished(int exitCode, QProcess::ExitStatus status)
 {
     quitTimer->stop();
-    if (pausing && busy) {
-        // The cast stays open for the next part.
-        pausing = false;
-        pausedNow = true;
-        emit paused();
-        return;
-    }
     cast->close();
     if (!busy)
         return;
-    // After a pause the parts recorded are the recording, whatever the
-    // last one holds.
-    const bool wrote = part > 1 ? QFileInfo(streamPath).size() > 0
-                                : status == QProcess::NormalExit && exitCode == 0 &&
-                                      QFileInfo(streamPath).size() > 0;
-    if (part > 1 && QFileInfo(partPath(part)).size() == 0)
-        QFile::remove(partPath(part));
+    const bool wrote =
+        status == QProcess::NormalExit && exitCode == 0 && QFileInfo(streamPath).size() > 0;
     // A recording that did not end in time was killed: what its file holds
     // is given up, as before the file was written in fragments.
     if (wrote && finishFolder())
@@ -341,10 +272,6 @@ void PipeWireRecorder::discard()
 {
     const bool wasBusy = busy;
     busy = false;
-    pausing = false;
-    pausedNow = false;
-    resuming = false;
-    part = 1;
     process->endQuietly();
     quitTimer->stop();
     if (wasBusy)

@@ -35,16 +35,6 @@ public:
     QString filePath() const override;
     bool wroteRecording() const override;
     void setQuitTimeout(int ms) override;
-    QStringList soundSources() const override { return soundInputs; }
-
-    // An MP4 is paused by ending gst-launch (the part's file is complete)
-    // while the screen cast stays open; resume() records the next part
-    // from a new PipeWire remote of the same stream, and the finisher
-    // joins the parts as after a crash.
-    bool canPause() const override { return format != QLatin1String("gif"); }
-    bool pause() override;
-    bool resume() override;
-    bool isPaused() const override { return pausedNow; }
 
     // The kinds of source the desktop offers the user (PortalScreenCast::
     // Source bits): a screen, cut to the framed rectangle, by default; a
@@ -78,17 +68,11 @@ private:
     uint sources = 1;
     // The sound server's sources recorded beside the picture (none for a
     // GIF, or when the settings ask for none).
-    QStringList soundInputs;
+    QStringList soundSources;
     bool busy = false;
     bool stopping = false;
     bool complete = false;
     bool playing = false;
     // The finisher has the folder: its file and its outcome are the ones.
     bool handedOver = false;
-    // The part being recorded (1: the recording's own file).
-    int part = 1;
-    bool pausing = false;
-    bool pausedNow = false;
-    bool resuming = false;
-    QString partPath(int number) const;
 };

@@ -4,7 +4,6 @@
 #include <QObject>
 #include <QRect>
 #include <QString>
-#include <QStringList>
 
 // Records a desktop rectangle into a file of a private folder (owner only)
 // of its own, one recording at a time: ffmpeg's screen grab on X11, the
@@ -41,27 +40,6 @@ public:
 
     // A recording runs or is being finished.
     virtual bool isRunning() const = 0;
-
-    // Pausing: the running recording's grab ends (its file is complete up
-    // to there) and resume() starts the next part; stop() joins the parts
-    // without the paused time. paused() and resumed() follow. False when
-    // this recorder or this recording (a GIF) cannot be paused, or when
-    // nothing records (is paused).
-    virtual bool canPause() const { return false; }
-    virtual bool pause() { return false; }
-    virtual bool resume() { return false; }
-    virtual bool isPaused() const { return false; }
-
-    // The sound server's sources the running recording reads (none for a
-    // GIF, or when the settings ask for none).
-    virtual QStringList soundSources() const { return {}; }
-    // Muted, the recording's sound is silence from now on (the picture goes
-    // on, the file keeps its sound track); it holds for the parts after a
-    // pause too, until unmuted or the next recording.
-    virtual void setMuted(bool muted) { Q_UNUSED(muted) }
-    // The running recording's sound can be muted.
-    virtual bool canMute() const { return false; }
-    virtual bool isMuted() const { return false; }
     // The output file of the current or last recording.
     virtual QString filePath() const = 0;
     // After ended: a complete file with something in it was written.
@@ -74,9 +52,6 @@ signals:
     void started();
     // The recording has ended, however.
     void ended();
-    // The recording is paused (paused()) and goes on again (resumed()).
-    void paused();
-    void resumed();
     // The recording could not start; a sentence for the user. Nothing runs
     // any more.
     void failed(const QString& reason);

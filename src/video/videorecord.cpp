@@ -8,7 +8,6 @@
 #include "ui_videorecord.h"
 #include "video/recordingpreview.h"
 #include "video/screenrecorder.h"
-#include "video/soundmeter.h"
 #include "video/videosettingspopup.h"
 
 #include <QAbstractButton>
@@ -60,12 +59,6 @@ VideoRecord::VideoRecord(QWidget* parent) : QWidget(parent), ui(new Ui::VideoRec
     connect(recorder, &ScreenRecorder::ended, this, &VideoRecord::recorderEnded);
     connect(recorder, &ScreenRecorder::failed, this, &VideoRecord::recorderFailed);
     connect(recorder, &ScreenRecorder::notice, this, &VideoRecord::recorderNotice);
-    connect(recorder, &ScreenRecorder::paused, this, &VideoRecord::recorderPaused);
-    connect(recorder, &ScreenRecorder::resumed, this, &VideoRecord::recorderResumed);
-    meter = new SoundMeter(ui->recordWidget);
-    meter->setObjectName(QStringLiteral("sound_meter"));
-    ui->recordLayout->insertWidget(ui->recordLayout->indexOf(ui->bt_mute), meter);
-    showRecordingControls(false);
     showClock(true);
 
     // The animation runs only while the white veil shows it.
@@ -340,9 +333,6 @@ void VideoRecord::retranslate()
     setWindowTitle(tr("Video Recorder"));
     ui->bt_save->setText(tr("Save"));
     ui->bt_upload->setText(tr("Upload"));
-    showPauseText();
-    ui->bt_mute->setText(ui->bt_mute->isChecked() ? tr("Unmute") : tr("Mute"));
-    meter->setToolTip(tr("How loud the recorded sound is"));
     if (recording)
         ui->bt_start_rec->setText(tr("◼ Stop"));
     else if (recorder->isRunning())

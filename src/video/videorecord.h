@@ -21,7 +21,6 @@ class QMovie;
 class QTimer;
 class RecordingPreview;
 class ScreenRecorder;
-class SoundMeter;
 class VideoSettingsPopup;
 
 // The video recorder: a thin toolbar with black edges below it that frame
@@ -54,10 +53,6 @@ public:
     bool finishLeftover(const QString& folder);
 
     bool isRecording() const { return recording; }
-    // The recording is paused (its clock stands).
-    bool isPaused() const;
-    // The level meter of the recording's sound.
-    SoundMeter* soundMeter() const { return meter; }
     bool isUploading() const { return runningUploads > 0; }
     QString format() const { return videoFormat; }
     QString framerate() const { return videoFramerate; }
@@ -108,8 +103,6 @@ public slots:
     void on_bt_play_pause_clicked();
     void on_bt_save_clicked();
     void on_bt_upload_clicked();
-    void on_bt_pause_clicked();
-    void on_bt_mute_clicked();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -137,11 +130,6 @@ private:
     // Told while the recording goes on: a box that waits for nobody.
     void recorderNotice(const QString& text);
     void recorderEnded();
-    void recorderPaused();
-    void recorderResumed();
-    // The pause and sound controls of a running recording, or none.
-    void showRecordingControls(bool shown);
-    void showPauseText();
     void encodingFinished();
     void processEnded();
     QString analyticsLabel() const;
@@ -162,7 +150,6 @@ private:
     std::unique_ptr<AreaFrame> frame;
     QMovie* loading = nullptr;
     ScreenRecorder* recorder = nullptr;
-    SoundMeter* meter = nullptr;
     RecordingPreview* preview = nullptr;
     QTimer* clock = nullptr;
     QPointer<UploadLauncher> uploads;

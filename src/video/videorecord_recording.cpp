@@ -5,7 +5,6 @@
 #include "video/previewplayerloader.h"
 #include "video/recordingpreview.h"
 #include "video/screenrecorder.h"
-#include "video/soundmeter.h"
 #include "video/videorecord.h"
 #include "video/videosettingspopup.h"
 
@@ -105,7 +104,6 @@ void VideoRecord::processStarted()
     ui->bt_start_rec->setText(tr("◼ Stop"));
     connect(clock, &QTimer::timeout, this, &VideoRecord::tick, Qt::UniqueConnection);
     clock->start();
-    showRecordingControls(true);
     // An MP4's preview plays it: its player is readied while recording.
     if (videoFormat != QLatin1String("gif"))
         PreviewPlayerLoader::prepare();
@@ -154,82 +152,10 @@ void VideoRecord::tick()
         stopRecording();
 }
 
-void VideoRecord::showRecordingControls(bool shown)
-{
-    const QStringList sources = shown ? recorder->soundSources() : QStringList();
-    ui->bt_pause->setChecked(false);
-    ui->bt_pause->setEnabled(true);
-    ui->bt_pause->setVisible(shown && recorder->canPause());
-    showPauseText();
-    ui->bt_mute->setChecked(false);
-    ui->bt_mute->setText(tr("Mute"));
-    ui->bt_mute->setVisible(shown && recorder->canMute());
-    meter->setMuted(false);
-    meter->setVisible(!sources.isEmpty());
-    if (sources.isEmpty())
-        meter->stop();
-    else
-        meter->start(sources);
-}
-
-void VideoRecord::showPauseText()
-{
-    ui->bt_pause->setText(ui->bt_pause->isChecked() ? tr("► Resume") : tr("❚❚ Pause"));
-}
-
-bool VideoRecord::isPaused() const
-{
-    return recording && recorder->isPaused();
-}
-
-void VideoRecord::on_bt_pause_clicked()
-{
-    // Checked once the recorder has paused, unchecked once it goes on.
-    const bool wasPaused = recorder->isPaused();
-    ui->bt_pause->setChecked(wasPaused);
-    if (!recording)
-        return;
-    if (wasPaused ? recorder->resume() : recorder->pause()) {
-        ui->bt_pause->setEnabled(false);
-        if (!wasPaused)
-            clock->stop();
-    }
-}
-
-void VideoRecord::recorderPaused()
-{
-    if (!recording)
-        return;
-    ui->bt_pause->setEnabled(true);
-    ui->bt_pause->setChecked(true);
-    showPauseText();
-    setDot(false);
-}
-
-void VideoRecord::recorderResumed()
-{
-    if (!recording)
-        return;
-    ui->bt_pause->setEnabled(true);
-    ui->bt_pause->setChecked(false);
-    showPauseText();
-    setDot(true);
-    clock->start();
-}
-
-void VideoRecord::on_bt_mute_clicked()
-{
-    const bool muted = ui->bt_mute->isChecked();
-    recorder->setMuted(muted);
-    meter->setMuted(muted);
-    ui->bt_mute->setText(muted ? tr("Unmute") : tr("Mute"));
-}
-
 void VideoRecord::stopRecording()
 {
     if (!recording)
         return;
-    showRecordingControls(false);
     emit emitAnalitycs(QStringLiteral("ec=VideoButtons&ea=Stop&el=") + analyticsLabel());
     clock->stop();
     ui->bt_start_rec->setText(tr("Saving..."));
@@ -283,7 +209,6 @@ void VideoRecord::resetRecordState()
     setIdleCursors(true);
     setDot(false);
     recording = false;
-    showRecordingControls(false);
     disconnect(clock, &QTimer::timeout, this, &VideoRecord::tick);
     clock->stop();
     seconds = 0;

@@ -135,18 +135,6 @@ QList<qint64> recordersIn(const QString& folder)
     return found;
 }
 
-// Starts sound with a 1 kHz tone played into its default output, and points
-// this process's PulseAudio clients at it.
-bool playDesktopTone(PrivateSoundServer& sound)
-{
-    if (!sound.start() ||
-        !sound.addSink(QStringLiteral("zv_speakers"), QStringLiteral("Test speakers"), true) ||
-        !sound.playTone(QStringLiteral("zv_speakers"), 1000))
-        return false;
-    qputenv("PULSE_SERVER", sound.pulseAddress().toLocal8Bit());
-    return true;
-}
-
 // The recorder of a program that is to be killed: records a window of its
 // own as format and says "recording <file>" once frames are recorded.
 int recordUntilKilled(int argc, char** argv, const QString& format)
@@ -300,9 +288,14 @@ private slots:
     void recordingCarriesTheChosenSound()
     {
         PrivateSoundServer sound;
-        QVERIFY2(playDesktopTone(sound), qPrintable(sound.error()));
+        QVERIFY2(sound.start(), qPrintable(sound.error()));
+        QVERIFY2(
+            sound.addSink(QStringLiteral("zv_speakers"), QStringLiteral("Test speakers"), true),
+            qPrintable(sound.error()));
         QVERIFY(sound.addMicrophone(QStringLiteral("zv_mic"), QStringLiteral("Test microphone")));
+        QVERIFY(sound.playTone(QStringLiteral("zv_speakers"), 1000));
         QVERIFY(sound.playTone(QStringLiteral("zv_mic_in"), 440));
+        qputenv("PULSE_SERVER", sound.pulseAddress().toLocal8Bit());
         // Whatever happens, the cases after this one record without sound.
         const auto silent = qScopeGuard([] {
             AppSettings::setValue(Keys::videoAudio, QStringLiteral("none"));
@@ -376,83 +369,6 @@ private slots:
             QVERIFY(other < 300);
             recorder.discard();
         }
-    }
-
-    // Paused between two recorded stretches: the MP4 holds the recorded
-    // time only, as one ordinary file, with its sound as long as its
-    // picture and the tone before and after the pause; the desktop is
-    // asked once.
-    void pausedRecordingLeavesThePauseOut()
-    {
-        PrivateSoundServer sound;
-        QVERIFY2(playDesktopTone(sound), qPrintable(sound.error()));
-        const auto silent = qScopeGuard([] {
-            AppSettings::setValue(Keys::videoAudio, QStringLiteral("none"));
-            qunsetenv("PULSE_SERVER");
-        });
-        QuarterWindow window;
-        window.resize(640, 360);
-        window.show();
-        QVERIFY(session.input({"move", "1919", "1079"}));
-        QVERIFY(windowOnScreen());
-        PipeWireRecorder recorder;
-        recorder.setSources(PortalScreenCast::Window);
-        AppSettings::setValue(Keys::videoAudio, QStringLiteral("desktop"));
-        AppSettings::setValue(Keys::screenCastToken, QString());
-        const QImage before = WaylandSession::screenshot();
-        QSignalSpy started(&recorder, &ScreenRecorder::started);
-        QSignalSpy paused(&recorder, &ScreenRecorder::paused);
-        QSignalSpy resumed(&recorder, &ScreenRecorder::resumed);
-        QSignalSpy ended(&recorder, &ScreenRecorder::ended);
-        QSignalSpy failed(&recorder, &ScreenRecorder::failed);
-        QString error;
-        QVERIFY2(recorder.start(QStringLiteral("mp4"), QStringLiteral("25"), QRect(), &error),
-                 qPrintable(error));
-        QVERIFY(session.approveShareDialog(before));
-        QVERIFY(TestEnv::waitFor([&] { return !started.isEmpty() || !failed.isEmpty(); }, 90000));
-        QVERIFY2(failed.isEmpty(), qPrintable(failed.value(0).value(0).toString()));
-        QElapsedTimer clock;
-        clock.start();
-        QTest::qWait(2000);
-        const qint64 firstMs = clock.elapsed();
-        QVERIFY(recorder.pause());
-        QVERIFY(paused.wait(30000));
-        QVERIFY(recorder.isPaused());
-        QTest::qWait(2500);
-        QVERIFY(recorder.resume());
-        QVERIFY(TestEnv::waitFor([&] { return !resumed.isEmpty() || !failed.isEmpty(); }, 30000));
-        QVERIFY2(failed.isEmpty(), qPrintable(failed.value(0).value(0).toString()));
-        clock.restart();
-        QTest::qWait(2000);
-        const double recorded = (firstMs + clock.elapsed()) / 1000.0;
-        QVERIFY(recorder.stop());
-        QVERIFY(ended.wait(60000));
-        QVERIFY(recorder.wroteRecording());
-        const QString file = recorder.filePath();
-        const double video =
-            WaylandSession::run(QStringLiteral("ffprobe"),
-                                {QStringLiteral("-v"), QStringLiteral("error"),
-                                 QStringLiteral("-show_entries"), QStringLiteral("format=duration"),
-                                 QStringLiteral("-of"), QStringLiteral("csv=p=0"), file})
-                .trimmed()
-                .toDouble();
-        const QVector<qint16> samples = SoundAnalysis::decode(file);
-        const double audio = samples.size() / 8000.0;
-        const double first = SoundAnalysis::toneAmplitude(samples, 8000, 1000, 4000, 4000);
-        const double second = SoundAnalysis::medianToneAmplitude(samples, 8000, 1000,
-                                                                 int((firstMs / 1000.0 + 0.8) * 8000));
-        qInfo("recorded %.2f s: %.2f s of picture, %.2f s of sound; tone %.0f before the pause, "
-              "%.0f after",
-              recorded, video, audio, first, second);
-        QVERIFY2(video > recorded - 1.5 && video < recorded + 0.5, qPrintable(QString::number(video)));
-        QVERIFY2(qAbs(audio - video) < 0.3, qPrintable(QString::number(audio)));
-        QVERIFY(first > 2000);
-        QVERIFY(second > 2000);
-        QVERIFY2(!mp4Boxes(file).contains(QStringLiteral("moof")),
-                 qPrintable(mp4Boxes(file).join(' ')));
-        QCOMPARE(QDir(QFileInfo(file).path()).entryList({QStringLiteral("part*")}, QDir::Files),
-                 QStringList());
-        recorder.discard();
     }
 
     // Stopped while the desktop still asks, the recorder gives up at once
