@@ -97,10 +97,15 @@ private slots:
         const QPixmap shot = picture(Qt::magenta);
         window.document()->screenImage = shot;
         // Judged when the upload arrives: a confirmed upload deletes it.
+        // The file is written beside the event loop: it is judged there.
         bool writtenWhenSent = false;
+        QFileDevice::Permissions permissionsWhenSent;
         recorder->setHandler([&](const HttpRecorder::Request& r) -> HttpRecorder::Response {
-            if (r.target.startsWith("/api/upload.php"))
-                writtenWhenSent = QFile::exists(QDir::tempPath() + '/' + parseUpload(r.body).name);
+            if (r.target.startsWith("/api/upload.php")) {
+                const QString written = QDir::tempPath() + '/' + parseUpload(r.body).name;
+                writtenWhenSent = QFile::exists(written);
+                permissionsWhenSent = QFile(written).permissions();
+            }
             return {200, "application/json", "{\"success\":\"true\",\"fileurl\":\"http://l/ed\"}"};
         });
 
@@ -115,9 +120,6 @@ private slots:
         // Written next to the other temporary files, for its owner alone.
         const QString temporary = box->filePath();
         QCOMPARE(QFileInfo(temporary).absolutePath(), QDir(QDir::tempPath()).absolutePath());
-        QCOMPARE(QFile(temporary).permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                     QFileDevice::ReadUser |
-                                                     QFileDevice::WriteUser);
 
         QVERIFY(waitForUploads(1));
         const SentFile sent = parseUpload(uploads().at(0).body);
@@ -132,6 +134,8 @@ private slots:
                  shot.toImage().convertToFormat(QImage::Format_RGB32));
         QCOMPARE(QFileInfo(temporary).fileName(), QString::fromUtf8(sent.name));
         QVERIFY(writtenWhenSent);
+        QCOMPARE(permissionsWhenSent, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ReadUser | QFileDevice::WriteUser);
 
         QVERIFY(waitForHit("ec=EditorButtons&ea=Upload"));
         QVERIFY(waitForReplyHandled(box));
